@@ -1,0 +1,83 @@
+#pragma once
+// The in-memory settings: accounts, e-mail client programs and the options.
+// Strings hold raw bytes as typed or stored; conversion happens at the widgets.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/EntryList.h"
+
+// Connection security of an account.
+enum TSecurity : int32_t {
+    securityNone = 0,     // "None"
+    securityStartTls = 1, // "STARTTLS (STLS)"
+    securitySslTls = 2,   // "SSL/TLS"
+};
+inline constexpr int securityCount = 3;
+// The choice's text for position 0..2; empty for anything else.
+const char* securityText(int security);
+
+struct TAccount {
+    std::string name;
+    std::string userId;
+    std::string password;
+    std::string popServer;
+    std::string port = "110";
+    bool savePassword = false;
+    bool launchEClient = false;
+    int32_t eClientIndex = 0;
+    int32_t security = securityNone;
+    // SHA-256 fingerprint (text) of a server certificate the user chose to trust.
+    std::string trustedCertificate;
+};
+
+struct TExecutable {
+    std::string name;
+    std::string target;
+    std::string startIn;
+    int32_t run = 0;
+};
+
+using TAccounts = TEntryList<TAccount>;
+using TExecutables = TEntryList<TExecutable>;
+
+struct TOptions {
+    TAccounts accounts;
+    TExecutables eclients;
+    bool enableAutoLogin = false;
+    bool enableTrace = false;
+    int32_t previewLines = 0;
+    int32_t defaultAccount = 0;
+
+    // The account at defaultAccount, or nullptr while there is none.
+    TAccount* currentAccount();
+    const TAccount* currentAccount() const;
+};
+
+inline constexpr const char* defaultAccountName = "Default Account";
+
+// Before the account page is copied into the model: on the first start (firstTime
+// set) appends "Default Account" and clears firstTime. Returns the current account.
+TAccount& prepareCurrentAccount(TOptions& options, bool& firstTime);
+
+// Position of the first account that launches the program at programIndex, or -1.
+int findAccountUsingProgram(const TAccounts& accounts, int programIndex);
+
+// The program at position programIndex has been removed: accounts naming it lose
+// their launch flag and get index 0; accounts naming a program behind it are
+// renumbered so they still name the same program.
+void clearProgramReferences(TAccounts& accounts, int programIndex);
+
+// Asked before removing a program that an account launches; true removes it.
+// Gets the program's current position, its display string and the first such account.
+using TConfirmProgramRemoval =
+    std::function<bool(int position, const std::string& program, const TAccount& account)>;
+
+// Removes the programs at the given positions (positions before the removal began, any
+// order, duplicates ignored), applying clearProgramReferences to each removal. A program
+// that an account launches is removed only when confirm says so (no confirm: removed).
+// Returns the old positions actually removed, ascending.
+std::vector<int> removePrograms(TExecutables& programs, TAccounts& accounts,
+                                std::vector<int> positions,
+                                const TConfirmProgramRemoval& confirm = {});
