@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "settings/Options.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Account Properties": edits one account record in place.
+class TAccountForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAccountForm(QWidget* parent = nullptr);
+
+    // Keeps the record and copies it into the controls.
+    void setAccount(TAccount* account);
+    // Replaces the program choices; afterwards none is selected.
+    void setPrograms(const std::vector<std::string>& names);
+    // After OK: copies the controls into the record given to setAccount.
+    TAccount* getAccount();
+
+    // The account's port follows a change of the security choice.
+    static std::string portForSecurity(const std::string& port, int security);
+
+    void FormCreate();
+    void FormActivate();
+    void OkButtonClick();
+    void launchEclientCheckClick();
+    void securityComboChange();
+    void updateProgramCombo();
+    bool validate();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    TAccount* account_ = nullptr;
+
+    QLineEdit* nameEdit;
+    QLineEdit* UserIDEdit;
+    QLineEdit* passwordEdit;
+    QCheckBox* saveCheck;
+    QLineEdit* popServerEdit;
+    QLineEdit* portEdit;
+    QComboBox* securityCombo;
+    QCheckBox* launchEclientCheck;
+    QComboBox* EclientsCombo;
+    QPushButton* OkButton;
+    QPushButton* cancelButton;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDialog>
+
+#include "settings/Options.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class TAccountForm;
+class TExTableForm;
+
+// "Advance Options": edits the whole settings object. It works on copies of the
+// lists; only OK (getOptions) writes them back, so Cancel leaves the settings as
+// they were, references between accounts and programs included.
+class ToptionForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Tab { AccountsTab = 0, programsTab = 1, OthersTab = 2 };
+
+    // Without dialogs given, the form makes its own account and program dialogs.
+    explicit ToptionForm(QWidget* parent = nullptr, TAccountForm* accountForm = nullptr,
+                         TExTableForm* exTableForm = nullptr);
+
+    void setOptions(TOptions* options);
+    // After OK: writes the lists and options back into the object of setOptions.
+    TOptions* getOptions();
+    // The tab shown at the next opening; otherwise the last active tab stays.
+    void setActiveTab(Tab tab);
+    Tab activeTab() const;
+
+    TAccountForm* accountForm() const { return accountForm_; }
+    TExTableForm* exTableForm() const { return exTableForm_; }
+
+    void FormCreate();
+    void PageControl1Change();
+    void AddAccButtonClick();
+    void RemoveAccButtonClick();
+    void PropAccButtonClick();
+    void accListBoxClick();
+    void programsTabEnter();
+    void AddPrgButtonClick();
+    void RemovePrgButtonClick();
+    void PropPrgButtonClick();
+    void prgListBoxClick();
+    void okButtonClick();
+    void updateAccountDetails();
+    void updateProgramDetails();
+    bool validate();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    std::vector<std::string> programNames() const;
+
+    TOptions* options_ = nullptr;
+    TAccounts accounts_;
+    TExecutables programs_;
+    TAccountForm* accountForm_;
+    TExTableForm* exTableForm_;
+
+    QTabWidget* PageControl1;
+    QComboBox* defaultAccCombo;
+    QListWidget* accListBox;
+    QPushButton* AddAccButton;
+    QPushButton* RemoveAccButton;
+    QPushButton* PropAccButton;
+    QLabel* accDescLabel;
+    QListWidget* prgListBox;
+    QPushButton* AddPrgButton;
+    QPushButton* RemovePrgButton;
+    QPushButton* PropPrgButton;
+    QLabel* prgDescLabel;
+    QCheckBox* AutoLoginCheck;
+    QCheckBox* TraceCheck;
+    QLineEdit* previewLinesEdit;
+};
