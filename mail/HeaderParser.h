@@ -1,0 +1,32 @@
+#pragma once
+// Reads the header of one mail as fetched by TOP or RETR (CR LF lines, no
+// status line, no terminating "."). Server text is untrusted: nothing here
+// fails as a whole, unreadable fields are skipped.
+#include "mail/Mail.h"
+#include "mail/Tokenizer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Fills the header fields, source and body of mail from text. Leaves
+// msgNumber, size and markedForDeletion alone.
+void parseMail(const std::string& text, TMail& mail);
+
+// Two named pieces, "$header" and "$body". A text without an empty line has
+// an empty header, and its body is the whole text (less a leading "+" line).
+TTokens splitMail(std::string_view text);
+
+// Joins continuation lines: drops each CR LF followed by a space or a tab.
+std::string unfoldHeader(std::string_view header);
+
+// One piece per non-empty line: name as written before the first colon and
+// the normalized value, or "$unknown" with the whole line.
+TTokens splitHeaderFields(std::string_view unfolded);
+
+// Collapses runs of spaces and tabs outside double quotes into one space.
+std::string normalizeFieldValue(std::string_view value);
+
+// The number at the start of an X-Priority value.
+// Throws EConvertError("Invalid priority format").
+std::int32_t parsePriority(std::string_view value);

@@ -1,0 +1,18 @@
+#include "mail/Mail.h"
+
+#include "mail/LocalTime.h"
+
+void TMail::setDummyValues(int n) {
+    const std::string number = std::to_string(n);
+    const std::string s = " " + number;
+    parseEmailIds("\"Sender " + number + "\" <sender@example.com>", from);
+    parseEmailIds("\"Receipient " + number + "\" <receipient@example.com>", ToWhom);
+    parseEmailIds("\"CC-Receipient " + number + "\" <cc@example.com>", Cc);
+    parseEmailIds("\"BCC-Receipient " + number + "\" <bcc@example.com>", Bcc);
+    subject = "Mail Subject " + s;
+    date = nowLocal() + n;
+    contentType = "multi-part/mixed";
+    returnPath = "<return-path@example.com>";
+    body = "Sample body " + s;
+    source = "Sample Source " + s;
+}

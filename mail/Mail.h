@@ -1,0 +1,34 @@
+#pragma once
+#include "mail/EmailId.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One mail of the mailbox. date is days since 30 December 1899 00:00 in local
+// time, the fraction being the time of day; 0 means no readable date.
+class TMail {
+public:
+    TEmailIDs from;
+    TEmailIDs ToWhom;
+    TEmailIDs Cc;
+    TEmailIDs Bcc;
+    double date = 0;
+    std::string subject;
+    std::string contentType; // upper-cased
+    std::string returnPath;
+    std::string body;
+    std::string source;
+    std::int32_t priority = 0; // 1 is urgent; 0 means no readable X-Priority
+    std::int32_t msgNumber = 0;
+    std::int32_t size = 1000;
+    bool hasAttachment = false;
+    bool markedForDeletion = false;
+
+    // Sample values numbered n, for trying out the windows without a server.
+    void setDummyValues(int n);
+};
+
+// Owns its mails; pointers to a TMail stay valid while the list is sorted.
+using TMails = std::vector<std::unique_ptr<TMail>>;
