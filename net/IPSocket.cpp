@@ -1,0 +1,410 @@
+#include "net/IPSocket.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostInfo>
+#include <QTcpSocket>
+
+#include <netdb.h>
+#include <netinet/in.h>
+
+static int startCount = 0;
+
+void StartWinSock() {
+    // Socket events are delivered through the application's event loop.
+    if (!QCoreApplication::instance())
+        throw EWinSockError("Error initializing Winsock");
+    ++startCount;
+}
+
+void StopWinSock() {
+    if (startCount > 0)
+        --startCount;
+}
+
+static int winSockCodeFromQt(QAbstractSocket::SocketError error) {
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return 10061;
+    case QAbstractSocket::RemoteHostClosedError:
+        return 10054;
+    case QAbstractSocket::HostNotFoundError:
+        return 11001;
+    case QAbstractSocket::SocketAccessError:
+        return 10013;
+    case QAbstractSocket::SocketResourceError:
+        return 10055;
+    case QAbstractSocket::SocketTimeoutError:
+        return 10060;
+    case QAbstractSocket::DatagramTooLargeError:
+        return 10040;
+    case QAbstractSocket::NetworkError:
+        return 10051;
+    case QAbstractSocket::AddressInUseError:
+        return 10048;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return 10049;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+        return 10045;
+    case QAbstractSocket::UnfinishedSocketOperationError:
+        return 10036;
+    case QAbstractSocket::OperationError:
+        return 10022;
+    case QAbstractSocket::TemporaryError:
+        return 10035;
+    default:
+        return 10050;
+    }
+}
+
+static bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+TIPSocket::TIPSocket(QObject* owner)
+    : QObject(owner), receiveBuffer(std::make_unique<char[]>(receiveBlockSize + 1)) {}
+
+TIPSocket::~TIPSocket() {
+    Abort();
+    if (lookupTask >= 0)
+        QHostInfo::abortHostLookup(lookupTask);
+    if (socketHandle) {
+        QObject::disconnect(socketHandle, nullptr, this, nullptr);
+        socketHandle->abort();
+        delete socketHandle;
+    }
+}
+
+void TIPSocket::SocketTrace(const std::string& text) {
+    if (OnTrace)
+        OnTrace("WINSOCK: " + text);
+}
+
+void TIPSocket::SocketError(const std::string& text) {
+    SocketTrace("*** ERROR *** " + text);
+    throw EWinSockError(text);
+}
+
+void TIPSocket::SocketAbort(const std::string& text) {
+    SocketTrace("*** USER ABORT *** " + text);
+    throw EWinSockAbort(text);
+}
+
+// Cleared before a request is issued, so nothing that arrives before the wait
+// starts is lost.
+void TIPSocket::beginWait() {
+    m_aborted = false;
+    lastErrorCode = 0;
+}
+
+bool TIPSocket::waitDone(WaitFor what) const {
+    switch (what) {
+    case WaitFor::hostLookup:
+        return hostLookupDone;
+    case WaitFor::connect:
+        return connectDone;
+    case WaitFor::read:
+        return readReady || peerClosed;
+    }
+    return true;
+}
+
+void TIPSocket::wait(WaitFor what, const char* abortText) {
+    if (!m_aborted && !waitDone(what)) {
+        QEventLoop loop;
+        QEventLoop* outer = waitLoop;
+        waitLoop = &loop;
+        while (!m_aborted && !waitDone(what))
+            loop.exec();
+        waitLoop = outer;
+    }
+    if (m_aborted) {
+        if (what == WaitFor::hostLookup && lookupTask >= 0) {
+            QHostInfo::abortHostLookup(lookupTask);
+            lookupTask = -1;
+        }
+        if (what == WaitFor::connect) {
+            connecting = false;
+            dropSocket();
+        }
+        SocketAbort(abortText);
+    }
+}
+
+void TIPSocket::wake() {
+    if (waitLoop)
+        waitLoop->quit();
+}
+
+void TIPSocket::Connect(const std::string& host, const std::string& port) {
+    uint16_t portNumber = ResolvePort(port);
+    QHostAddress address = ResolveHost(host);
+    OpenConnection(address, portNumber);
+}
+
+uint16_t TIPSocket::ResolvePort(const std::string& port) {
+    if (!port.empty() && isAsciiLetter(port[0])) {
+        const servent* entry = getservbyname(port.c_str(), nullptr);
+        if (!entry || port.find('\0') != std::string::npos)
+            SocketError("Invalid port specified.");
+        return ntohs(static_cast<uint16_t>(entry->s_port));
+    }
+    if (port.empty() || port.size() > 5)
+        SocketError("Invalid port specified");
+    unsigned value = 0;
+    for (char c : port) {
+        if (c < '0' || c > '9')
+            SocketError("Invalid port specified");
+        value = value * 10 + unsigned(c - '0');
+    }
+    // A number above 65535 would wrap onto some other port.
+    if (value > 65535)
+        SocketError("Invalid port specified");
+    return static_cast<uint16_t>(value);
+}
+
+QHostAddress TIPSocket::ResolveHost(const std::string& host) {
+    const QString text = QString::fromUtf8(host.data(), qsizetype(host.size()));
+    // An IP literal is used as given: a reverse look-up must not decide.
+    QHostAddress literal;
+    if (!text.isEmpty() && literal.setAddress(text))
+        return literal;
+
+    hostLookupDone = false;
+    hostEntry.clear();
+    beginWait();
+    lookupTask =
+        QHostInfo::lookupHost(text, this, [this](const QHostInfo& info) { onHostLookup(info); });
+    SocketTrace("WSAAsyncGetHostName() - hostname:" + host + ", ret:" + std::to_string(lookupTask));
+    wait(WaitFor::hostLookup, "Aborted while resolving host.");
+    lookupTask = -1;
+    if (lastErrorCode != 0)
+        SocketError("Unable to resolve host name or ip address - " + host + ". " +
+                    WinSockErrorText(lastErrorCode));
+    return hostEntry;
+}
+
+void TIPSocket::onHostLookup(const QHostInfo& info) {
+    if (info.lookupId() != lookupTask || hostLookupDone)
+        return;
+    int code = 0;
+    hostEntry.clear();
+    if (info.error() == QHostInfo::HostNotFound)
+        code = 11001;
+    else if (info.error() != QHostInfo::NoError)
+        code = 11003;
+    else {
+        // IPv4 first: a server listening on 127.0.0.1 only is still found
+        // through a name that also resolves to ::1.
+        for (const QHostAddress& a : info.addresses()) {
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                hostEntry = a;
+                break;
+            }
+        }
+        if (hostEntry.isNull() && !info.addresses().isEmpty())
+            hostEntry = info.addresses().first();
+        if (hostEntry.isNull())
+            code = 11004;
+    }
+    lastErrorCode = code;
+    hostLookupDone = true;
+    SocketTrace("Event GETHOST received, ret=" + std::to_string(code));
+    wake();
+}
+
+QTcpSocket* TIPSocket::createSocket() {
+    auto* socket = new QTcpSocket(this);
+    // Bounds what a flooding server can make us buffer; reads drain it.
+    socket->setReadBufferSize(64 * 1024);
+    return socket;
+}
+
+void TIPSocket::dropSocket() {
+    if (!socketHandle)
+        return;
+    QObject::disconnect(socketHandle, nullptr, this, nullptr);
+    socketHandle->abort();
+    socketHandle->deleteLater();
+    socketHandle = nullptr;
+}
+
+void TIPSocket::OpenConnection(const QHostAddress& address, uint16_t port) {
+    // The earlier connection is closed at once; its late events are not ours.
+    dropSocket();
+    m_connected = false;
+    peerClosed = false;
+    readReady = false;
+    writeReady = false;
+    QTcpSocket* socket = createSocket();
+    socketHandle = socket;
+    SocketTrace("socket() - creating socket.");
+    connect(socket, &QTcpSocket::connected, this, [this, socket] { onConnected(socket); });
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError e) { onSocketError(socket, int(e)); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onBytesWritten(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+    SocketTrace("WSAAsynchSelect() - fd_connect, ret=0");
+
+    connectDone = false;
+    connecting = true;
+    beginWait();
+    socket->connectToHost(address, port);
+    SocketTrace("Connect() -  ip addr = " + address.toString().toStdString() + ", ret=-1");
+    wait(WaitFor::connect, "Abort while connecting.");
+    connecting = false;
+    if (lastErrorCode != 0) {
+        const int code = lastErrorCode;
+        dropSocket();
+        SocketError(WinSockErrorText(code));
+    }
+    m_connected = true;
+    SocketTrace("WSAAsynchSelect() - fd_read/write/connect, ret=0");
+}
+
+void TIPSocket::onConnected(QTcpSocket* socket) {
+    if (socket != socketHandle)
+        return;
+    lastErrorCode = 0;
+    connectDone = true;
+    SocketTrace("Event FD_CONNECT received, ret=0");
+    wake();
+}
+
+void TIPSocket::onSocketError(QTcpSocket* socket, int qtError) {
+    if (socket != socketHandle)
+        return;
+    const auto error = QAbstractSocket::SocketError(qtError);
+    if (connecting) {
+        if (connectDone)
+            return;
+        lastErrorCode = winSockCodeFromQt(error);
+        connectDone = true;
+        SocketTrace("Event FD_CONNECT received, ret=" + std::to_string(lastErrorCode));
+        wake();
+        return;
+    }
+    // An orderly close is reported by disconnected().
+    if (error == QAbstractSocket::RemoteHostClosedError || peerClosed)
+        return;
+    lastErrorCode = winSockCodeFromQt(error);
+    m_connected = false;
+    peerClosed = true;
+    SocketTrace("Event FD_CLOSE received, ret=" + std::to_string(lastErrorCode));
+    wake();
+}
+
+void TIPSocket::onReadyRead(QTcpSocket* socket) {
+    if (socket != socketHandle)
+        return;
+    lastErrorCode = 0;
+    readReady = true;
+    SocketTrace("Event FD_READ received, ret=0");
+    if (OnReceive) {
+        try {
+            lastReceiveCount = ReceiveData(receiveBuffer.get(), receiveBlockSize);
+            OnReceive(receiveBuffer.get(), lastReceiveCount);
+        } catch (const std::exception&) {
+            // Already traced; nothing may be thrown through the event loop.
+        }
+    }
+    wake();
+}
+
+void TIPSocket::onBytesWritten(QTcpSocket* socket) {
+    if (socket != socketHandle)
+        return;
+    lastErrorCode = 0;
+    writeReady = true;
+    SocketTrace("Event FD_WRITE received, ret=0");
+}
+
+void TIPSocket::onDisconnected(QTcpSocket* socket) {
+    if (socket != socketHandle)
+        return;
+    m_connected = false;
+    if (!peerClosed) {
+        lastErrorCode = 0;
+        peerClosed = true;
+        SocketTrace("Event FD_CLOSE received, ret=0");
+    }
+    wake();
+}
+
+void TIPSocket::Disconnect() {
+    m_connected = false;
+    int ret = -1;
+    if (socketHandle) {
+        // Late events of this connection must not touch the next one.
+        QObject::disconnect(socketHandle, nullptr, this, nullptr);
+        socketHandle->disconnectFromHost();
+        ret = 0;
+    }
+    SocketTrace("shutdown() -  ret=" + std::to_string(ret));
+}
+
+std::string TIPSocket::SendLine(const std::string& line) {
+    if (line.find_first_of("\r\n") != std::string::npos)
+        SocketError("The command holds a line break and was not sent.");
+    std::string data = line;
+    data += "\r\n";
+    SendData(data.data(), int(data.size()));
+    return line;
+}
+
+int TIPSocket::SendData(const char* buffer, int length) {
+    if (!m_connected || !socketHandle)
+        SocketError("Socket not connected.");
+    const qint64 sent = socketHandle->write(buffer, length);
+    lastSendCount = int(sent);
+    SocketTrace("send() -  ret=" + std::to_string(lastSendCount));
+    if (sent < 0)
+        SocketError(WinSockErrorText(winSockCodeFromQt(socketHandle->error())));
+    socketHandle->flush();
+    return lastSendCount;
+}
+
+bool TIPSocket::hasBufferedBytes() const {
+    return socketHandle && socketHandle->bytesAvailable() > 0;
+}
+
+int TIPSocket::ReceiveData(char* buffer, int size) {
+    // Bytes that arrived before the close are still delivered.
+    if (!m_connected && !hasBufferedBytes())
+        SocketError("Socket not connected.");
+    if (size > receiveBlockSize)
+        SocketError("Buffer size to large.");
+    if (size < 1)
+        return 0;
+    for (;;) {
+        readReady = false;
+        beginWait();
+        qint64 count = -1;
+        if (hasBufferedBytes())
+            count = std::max<qint64>(socketHandle->read(buffer, size), 0);
+        else if (peerClosed || !m_connected)
+            count = 0;
+        lastReceiveCount = int(count);
+        SocketTrace("recv(), bin mode -  ret=" + std::to_string(lastReceiveCount) + " bytes");
+        if (count >= 0)
+            return lastReceiveCount;
+        wait(WaitFor::read, "Aborted while waiting for data.");
+        if (lastErrorCode != 0)
+            SocketError(WinSockErrorText(lastErrorCode));
+    }
+}
+
+std::string TIPSocket::ReceiveText() {
+    SocketTrace("ReceiveText()");
+    lastReceiveCount = ReceiveData(receiveBuffer.get(), receiveBlockSize);
+    if (lastReceiveCount < 1)
+        return {};
+    return std::string(receiveBuffer.get(), std::size_t(lastReceiveCount));
+}
+
+void TIPSocket::Abort() {
+    m_aborted = true;
+    SocketTrace("EVENT ABORT - user abort");
+    wake();
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Message-driven TCP client: every operation looks blocking to its caller but
+// waits in a nested event loop, so the user interface (and Cancel) stays alive.
+#include "mail/Exception.h"
+
+#include <QHostAddress>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QEventLoop;
+class QHostInfo;
+class QTcpSocket;
+
+// Every network failure, with a fixed English message.
+class EWinSockError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A wait that ended because the user asked to abort.
+class EWinSockAbort : public EWinSockError {
+public:
+    using EWinSockError::EWinSockError;
+};
+
+using TTraceProc = std::function<void(const std::string& msg)>;
+using TActionProc = std::function<void(const char* buffer, int size)>;
+
+// Must be called once a QCoreApplication exists, before the first socket.
+void StartWinSock();
+void StopWinSock();
+// Text of a socket error code (the numbering is the classic Winsock one).
+std::string WinSockErrorText(int code);
+// Maps a POSIX errno value onto that numbering (0 when there is no counterpart).
+int winSockCodeFromErrno(int err);
+
+class TIPSocket : public QObject {
+    Q_OBJECT
+public:
+    // Largest amount of bytes one read moves.
+    static constexpr int receiveBlockSize = 8192;
+
+    explicit TIPSocket(QObject* owner = nullptr);
+    ~TIPSocket() override;
+
+    // ResolvePort, then ResolveHost, then OpenConnection.
+    void Connect(const std::string& host, const std::string& port);
+    // Service name or decimal number; the result is in host byte order.
+    uint16_t ResolvePort(const std::string& port);
+    // An IP literal (IPv4 or IPv6) is taken as given; every other text is
+    // looked up by name, with a wait.
+    QHostAddress ResolveHost(const std::string& host);
+    // Replaces any earlier connection.
+    void OpenConnection(const QHostAddress& address, uint16_t port);
+    void Disconnect();
+    // Sends the line followed by CR LF and returns it unchanged. A line holding
+    // CR or LF is refused: it would be read as two commands.
+    std::string SendLine(const std::string& line);
+    int SendData(const char* buffer, int length);
+    // One read of up to receiveBlockSize bytes, every byte kept (NUL too);
+    // empty when the peer has closed the connection.
+    std::string ReceiveText();
+    // Bytes read (> 0), or 0 when the peer has closed the connection.
+    int ReceiveData(char* buffer, int size);
+    // Ends the wait that is running; one requested while no wait runs is forgotten.
+    void Abort();
+
+    bool connected() const { return m_connected; }
+    bool aborted() const { return m_aborted; }
+    void setAborted(bool value) { m_aborted = value; }
+    int lastError() const { return lastErrorCode; }
+
+    TTraceProc OnTrace;
+    TActionProc OnReceive;
+
+protected:
+    void SocketTrace(const std::string& text);
+    [[noreturn]] void SocketError(const std::string& text);
+    [[noreturn]] void SocketAbort(const std::string& text);
+
+private:
+    enum class WaitFor { hostLookup, connect, read };
+
+    void beginWait();
+    // Sleeps in the event loop until the flag is set, the connection closes
+    // (reads only) or Abort is called; raises after the loop has returned.
+    void wait(WaitFor what, const char* abortText);
+    void wake();
+    bool waitDone(WaitFor what) const;
+
+    QTcpSocket* createSocket();
+    void dropSocket();
+    bool hasBufferedBytes() const;
+    void onHostLookup(const QHostInfo& info);
+    void onConnected(QTcpSocket* socket);
+    void onSocketError(QTcpSocket* socket, int qtError);
+    void onReadyRead(QTcpSocket* socket);
+    void onBytesWritten(QTcpSocket* socket);
+    void onDisconnected(QTcpSocket* socket);
+
+    QTcpSocket* socketHandle = nullptr;
+    QEventLoop* waitLoop = nullptr;
+    QHostAddress hostEntry;
+    int lookupTask = -1;
+
+    bool m_connected = false;
+    bool hostLookupDone = false;
+    bool connectDone = false;
+    bool writeReady = false;
+    bool readReady = false;
+    bool peerClosed = false;
+    bool connecting = false;
+    bool m_aborted = false;
+    int lastErrorCode = 0;
+    int lastSendCount = 0;
+    int lastReceiveCount = 0;
+    std::unique_ptr<char[]> receiveBuffer;
+};
