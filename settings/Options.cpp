@@ -24,7 +24,8 @@ const TAccount* TOptions::currentAccount() const {
 }
 
 TAccount& prepareCurrentAccount(TOptions& options, bool& firstTime) {
-    if (firstTime) {
+    // An empty list without firstTime comes from a damaged store; set up afresh.
+    if (firstTime || options.accounts.empty()) {
         TAccount account;
         account.name = defaultAccountName;
         options.accounts.append(defaultAccountName, std::move(account));

@@ -58,7 +58,8 @@ struct TOptions {
 inline constexpr const char* defaultAccountName = "Default Account";
 
 // Before the account page is copied into the model: on the first start (firstTime
-// set) appends "Default Account" and clears firstTime. Returns the current account.
+// set, or no account at all) appends "Default Account" and clears firstTime.
+// Returns the current account (defaultAccount is moved to 0 when it names none).
 TAccount& prepareCurrentAccount(TOptions& options, bool& firstTime);
 
 // Position of the first account that launches the program at programIndex, or -1.

@@ -1,0 +1,249 @@
+#include "settings/KeyStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <qt6keychain/keychain.h>
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "settings/ConfigDir.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+const QString keyringService = QStringLiteral("Velmora");
+const QString keyringKey = QStringLiteral("password-key");
+
+// Keys already fetched, by where they came from; the keyring is slow to ask.
+std::map<QString, std::string>& cache() {
+    static std::map<QString, std::string> keys;
+    return keys;
+}
+
+int keyringTimeout() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("VELMORA_KEYRING_TIMEOUT_MS", &ok);
+    return ok && ms > 0 ? ms : 5000;
+}
+
+std::string nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+std::string randomKey() {
+    if (sodium_init() < 0)
+        throw EProtectionError("The encryption library could not be started.");
+    std::string key(passwordKeySize, '\0');
+    randombytes_buf(key.data(), key.size());
+    return key;
+}
+
+// Runs a keyring job to its end or until the wait is over; false on time-out.
+bool runJob(QKeychain::Job* job, int timeoutMs) {
+    if (!QCoreApplication::instance()) {
+        delete job;
+        return false;
+    }
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    job->start();
+    if (!done)
+        loop.exec();
+    return done;
+}
+
+} // namespace
+
+TKeyBackend TKeyStore::configuredBackend() {
+    const QByteArray v = qgetenv("VELMORA_KEY_BACKEND").trimmed().toLower();
+    if (v == "file")
+        return TKeyBackend::keyFile;
+    if (v == "keyring")
+        return TKeyBackend::keyring;
+    return TKeyBackend::automatic;
+}
+
+void TKeyStore::reset() {
+    cache().clear();
+}
+
+std::optional<std::string> TKeyStore::readKeyFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw EProtectionError("The key file " + nativePath(path) +
+                               " could not be opened: " + std::strerror(errno) + ".");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EProtectionError("The key file " + nativePath(path) + " is not a regular file.");
+    }
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        ::close(fd);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+        throw EProtectionError("The key file " + nativePath(path) +
+                               " can be read or changed by other users (mode " + mode +
+                               "), so it is not used and saved passwords cannot be read. "
+                               "Make it private with \"chmod 600\" or remove it.");
+    }
+    std::string key(passwordKeySize + 1, '\0');
+    const ssize_t n = ::read(fd, key.data(), key.size());
+    ::close(fd);
+    if (n != static_cast<ssize_t>(passwordKeySize))
+        throw EProtectionError("The key file " + nativePath(path) + " is damaged.");
+    key.resize(passwordKeySize);
+    return key;
+}
+
+std::string TKeyStore::createKeyFile(const QString& path) {
+    const QFileInfo info(path);
+    const QString dir = info.absolutePath();
+    if (!QDir().mkpath(dir))
+        throw EProtectionError("The folder " + nativePath(dir) + " could not be created.");
+    const std::string key = randomKey();
+    const QString temp = path + QStringLiteral(".new-") + QString::number(::getpid());
+    const QByteArray tempName = QFile::encodeName(temp);
+    ::unlink(tempName.constData());
+    const int fd =
+        ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw EProtectionError("The key file " + nativePath(path) +
+                               " could not be created: " + std::strerror(errno) + ".");
+    const bool written = ::fchmod(fd, 0600) == 0 &&
+                         ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
+                         ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written) {
+        ::unlink(tempName.constData());
+        throw EProtectionError("The key file " + nativePath(path) + " could not be written.");
+    }
+    // link() publishes the whole file at once and never replaces one that another
+    // instance created meanwhile; that one's key then wins.
+    const int linked = ::link(tempName.constData(), QFile::encodeName(path).constData());
+    const int linkErrno = errno;
+    ::unlink(tempName.constData());
+    if (linked != 0) {
+        if (linkErrno == EEXIST) {
+            if (auto existing = readKeyFile(path))
+                return *existing;
+        }
+        throw EProtectionError("The key file " + nativePath(path) +
+                               " could not be created: " + std::strerror(linkErrno) + ".");
+    }
+    return key;
+}
+
+std::optional<std::string> TKeyStore::readKeyring(bool& found, int timeoutMs) {
+    found = false;
+    auto* job = new QKeychain::ReadPasswordJob(keyringService);
+    job->setKey(keyringKey);
+    job->setAutoDelete(true);
+    QByteArray data;
+    QKeychain::Error error = QKeychain::OtherError;
+    QObject::connect(job, &QKeychain::Job::finished, job, [&](QKeychain::Job*) {
+        error = job->error();
+        data = job->binaryData();
+    });
+    if (!runJob(job, timeoutMs))
+        return std::nullopt;
+    if (error == QKeychain::EntryNotFound) {
+        found = false;
+        return std::string();
+    }
+    if (error != QKeychain::NoError || data.size() != static_cast<qsizetype>(passwordKeySize))
+        return std::nullopt;
+    found = true;
+    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+bool TKeyStore::writeKeyring(const std::string& key, int timeoutMs) {
+    auto* job = new QKeychain::WritePasswordJob(keyringService);
+    job->setKey(keyringKey);
+    job->setAutoDelete(true);
+    job->setBinaryData(QByteArray(key.data(), static_cast<qsizetype>(key.size())));
+    QKeychain::Error error = QKeychain::OtherError;
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [&](QKeychain::Job*) { error = job->error(); });
+    return runJob(job, timeoutMs) && error == QKeychain::NoError;
+}
+
+bool TKeyStore::deleteKeyring(int timeoutMs) {
+    auto* job = new QKeychain::DeletePasswordJob(keyringService);
+    job->setKey(keyringKey);
+    job->setAutoDelete(true);
+    QKeychain::Error error = QKeychain::OtherError;
+    QObject::connect(job, &QKeychain::Job::finished, job,
+                     [&](QKeychain::Job*) { error = job->error(); });
+    return runJob(job, timeoutMs) &&
+           (error == QKeychain::NoError || error == QKeychain::EntryNotFound);
+}
+
+std::optional<std::string> TKeyStore::key(bool create) {
+    const TKeyBackend backend = configuredBackend();
+    const QString file = keyFilePath();
+    const QString cacheName =
+        backend == TKeyBackend::keyFile ? file : QStringLiteral("keyring|") + file;
+    if (auto it = cache().find(cacheName); it != cache().end())
+        return it->second;
+
+    auto remember = [&](std::string k) {
+        cache()[cacheName] = k;
+        return std::optional<std::string>(std::move(k));
+    };
+
+    if (backend != TKeyBackend::keyFile) {
+        bool found = false;
+        const int timeout = keyringTimeout();
+        const auto answer = readKeyring(found, timeout);
+        if (answer && found)
+            return remember(*answer);
+        if (answer) {
+            // The keyring answers but holds no key: a key file made while it was away
+            // keeps its passwords readable, so it goes on being used.
+            if (backend == TKeyBackend::automatic) {
+                if (auto k = readKeyFile(file))
+                    return remember(*k);
+            }
+            if (!create)
+                return std::nullopt;
+            const std::string k = randomKey();
+            if (writeKeyring(k, timeout)) {
+                bool again = false;
+                // Another instance may have stored its key first; use whichever is kept.
+                if (auto stored = readKeyring(again, timeout); stored && again)
+                    return remember(*stored);
+                return remember(k);
+            }
+        }
+        if (backend == TKeyBackend::keyring) {
+            if (!create)
+                return std::nullopt;
+            throw EProtectionError("The desktop keyring did not answer, so the password "
+                                   "cannot be saved.");
+        }
+    }
+    if (auto k = readKeyFile(file))
+        return remember(*k);
+    if (!create)
+        return std::nullopt;
+    return remember(createKeyFile(file));
+}

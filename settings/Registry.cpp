@@ -1,0 +1,495 @@
+#include "settings/Registry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "settings/ConfigDir.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+const QString defaultValueName = QStringLiteral("@");
+// Marks a key that exists without values of its own.
+const QString keyMarkerName = QStringLiteral("@key");
+const QString dwordPrefix = QStringLiteral("dword:");
+const QString binaryPrefix = QStringLiteral("hex:");
+const QString hexStringPrefix = QStringLiteral("hex(1):");
+
+QString keptAside;
+
+[[noreturn]] void getDataFailed(const std::string& name) {
+    throw ERegistryException("Registration SRegGetDataFailed " + name);
+}
+[[noreturn]] void readError(const std::string& name) {
+    throw ERegistryException("Registration read error " + name);
+}
+[[noreturn]] void putDataError(const std::string& name) {
+    throw ERegistryException("Registration put data error " + name);
+}
+
+QString hexBytes(const std::string& bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size() * 3));
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i)
+            out += QLatin1Char(',');
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out += QLatin1Char(digits[b >> 4]);
+        out += QLatin1Char(digits[b & 15]);
+    }
+    return out;
+}
+
+std::optional<std::string> parseHexBytes(QStringView text) {
+    std::string out;
+    if (text.trimmed().isEmpty())
+        return out;
+    for (QStringView part : text.split(u',')) {
+        part = part.trimmed();
+        if (part.size() != 2)
+            return std::nullopt;
+        bool ok = false;
+        const uint v = part.toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        out.push_back(static_cast<char>(v));
+    }
+    return out;
+}
+
+bool plainText(const std::string& bytes) {
+    if (bytes.find('\0') != std::string::npos)
+        return false;
+    const QByteArray raw(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (QString::fromUtf8(raw).toUtf8() != raw)
+        return false;
+    const QString s = QString::fromUtf8(raw);
+    return !s.startsWith(dwordPrefix) && !s.startsWith(binaryPrefix) &&
+           !s.startsWith(hexStringPrefix);
+}
+
+QString encodeString(const std::string& bytes) {
+    if (plainText(bytes))
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return hexStringPrefix + hexBytes(bytes);
+}
+
+QString encodeInteger(int32_t value) {
+    return dwordPrefix +
+           QStringLiteral("%1").arg(static_cast<uint32_t>(value), 8, 16, QLatin1Char('0'));
+}
+
+bool validName(const std::string& name) {
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           (name.empty() || name[0] != '@');
+}
+
+std::map<QString, QVariant> readIniFile(const QString& path, bool& parsed) {
+    parsed = true;
+    std::map<QString, QVariant> values;
+    QFile file(path);
+    if (!file.exists())
+        return values;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return values;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // A private copy: QSettings caches parsed files by name and may miss a replacement.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/velmora-read-XXXXXX.ini"));
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+        parsed = false;
+        return values;
+    }
+    copy.close();
+    QSettings ini(copy.fileName(), QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        parsed = false;
+        return values;
+    }
+    for (const QString& key : ini.allKeys())
+        values.emplace(key, ini.value(key));
+    return values;
+}
+
+bool syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+QString keepAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 0; n < 1000; ++n) {
+        QString target = path + QStringLiteral(".unreadable-") + stamp;
+        if (n)
+            target += QLatin1Char('-') + QString::number(n);
+        // link() never replaces an existing file, unlike rename().
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) ==
+            0) {
+            ::unlink(QFile::encodeName(path).constData());
+            return target;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// Under the lock: re-reads the file, and keeps it aside when it does not parse.
+std::map<QString, QVariant> loadLocked(const QString& path) {
+    bool parsed = false;
+    auto values = readIniFile(path, parsed);
+    if (parsed)
+        return values;
+    const QString aside = keepAside(path);
+    if (!aside.isEmpty()) {
+        keptAside = aside;
+        reportSettingsProblem(
+            "The settings file " + QDir::toNativeSeparators(path).toStdString() +
+            " could not be read, so the default settings are used. The file was kept as " +
+            QDir::toNativeSeparators(aside).toStdString() + ".");
+    }
+    return {};
+}
+
+bool lockFile(QLockFile& lock) {
+    lock.setStaleLockTime(30000);
+    return lock.tryLock(10000);
+}
+
+} // namespace
+
+TRegistry::TRegistry() : TRegistry(settingsFilePath()) {}
+
+TRegistry::TRegistry(const QString& filePath) : file_(filePath) {}
+
+TRegistry::~TRegistry() {
+    try {
+        commit();
+    } catch (...) {
+    }
+}
+
+const std::map<QString, QVariant>& TRegistry::snapshot() const {
+    if (!snapshot_) {
+        bool parsed = false;
+        auto values = readIniFile(file_, parsed);
+        if (!parsed) {
+            QDir().mkpath(QFileInfo(file_).absolutePath());
+            QLockFile lock(file_ + QStringLiteral(".lock"));
+            if (lockFile(lock))
+                values = loadLocked(file_);
+        }
+        snapshot_ = std::move(values);
+    }
+    return *snapshot_;
+}
+
+std::string TRegistry::groupOf(const std::string& path) const {
+    std::string full;
+    if (!path.empty() && path[0] == '\\')
+        full = path.substr(1);
+    else
+        full = current_.empty() ? path : current_ + "\\" + path;
+    QStringList parts;
+    for (const QString& p : QString::fromUtf8(full.c_str()).split(u'\\', Qt::SkipEmptyParts))
+        parts << p;
+    if (!parts.isEmpty() &&
+        parts.first().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0)
+        parts.removeFirst();
+    return parts.join(u'/').toStdString();
+}
+
+QString TRegistry::iniKey(const std::string& group, const std::string& name) const {
+    const QString g = QString::fromStdString(group);
+    const QString n = name.empty() ? defaultValueName : QString::fromStdString(name);
+    return g.isEmpty() ? n : g + QLatin1Char('/') + n;
+}
+
+std::optional<QVariant> TRegistry::rawValue(const QString& key) const {
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
+        if (it->first == key)
+            return QVariant(it->second);
+    const auto& snap = snapshot();
+    const auto it = snap.find(key);
+    if (it == snap.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool TRegistry::keyExists(const std::string& path) const {
+    const QString prefix = QString::fromStdString(groupOf(path)) + QLatin1Char('/');
+    if (prefix == QLatin1String("/"))
+        return true;
+    for (const auto& p : pending_)
+        if (p.first.startsWith(prefix))
+            return true;
+    const auto& snap = snapshot();
+    const auto it = snap.lower_bound(prefix);
+    return it != snap.end() && it->first.startsWith(prefix);
+}
+
+bool TRegistry::openKey(const std::string& path, bool canCreate) {
+    const std::string group = groupOf(path);
+    const bool exists = keyExists("\\" + group);
+    if (!exists && !canCreate)
+        return false;
+    current_ = group;
+    // Slashes came from separators; keep the stored path in registry form.
+    std::replace(current_.begin(), current_.end(), '/', '\\');
+    open_ = true;
+    if (!exists) {
+        const QString marker =
+            QString::fromStdString(groupOf("\\" + current_)) + QLatin1Char('/') + keyMarkerName;
+        pending_.emplace_back(marker, QString());
+        if (firstPendingName_.empty())
+            firstPendingName_ = "(key " + current_ + ")";
+    }
+    return true;
+}
+
+void TRegistry::closeKey() {
+    open_ = false;
+    current_.clear();
+    if (!batch_)
+        commit();
+}
+
+void TRegistry::beginBatch() {
+    batch_ = true;
+}
+
+void TRegistry::commitBatch() {
+    batch_ = false;
+    commit();
+}
+
+std::optional<TRegistry::Stored> TRegistry::lookup(const std::string& name) const {
+    if (!open_ || !validName(name))
+        return std::nullopt;
+    const auto raw = rawValue(iniKey(groupOf("\\" + current_), name));
+    if (!raw)
+        return std::nullopt;
+    Stored s;
+    QString text;
+    if (raw->typeId() == QMetaType::QByteArray) {
+        s.type = TRegDataType::rdBinary;
+        const QByteArray b = raw->toByteArray();
+        s.data.assign(b.constData(), static_cast<std::size_t>(b.size()));
+        s.size = static_cast<int>(b.size());
+        return s;
+    }
+    if (raw->typeId() == QMetaType::QStringList)
+        text = raw->toStringList().join(u',');
+    else if (raw->typeId() == QMetaType::QString)
+        text = raw->toString();
+    else {
+        s.size = static_cast<int>(raw->toString().toUtf8().size());
+        return s;
+    }
+    if (text.startsWith(dwordPrefix)) {
+        const QStringView digits = QStringView(text).mid(dwordPrefix.size()).trimmed();
+        bool ok = false;
+        const uint v = digits.toUInt(&ok, 16);
+        if (ok && !digits.isEmpty() && digits.size() <= 8) {
+            s.type = TRegDataType::rdInteger;
+            const auto i = static_cast<int32_t>(v);
+            s.data.assign(reinterpret_cast<const char*>(&i), sizeof i);
+            s.size = 4;
+        } else {
+            s.size = static_cast<int>(text.toUtf8().size());
+        }
+        return s;
+    }
+    const bool hexString = text.startsWith(hexStringPrefix);
+    if (hexString || text.startsWith(binaryPrefix)) {
+        const auto bytes = parseHexBytes(
+            QStringView(text).mid((hexString ? hexStringPrefix : binaryPrefix).size()));
+        if (bytes) {
+            s.type = hexString ? TRegDataType::rdString : TRegDataType::rdBinary;
+            s.data = *bytes;
+            s.size = static_cast<int>(bytes->size());
+        } else {
+            s.size = static_cast<int>(text.toUtf8().size());
+        }
+        return s;
+    }
+    s.type = TRegDataType::rdString;
+    const QByteArray utf8 = text.toUtf8();
+    s.data.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    s.size = static_cast<int>(utf8.size());
+    return s;
+}
+
+bool TRegistry::valueExists(const std::string& name) const {
+    return lookup(name).has_value();
+}
+
+TRegDataType TRegistry::getDataType(const std::string& name) const {
+    const auto s = lookup(name);
+    return s ? s->type : TRegDataType::rdUnknown;
+}
+
+int TRegistry::getDataSize(const std::string& name) const {
+    const auto s = lookup(name);
+    return s ? s->size : -1;
+}
+
+std::vector<std::string> TRegistry::valueNames() const {
+    std::vector<std::string> names;
+    if (!open_)
+        return names;
+    const QString prefix = QString::fromStdString(groupOf("\\" + current_)) + QLatin1Char('/');
+    auto consider = [&](const QString& key) {
+        if (!key.startsWith(prefix))
+            return;
+        const QString rest = key.mid(prefix.size());
+        if (rest.contains(u'/') || rest == keyMarkerName)
+            return;
+        const std::string name = rest == defaultValueName ? std::string() : rest.toStdString();
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
+    for (const auto& [key, value] : snapshot())
+        consider(key);
+    for (const auto& p : pending_)
+        consider(p.first);
+    return names;
+}
+
+std::string TRegistry::readString(const std::string& name) const {
+    const auto s = lookup(name);
+    if (!s)
+        return {};
+    if (s->type != TRegDataType::rdString)
+        readError(name);
+    const auto zero = s->data.find('\0');
+    return zero == std::string::npos ? s->data : s->data.substr(0, zero);
+}
+
+int32_t TRegistry::readInteger(const std::string& name) const {
+    const auto s = lookup(name);
+    if (!s || s->size > 4)
+        getDataFailed(name);
+    if (s->type != TRegDataType::rdInteger)
+        readError(name);
+    int32_t v = 0;
+    std::copy(s->data.begin(), s->data.end(), reinterpret_cast<char*>(&v));
+    return v;
+}
+
+bool TRegistry::readBool(const std::string& name) const {
+    return readInteger(name) != 0;
+}
+
+int32_t TRegistry::readInteger(const std::string& name, int32_t defaultValue) const {
+    try {
+        return readInteger(name);
+    } catch (const ERegistryException&) {
+        return defaultValue;
+    }
+}
+
+bool TRegistry::readBool(const std::string& name, bool defaultValue) const {
+    try {
+        return readBool(name);
+    } catch (const ERegistryException&) {
+        return defaultValue;
+    }
+}
+
+std::string TRegistry::readBinary(const std::string& name) const {
+    const auto s = lookup(name);
+    if (!s)
+        getDataFailed(name);
+    if (s->type != TRegDataType::rdBinary)
+        readError(name);
+    return s->data;
+}
+
+void TRegistry::put(const std::string& name, const QString& encoded) {
+    if (!open_ || !validName(name))
+        putDataError(name);
+    pending_.emplace_back(iniKey(groupOf("\\" + current_), name), encoded);
+    if (firstPendingName_.empty())
+        firstPendingName_ = name;
+}
+
+void TRegistry::writeString(const std::string& name, const std::string& value) {
+    put(name, encodeString(value));
+}
+
+void TRegistry::writeInteger(const std::string& name, int32_t value) {
+    put(name, encodeInteger(value));
+}
+
+void TRegistry::writeBool(const std::string& name, bool value) {
+    writeInteger(name, value ? 1 : 0);
+}
+
+void TRegistry::writeBinary(const std::string& name, const std::string& bytes) {
+    put(name, binaryPrefix + hexBytes(bytes));
+}
+
+QString TRegistry::lastKeptAside() {
+    return keptAside;
+}
+
+void TRegistry::commit() {
+    if (pending_.empty())
+        return;
+    const std::string failedName = firstPendingName_.empty() ? "" : firstPendingName_;
+    auto pending = std::move(pending_);
+    pending_.clear();
+    firstPendingName_.clear();
+    snapshot_.reset();
+
+    const QFileInfo info(file_);
+    const QString dir = info.absolutePath();
+    if (!QDir().mkpath(dir))
+        putDataError(failedName);
+    QLockFile lock(file_ + QStringLiteral(".lock"));
+    if (!lockFile(lock))
+        putDataError(failedName);
+    auto values = loadLocked(file_);
+    for (auto& [key, value] : pending)
+        values[key] = value;
+
+    QTemporaryFile out(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    out.setAutoRemove(false);
+    if (!out.open())
+        putDataError(failedName);
+    const QString temp = out.fileName();
+    out.close();
+    bool ok = false;
+    {
+        QSettings ini(temp, QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            ini.setValue(key, value);
+        ini.sync();
+        ok = ini.status() == QSettings::NoError;
+    }
+    ok = ok && syncPath(temp, O_RDONLY) &&
+         ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(file_).constData()) == 0;
+    if (!ok) {
+        QFile::remove(temp);
+        putDataError(failedName);
+    }
+    syncPath(dir, O_RDONLY | O_DIRECTORY);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// A registry-like store of typed values in keys addressed by path, kept in one INI file
+// through QSettings. Integers, strings and binary data stay distinguishable on disk:
+// an integer is written as "dword:0000000a", binary data as "hex:01,ab", a string as its
+// text (or "hex(1):..." when its bytes are not plain UTF-8 text or could be mistaken for
+// one of the other forms). The key's unnamed value (name "") is stored under "@".
+//
+// Writes are collected and committed together: the file is re-read under a lock file,
+// the writes are applied, and the result replaces the file by rename, so a reader sees
+// the old or the new file, never a mix, and two programs saving at once lose nothing.
+// A file that cannot be parsed is renamed aside and the problem is queued for the user
+// (takeSettingsProblems in settings/SettingsStore.h).
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mail/Exception.h"
+
+class ERegistryException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TRegDataType { rdUnknown, rdString, rdInteger, rdBinary };
+
+class TRegistry {
+public:
+    // Works on settingsFilePath() unless a file is given.
+    TRegistry();
+    explicit TRegistry(const QString& filePath);
+    // Commits what is still pending; failures are lost here, so call closeKey().
+    ~TRegistry();
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+
+    // A path starting with "\" is taken from the root ("\Software\Quorvane\Velmora\2.0"),
+    // any other relative to the open key.
+    bool keyExists(const std::string& path) const;
+    // Opens the key; with canCreate it and its parents are created when missing.
+    // Returns false when the key does not exist and was not to be created.
+    bool openKey(const std::string& path, bool canCreate);
+    // Closes the key and commits the pending writes unless a batch is open.
+    // Throws "Registration put data error <name>" when they cannot be stored.
+    void closeKey();
+    const std::string& currentPath() const { return current_; }
+
+    // Several keys written as one: nothing reaches the file before commitBatch.
+    void beginBatch();
+    void commitBatch();
+
+    bool valueExists(const std::string& name) const;
+    TRegDataType getDataType(const std::string& name) const;
+    // Bytes of the value's data; -1 when missing.
+    int getDataSize(const std::string& name) const;
+    // Names of the open key's values ("" for the unnamed one).
+    std::vector<std::string> valueNames() const;
+
+    // Missing: empty. Not a string: "Registration read error <name>".
+    std::string readString(const std::string& name) const;
+    // Missing or more than four bytes: "Registration SRegGetDataFailed <name>";
+    // another type: "Registration read error <name>".
+    int32_t readInteger(const std::string& name) const;
+    bool readBool(const std::string& name) const;
+    // Any failure gives the default.
+    int32_t readInteger(const std::string& name, int32_t defaultValue) const;
+    bool readBool(const std::string& name, bool defaultValue) const;
+    // Missing: SRegGetDataFailed; not binary: read error.
+    std::string readBinary(const std::string& name) const;
+
+    // Without an open key: "Registration put data error <name>".
+    void writeString(const std::string& name, const std::string& value);
+    void writeInteger(const std::string& name, int32_t value);
+    void writeBool(const std::string& name, bool value);
+    void writeBinary(const std::string& name, const std::string& bytes);
+
+    // Path of the last file kept aside because it could not be parsed, or empty.
+    static QString lastKeptAside();
+
+private:
+    struct Stored {
+        TRegDataType type = TRegDataType::rdUnknown;
+        std::string data;
+        int size = 0;
+    };
+    std::optional<Stored> lookup(const std::string& name) const;
+    void put(const std::string& name, const QString& encoded);
+    std::string groupOf(const std::string& path) const;
+    const std::map<QString, QVariant>& snapshot() const;
+    std::optional<QVariant> rawValue(const QString& iniKey) const;
+    QString iniKey(const std::string& group, const std::string& name) const;
+    void commit();
+
+    QString file_;
+    std::string current_;
+    bool open_ = false;
+    bool batch_ = false;
+    mutable std::optional<std::map<QString, QVariant>> snapshot_;
+    // INI key -> encoded value, in the order written.
+    std::vector<std::pair<QString, QString>> pending_;
+    std::string firstPendingName_;
+};
