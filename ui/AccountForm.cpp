@@ -1,0 +1,241 @@
+#include "ui/AccountForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/DialogFrame.h"
+#include "ui/HelpContext.h"
+#include "util/DisplayText.h"
+#include "util/MessageBoxes.h"
+
+namespace {
+
+QLineEdit* makeEdit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("AccountForm");
+    setWindowTitle("Account Properties");
+    setPropertiesWindowFlags(this);
+
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName("PageControl1");
+    auto* sheet = new QWidget(pages);
+    sheet->setObjectName("TabSheet1");
+    pages->addTab(sheet, "General");
+
+    auto* group = new QGroupBox("Details", sheet);
+    group->setObjectName("GroupBox1");
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->addWidget(group);
+
+    nameEdit = makeEdit(group, "nameEdit");
+    UserIDEdit = makeEdit(group, "UserIDEdit");
+    passwordEdit = makeEdit(group, "passwordEdit");
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    saveCheck = new QCheckBox("save", group);
+    saveCheck->setObjectName("saveCheck");
+    popServerEdit = makeEdit(group, "popServerEdit");
+    portEdit = makeEdit(group, "portEdit");
+    securityCombo = new QComboBox(group);
+    securityCombo->setObjectName("securityCombo");
+    for (int i = 0; i < securityCount; ++i) {
+        securityCombo->addItem(securityText(i));
+    }
+    launchEclientCheck = new QCheckBox("Launch Program", group);
+    launchEclientCheck->setObjectName("launchEclientCheck");
+    EclientsCombo = new QComboBox(group);
+    EclientsCombo->setObjectName("EclientsCombo");
+    EclientsCombo->setEditable(false);
+    EclientsCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    EclientsCombo->setMinimumContentsLength(12);
+
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(makeLabel(group, "Label1", "Account Name", nameEdit), 0, 0);
+    grid->addWidget(nameEdit, 0, 1, 1, 3);
+    grid->addWidget(makeLabel(group, "Label2", "User ID", UserIDEdit), 1, 0);
+    grid->addWidget(UserIDEdit, 1, 1, 1, 3);
+    grid->addWidget(makeLabel(group, "Label5", "Password", passwordEdit), 2, 0);
+    grid->addWidget(passwordEdit, 2, 1, 1, 2);
+    grid->addWidget(saveCheck, 2, 3);
+    grid->addWidget(makeLabel(group, "Label3", "Pop Server", popServerEdit), 3, 0);
+    grid->addWidget(popServerEdit, 3, 1, 1, 3);
+    grid->addWidget(makeLabel(group, "Label4", "Port", portEdit), 4, 0);
+    grid->addWidget(portEdit, 4, 1);
+    grid->addWidget(makeLabel(group, "securityLabel", "Security", securityCombo), 4, 2);
+    grid->addWidget(securityCombo, 4, 3);
+    grid->addWidget(launchEclientCheck, 5, 0, 1, 4);
+    grid->addWidget(EclientsCombo, 6, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    OkButton = new QPushButton("OK", this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+    cancelButton = new QPushButton("Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(okCancelRow(OkButton, cancelButton));
+
+    connect(OkButton, &QPushButton::clicked, this, &TAccountForm::OkButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(launchEclientCheck, &QCheckBox::toggled, this, &TAccountForm::launchEclientCheckClick);
+    connect(securityCombo, &QComboBox::currentIndexChanged, this,
+            &TAccountForm::securityComboChange);
+
+    FormCreate();
+    fixDialogSize(this, QSize(281, 271));
+    installHelpKeys(this);
+}
+
+void TAccountForm::FormCreate() {
+    setHelpContext(nameEdit, 123);
+    setHelpContext(UserIDEdit, 102);
+    setHelpContext(passwordEdit, 104);
+    setHelpContext(saveCheck, 105);
+    setHelpContext(popServerEdit, 101);
+    setHelpContext(portEdit, 103);
+    setHelpContext(launchEclientCheck, 124);
+    setHelpContext(EclientsCombo, 116);
+    setHelpContext(OkButton, 136);
+    setHelpContext(cancelButton, 110);
+}
+
+void TAccountForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TAccountForm::FormActivate() {
+    nameEdit->setFocus();
+}
+
+void TAccountForm::setAccount(TAccount* account) {
+    account_ = account;
+    nameEdit->setText(toDisplay(account->name));
+    UserIDEdit->setText(toDisplay(account->userId));
+    passwordEdit->setText(toDisplay(account->password));
+    popServerEdit->setText(toDisplay(account->popServer));
+    portEdit->setText(toDisplay(account->port));
+    {
+        // Loading must not move the stored port.
+        const QSignalBlocker block(securityCombo);
+        const bool known = account->security >= 0 && account->security < securityCount;
+        securityCombo->setCurrentIndex(known ? account->security : securityNone);
+    }
+    saveCheck->setChecked(account->savePassword);
+    launchEclientCheck->setChecked(account->launchEClient);
+    EclientsCombo->setCurrentIndex(
+        account->eClientIndex < EclientsCombo->count() ? account->eClientIndex : -1);
+    updateProgramCombo();
+}
+
+void TAccountForm::setPrograms(const std::vector<std::string>& names) {
+    EclientsCombo->clear();
+    for (const std::string& name : names) {
+        EclientsCombo->addItem(toPlainDisplay(name));
+    }
+    EclientsCombo->setCurrentIndex(-1);
+}
+
+TAccount* TAccountForm::getAccount() {
+    account_->name = fromDisplay(nameEdit->text());
+    account_->userId = fromDisplay(UserIDEdit->text());
+    account_->password = fromDisplay(passwordEdit->text());
+    account_->popServer = fromDisplay(popServerEdit->text());
+    account_->port = fromDisplay(portEdit->text());
+    account_->security = securityCombo->currentIndex();
+    account_->savePassword = saveCheck->isChecked();
+    account_->launchEClient = launchEclientCheck->isChecked();
+    account_->eClientIndex = EclientsCombo->currentIndex();
+    return account_;
+}
+
+void TAccountForm::launchEclientCheckClick() {
+    if (launchEclientCheck->isChecked()) {
+        if (EclientsCombo->count() == 0) {
+            infoBox("You need to configure at leased one Email program first before you can "
+                    "enable this option.");
+            const QSignalBlocker block(launchEclientCheck);
+            launchEclientCheck->setChecked(false);
+            EclientsCombo->setEnabled(false);
+            return;
+        }
+        if (EclientsCombo->currentIndex() < 0) {
+            EclientsCombo->setCurrentIndex(0);
+        }
+    }
+    updateProgramCombo();
+}
+
+std::string TAccountForm::portForSecurity(const std::string& port, int security) {
+    if (security == securitySslTls && port == "110") {
+        return "995";
+    }
+    if (security != securitySslTls && port == "995") {
+        return "110";
+    }
+    return port;
+}
+
+void TAccountForm::securityComboChange() {
+    const std::string port = fromDisplay(portEdit->text().trimmed());
+    const std::string moved = portForSecurity(port, securityCombo->currentIndex());
+    if (moved != port) {
+        portEdit->setText(toDisplay(moved));
+    }
+}
+
+void TAccountForm::updateProgramCombo() {
+    EclientsCombo->setEnabled(launchEclientCheck->isChecked());
+}
+
+bool TAccountForm::validate() {
+    const struct {
+        QLineEdit* edit;
+        const char* message;
+    } required[] = {
+        {nameEdit, "Account name cannot be empty."},
+        {UserIDEdit, "User ID cannot be empty."},
+        {popServerEdit, "Pop server cannot be empty."},
+        {portEdit, "Port cannot be empty."},
+    };
+    for (const auto& field : required) {
+        if (field.edit->text().isEmpty()) {
+            infoBox(field.message);
+            field.edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TAccountForm::OkButtonClick() {
+    if (validate()) {
+        accept();
+    }
+}

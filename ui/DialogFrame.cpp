@@ -1,0 +1,29 @@
+#include "ui/DialogFrame.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+
+void setPropertiesWindowFlags(QDialog* dialog) {
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowContextHelpButtonHint);
+}
+
+QHBoxLayout* okCancelRow(QPushButton* ok, QPushButton* cancel) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+void fixDialogSize(QDialog* dialog, QSize designSize) {
+    QSize needed = designSize;
+    if (QLayout* layout = dialog->layout()) {
+        layout->activate();
+        needed = needed.expandedTo(layout->sizeHint());
+    }
+    dialog->setFixedSize(needed);
+}

@@ -1,0 +1,179 @@
+#include "ui/ExTableForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/DialogFrame.h"
+#include "ui/HelpContext.h"
+#include "util/DisplayText.h"
+#include "util/FileDialogs.h"
+#include "util/MessageBoxes.h"
+
+namespace {
+
+QLineEdit* makeEdit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(buddy);
+    return label;
+}
+
+constexpr int runModeCount = 3;
+
+} // namespace
+
+TExTableForm::TExTableForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("ExTableForm");
+    setWindowTitle("Program Properties");
+    setPropertiesWindowFlags(this);
+
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName("PageControl1");
+    auto* sheet = new QWidget(pages);
+    sheet->setObjectName("TabSheet1");
+    pages->addTab(sheet, "General");
+    auto* group = new QGroupBox("Details", sheet);
+    group->setObjectName("GroupBox2");
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->addWidget(group);
+
+    programNameEdit = makeEdit(group, "programNameEdit");
+    targetEdit = makeEdit(group, "targetEdit");
+    openButton = new QPushButton(group);
+    openButton->setObjectName("openButton");
+    openButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    openButton->setFixedSize(QSize(20, 20).expandedTo(openButton->iconSize() + QSize(4, 4)));
+    openButton->setAccessibleName("Browse");
+    startInEdit = makeEdit(group, "startInEdit");
+    runCombo = new QComboBox(group);
+    runCombo->setObjectName("runCombo");
+    runCombo->addItems({"Normal Window", "Maximized", "Minimized"});
+
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(makeLabel(group, "Label1", "Description", programNameEdit), 0, 0);
+    grid->addWidget(programNameEdit, 0, 1, 1, 2);
+    grid->addWidget(makeLabel(group, "Label6", "Target:", targetEdit), 1, 0);
+    grid->addWidget(targetEdit, 1, 1);
+    grid->addWidget(openButton, 1, 2);
+    grid->addWidget(makeLabel(group, "Label9", "Start in:", startInEdit), 2, 0);
+    grid->addWidget(startInEdit, 2, 1, 1, 2);
+    grid->addWidget(makeLabel(group, "Label7", "Run:", runCombo), 3, 0);
+    grid->addWidget(runCombo, 3, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    okButton = new QPushButton("OK", this);
+    okButton->setObjectName("okButton");
+    okButton->setDefault(true);
+    cancelButton = new QPushButton("Cancel", this);
+    cancelButton->setObjectName("cancelButton");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addLayout(okCancelRow(okButton, cancelButton));
+
+    connect(okButton, &QPushButton::clicked, this, &TExTableForm::okButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(openButton, &QPushButton::clicked, this, &TExTableForm::openButtonClick);
+
+    FormCreate();
+    fixDialogSize(this, QSize(305, 225));
+    installHelpKeys(this);
+}
+
+void TExTableForm::FormCreate() {
+    runCombo->setCurrentIndex(0);
+    setHelpContext(programNameEdit, 126);
+    setHelpContext(targetEdit, 127);
+    setHelpContext(startInEdit, 128);
+    setHelpContext(runCombo, 129);
+    setHelpContext(okButton, 136);
+    setHelpContext(cancelButton, 110);
+}
+
+void TExTableForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TExTableForm::FormActivate() {
+    targetEdit->setFocus();
+}
+
+int TExTableForm::runToIndex(int run) {
+    // C++ division truncates toward zero, as the stored encoding expects.
+    const int index = (run - 1) / 2;
+    return index >= 0 && index < runModeCount ? index : -1;
+}
+
+int TExTableForm::indexToRun(int index) {
+    return 2 * index + 1;
+}
+
+void TExTableForm::setExecutable(TExecutable* executable) {
+    executable_ = executable;
+    programNameEdit->setText(toDisplay(executable->name));
+    targetEdit->setText(toDisplay(executable->target));
+    startInEdit->setText(toDisplay(executable->startIn));
+    runCombo->setCurrentIndex(runToIndex(executable->run));
+}
+
+TExecutable* TExTableForm::getExecutable() {
+    executable_->name = fromDisplay(programNameEdit->text());
+    executable_->target = fromDisplay(targetEdit->text());
+    executable_->startIn = fromDisplay(startInEdit->text());
+    executable_->run = indexToRun(runCombo->currentIndex());
+    return executable_;
+}
+
+bool TExTableForm::validate() {
+    if (programNameEdit->text().isEmpty()) {
+        infoBox("Program name cannot be empty.");
+        programNameEdit->setFocus();
+        return false;
+    }
+    if (targetEdit->text().isEmpty()) {
+        infoBox("Target cannot be empty.");
+        targetEdit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TExTableForm::okButtonClick() {
+    if (validate()) {
+        accept();
+    }
+}
+
+void TExTableForm::openButtonClick() {
+    FileDialogOptions dialog;
+    dialog.filter = "Executables (*.exe, *.com)|*.exe;*.com|All Files (*.*)|*.*";
+    dialog.defaultExt = "*.exe";
+    const std::string path = openFileDialog(dialog);
+    if (path.empty()) {
+        return;
+    }
+    if (programNameEdit->text().isEmpty()) {
+        const std::size_t cut = path.rfind('/');
+        std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+        if (name.size() > 255) {
+            name.resize(255);
+        }
+        programNameEdit->setText(toDisplay(name));
+    }
+    targetEdit->setText(toDisplay("\"" + path + "\""));
+}

@@ -1,0 +1,472 @@
+#include "ui/OptionForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/AccountForm.h"
+#include "ui/DialogFrame.h"
+#include "ui/ExTableForm.h"
+#include "ui/HelpContext.h"
+#include "util/DisplayText.h"
+#include "util/ListSelection.h"
+#include "util/MessageBoxes.h"
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* makeDescription(QWidget* parent, const char* name) {
+    QLabel* label = makeLabel(parent, name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QListWidget* makeList(QWidget* parent, const char* name) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return list;
+}
+
+// A list on the left with its three buttons stacked at its right.
+QHBoxLayout* listWithButtons(QListWidget* list, QPushButton* add, QPushButton* remove,
+                             QPushButton* properties) {
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addWidget(properties);
+    buttons->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addLayout(buttons);
+    return row;
+}
+
+std::string formatText(const char* pattern, std::initializer_list<std::string> args) {
+    std::string out;
+    auto arg = args.begin();
+    for (const char* p = pattern; *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] == 's' && arg != args.end()) {
+            out += *arg++;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableForm* exTableForm)
+    : QDialog(parent), accountForm_(accountForm ? accountForm : new TAccountForm(this)),
+      exTableForm_(exTableForm ? exTableForm : new TExTableForm(this)) {
+    setObjectName("optionForm");
+    setWindowTitle("Advance Options");
+    setPropertiesWindowFlags(this);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+
+    // Accounts
+    auto* accountsPage = new QWidget(PageControl1);
+    accountsPage->setObjectName("AccountsTab");
+    PageControl1->addTab(accountsPage, "Accounts");
+    QLabel* accountsExplain = makeLabel(accountsPage, "accountsTabExplainLabel");
+    accountsExplain->setWordWrap(true);
+    defaultAccCombo = new QComboBox(accountsPage);
+    defaultAccCombo->setObjectName("defaultAccCombo");
+    defaultAccCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    defaultAccCombo->setMinimumContentsLength(10);
+    QLabel* label3 = makeLabel(accountsPage, "Label3", "Default Account: ");
+    label3->setBuddy(defaultAccCombo);
+    accListBox = makeList(accountsPage, "accListBox");
+    AddAccButton = makeButton(accountsPage, "AddAccButton", "Add");
+    RemoveAccButton = makeButton(accountsPage, "RemoveAccButton", "Remove");
+    PropAccButton = makeButton(accountsPage, "PropAccButton", "Properties");
+    auto* details = new QGroupBox("Description", accountsPage);
+    details->setObjectName("Details");
+    accDescLabel = makeDescription(details, "accDescLabel");
+    (new QVBoxLayout(details))->addWidget(accDescLabel);
+
+    auto* defaultRow = new QHBoxLayout;
+    defaultRow->addWidget(label3);
+    defaultRow->addWidget(defaultAccCombo, 1);
+    auto* accountsLayout = new QVBoxLayout(accountsPage);
+    accountsLayout->addWidget(accountsExplain);
+    accountsLayout->addLayout(defaultRow);
+    accountsLayout->addLayout(
+        listWithButtons(accListBox, AddAccButton, RemoveAccButton, PropAccButton), 1);
+    accountsLayout->addWidget(details);
+
+    // Programs
+    auto* programsPage = new QWidget(PageControl1);
+    programsPage->setObjectName("programsTab");
+    PageControl1->addTab(programsPage, "Programs");
+    QLabel* programsExplain = makeLabel(programsPage, "programsTabExplainLabel");
+    programsExplain->setWordWrap(true);
+    prgListBox = makeList(programsPage, "prgListBox");
+    AddPrgButton = makeButton(programsPage, "AddPrgButton", "Add");
+    RemovePrgButton = makeButton(programsPage, "RemovePrgButton", "Remove");
+    PropPrgButton = makeButton(programsPage, "PropPrgButton", "Properties");
+    auto* prgDetails = new QGroupBox("Details", programsPage);
+    prgDetails->setObjectName("GroupBox1");
+    prgDescLabel = makeDescription(prgDetails, "prgDescLabel");
+    (new QVBoxLayout(prgDetails))->addWidget(prgDescLabel);
+
+    auto* programsLayout = new QVBoxLayout(programsPage);
+    programsLayout->addWidget(programsExplain);
+    programsLayout->addLayout(
+        listWithButtons(prgListBox, AddPrgButton, RemovePrgButton, PropPrgButton), 1);
+    programsLayout->addWidget(prgDetails);
+
+    // Others
+    auto* othersPage = new QWidget(PageControl1);
+    othersPage->setObjectName("OthersTab");
+    PageControl1->addTab(othersPage, "Others");
+    QLabel* othersExplain = makeLabel(othersPage, "othersTabExplainLabel");
+    othersExplain->setWordWrap(true);
+    AutoLoginCheck = new QCheckBox("Check Mail Immediately on Startup", othersPage);
+    AutoLoginCheck->setObjectName("AutoLoginCheck");
+    TraceCheck = new QCheckBox("Enable tracing to velmora.log", othersPage);
+    TraceCheck->setObjectName("TraceCheck");
+    previewLinesEdit = new QLineEdit(othersPage);
+    previewLinesEdit->setObjectName("previewLinesEdit");
+    previewLinesEdit->setMaximumWidth(previewLinesEdit->fontMetrics().horizontalAdvance("0") * 8 +
+                                      12);
+    QLabel* label5 =
+        makeLabel(othersPage, "Label5", "Default no of lines to download for preview:");
+    label5->setWordWrap(true);
+    QLabel* label8 = makeLabel(othersPage, "Label8", "at most");
+    label8->setBuddy(previewLinesEdit);
+    QLabel* label6 = makeLabel(othersPage, "Label6", "line(s)");
+
+    auto* linesRow = new QHBoxLayout;
+    linesRow->addWidget(label8);
+    linesRow->addWidget(previewLinesEdit);
+    linesRow->addWidget(label6);
+    linesRow->addStretch(1);
+    auto* othersLayout = new QVBoxLayout(othersPage);
+    othersLayout->addWidget(othersExplain);
+    othersLayout->addWidget(AutoLoginCheck);
+    othersLayout->addWidget(TraceCheck);
+    othersLayout->addWidget(label5);
+    othersLayout->addLayout(linesRow);
+    othersLayout->addStretch(1);
+
+    auto* okButton = makeButton(this, "okButton", "OK");
+    okButton->setDefault(true);
+    auto* cancelButton = makeButton(this, "cancelButton", "Cancel");
+    setHelpContext(okButton, 136);
+    setHelpContext(cancelButton, 110);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(okCancelRow(okButton, cancelButton));
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        PageControl1Change();
+        if (index == programsTab) {
+            programsTabEnter();
+        }
+    });
+    connect(AddAccButton, &QPushButton::clicked, this, &ToptionForm::AddAccButtonClick);
+    connect(RemoveAccButton, &QPushButton::clicked, this, &ToptionForm::RemoveAccButtonClick);
+    connect(PropAccButton, &QPushButton::clicked, this, &ToptionForm::PropAccButtonClick);
+    connect(accListBox, &QListWidget::itemSelectionChanged, this, &ToptionForm::accListBoxClick);
+    connect(accListBox, &QListWidget::itemDoubleClicked, this, &ToptionForm::PropAccButtonClick);
+    connect(AddPrgButton, &QPushButton::clicked, this, &ToptionForm::AddPrgButtonClick);
+    connect(RemovePrgButton, &QPushButton::clicked, this, &ToptionForm::RemovePrgButtonClick);
+    connect(PropPrgButton, &QPushButton::clicked, this, &ToptionForm::PropPrgButtonClick);
+    connect(prgListBox, &QListWidget::itemSelectionChanged, this, &ToptionForm::prgListBoxClick);
+    connect(prgListBox, &QListWidget::itemDoubleClicked, this, &ToptionForm::PropPrgButtonClick);
+    connect(okButton, &QPushButton::clicked, this, &ToptionForm::okButtonClick);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    FormCreate();
+    fixDialogSize(this, QSize(279, 328));
+    installHelpKeys(this);
+}
+
+void ToptionForm::FormCreate() {
+    findChild<QLabel*>("accountsTabExplainLabel")
+        ->setText("This tab lets you configure multiple email accounts.");
+    findChild<QLabel*>("programsTabExplainLabel")
+        ->setText("This tab lets you configure your email clients for auto-launching.");
+    findChild<QLabel*>("othersTabExplainLabel")
+        ->setText("This tab lets change other advance settings.");
+    setHelpContext(defaultAccCombo, 106);
+    setHelpContext(accListBox, 112);
+    setHelpContext(AddAccButton, 113);
+    setHelpContext(RemoveAccButton, 114);
+    setHelpContext(PropAccButton, 115);
+    setHelpContext(prgListBox, 125);
+    setHelpContext(AddPrgButton, 117);
+    setHelpContext(RemovePrgButton, 118);
+    setHelpContext(PropPrgButton, 119);
+    setHelpContext(AutoLoginCheck, 120);
+    setHelpContext(TraceCheck, 121);
+    setHelpContext(previewLinesEdit, 122);
+    updateAccountDetails();
+    updateProgramDetails();
+}
+
+void ToptionForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+}
+
+void ToptionForm::setOptions(TOptions* options) {
+    options_ = options;
+    accounts_ = options->accounts;
+    programs_ = options->eclients;
+
+    const QSignalBlocker blockAccounts(accListBox);
+    const QSignalBlocker blockPrograms(prgListBox);
+    accListBox->clear();
+    defaultAccCombo->clear();
+    for (int i = 0; i < accounts_.count(); ++i) {
+        const QString name = toPlainDisplay(accounts_.displayString(i));
+        accListBox->addItem(name);
+        defaultAccCombo->addItem(name);
+    }
+    prgListBox->clear();
+    for (int i = 0; i < programs_.count(); ++i) {
+        prgListBox->addItem(toPlainDisplay(programs_.displayString(i)));
+    }
+    // A stored default outside the list falls back to the first account.
+    defaultAccCombo->setCurrentIndex(accounts_.valid(options->defaultAccount)
+                                         ? options->defaultAccount
+                                         : (accounts_.empty() ? -1 : 0));
+
+    AutoLoginCheck->setChecked(options->enableAutoLogin);
+    TraceCheck->setChecked(options->enableTrace);
+    previewLinesEdit->setText(QString::number(options->previewLines));
+    updateAccountDetails();
+    updateProgramDetails();
+}
+
+TOptions* ToptionForm::getOptions() {
+    options_->accounts = accounts_;
+    options_->eclients = programs_;
+    options_->defaultAccount = defaultAccCombo->currentIndex();
+    options_->enableAutoLogin = AutoLoginCheck->isChecked();
+    options_->enableTrace = TraceCheck->isChecked();
+    bool ok = false;
+    const int lines = previewLinesEdit->text().trimmed().toInt(&ok);
+    if (ok) {
+        options_->previewLines = lines;
+    }
+    return options_;
+}
+
+void ToptionForm::setActiveTab(Tab tab) {
+    PageControl1->setCurrentIndex(tab);
+}
+
+ToptionForm::Tab ToptionForm::activeTab() const {
+    return static_cast<Tab>(PageControl1->currentIndex());
+}
+
+std::vector<std::string> ToptionForm::programNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < programs_.count(); ++i) {
+        names.push_back(programs_.displayString(i));
+    }
+    return names;
+}
+
+void ToptionForm::PageControl1Change() {
+    updateAccountDetails();
+}
+
+void ToptionForm::programsTabEnter() {
+    updateProgramDetails();
+}
+
+void ToptionForm::accListBoxClick() {
+    updateAccountDetails();
+}
+
+void ToptionForm::prgListBoxClick() {
+    updateProgramDetails();
+}
+
+void ToptionForm::updateAccountDetails() {
+    const int index = lastSelectedIndex(accListBox);
+    const bool selected = accounts_.valid(index);
+    RemoveAccButton->setEnabled(selected);
+    PropAccButton->setEnabled(selected);
+    if (!selected) {
+        accDescLabel->setText("No account selected.");
+        return;
+    }
+    const TAccount& account = accounts_.entry(index);
+    const std::string text = formatText("Account for %s connecting to %s at port %s",
+                                        {account.userId, account.popServer, account.port}) +
+                             " (" + securityText(account.security) + ")";
+    accDescLabel->setText(toPlainDisplay(text));
+}
+
+void ToptionForm::updateProgramDetails() {
+    const int index = lastSelectedIndex(prgListBox);
+    const bool selected = programs_.valid(index);
+    RemovePrgButton->setEnabled(selected);
+    PropPrgButton->setEnabled(selected);
+    if (!selected) {
+        prgDescLabel->clear();
+        return;
+    }
+    const TExecutable& program = programs_.entry(index);
+    prgDescLabel->setText(toPlainDisplay(
+        formatText("Target = %s, working dirctory = %s", {program.target, program.startIn})));
+}
+
+void ToptionForm::AddAccButtonClick() {
+    TAccount account;
+    accountForm_->setAccount(&account);
+    accountForm_->setPrograms(programNames());
+    if (accountForm_->exec() == QDialog::Accepted) {
+        accountForm_->getAccount();
+        const QString name = toPlainDisplay(account.name);
+        accounts_.append(account.name, account);
+        accListBox->addItem(name);
+        defaultAccCombo->addItem(name);
+    }
+    updateAccountDetails();
+}
+
+void ToptionForm::RemoveAccButtonClick() {
+    int selectedCount = 0;
+    for (int i = 0; i < accListBox->count(); ++i) {
+        selectedCount += accListBox->item(i)->isSelected() ? 1 : 0;
+    }
+    if (accListBox->count() - selectedCount <= 0) {
+        infoBox("Sorry, you should leave at least one account.");
+    } else if (confirmBox("Are you sure to delete selected account(s)?")) {
+        const QSignalBlocker block(accListBox);
+        int current = defaultAccCombo->currentIndex();
+        for (int i = 0; i < accListBox->count();) {
+            if (!accListBox->item(i)->isSelected()) {
+                ++i;
+                continue;
+            }
+            delete accListBox->takeItem(i);
+            accounts_.remove(i);
+            defaultAccCombo->removeItem(i);
+            if (i == current) {
+                current = 0;
+            } else if (i < current) {
+                --current;
+            }
+        }
+        defaultAccCombo->setCurrentIndex(current);
+    }
+    updateAccountDetails();
+}
+
+void ToptionForm::PropAccButtonClick() {
+    const int index = lastSelectedIndex(accListBox);
+    if (accounts_.valid(index)) {
+        TAccount& account = accounts_.entry(index);
+        accountForm_->setPrograms(programNames());
+        accountForm_->setAccount(&account);
+        if (accountForm_->exec() == QDialog::Accepted) {
+            accountForm_->getAccount();
+            accounts_.setDisplayString(index, account.name);
+            const QString name = toPlainDisplay(account.name);
+            accListBox->item(index)->setText(name);
+            defaultAccCombo->setItemText(index, name);
+        }
+    }
+    updateAccountDetails();
+}
+
+void ToptionForm::AddPrgButtonClick() {
+    TExecutable program;
+    exTableForm_->setExecutable(&program);
+    if (exTableForm_->exec() == QDialog::Accepted) {
+        exTableForm_->getExecutable();
+        prgListBox->addItem(toPlainDisplay(program.name));
+        programs_.append(program.name, program);
+    }
+    updateProgramDetails();
+}
+
+void ToptionForm::RemovePrgButtonClick() {
+    if (confirmBox("Are you sure to delete selected entry or entries?")) {
+        std::vector<int> positions;
+        for (int i = 0; i < prgListBox->count(); ++i) {
+            if (prgListBox->item(i)->isSelected()) {
+                positions.push_back(i);
+            }
+        }
+        const auto ask = [](int, const std::string& program, const TAccount& account) {
+            return confirmBox(
+                formatText("\"%s\" is currently being referenced by at leased one "
+                           "account, ie. %s. Deleting this entry will also remove the "
+                           "reference.  Continue?",
+                           {program, account.name}));
+        };
+        const std::vector<int> removed = removePrograms(programs_, accounts_, positions, ask);
+        const QSignalBlocker block(prgListBox);
+        for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+            delete prgListBox->takeItem(*it);
+        }
+    }
+    updateProgramDetails();
+}
+
+void ToptionForm::PropPrgButtonClick() {
+    const int index = lastSelectedIndex(prgListBox);
+    if (programs_.valid(index)) {
+        TExecutable& program = programs_.entry(index);
+        exTableForm_->setExecutable(&program);
+        if (exTableForm_->exec() == QDialog::Accepted) {
+            exTableForm_->getExecutable();
+            programs_.setDisplayString(index, program.name);
+            prgListBox->item(index)->setText(toPlainDisplay(program.name));
+        }
+    }
+    updateProgramDetails();
+}
+
+bool ToptionForm::validate() {
+    bool ok = false;
+    previewLinesEdit->text().trimmed().toInt(&ok);
+    if (!ok) {
+        infoBox("Please enter a valid number for preview lines.");
+        PageControl1->setCurrentIndex(OthersTab);
+        previewLinesEdit->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void ToptionForm::okButtonClick() {
+    if (validate()) {
+        accept();
+    }
+}
