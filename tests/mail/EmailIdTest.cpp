@@ -1,0 +1,67 @@
+#include "mail/EmailId.h"
+#include "TestText.h"
+
+#include <QTest>
+
+class EmailIdTest : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void appendsAndReturnsSameList();
+};
+
+void EmailIdTest::parse_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QByteArray>("display");
+    QTest::newRow("bare then quoted name")
+        << QByteArray("john@x.org, \"Doe, J\" <jd@y.com>")
+        << QByteArray("john@x.org//;Doe, J/jd@y.com/") << QByteArray("john@x.org, Doe, J");
+    QTest::newRow("empty middle entry")
+        << QByteArray("a@b.c, , d@e.f") << QByteArray("a@b.c//;//;d@e.f//")
+        << QByteArray("a@b.c, , d@e.f");
+    QTest::newRow("comment alone") << QByteArray("(nobody)") << QByteArray("") << QByteArray("");
+    QTest::newRow("comment then comma")
+        << QByteArray("(nobody), a@b.c") << QByteArray("//(nobody);a@b.c//")
+        << QByteArray("(nobody), a@b.c");
+    QTest::newRow("spaces around dot vanish")
+        << QByteArray("mary . jones @ x.org") << QByteArray("mary.jones@x.org//")
+        << QByteArray("mary.jones@x.org");
+    QTest::newRow("display name keeps space")
+        << QByteArray("Mary Jones <mj@x.org>") << QByteArray("Mary Jones/mj@x.org/")
+        << QByteArray("Mary Jones");
+    QTest::newRow("address only in brackets")
+        << QByteArray("<mj@x.org>") << QByteArray("/mj@x.org/") << QByteArray("mj@x.org");
+    QTest::newRow("spaces inside brackets dropped")
+        << QByteArray("< mj @ x . org >") << QByteArray("/mj@x.org/") << QByteArray("mj@x.org");
+    QTest::newRow("last comment wins")
+        << QByteArray("(a) Bob (b) <b@x> (c)") << QByteArray("Bob/b@x/(c)") << QByteArray("Bob");
+    QTest::newRow("unclosed angle keeps collecting")
+        << QByteArray("Bob <b@x, c@y") << QByteArray("Bob/b@x/;/c@y/") << QByteArray("Bob, c@y");
+    QTest::newRow("group syntax is just text")
+        << QByteArray("list: a@b;") << QByteArray("list:a@b;//") << QByteArray("list:a@b;");
+    QTest::newRow("trailing comma adds no empty entry")
+        << QByteArray("a@b,") << QByteArray("a@b//") << QByteArray("a@b");
+    QTest::newRow("empty") << QByteArray("") << QByteArray("") << QByteArray("");
+}
+
+void EmailIdTest::parse() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, entries);
+    QFETCH(QByteArray, display);
+    TEmailIDs ids;
+    parseEmailIds(text.toStdString(), ids);
+    QCOMPARE(idsText(ids), entries);
+    QCOMPARE(q(emailIdsToText(ids)), display);
+}
+
+void EmailIdTest::appendsAndReturnsSameList() {
+    TEmailIDs ids;
+    TEmailIDs& result = parseEmailIds("a@b", parseEmailIds("Ann <ann@x>", ids));
+    QCOMPARE(&result, &ids);
+    QCOMPARE(idsText(ids), QByteArray("Ann/ann@x/;a@b//"));
+}
+
+QTEST_APPLESS_MAIN(EmailIdTest)
+#include "EmailIdTest.moc"
