@@ -96,6 +96,21 @@ bool validName(const std::string& name) {
            (name.empty() || name[0] != '@');
 }
 
+// QSettings accepts almost anything; a settings file of ours has only sections,
+// comments and name=value lines.
+bool plausibleIni(const QByteArray& bytes) {
+    if (bytes.contains('\0'))
+        return false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
+            return false;
+    }
+    return true;
+}
+
 std::map<QString, QVariant> readIniFile(const QString& path, bool& parsed) {
     parsed = true;
     std::map<QString, QVariant> values;
@@ -107,6 +122,10 @@ std::map<QString, QVariant> readIniFile(const QString& path, bool& parsed) {
     }
     const QByteArray bytes = file.readAll();
     file.close();
+    if (!plausibleIni(bytes)) {
+        parsed = false;
+        return values;
+    }
     // A private copy: QSettings caches parsed files by name and may miss a replacement.
     QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/velmora-read-XXXXXX.ini"));
     if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
@@ -169,8 +188,10 @@ std::map<QString, QVariant> loadLocked(const QString& path) {
 }
 
 bool lockFile(QLockFile& lock) {
+    bool ok = false;
+    const int wait = qEnvironmentVariableIntValue("VELMORA_LOCK_TIMEOUT_MS", &ok);
     lock.setStaleLockTime(30000);
-    return lock.tryLock(10000);
+    return lock.tryLock(ok && wait > 0 ? wait : 10000);
 }
 
 } // namespace

@@ -1,0 +1,301 @@
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "settings/Registry.h"
+#include "settings/SettingsStore.h"
+
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+const std::string key = "\\Software\\Quorvane\\Velmora\\2.0";
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::string errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ERegistryException& e) {
+        return e.message();
+    }
+    return "no error";
+}
+
+} // namespace
+
+class RegistryTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString file;
+
+private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        file = dir.filePath(QString("r%1.ini").arg(QTest::currentDataTag()) +
+                            QTest::currentTestFunction());
+        QFile::remove(file);
+        takeSettingsProblems();
+    }
+
+    void stringRoundTrip_data() {
+        QTest::addColumn<std::string>("value");
+        QTest::addColumn<std::string>("expected");
+        QTest::newRow("empty") << std::string() << std::string();
+        QTest::newRow("plain") << std::string("Default Account") << std::string("Default Account");
+        QTest::newRow("utf8") << std::string("J\xc3\xbcrgen") << std::string("J\xc3\xbcrgen");
+        QTest::newRow("latin1 bytes")
+            << std::string("J\xfcrgen \xff") << std::string("J\xfcrgen \xff");
+        QTest::newRow("control and ini syntax") << std::string("a=b;c,d\r\n\t[x]\"q\" \\ %20 @x #")
+                                                << std::string("a=b;c,d\r\n\t[x]\"q\" \\ %20 @x #");
+        QTest::newRow("looks like integer")
+            << std::string("dword:00000001") << std::string("dword:00000001");
+        QTest::newRow("looks like binary") << std::string("hex:01,02") << std::string("hex:01,02");
+        QTest::newRow("zero byte ends it") << std::string("ab\0cd", 5) << std::string("ab");
+        QTest::newRow("blanks kept") << std::string("  x  ") << std::string("  x  ");
+    }
+    void stringRoundTrip() {
+        QFETCH(std::string, value);
+        QFETCH(std::string, expected);
+        {
+            TRegistry reg(file);
+            reg.openKey(key, true);
+            reg.writeString("s", value);
+            reg.closeKey();
+        }
+        TRegistry reg(file);
+        QVERIFY(reg.openKey(key, false));
+        QCOMPARE(reg.getDataType("s"), TRegDataType::rdString);
+        QCOMPARE(reg.readString("s"), expected);
+    }
+
+    void typesStayApart() {
+        const std::string blob("\x01\x00\xff\x7f,", 5);
+        {
+            TRegistry reg(file);
+            reg.openKey(key + "\\Accounts", true);
+            reg.writeInteger("int", -2);
+            reg.writeInteger("max", 2147483647);
+            reg.writeBool("yes", true);
+            reg.writeString("text", "5");
+            reg.writeBinary("bin", blob);
+            reg.writeBinary("empty", "");
+            reg.writeString("", "2.4");
+            reg.closeKey();
+        }
+        TRegistry reg(file);
+        QVERIFY(reg.keyExists(key));
+        QVERIFY(reg.openKey(key + "\\Accounts", false));
+        QCOMPARE(reg.readInteger("int"), -2);
+        QCOMPARE(reg.readInteger("max"), 2147483647);
+        QCOMPARE(reg.readBool("yes"), true);
+        QCOMPARE(reg.getDataType("text"), TRegDataType::rdString);
+        QCOMPARE(reg.getDataType("bin"), TRegDataType::rdBinary);
+        QCOMPARE(reg.readBinary("bin"), blob);
+        QCOMPARE(reg.getDataSize("bin"), 5);
+        QCOMPARE(reg.readBinary("empty"), std::string());
+        QCOMPARE(reg.readString(""), std::string("2.4"));
+        QVERIFY(!reg.valueExists("version"));
+        auto names = reg.valueNames();
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names,
+                 (std::vector<std::string>{"", "bin", "empty", "int", "max", "text", "yes"}));
+    }
+
+    void readErrors_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("integerError");
+        QTest::addColumn<QString>("stringError");
+        QTest::addColumn<int>("withDefault");
+        const QByteArray none;
+        QTest::newRow("missing") << none << "Registration SRegGetDataFailed v"
+                                 << "no error" << 7;
+        QTest::newRow("integer") << QByteArray("dword:0000000c") << "no error"
+                                 << "Registration read error v" << 12;
+        QTest::newRow("short string") << QByteArray("5") << "Registration read error v"
+                                      << "no error" << 7;
+        QTest::newRow("long string") << QByteArray("12345") << "Registration SRegGetDataFailed v"
+                                     << "no error" << 7;
+        QTest::newRow("short binary") << QByteArray("hex:01,00") << "Registration read error v"
+                                      << "Registration read error v" << 7;
+        QTest::newRow("long binary")
+            << QByteArray("hex:01,00,00,00,00") << "Registration SRegGetDataFailed v"
+            << "Registration read error v" << 7;
+        QTest::newRow("broken integer")
+            << QByteArray("dword:xyz") << "Registration SRegGetDataFailed v"
+            << "Registration read error v" << 7;
+        QTest::newRow("broken binary") << QByteArray("hex:0") << "Registration SRegGetDataFailed v"
+                                       << "Registration read error v" << 7;
+        QTest::newRow("other variant") << QByteArray("@Point(1 2)") << "Registration read error v"
+                                       << "Registration read error v" << 7;
+    }
+    void readErrors() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, integerError);
+        QFETCH(QString, stringError);
+        QFETCH(int, withDefault);
+        QByteArray ini = "[Quorvane]\nVelmora\\2.0\\other=1\n";
+        if (!stored.isNull())
+            ini += "Velmora\\2.0\\v=" + stored + "\n";
+        writeFile(file, ini);
+        TRegistry reg(file);
+        QVERIFY(reg.openKey(key, false));
+        QCOMPARE(QString::fromStdString(errorOf([&] { reg.readInteger("v"); })), integerError);
+        QCOMPARE(QString::fromStdString(errorOf([&] { reg.readString("v"); })), stringError);
+        QCOMPARE(reg.readInteger("v", 7), withDefault);
+        QCOMPARE(reg.readBool("v", false), withDefault != 7);
+    }
+
+    void keys() {
+        TRegistry reg(file);
+        QVERIFY(!reg.keyExists(key));
+        QVERIFY(!reg.openKey(key, false));
+        QCOMPARE(errorOf([&] { reg.writeInteger("x", 1); }),
+                 std::string("Registration put data error x"));
+        // A key created without values still exists afterwards, and so do its parents.
+        QVERIFY(reg.openKey(key + "\\Empty", true));
+        reg.closeKey();
+        TRegistry again(file);
+        QVERIFY(again.keyExists(key + "\\Empty"));
+        QVERIFY(again.keyExists(key));
+        QVERIFY(again.keyExists("\\Software\\Quorvane"));
+        QVERIFY(!again.keyExists(key + "\\Other"));
+        QVERIFY(again.openKey(key, false));
+        QVERIFY(again.valueNames().empty());
+        // Relative to the open key.
+        QVERIFY(again.keyExists("Empty"));
+    }
+
+    void pendingWritesAreReadBack() {
+        TRegistry reg(file);
+        reg.beginBatch();
+        reg.openKey(key, true);
+        reg.writeInteger("n", 3);
+        reg.closeKey();
+        QVERIFY(!QFile::exists(file));
+        reg.openKey(key, false);
+        QCOMPARE(reg.readInteger("n"), 3);
+        reg.closeKey();
+        reg.commitBatch();
+        TRegistry other(file);
+        other.openKey(key, false);
+        QCOMPARE(other.readInteger("n"), 3);
+    }
+
+    void commitKeepsOthersWrites() {
+        TRegistry first(file);
+        first.openKey(key, true);
+        first.writeInteger("a", 1);
+        {
+            TRegistry second(file);
+            second.openKey(key + "\\MailList", true);
+            second.writeInteger("left", 10);
+            second.closeKey();
+        }
+        first.closeKey();
+        TRegistry reg(file);
+        reg.openKey(key + "\\MailList", false);
+        QCOMPARE(reg.readInteger("left"), 10);
+        reg.openKey(key, false);
+        QCOMPARE(reg.readInteger("a"), 1);
+    }
+
+    void failedCommitLeavesFileAlone() {
+        {
+            TRegistry reg(file);
+            reg.openKey(key, true);
+            reg.writeInteger("a", 1);
+            reg.closeKey();
+        }
+        const QByteArray before = readFile(file);
+        // Another instance holds the lock for longer than a save waits.
+        QLockFile other(file + ".lock");
+        QVERIFY(other.tryLock(0));
+        qputenv("VELMORA_LOCK_TIMEOUT_MS", "50");
+        TRegistry reg(file);
+        reg.openKey(key, true);
+        reg.writeInteger("a", 2);
+        reg.writeInteger("b", 3);
+        QCOMPARE(errorOf([&] { reg.closeKey(); }), std::string("Registration put data error a"));
+        qunsetenv("VELMORA_LOCK_TIMEOUT_MS");
+        QCOMPARE(readFile(file), before);
+        other.unlock();
+        reg.openKey(key, true);
+        reg.writeInteger("b", 4);
+        reg.closeKey();
+        TRegistry after(file);
+        after.openKey(key, false);
+        QCOMPARE(after.readInteger("a"), 1);
+        QCOMPARE(after.readInteger("b"), 4);
+    }
+
+    void unparseableFileIsKeptAside_data() {
+        QTest::addColumn<QByteArray>("content");
+        QByteArray random(512, '\0');
+        for (int i = 0; i < random.size(); ++i)
+            random[i] = static_cast<char>((i * 73 + 11) % 256);
+        QTest::newRow("binary garbage") << random;
+        QTest::newRow("broken section")
+            << QByteArray("[Quorvane\nVelmora\\2.0\\firstTime=dword:0\n");
+        QTest::newRow("no value") << QByteArray("just some words\n");
+    }
+    void unparseableFileIsKeptAside() {
+        QFETCH(QByteArray, content);
+        writeFile(file, content);
+        {
+            TRegistry reg(file);
+            QVERIFY(!reg.keyExists(key));
+            reg.openKey(key, true);
+            reg.writeInteger("a", 1);
+            reg.closeKey();
+        }
+        const QString aside = TRegistry::lastKeptAside();
+        QVERIFY(aside.startsWith(file + ".unreadable-"));
+        QCOMPARE(readFile(aside), content);
+        const auto problems = takeSettingsProblems();
+        QCOMPARE(problems.size(), std::size_t(1));
+        QVERIFY(problems[0].find("default settings are used") != std::string::npos);
+        QVERIFY(takeSettingsProblems().empty());
+        TRegistry reg(file);
+        reg.openKey(key, false);
+        QCOMPARE(reg.readInteger("a"), 1);
+    }
+
+    void concurrentWritersLoseNothing() {
+        const QString writer = QCoreApplication::applicationDirPath() + "/settings_registry_writer";
+        constexpr int writers = 4, values = 25;
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int w = 0; w < writers; ++w) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedChannels);
+            p->start(writer, {file, QString("w%1_").arg(w), QString::number(values)});
+            QVERIFY(p->waitForStarted());
+            procs.push_back(std::move(p));
+        }
+        for (auto& p : procs) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        TRegistry reg(file);
+        QVERIFY(reg.openKey("\\Software\\T", false));
+        QCOMPARE(reg.valueNames().size(), std::size_t(writers * values));
+        for (int w = 0; w < writers; ++w)
+            for (int i = 0; i < values; ++i)
+                QCOMPARE(reg.readInteger("w" + std::to_string(w) + "_" + std::to_string(i)), i);
+        QVERIFY(takeSettingsProblems().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(RegistryTest)
+#include "RegistryTest.moc"
