@@ -2,22 +2,35 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-// How long the action may leave its dialog open before it is closed for it.
-constexpr int closeGraceMs = 5000;
 constexpr int tickMs = 5;
 } // namespace
+
+struct ModalScheduler;
+
+// Drops the claim on a dialog as soon as it hides, so the same dialog can be
+// exec()ed again and taken by the next driver.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(ModalScheduler* s) : scheduler_(s) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ModalScheduler* scheduler_;
+};
 
 struct ModalScheduler {
     std::vector<ModalDriver*> pending; // in creation order
     std::vector<ModalDriver*> watched; // fired, dialog maybe still open
     std::vector<QPointer<QWidget>> claimed;
     bool armed = false;
+    HideWatcher hideWatcher{this};
 
     static ModalScheduler& instance() {
         static ModalScheduler s;
@@ -50,7 +63,7 @@ struct ModalScheduler {
                 it = watched.erase(it);
                 continue;
             }
-            if (d->firedAt_.elapsed() > closeGraceMs) {
+            if (d->firedAt_.elapsed() > d->closeGraceMs_) {
                 d->forcedClose_ = true;
                 QPointer<QWidget> w = d->dialog_;
                 it = watched.erase(it);
@@ -77,6 +90,7 @@ struct ModalScheduler {
             ModalDriver* d = pending.front();
             pending.erase(pending.begin());
             claimed.push_back(modal);
+            modal->installEventFilter(&hideWatcher);
             d->dialog_ = modal;
             d->fired_ = true;
             d->firedAt_.start();
@@ -90,11 +104,24 @@ struct ModalScheduler {
             arm();
     }
 
+    void unclaim(QObject* w) {
+        claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
+                                     [w](const QPointer<QWidget>& p) { return p.data() == w; }),
+                      claimed.end());
+        w->removeEventFilter(&hideWatcher);
+    }
+
     void remove(ModalDriver* d) {
         pending.erase(std::remove(pending.begin(), pending.end(), d), pending.end());
         watched.erase(std::remove(watched.begin(), watched.end(), d), watched.end());
     }
 };
+
+bool HideWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide)
+        scheduler_->unclaim(watched);
+    return false;
+}
 
 ModalDriver::ModalDriver(Action action, int timeoutMs)
     : action_(std::move(action)), timeoutMs_(timeoutMs) {

@@ -38,6 +38,9 @@ public:
     // result. failure (if given) receives the reason when it went wrong.
     static int exec(QDialog& dlg, Action action, QString* failure = nullptr);
 
+    // How long the action may leave its dialog open before it is closed for it.
+    void setCloseGrace(int ms) { closeGraceMs_ = ms; }
+
     bool fired() const { return fired_; }
     // The action ran and the dialog was closed by it.
     bool ok() const;
@@ -49,6 +52,7 @@ private:
 
     Action action_;
     int timeoutMs_;
+    int closeGraceMs_ = 5000;
     QElapsedTimer armedAt_;
     QElapsedTimer firedAt_;
     QPointer<QWidget> dialog_;
