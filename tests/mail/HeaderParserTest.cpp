@@ -277,8 +277,9 @@ void HeaderParserTest::secondParse() {
 // Whatever the server sends, the parse completes and keeps the text.
 void HeaderParserTest::hostileText() {
     const std::string longLine = "Subject: " + std::string(1 << 20, 'x') + "\r\n\r\n";
+    static const char withNul[] = "From: \0<a@b\0>\r\nSubject: nul\0byte\r\n\r\n\0";
     const std::string texts[] = {
-        std::string("From: \0<a@b\0>\r\nSubject: nul\0byte\r\n\r\n\0", 40),
+        std::string(withNul, sizeof withNul - 1),
         "From: \"unbalanced <a@b\r\nTo: ((((a@b\r\nCc: >>>,,,<<<\r\nBcc: )))\r\n\r\n",
         "Subject: lone\rCR\r\nTo: lone\nLF\r\n\r\n",
         "Date: \r\nDate: ,,,\r\nDate: 1 Jan 1 0:0:0 +9999\r\nX-Priority:\r\n\r\n",
