@@ -248,13 +248,13 @@ void ToptionForm::setOptions(TOptions* options) {
     accListBox->clear();
     defaultAccCombo->clear();
     for (int i = 0; i < accounts_.count(); ++i) {
-        const QString name = toPlainDisplay(accounts_.displayString(i));
+        const QString name = toPlainDisplay(accounts_.entry(i).name);
         accListBox->addItem(name);
         defaultAccCombo->addItem(name);
     }
     prgListBox->clear();
     for (int i = 0; i < programs_.count(); ++i) {
-        prgListBox->addItem(toPlainDisplay(programs_.displayString(i)));
+        prgListBox->addItem(toPlainDisplay(programs_.entry(i).name));
     }
     // A stored default outside the list falls back to the first account.
     defaultAccCombo->setCurrentIndex(accounts_.valid(options->defaultAccount)
@@ -293,7 +293,7 @@ ToptionForm::Tab ToptionForm::activeTab() const {
 std::vector<std::string> ToptionForm::programNames() const {
     std::vector<std::string> names;
     for (int i = 0; i < programs_.count(); ++i) {
-        names.push_back(programs_.displayString(i));
+        names.push_back(programs_.entry(i).name);
     }
     return names;
 }
