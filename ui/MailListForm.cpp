@@ -1,0 +1,560 @@
+#include "ui/MailListForm.h"
+
+#include "mail/GroupedNumber.h"
+#include "mail/MailSort.h"
+#include "settings/Registry.h"
+#include "settings/SettingsStore.h"
+#include "ui/HelpContext.h"
+#include "ui/MailFetcher.h"
+#include "ui/MailListDelegate.h"
+#include "ui/MailListHeader.h"
+#include "ui/MailListModel.h"
+#include "ui/MailListView.h"
+#include "ui/MailPropertyForm.h"
+#include "util/DisplayText.h"
+#include "util/MessageBoxes.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+constexpr int initialColumnWidths[TMailListModel::columnCountValue] = {14, 14, 40, 120, 120, 300};
+constexpr int signColumnWidth = 14;
+constexpr int minimumColumnWidth = 40;
+constexpr int maximumColumnWidth = 10000;
+
+using TMailSort = void (*)(TMails&, int);
+constexpr TMailSort columnSorts[TMailListModel::columnCountValue] = {
+    sortMailsByPriority, sortMailsByAttachment, sortMailsBySize,
+    sortMailsByDate,     sortMailsByFrom,       sortMailsBySubject};
+
+std::string columnWidthName(int column) {
+    return "Column" + std::to_string(column) + "Width";
+}
+
+QString formatText(const char* format, const QString& argument) {
+    return QString::fromLatin1(format).arg(argument);
+}
+
+// The one place the window's texts are written down.
+const char* const descriptionFormat =
+    "Mailbox has %1.  You've selected %2 out of %3 mail(s) for deletion.  Double click on an item "
+    "to preview, or right click for more options. Click on Next to proceed with deletion.";
+const char* const confirmDeleteFormat = "You have selected %1 mails for deletion.  Are you sure to "
+                                        "continue? Click Yes to proceed deleting mails.";
+const char* const confirmNoneText =
+    "No mail selected.  Click Yes to proceed, or No to go back to select mails.";
+const char* const confirmCancelText =
+    "Are you sure you want to cancel the Wizard?  Canceling will not delete any mail.";
+
+} // namespace
+
+TmailListForm::TmailListForm(QWidget* parent) : QDialog(parent) {
+    FormCreate();
+}
+
+TmailListForm::~TmailListForm() = default;
+
+void TmailListForm::FormCreate() {
+    setObjectName(QStringLiteral("mailListForm"));
+    setWindowTitle(QStringLiteral("Select Mails"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    sortAscending.fill(true);
+
+    descLabel = new QLabel(this);
+    descLabel->setObjectName(QStringLiteral("descLabel"));
+    descLabel->setTextFormat(Qt::PlainText);
+    descLabel->setWordWrap(true);
+    descLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    descLabel->setMinimumHeight(50);
+    descLabel->setContentsMargins(2, 4, 0, 4);
+
+    model_ = new TMailListModel(this);
+
+    listFrame_ = new QFrame(this);
+    listFrame_->setObjectName(QStringLiteral("listFrame"));
+    listFrame_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+
+    HeaderControl1 = new TMailListHeader(listFrame_);
+    HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
+    HeaderControl1->setModel(model_);
+    HeaderControl1->setSectionsClickable(true);
+    HeaderControl1->setHighlightSections(false);
+    HeaderControl1->setStretchLastSection(false);
+    HeaderControl1->setSectionResizeMode(QHeaderView::Interactive);
+    HeaderControl1->setMinimumSectionSize(0);
+    HeaderControl1->setMaximumSectionSize(maximumColumnWidth);
+    HeaderControl1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+        HeaderControl1->resizeSection(c, initialColumnWidths[c]);
+
+    ListBox1 = new TMailListView(listFrame_);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setFrameShape(QFrame::NoFrame);
+    ListBox1->setModel(model_);
+    ListBox1->setModelColumn(0);
+    ListBox1->setColumnHeader(HeaderControl1);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListBox1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setContextMenuPolicy(Qt::NoContextMenu);
+    ListBox1->setMouseTracking(false);
+    delegate_ = new TMailListDelegate(HeaderControl1, ListBox1);
+    ListBox1->setItemDelegate(delegate_);
+
+    auto* frameLayout = new QVBoxLayout(listFrame_);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    frameLayout->setSpacing(0);
+    frameLayout->addWidget(HeaderControl1);
+    frameLayout->addWidget(ListBox1, 1);
+
+    helpbutton = new QPushButton(QStringLiteral("&Help"), this);
+    helpbutton->setObjectName(QStringLiteral("helpbutton"));
+    helpbutton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    NextButton = new QPushButton(QStringLiteral("&Next > "), this);
+    NextButton->setObjectName(QStringLiteral("NextButton"));
+    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    for (QPushButton* b : {helpbutton, NextButton, CancelButton}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(75, 25);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(1, 7, 0, 8);
+    buttons->setSpacing(5);
+    buttons->addWidget(helpbutton);
+    buttons->addStretch(1);
+    buttons->addWidget(NextButton);
+    buttons->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 0, 15, 0);
+    layout->setSpacing(0);
+    layout->addWidget(descLabel);
+    layout->addWidget(listFrame_, 1);
+    layout->addLayout(buttons);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Previewfirst10lines = addCommand("Previewfirst10lines", QStringLiteral("Preview"),
+                                     &TmailListForm::Previewfirst10linesClick);
+    Previewfirst100lines =
+        addCommand("Previewfirst100lines", QStringLiteral("&Retrieve first 100 lines"),
+                   &TmailListForm::Previewfirst100linesClick);
+    Previewentiremessage1 =
+        addCommand("Previewentiremessage1", QStringLiteral("Retrieve &Entire message"),
+                   &TmailListForm::Previewentiremessage1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    SelectAll1 =
+        addCommand("SelectAll1", QStringLiteral("Select &All"), &TmailListForm::SelectAll1Click);
+    ClearSelection1 = addCommand("ClearSelection1", QStringLiteral("&Clear All"),
+                                 &TmailListForm::ClearSelection1Click);
+    Invert1 = addCommand("Invert1", QStringLiteral("&Invert "), &TmailListForm::Invert1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    ExtendedSelect1 = addCommand("ExtendedSelect1", QStringLiteral("Extended Select"),
+                                 &TmailListForm::ExtendedSelect1Click);
+    ExtendedSelect1->setCheckable(true);
+
+    // The shortcuts work while the list has the focus; they replace the
+    // list's own Ctrl+A and Ctrl+C.
+    SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    ClearSelection1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    Invert1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    for (QAction* a : {SelectAll1, ClearSelection1, Invert1}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        ListBox1->addAction(a);
+    }
+
+    setSelectionMode(false);
+
+    connect(HeaderControl1, &QHeaderView::sectionClicked, this,
+            &TmailListForm::HeaderControl1SectionClick);
+    connect(HeaderControl1, &QHeaderView::sectionResized, this,
+            &TmailListForm::HeaderControl1SectionResize);
+    connect(ListBox1->horizontalScrollBar(), &QScrollBar::valueChanged, HeaderControl1,
+            &QHeaderView::setOffset);
+    connect(ListBox1, &TMailListView::rightButtonPressed, this,
+            &TmailListForm::ListBox1RightButtonDown);
+    connect(ListBox1, &TMailListView::buttonPressed, this, &TmailListForm::ListBox1MouseDown);
+    connect(ListBox1, &TMailListView::keyReleased, this, &TmailListForm::ListBox1KeyUp);
+    connect(ListBox1, &TMailListView::rowDoubleClicked, this, &TmailListForm::ListBox1DblClick);
+    connect(NextButton, &QPushButton::clicked, this, &TmailListForm::NextButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &TmailListForm::CancelButtonClick);
+    connect(helpbutton, &QPushButton::clicked, this, &TmailListForm::helpbuttonClick);
+
+    setHelpContext(this, helpTopic);
+    installHelpKeys(this);
+    setMinimumSize(300, 300);
+    resize(563, 374);
+    ListBox1->setFocus();
+    updateDescription();
+}
+
+QAction* TmailListForm::addCommand(const char* name, const QString& text,
+                                   void (TmailListForm::*slot)()) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, action, slot] {
+        if (menuOpen_) {
+            chosenCommand_ = action;
+            return;
+        }
+        (this->*slot)();
+    });
+    PopupMenu1->addAction(action);
+    return action;
+}
+
+void TmailListForm::setMailList(TMails& mails) {
+    mails_ = &mails;
+    model_->setMails(&mails);
+    std::vector<char> flags(mails.size());
+    for (size_t i = 0; i < mails.size(); ++i)
+        flags[i] = mails[i]->markedForDeletion ? 1 : 0;
+    setMarks(flags);
+}
+
+TMails& TmailListForm::getMailList() {
+    static TMails none;
+    if (!mails_)
+        return none;
+    const std::vector<char> flags = marks();
+    for (size_t i = 0; i < mails_->size() && i < flags.size(); ++i)
+        (*mails_)[i]->markedForDeletion = flags[i] != 0;
+    return *mails_;
+}
+
+std::vector<char> TmailListForm::marks() const {
+    std::vector<char> flags(static_cast<size_t>(model_->rowCount()), 0);
+    // Walking the selection's ranges keeps this linear in rows and ranges.
+    const QItemSelection selection = ListBox1->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.left() > ListBox1->modelColumn() || range.right() < ListBox1->modelColumn())
+            continue;
+        for (int row = qMax(0, range.top()); row <= range.bottom() && row < int(flags.size());
+             ++row)
+            flags[static_cast<size_t>(row)] = 1;
+    }
+    return flags;
+}
+
+void TmailListForm::setMarks(const std::vector<char>& flags) {
+    QItemSelectionModel* selection = ListBox1->selectionModel();
+    // Clearing first, then selecting into the empty selection, keeps Qt from
+    // comparing the old and new range lists with each other.
+    selection->clearSelection();
+    QItemSelection wanted;
+    const int rows = qMin(model_->rowCount(), int(flags.size()));
+    const int lastColumn = TMailListModel::columnCountValue - 1;
+    for (int row = 0; row < rows;) {
+        if (!flags[static_cast<size_t>(row)]) {
+            ++row;
+            continue;
+        }
+        int end = row;
+        while (end + 1 < rows && flags[static_cast<size_t>(end + 1)])
+            ++end;
+        wanted.append(QItemSelectionRange(model_->index(row, 0), model_->index(end, lastColumn)));
+        row = end + 1;
+    }
+    if (!wanted.isEmpty())
+        selection->select(wanted, QItemSelectionModel::Select);
+}
+
+int TmailListForm::selectedCount() const {
+    int count = 0;
+    for (char f : marks())
+        count += f ? 1 : 0;
+    return count;
+}
+
+void TmailListForm::updateDescription() {
+    const QString size = toDisplay(intToGroupedStr(mailboxSize)) + QStringLiteral(" Bytes");
+    descLabel->setText(QString::fromLatin1(descriptionFormat)
+                           .arg(size)
+                           .arg(selectedCount())
+                           .arg(model_->rowCount()));
+}
+
+bool TmailListForm::isExtendedSelect() const {
+    return ListBox1->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void TmailListForm::setSelectionMode(bool extended) {
+    ListBox1->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::MultiSelection);
+    ExtendedSelect1->setChecked(extended);
+}
+
+void TmailListForm::HeaderControl1SectionClick(int section) {
+    const int column =
+        TMailListModel::columnOfCaption(model_->headerData(section, Qt::Horizontal).toString());
+    if (column < 0 || !mails_)
+        return;
+    getMailList();
+    columnSorts[column](*mails_, sortAscending[static_cast<size_t>(column)] ? 1 : -1);
+    sortAscending[static_cast<size_t>(column)] = !sortAscending[static_cast<size_t>(column)];
+    setMailList(*mails_);
+    ListBox1->viewport()->update();
+}
+
+void TmailListForm::HeaderControl1SectionResize(int section, int, int newSize) {
+    if (!applyingLayout_) {
+        const int column =
+            TMailListModel::columnOfCaption(model_->headerData(section, Qt::Horizontal).toString());
+        int wanted = newSize;
+        if (column == TMailListModel::PriorityColumn || column == TMailListModel::AttachColumn)
+            wanted = signColumnWidth;
+        else if (newSize < minimumColumnWidth)
+            wanted = minimumColumnWidth;
+        if (wanted != newSize) {
+            // Re-enters with the wanted size, which passes the rule.
+            HeaderControl1->resizeSection(section, wanted);
+            return;
+        }
+    }
+    delegate_->columnsChanged();
+    ListBox1->viewport()->update();
+}
+
+void TmailListForm::ListBox1RightButtonDown(int row, const QPoint& globalPos) {
+    popupRow = row;
+    if (row < 0)
+        return;
+    const bool wasMarked = ListBox1->isRowMarked(row);
+    ListBox1->setRowMarked(row, true);
+    menuOpen_ = true;
+    chosenCommand_ = nullptr;
+    PopupMenu1->exec(globalPos);
+    menuOpen_ = false;
+    ListBox1->setRowMarked(row, wasMarked);
+    if (QAction* command = std::exchange(chosenCommand_, nullptr))
+        command->trigger();
+}
+
+void TmailListForm::ListBox1MouseDown() {
+    updateDescription();
+}
+
+void TmailListForm::ListBox1KeyUp() {
+    updateDescription();
+}
+
+void TmailListForm::ListBox1DblClick(int row, bool markAfterFirstClick) {
+    TMail* mail = model_->mailAt(row);
+    if (!mail)
+        return;
+    ListBox1->setRowMarked(row, !markAfterFirstClick);
+    updateDescription();
+    showMailProperties(*mail, mail->subject);
+}
+
+void TmailListForm::showMailProperties(TMail& mail, const std::string& caption) {
+    QPointer<TmailPropertyForm> viewer = new TmailPropertyForm(this);
+    viewer->setMail(mail);
+    viewer->setWindowTitle(toPlainDisplay(caption));
+    viewer->adjustScrollBars();
+    viewer->exec();
+    // The viewer deletes itself on closing; this covers a viewer that was
+    // only hidden.
+    if (viewer)
+        viewer->deleteLater();
+}
+
+void TmailListForm::Previewfirst10linesClick() {
+    if (TMail* mail = model_->mailAt(popupRow))
+        showMailProperties(*mail, mail->subject);
+}
+
+void TmailListForm::Previewfirst100linesClick() {
+    fetchThenShow(false);
+}
+
+void TmailListForm::Previewentiremessage1Click() {
+    fetchThenShow(true);
+}
+
+void TmailListForm::fetchThenShow(bool wholeMail) {
+    TMail* mail = model_->mailAt(popupRow);
+    if (!mail)
+        return;
+    const int row = popupRow;
+    // The fetch runs a nested event loop; the list takes no input meanwhile.
+    setEnabled(false);
+    try {
+        if (fetcher_) {
+            if (wholeMail)
+                fetcher_->retrieveMail(*mail);
+            else
+                fetcher_->retrieveMailTop(*mail, 100);
+        }
+    } catch (const std::exception& e) {
+        // The fetch reports its own failures; anything else must not pass
+        // through Qt's event loop.
+        setEnabled(true);
+        errorBox(e.what());
+    }
+    setEnabled(true);
+    activateWindow();
+    ListBox1->setFocus();
+    emit model_->dataChanged(model_->index(row, 0),
+                             model_->index(row, TMailListModel::columnCountValue - 1));
+    showMailProperties(*mail, mail->subject);
+}
+
+void TmailListForm::SelectAll1Click() {
+    setMarks(std::vector<char>(static_cast<size_t>(model_->rowCount()), 1));
+    updateDescription();
+}
+
+void TmailListForm::ClearSelection1Click() {
+    ListBox1->selectionModel()->clearSelection();
+    updateDescription();
+}
+
+void TmailListForm::Invert1Click() {
+    std::vector<char> flags = marks();
+    for (char& f : flags)
+        f = f ? 0 : 1;
+    setMarks(flags);
+    updateDescription();
+}
+
+void TmailListForm::ExtendedSelect1Click() {
+    // The action has already flipped its check mark.
+    setSelectionMode(ExtendedSelect1->isChecked());
+}
+
+void TmailListForm::NextButtonClick() {
+    const int n = selectedCount();
+    const QString question = n > 0 ? formatText(confirmDeleteFormat, QString::number(n))
+                                   : QString::fromLatin1(confirmNoneText);
+    if (confirmBox(question.toStdString()))
+        accept();
+}
+
+void TmailListForm::CancelButtonClick() {
+    if (confirmBox(confirmCancelText))
+        reject();
+}
+
+void TmailListForm::helpbuttonClick() {
+    requestHelp(this);
+}
+
+// The stored sizes are outer sizes. Before the window has been shown its
+// frame is unknown, so the size is corrected once the frame is there.
+void TmailListForm::applyOuterWidth(int width) {
+    const int frame = frameGeometry().width() - geometry().width();
+    resize(width - frame, height());
+    if (frame == 0 && !isVisible())
+        pendingOuterSize_.setWidth(width);
+}
+
+void TmailListForm::applyOuterHeight(int height) {
+    const int frame = frameGeometry().height() - geometry().height();
+    resize(width(), height - frame);
+    if (frame == 0 && !isVisible())
+        pendingOuterSize_.setHeight(height);
+}
+
+void TmailListForm::correctPendingOuterSize() {
+    if (!isVisible() || (pendingOuterSize_.width() < 0 && pendingOuterSize_.height() < 0))
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return;
+    const QSize wanted = pendingOuterSize_;
+    pendingOuterSize_ = QSize(-1, -1);
+    resize(wanted.width() >= 0 ? wanted.width() - frame.width() : width(),
+           wanted.height() >= 0 ? wanted.height() - frame.height() : height());
+}
+
+void TmailListForm::loadLayout() {
+    TRegistry registry;
+    if (!registry.keyExists(mailListKeyPath))
+        return;
+    if (!isVisible())
+        pendingOuterSize_ = QSize(-1, -1);
+    applyingLayout_ = true;
+    try {
+        if (registry.openKey(mailListKeyPath, false)) {
+            const int left = registry.readInteger("left");
+            move(left, y());
+            const int top = registry.readInteger("top");
+            move(x(), top);
+            applyOuterWidth(registry.readInteger("width"));
+            applyOuterHeight(registry.readInteger("height"));
+            for (int c = 0; c < TMailListModel::columnCountValue; ++c) {
+                const int w = registry.readInteger(columnWidthName(c));
+                HeaderControl1->resizeSection(c, qBound(0, w, maximumColumnWidth));
+            }
+            setSelectionMode(registry.readInteger("extendedSelect") != 0);
+        }
+    } catch (const std::exception&) {
+        // A missing or damaged value ends the reading; what came before stays.
+    }
+    applyingLayout_ = false;
+    delegate_->columnsChanged();
+}
+
+void TmailListForm::saveLayout() {
+    TRegistry registry;
+    registry.openKey(mailListKeyPath, true);
+    const QRect outer = frameGeometry();
+    registry.writeInteger("left", outer.x());
+    registry.writeInteger("top", outer.y());
+    registry.writeInteger("width", outer.width());
+    registry.writeInteger("height", outer.height());
+    registry.writeInteger("extendedSelect", isExtendedSelect() ? 1 : 0);
+    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+        registry.writeInteger(columnWidthName(c), HeaderControl1->sectionSize(c));
+    registry.closeKey();
+}
+
+void TmailListForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            const QSize outer = frameGeometry().size();
+            move(area.x() + (area.width() - outer.width()) / 2,
+                 area.y() + (area.height() - outer.height()) / 2);
+        }
+    }
+    ListBox1->setFocus();
+}
+
+void TmailListForm::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TmailListForm::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    correctPendingOuterSize();
+}
+
+// The layouts place the description and the buttons and keep the minimum
+// size; what is left is the frame that may have become known.
+void TmailListForm::FormResize() {
+    correctPendingOuterSize();
+}

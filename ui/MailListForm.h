@@ -1,0 +1,128 @@
+#pragma once
+
+#include "mail/Mail.h"
+
+#include <QDialog>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TMailFetcher;
+class TMailListDelegate;
+class TMailListHeader;
+class TMailListModel;
+class TMailListView;
+
+// "Select Mails": the mailbox's mails as a sortable list in which the marked
+// rows are the mails to delete. Marks live in the list's selection while the
+// window is open and are copied to and from each mail's markedForDeletion.
+class TmailListForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int helpTopic = 140;
+
+    explicit TmailListForm(QWidget* parent = nullptr);
+    ~TmailListForm() override;
+
+    // Shows these mails (not owned), marked as their markedForDeletion says.
+    void setMailList(TMails& mails);
+    // Copies the marks into the mails and returns the same list.
+    TMails& getMailList();
+    int selectedCount() const;
+    void updateDescription();
+
+    // The window's bounds, column widths and selection mode in the "MailList" key.
+    // Loading stops quietly at the first value that is missing or not an integer.
+    void loadLayout();
+    // Throws ERegistryException when the values cannot be written.
+    void saveLayout();
+
+    // Where the two fetch commands get more of a mail; without one they only
+    // show what the record holds.
+    void setMailFetcher(TMailFetcher* fetcher) { fetcher_ = fetcher; }
+
+    // A modal viewer of the mail, captioned with the given (untrusted) text.
+    void showMailProperties(TMail& mail, const std::string& caption);
+
+    // The row of the last right-button press, -1 when it hit no row.
+    int popupRow = -1;
+    // Total size of the mailbox in bytes as the server reported it.
+    std::int32_t mailboxSize = 0;
+    // Direction of each column's next sort.
+    std::array<bool, 6> sortAscending{};
+
+    bool isExtendedSelect() const;
+    // The marks as one flag per row, and back.
+    std::vector<char> marks() const;
+    void setMarks(const std::vector<char>& marks);
+
+public slots:
+    void HeaderControl1SectionClick(int section);
+    void NextButtonClick();
+    void CancelButtonClick();
+    void helpbuttonClick();
+    void Previewfirst10linesClick();
+    void Previewfirst100linesClick();
+    void Previewentiremessage1Click();
+    void SelectAll1Click();
+    void ClearSelection1Click();
+    void Invert1Click();
+    void ExtendedSelect1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private slots:
+    void HeaderControl1SectionResize(int section, int oldSize, int newSize);
+    void ListBox1RightButtonDown(int row, const QPoint& globalPos);
+    void ListBox1MouseDown();
+    void ListBox1KeyUp();
+    void ListBox1DblClick(int row, bool markAfterFirstClick);
+
+private:
+    void FormCreate();
+    void FormResize();
+    QAction* addCommand(const char* name, const QString& text, void (TmailListForm::*slot)());
+    void setSelectionMode(bool extended);
+    void fetchThenShow(bool wholeMail);
+    void applyOuterWidth(int width);
+    void applyOuterHeight(int height);
+    void correctPendingOuterSize();
+
+    TMails* mails_ = nullptr;
+    TMailFetcher* fetcher_ = nullptr;
+    TMailListModel* model_ = nullptr;
+    TMailListHeader* HeaderControl1 = nullptr;
+    TMailListView* ListBox1 = nullptr;
+    TMailListDelegate* delegate_ = nullptr;
+    QFrame* listFrame_ = nullptr;
+    QLabel* descLabel = nullptr;
+    QPushButton* helpbutton = nullptr;
+    QPushButton* NextButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Previewfirst10lines = nullptr;
+    QAction* Previewfirst100lines = nullptr;
+    QAction* Previewentiremessage1 = nullptr;
+    QAction* SelectAll1 = nullptr;
+    QAction* ClearSelection1 = nullptr;
+    QAction* Invert1 = nullptr;
+    QAction* ExtendedSelect1 = nullptr;
+
+    bool shownBefore_ = false;
+    bool applyingLayout_ = false;
+    // While the context menu is open its command waits until the row's mark
+    // has been given back.
+    bool menuOpen_ = false;
+    QAction* chosenCommand_ = nullptr;
+    // Outer size asked for before the frame's size was known.
+    QSize pendingOuterSize_{-1, -1};
+};

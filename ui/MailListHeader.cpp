@@ -1,0 +1,36 @@
+#include "ui/MailListHeader.h"
+
+#include "ui/MailListModel.h"
+#include "ui/MailSigns.h"
+
+#include <QPainter>
+
+TMailListHeader::TMailListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+void TMailListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const QString caption =
+        model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    const int column = TMailListModel::columnOfCaption(caption);
+    if (column != TMailListModel::PriorityColumn && column != TMailListModel::AttachColumn) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        return;
+    }
+    // The section's frame and background as the style draws them, without text.
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = logicalIndex;
+    option.text.clear();
+    option.position = QStyleOptionHeader::Middle;
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const QRectF box(rect.left() + 2, rect.top() + (rect.height() - 12) / 2, 8, 12);
+    painter->save();
+    painter->setClipRect(rect);
+    if (column == TMailListModel::PriorityColumn)
+        paintUrgentSign(painter, box, ink);
+    else
+        paintAttachSign(painter, box, ink);
+    painter->restore();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QHeaderView>
+
+// The column header of the mail list: the "PRIORITY" and "ATTACH" sections
+// show their sign instead of the caption.
+class TMailListHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TMailListHeader(QWidget* parent = nullptr);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+};

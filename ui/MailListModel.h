@@ -1,0 +1,43 @@
+#pragma once
+
+#include "mail/Mail.h"
+
+#include <QAbstractTableModel>
+
+// The mail list as a table: one row per mail of a TMails (not owned, same
+// order), six columns. Every text comes from the record each time it is
+// asked for, so the model holds no copies that could go stale.
+class TMailListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { PriorityColumn, AttachColumn, SizeColumn, DateColumn, FromColumn, SubjectColumn };
+    static constexpr int columnCountValue = 6;
+
+    explicit TMailListModel(QObject* parent = nullptr);
+
+    // Starts over with the given list (nullptr: no rows).
+    void setMails(TMails* mails);
+    TMails* mails() const { return mails_; }
+    TMail* mailAt(int row) const;
+
+    // The column captions by which columns are recognised.
+    static QString caption(int column);
+    // The column with that exact caption, or -1.
+    static int columnOfCaption(const QString& caption);
+
+    // "%d K" of size div 1000, at least 1.
+    static QString sizeText(std::int32_t size);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Tells the views that every row's content may have changed in place.
+    void refreshAll();
+
+private:
+    TMails* mails_ = nullptr;
+};

@@ -1,0 +1,60 @@
+#include "ui/MailTexts.h"
+
+#include "mail/DateTime.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+namespace {
+
+// A mail date is local wall-clock time without a zone, so a zone name in the
+// locale's long format would be made up; it is dropped with its separator.
+QString timeFormatWithoutZone(const QLocale& locale) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t')) {
+            while (!result.isEmpty() && result.back().isSpace())
+                result.chop(1);
+            continue;
+        }
+        result += c;
+    }
+    return result.trimmed();
+}
+
+// Two-digit years make the zero date (1899) read as 1999, so the year is
+// always written in full.
+QString shortDateFormatFullYear(const QLocale& locale) {
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+} // namespace
+
+QString mailDateText(double date) {
+    return mailDateText(date, QLocale());
+}
+
+QString mailDateText(double date, const QLocale& locale) {
+    const TDateTimeParts p = decodeDateTime(date);
+    const QDate day(p.year, p.month, p.day);
+    QString text = locale.toString(day, shortDateFormatFullYear(locale));
+    if (p.hour != 0 || p.minute != 0 || p.second != 0)
+        text += QLatin1Char(' ') +
+                locale.toString(QTime(p.hour, p.minute, p.second), timeFormatWithoutZone(locale));
+    return text;
+}
+
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}

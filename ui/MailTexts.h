@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QLocale;
+
+// A mail's date as the list and the viewer show it: the locale's short date, a
+// blank and its long time; the time is left out at exactly midnight. The value
+// is days since 30 December 1899, the fraction being the time of day.
+QString mailDateText(double date);
+QString mailDateText(double date, const QLocale& locale);
+
+// A tool tip that shows the text as it is: tool tips guess rich text from the
+// content, so untrusted text is escaped into a rich text that says itself.
+QString plainToolTip(const QString& text);
