@@ -1,0 +1,126 @@
+#include "app/StatusForm.h"
+
+#include "app/AbortRequest.h"
+#include "app/MainForm.h"
+#include "util/DisplayText.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TStatusForm* statusForm = nullptr;
+
+namespace {
+constexpr int progressIntervalMs = 50;
+constexpr int pictureSide = 41;
+} // namespace
+
+TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("StatusForm"));
+    setWindowTitle(QStringLiteral("Status"));
+    setModal(false);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(pictureSide, pictureSide);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setTextFormat(Qt::PlainText);
+    statusLabel->setWordWrap(true);
+    statusLabel->setMinimumSize(217, 49);
+    statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setTextVisible(true);
+    progressBar->hide();
+
+    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                   QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &TStatusForm::cancelButtonClick);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Image1, 0, Qt::AlignTop);
+    top->addSpacing(15);
+    top->addWidget(statusLabel, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 11, 13);
+    layout->addLayout(top);
+    layout->addWidget(progressBar);
+    layout->addLayout(bottom);
+
+    resize(301, 110);
+    move(197, 182);
+}
+
+void TStatusForm::setStatus(const std::string& title, const std::string& text) {
+    setWindowTitle(toPlainDisplay(title));
+    statusLabel->setText(toPlainDisplay(text, true));
+}
+
+void TStatusForm::setPicture(const QPixmap& picture) {
+    QPixmap surface(Image1->size());
+    surface.fill(palette().color(QPalette::Button));
+    QPainter p(&surface);
+    // Multiplying the colours is AND for pure channels: white takes the
+    // button face, black stays black.
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    p.drawPixmap(0, 0, picture);
+    p.end();
+    Image1->setPixmap(surface);
+}
+
+void TStatusForm::setProgress(int position, int total) {
+    if (total <= 0) {
+        progressBar->hide();
+        return;
+    }
+    const bool last = position >= total;
+    if (!last && lastProgress_.isValid() && lastProgress_.elapsed() < progressIntervalMs &&
+        progressBar->isVisible())
+        return;
+    lastProgress_.start();
+    progressBar->setRange(0, total);
+    progressBar->setValue(position);
+    progressBar->show();
+}
+
+void TStatusForm::cancelButtonClick() {
+    postAbortRequest();
+}
+
+void TStatusForm::reject() {
+    // Escape: not modal, so there is nothing to end; only ask for the abort.
+    postAbortRequest();
+}
+
+void TStatusForm::closeEvent(QCloseEvent* event) {
+    postAbortRequest();
+    event->accept();
+}
+
+void TStatusForm::hideEvent(QHideEvent* event) {
+    progressBar->hide();
+    lastProgress_.invalidate();
+    QDialog::hideEvent(event);
+}
+
+void TStatusForm::postAbortRequest() {
+    QObject* target = abortTarget_ ? abortTarget_.data() : static_cast<QObject*>(mainForm);
+    if (target)
+        QCoreApplication::postEvent(target, new QEvent(abortRequestEvent));
+}
