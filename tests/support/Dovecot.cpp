@@ -149,6 +149,7 @@ DovecotServer DovecotServer::fromStateFile(const std::string& path) {
     };
     DovecotServer s;
     s.host_ = need("host");
+    s.ipv6Host_ = v["ipv6_host"];
     s.port_ = portOf("port");
     s.tlsPort_ = portOf("tls_port");
     s.wrongHost_ = need("wrong_host");

@@ -31,6 +31,9 @@ public:
     static DovecotServer fromStateFile(const std::string& path);
 
     std::string host() const { return host_; }
+    // "::1" when the machine has IPv6 on loopback (the plain and TLS ports listen there too),
+    // else empty.
+    std::string ipv6Host() const { return ipv6Host_; }
     std::uint16_t port() const { return port_; }
     // POP3 over TLS from the first byte, certificate valid for host() and "localhost".
     std::uint16_t tlsPort() const { return tlsPort_; }
@@ -56,6 +59,7 @@ public:
 
 private:
     std::string host_;
+    std::string ipv6Host_;
     std::uint16_t port_ = 0;
     std::uint16_t tlsPort_ = 0;
     std::string wrongHost_;
