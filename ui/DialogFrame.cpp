@@ -1,5 +1,7 @@
 #include "ui/DialogFrame.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -24,6 +26,10 @@ void fixDialogSize(QDialog* dialog, QSize designSize) {
     if (QLayout* layout = dialog->layout()) {
         layout->activate();
         needed = needed.expandedTo(layout->sizeHint());
+        if (layout->hasHeightForWidth()) {
+            // Wrapped labels need more lines at a larger font.
+            needed.setHeight(std::max(needed.height(), layout->heightForWidth(needed.width())));
+        }
     }
     dialog->setFixedSize(needed);
 }
