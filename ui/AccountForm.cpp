@@ -119,6 +119,7 @@ void TAccountForm::FormCreate() {
     setHelpContext(saveCheck, 105);
     setHelpContext(popServerEdit, 101);
     setHelpContext(portEdit, 103);
+    setHelpContext(securityCombo, 133); // the wizard's account page uses the same topic
     setHelpContext(launchEclientCheck, 124);
     setHelpContext(EclientsCombo, 116);
     setHelpContext(OkButton, 136);

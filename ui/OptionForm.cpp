@@ -1,5 +1,7 @@
 #include "ui/OptionForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -271,7 +273,8 @@ void ToptionForm::setOptions(TOptions* options) {
 TOptions* ToptionForm::getOptions() {
     options_->accounts = accounts_;
     options_->eclients = programs_;
-    options_->defaultAccount = defaultAccCombo->currentIndex();
+    // Without accounts the combo has no choice; keep the model's neutral 0.
+    options_->defaultAccount = std::max(0, defaultAccCombo->currentIndex());
     options_->enableAutoLogin = AutoLoginCheck->isChecked();
     options_->enableTrace = TraceCheck->isChecked();
     bool ok = false;

@@ -44,21 +44,22 @@ void TestHelpContext::controlsCarryTheirTopic_data() {
         const char* control;
         int topic;
     } rows[] = {
-        {"account", "nameEdit", 123},           {"account", "UserIDEdit", 102},
-        {"account", "passwordEdit", 104},       {"account", "saveCheck", 105},
-        {"account", "popServerEdit", 101},      {"account", "portEdit", 103},
-        {"account", "launchEclientCheck", 124}, {"account", "EclientsCombo", 116},
-        {"account", "OkButton", 136},           {"account", "cancelButton", 110},
-        {"program", "programNameEdit", 126},    {"program", "targetEdit", 127},
-        {"program", "startInEdit", 128},        {"program", "runCombo", 129},
-        {"program", "okButton", 136},           {"program", "cancelButton", 110},
-        {"options", "defaultAccCombo", 106},    {"options", "accListBox", 112},
-        {"options", "AddAccButton", 113},       {"options", "RemoveAccButton", 114},
-        {"options", "PropAccButton", 115},      {"options", "prgListBox", 125},
-        {"options", "AddPrgButton", 117},       {"options", "RemovePrgButton", 118},
-        {"options", "PropPrgButton", 119},      {"options", "AutoLoginCheck", 120},
-        {"options", "TraceCheck", 121},         {"options", "previewLinesEdit", 122},
-        {"options", "okButton", 136},           {"options", "cancelButton", 110},
+        {"account", "nameEdit", 123},         {"account", "UserIDEdit", 102},
+        {"account", "passwordEdit", 104},     {"account", "saveCheck", 105},
+        {"account", "popServerEdit", 101},    {"account", "portEdit", 103},
+        {"account", "securityCombo", 133},    {"account", "launchEclientCheck", 124},
+        {"account", "EclientsCombo", 116},    {"account", "OkButton", 136},
+        {"account", "cancelButton", 110},     {"program", "programNameEdit", 126},
+        {"program", "targetEdit", 127},       {"program", "startInEdit", 128},
+        {"program", "runCombo", 129},         {"program", "okButton", 136},
+        {"program", "cancelButton", 110},     {"options", "defaultAccCombo", 106},
+        {"options", "accListBox", 112},       {"options", "AddAccButton", 113},
+        {"options", "RemoveAccButton", 114},  {"options", "PropAccButton", 115},
+        {"options", "prgListBox", 125},       {"options", "AddPrgButton", 117},
+        {"options", "RemovePrgButton", 118},  {"options", "PropPrgButton", 119},
+        {"options", "AutoLoginCheck", 120},   {"options", "TraceCheck", 121},
+        {"options", "previewLinesEdit", 122}, {"options", "okButton", 136},
+        {"options", "cancelButton", 110},
     };
     for (const auto& r : rows) {
         QTest::addRow("%s %s", r.dialog, r.control) << r.dialog << r.control << r.topic;
@@ -93,7 +94,7 @@ void TestHelpContext::f1AsksForTheFocusedControlsTopic() {
     QTest::keyClick(port, Qt::Key_F1);
     QTest::keyClick(form.findChild<QComboBox*>("EclientsCombo"), Qt::Key_F1);
     // A control without a topic of its own falls back to its window's (none here).
-    QTest::keyClick(form.findChild<QComboBox*>("securityCombo"), Qt::Key_F1);
+    QTest::keyClick(form.findChild<QWidget*>("PageControl1"), Qt::Key_F1);
     QCOMPARE(asked, (std::vector<int>{103, 116, 0}));
 }
 
