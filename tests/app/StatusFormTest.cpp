@@ -1,0 +1,117 @@
+#include "app/StatusForm.h"
+#include "app/AbortRequest.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Stands in for the wizard window: counts the abort requests it receives.
+class AbortCounter : public QObject {
+public:
+    int count = 0;
+    bool event(QEvent* e) override {
+        if (e->type() == abortRequestEvent) {
+            ++count;
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class StatusFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void statusIsPlainText();
+    void pictureWhiteTakesButtonFace();
+    void cancelPostsAbortRequest_data();
+    void cancelPostsAbortRequest();
+    void progressShowsLastPositionAndHidesWithWindow();
+};
+
+void StatusFormTest::statusIsPlainText() {
+    TStatusForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Status"));
+    form.setStatus("Connecting ...", "Server said <b>hi</b>\rnext line");
+    QCOMPARE(form.windowTitle(), QStringLiteral("Connecting ..."));
+    auto* label = form.findChild<QLabel*>(QStringLiteral("statusLabel"));
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QStringLiteral("Server said <b>hi</b>\nnext line"));
+}
+
+void StatusFormTest::pictureWhiteTakesButtonFace() {
+    TStatusForm form;
+    QPalette pal = form.palette();
+    const QColor face(200, 180, 100);
+    pal.setColor(QPalette::Button, face);
+    form.setPalette(pal);
+
+    QImage bitmap(32, 32, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 16; x < 32; ++x)
+            bitmap.setPixelColor(x, y, Qt::black);
+    bitmap.setPixelColor(0, 31, QColor(255, 0, 0));
+    form.setPicture(QPixmap::fromImage(bitmap));
+
+    const QImage shown = form.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage();
+    QVERIFY(shown.width() >= 32 && shown.height() >= 32);
+    QCOMPARE(shown.pixelColor(3, 3), face);                                  // white of the picture
+    QCOMPARE(shown.pixelColor(20, 3), QColor(Qt::black));                    // black stays
+    QCOMPARE(shown.pixelColor(0, 31), QColor(200, 0, 0));                    // red AND face
+    QCOMPARE(shown.pixelColor(shown.width() - 1, shown.height() - 1), face); // around it
+}
+
+void StatusFormTest::cancelPostsAbortRequest_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("staysVisible");
+    QTest::newRow("Cancel button") << "button" << true;
+    QTest::newRow("Escape") << "escape" << true;
+    QTest::newRow("closed from the title bar") << "close" << false;
+}
+
+void StatusFormTest::cancelPostsAbortRequest() {
+    QFETCH(QString, how);
+    QFETCH(bool, staysVisible);
+    AbortCounter wizard;
+    TStatusForm form;
+    form.setAbortTarget(&wizard);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (how == QLatin1String("button"))
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(&form, Qt::Key_Escape);
+    else
+        form.close();
+    // Posted, not sent: nothing reaches the wizard from inside the click.
+    QCOMPARE(wizard.count, 0);
+    QTRY_COMPARE(wizard.count, 1);
+    QCOMPARE(form.isVisible(), staysVisible);
+}
+
+void StatusFormTest::progressShowsLastPositionAndHidesWithWindow() {
+    TStatusForm form;
+    form.show();
+    auto* bar = form.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible());
+    for (int i = 1; i <= 1000; ++i)
+        form.setProgress(i, 1000);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->maximum(), 1000);
+    QCOMPARE(bar->value(), 1000);
+    form.hide();
+    form.show();
+    QVERIFY(!bar->isVisible());
+}
+
+QTEST_MAIN(StatusFormTest)
+#include "StatusFormTest.moc"
