@@ -30,6 +30,9 @@ std::map<QString, std::string>& cache() {
     return keys;
 }
 
+// Set once the keyring failed to answer, so one run waits for it only once.
+bool keyringDown = false;
+
 int keyringTimeout() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("VELMORA_KEYRING_TIMEOUT_MS", &ok);
@@ -210,10 +213,12 @@ std::optional<std::string> TKeyStore::key(bool create) {
         return std::optional<std::string>(std::move(k));
     };
 
-    if (backend != TKeyBackend::keyFile) {
+    if (backend == TKeyBackend::keyring || (backend == TKeyBackend::automatic && !keyringDown)) {
         bool found = false;
         const int timeout = keyringTimeout();
         const auto answer = readKeyring(found, timeout);
+        if (!answer)
+            keyringDown = true;
         if (answer && found)
             return remember(*answer);
         if (answer) {
