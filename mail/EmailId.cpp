@@ -1,36 +1,34 @@
 #include "mail/EmailId.h"
 
 #include "mail/Exception.h"
-#include "mail/Tokenizer.h"
+#include "mail/TokenScanner.h"
 
 #include <exception>
 
 TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids) {
     try {
-        TTokens tokens;
-        tokenize(text, tokens);
         TEmailID entry;
         bool inAngle = false;
         TTokenKind lastKind = tkWord;
-        for (TToken& token : tokens) {
-            if (token.kind == tkSpecial && token.text == ",") {
+        scanTokens(text, [&](std::string_view token, TTokenKind kind) {
+            if (kind == tkSpecial && token == ",") {
                 ids.push_back(std::move(entry));
                 entry = TEmailID();
-            } else if (token.kind == tkSpecial && token.text == "<") {
+            } else if (kind == tkSpecial && token == "<") {
                 inAngle = true;
-            } else if (token.kind == tkSpecial && token.text == ">") {
+            } else if (kind == tkSpecial && token == ">") {
                 inAngle = false;
-            } else if (token.kind == tkComment) {
-                entry.comment = std::move(token.text);
+            } else if (kind == tkComment) {
+                entry.comment.assign(token);
             } else if (inAngle) {
-                entry.address += token.text;
+                entry.address += token;
             } else {
-                if (!entry.name.empty() && token.kind == tkWord && lastKind == tkWord)
+                if (!entry.name.empty() && kind == tkWord && lastKind == tkWord)
                     entry.name += ' ';
-                entry.name += token.text;
-                lastKind = token.kind;
+                entry.name += token;
+                lastKind = kind;
             }
-        }
+        });
         if (!entry.name.empty() || !entry.address.empty())
             ids.push_back(std::move(entry));
     } catch (const std::exception&) {

@@ -6,17 +6,18 @@ std::string intToGroupedStr(std::int32_t n) {
     const bool negative = m < 0;
     if (negative)
         m = -m;
-    std::string text;
+    // Written from the right: 10 digits, 3 commas and a sign at most.
+    char buffer[16];
+    char* p = buffer + sizeof buffer;
+    int digits = 0;
     do {
-        const std::int64_t q = m / 1000;
-        const std::int64_t r = m % 1000;
-        std::string group = std::to_string(r);
-        if (q != 0)
-            group = "," + std::string(3 - group.size(), '0') + group;
-        text.insert(0, group);
-        m = q;
+        if (digits > 0 && digits % 3 == 0)
+            *--p = ',';
+        *--p = static_cast<char>('0' + m % 10);
+        m /= 10;
+        ++digits;
     } while (m != 0);
     if (negative)
-        text.insert(0, "-");
-    return text;
+        *--p = '-';
+    return std::string(p, buffer + sizeof buffer);
 }

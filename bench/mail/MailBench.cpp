@@ -1,0 +1,149 @@
+// Parser throughput on a generated corpus of realistic headers, and the
+// hostile shapes whose cost must grow linearly with their length.
+#include "mail/HeaderParser.h"
+#include "mail/Tokenizer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string>& corpus() {
+    static const std::vector<std::string> mails = [] {
+        std::ifstream in(VELMORA_MAIL_CORPUS, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot read " VELMORA_MAIL_CORPUS);
+        std::vector<std::string> result;
+        std::size_t length = 0;
+        while (in >> length) {
+            in.get();
+            std::string text(length, '\0');
+            in.read(text.data(), static_cast<std::streamsize>(length));
+            result.push_back(std::move(text));
+        }
+        return result;
+    }();
+    return mails;
+}
+
+std::size_t corpusBytes() {
+    std::size_t total = 0;
+    for (const std::string& mail : corpus())
+        total += mail.size();
+    return total;
+}
+
+void setRates(benchmark::State& state, std::size_t bytes, std::size_t mails) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["mails/s"] = benchmark::Counter(static_cast<double>(state.iterations() * mails),
+                                                   benchmark::Counter::kIsRate);
+}
+
+void BM_parseMail(benchmark::State& state) {
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const auto& mails = corpus();
+    for (auto _ : state) {
+        for (const std::string& text : mails) {
+            TMail mail;
+            parseMail(text, mail);
+            benchmark::DoNotOptimize(mail.date);
+        }
+    }
+    setRates(state, corpusBytes(), mails.size());
+}
+BENCHMARK(BM_parseMail)->Unit(benchmark::kMillisecond);
+
+// tokenize stops at CR, so each mail is fed to it line by line.
+void BM_tokenize(benchmark::State& state) {
+    const auto& mails = corpus();
+    std::vector<std::vector<std::string_view>> lines(mails.size());
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+        std::string_view rest = mails[i];
+        while (!rest.empty()) {
+            const std::size_t end = rest.find("\r\n");
+            lines[i].push_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+        }
+    }
+    TTokens tokens;
+    for (auto _ : state) {
+        for (const auto& mailLines : lines) {
+            for (std::string_view line : mailLines) {
+                tokens.clear();
+                tokenize(line, tokens);
+                benchmark::DoNotOptimize(tokens.data());
+            }
+        }
+    }
+    setRates(state, corpusBytes(), mails.size());
+}
+BENCHMARK(BM_tokenize)->Unit(benchmark::kMillisecond);
+
+std::string repeated(std::string_view piece, std::int64_t count) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i)
+        text.append(piece);
+    return text;
+}
+
+void parseHostile(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        TMail mail;
+        parseMail(text, mail);
+        benchmark::DoNotOptimize(mail.ToWhom.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_addressSemicolons(benchmark::State& state) {
+    parseHostile(state, "To: " + repeated(";", state.range(0)) + "\r\n\r\n");
+}
+void BM_addressParentheses(benchmark::State& state) {
+    parseHostile(state, "To: " + repeated("(", state.range(0)) + "\r\n\r\n");
+}
+void BM_addressList(benchmark::State& state) {
+    parseHostile(state, "To: " + repeated("a@b.c,", state.range(0)) + "\r\n\r\n");
+}
+// range(0) is the number of 76-byte continuation lines; 131072 is about 10 MB.
+void BM_foldedSubject(benchmark::State& state) {
+    parseHostile(state, "Subject: start\r\n" +
+                            repeated("\t" + std::string(73, 'w') + "\r\n", state.range(0)) +
+                            "\r\n");
+}
+void BM_headerLines(benchmark::State& state) {
+    parseHostile(state, repeated("X-Line: some value\r\n", state.range(0)) + "\r\nbody\r\n");
+}
+
+BENCHMARK(BM_addressSemicolons)
+    ->RangeMultiplier(2)
+    ->Range(25000, 200000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_addressParentheses)
+    ->RangeMultiplier(2)
+    ->Range(25000, 200000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_addressList)->RangeMultiplier(2)->Range(25000, 200000)->Complexity(benchmark::oN);
+BENCHMARK(BM_foldedSubject)
+    ->RangeMultiplier(2)
+    ->Range(16384, 131072)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_headerLines)
+    ->RangeMultiplier(2)
+    ->Range(25000, 200000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
