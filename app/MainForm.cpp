@@ -1,0 +1,682 @@
+// The wizard window and its page machine.
+#include "app/MainForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/AbortRequest.h"
+#include "app/HelpWindow.h"
+#include "app/Pictures.h"
+#include "app/ProgramWindows.h"
+#include "app/TraceForm.h"
+#include "net/Pop3Socket.h"
+#include "settings/SettingsStore.h"
+#include "ui/AccountForm.h"
+#include "ui/HelpContext.h"
+#include "ui/MailListForm.h"
+#include "ui/OptionForm.h"
+#include "util/DisplayText.h"
+#include "util/MessageBoxes.h"
+
+TmainForm* mainForm = nullptr;
+
+namespace {
+
+const char* const welcomeFirstText =
+    "Welcome to Velmora! This wizard will help you delete mails from the server.  Since it "
+    "is your first time, you need to setup your email account. ";
+const char* const welcomeBackText =
+    "Welcome back to Velmora!  Please connect to your Internet Service Provider before "
+    "continue. ";
+const char* const incompleteText = "Please complete all information before you continue. "
+                                   "These include user id, pop server and port number.";
+const char* const networkFailedText =
+    "Sorry, I am not able to initialize Windows networking Please make sure you have TCP/IP "
+    "protocol installed on your system.";
+
+// Blanks and control characters at both ends do not count as an entry.
+std::string trimmed(const std::string& s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32)
+        ++b;
+    while (e > b && (static_cast<unsigned char>(s[e - 1]) <= 32 || s[e - 1] == 127))
+        --e;
+    while (b < e && s[b] == 127)
+        ++b;
+    return s.substr(b, e - b);
+}
+
+QLabel* sidePicture(const char* name, const QString& resource) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setPixmap(loadPicture(resource, QSize(100, 180)));
+    label->setFixedSize(100, 180);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return label;
+}
+
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+TmainForm::TmainForm(QWidget* parent) : QWidget(parent) {
+    mainForm = this;
+    buildWindow();
+    FormCreate();
+}
+
+TmainForm::~TmainForm() {
+    if (!closed_)
+        FormClose();
+    FormDestroy();
+    if (mainForm == this)
+        mainForm = nullptr;
+}
+
+int TmainForm::currentPage() const {
+    return Notebook1->currentIndex();
+}
+
+void TmainForm::buildWindow() {
+    setObjectName("mainForm");
+    setWindowTitle("Velmora");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    Notebook1 = named(new QStackedWidget, "Notebook1");
+    Notebook1->addWidget(buildWelcomePage());
+    Notebook1->addWidget(buildAccountPage());
+    Notebook1->addWidget(named(new QWidget, "mailListPage"));
+    Notebook1->addWidget(buildFinishPage());
+
+    helpButton = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "&Help"),
+                       "helpButton");
+    BackButton = named(new QPushButton, "BackButton");
+    NextButton = named(new QPushButton("&Next >"), "NextButton");
+    CancelButton = named(new QPushButton("&Cancel"), "CancelButton");
+    NextButton->setDefault(true);
+    for (QPushButton* b : {helpButton, BackButton, NextButton, CancelButton})
+        b->setAutoDefault(false);
+    NextButton->setDefault(true);
+
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton);
+    buttons->addStretch(1);
+    buttons->addWidget(BackButton);
+    buttons->addWidget(NextButton);
+    buttons->addSpacing(8);
+    buttons->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Notebook1, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
+    QAction* options1 = PopupMenu1->addAction("Options ...");
+    options1->setObjectName("Options1");
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+    connect(options1, &QAction::triggered, this, [this] { Options1Click(); });
+
+    connect(Notebook1, &QStackedWidget::currentChanged, this, [this] { Notebook1PageChanged(); });
+    connect(helpButton, &QPushButton::clicked, this, [this] { helpButtonClick(); });
+    connect(BackButton, &QPushButton::clicked, this, [this] { BackButtonClick(); });
+    connect(NextButton, &QPushButton::clicked, this, [this] { NextButtonClick(); });
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButtonClick(); });
+    connect(ChangeSettingRadio, &QRadioButton::clicked, this,
+            [this] { ChangeSettingRadioClick(); });
+    connect(RetrieveNowRadio, &QRadioButton::clicked, this, [this] { RetrieveNowRadioClick(); });
+    connect(launchEclientRadio, &QRadioButton::clicked, this,
+            [this] { launchEclientRadioClick(); });
+    connect(accountsCombo, &QComboBox::activated, this,
+            [this](int index) { accountsComboChange(index); });
+    connect(AdvanceButton, &QPushButton::clicked, this, [this] { AdvanceButtonClick(); });
+    connect(securityCombo, &QComboBox::activated, this, [this] { securityComboChange(); });
+    // Fires for the user's click and for loadAccountPage's setChecked alike.
+    connect(LaunchEclientCheck, &QCheckBox::toggled, this, [this] { LaunchEclientCheckClick(); });
+
+    resize(457, 252);
+}
+
+QWidget* TmainForm::buildWelcomePage() {
+    auto* page = named(new QWidget, "welcomePage");
+    Image5 = sidePicture("Image5", ":/pictures/welcome");
+
+    TitleLabel = named(new QLabel, "TitleLabel");
+    QFont bold = TitleLabel->font();
+    bold.setBold(true);
+    TitleLabel->setFont(bold);
+    makerLabel = named(new QLabel("Keeps your mailbox tidy before your mail program opens it."),
+                       "makerLabel");
+    makerLabel->setWordWrap(true);
+    descLabel = named(new QLabel, "descLabel");
+    descLabel->setWordWrap(true);
+    descLabel->setTextFormat(Qt::PlainText);
+    descLabel->setMinimumWidth(305);
+    descLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    settingPanel = named(new QFrame, "settingPanel");
+    ChangeSettingRadio =
+        named(new QRadioButton("I want to change existing settings"), "ChangeSettingRadio");
+    launchEclientRadio =
+        named(new QRadioButton("I want to go to Finish Screen without checking mails"),
+              "launchEclientRadio");
+    RetrieveNowRadio =
+        named(new QRadioButton("I want to retreive mail headers using below account"),
+              "RetrieveNowRadio");
+    RetrieveNowRadio->setChecked(true);
+    accountsCombo = named(new QComboBox, "accountsCombo");
+    SizeOnlyCheck =
+        named(new QCheckBox("Just check the size, don't down load headers"), "SizeOnlyCheck");
+
+    auto* panel = new QGridLayout(settingPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->setColumnMinimumWidth(0, 20);
+    panel->addWidget(ChangeSettingRadio, 0, 0, 1, 2);
+    panel->addWidget(launchEclientRadio, 1, 0, 1, 2);
+    panel->addWidget(RetrieveNowRadio, 2, 0, 1, 2);
+    panel->addWidget(accountsCombo, 3, 1);
+    panel->addWidget(SizeOnlyCheck, 4, 1);
+    setTabOrder(ChangeSettingRadio, RetrieveNowRadio);
+    setTabOrder(RetrieveNowRadio, accountsCombo);
+    setTabOrder(accountsCombo, SizeOnlyCheck);
+    setTabOrder(SizeOnlyCheck, launchEclientRadio);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(TitleLabel);
+    text->addWidget(makerLabel);
+    text->addSpacing(6);
+    text->addWidget(descLabel);
+    text->addWidget(settingPanel);
+    text->addStretch(1);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(Image5, 0, Qt::AlignTop);
+    layout->addSpacing(8);
+    layout->addLayout(text, 1);
+    return page;
+}
+
+QWidget* TmainForm::buildAccountPage() {
+    auto* page = named(new QWidget, "accountPage");
+    Image1 = sidePicture("Image1", ":/pictures/account");
+    accDescLabel = named(new QLabel("Enter your account information here.   For more options, "
+                                    "click the \"Advance\" button."),
+                         "accDescLabel");
+    accDescLabel->setWordWrap(true);
+    accDescLabel->setTextFormat(Qt::PlainText);
+
+    accountGroup = named(new QGroupBox(" Default Account "), "accountGroup");
+    userIDEdit = named(new QLineEdit, "userIDEdit");
+    userIDEdit->setToolTip("Also call account.  It is usually the first part of your email "
+                           "address. For example, jane for jane@example.net.");
+    passWordEdit = named(new QLineEdit, "passWordEdit");
+    passWordEdit->setEchoMode(QLineEdit::Password);
+    passWordEdit->setToolTip("Enter your password here");
+    SavePasswordCheck = named(new QCheckBox("save"), "SavePasswordCheck");
+    SavePasswordCheck->setToolTip("Allows you to save your password");
+    popServerEdit = named(new QLineEdit, "popServerEdit");
+    popServerEdit->setToolTip("Your email server. For example, pop.example.net.");
+    portEdit = named(new QLineEdit("110"), "portEdit");
+    portEdit->setToolTip("Default port is 110 which should work for most cases.  Change only "
+                         "when instructed by your ISP.");
+    portEdit->setMaximumWidth(70);
+    securityCombo = named(new QComboBox, "securityCombo");
+    for (int i = 0; i < securityCount; ++i)
+        securityCombo->addItem(securityText(i));
+    securityCombo->setToolTip("How the connection to the server is protected. SSL/TLS uses "
+                              "port 995 unless your ISP says otherwise.");
+
+    auto* grid = new QGridLayout(accountGroup);
+    auto* userLabel = new QLabel("User ID");
+    auto* passLabel = new QLabel("Password");
+    auto* serverLabel = new QLabel("Pop Server");
+    auto* portLabel = new QLabel("Port");
+    auto* securityLabel = new QLabel("Security");
+    userLabel->setBuddy(userIDEdit);
+    passLabel->setBuddy(passWordEdit);
+    serverLabel->setBuddy(popServerEdit);
+    portLabel->setBuddy(portEdit);
+    securityLabel->setBuddy(securityCombo);
+    grid->addWidget(userLabel, 0, 0);
+    grid->addWidget(userIDEdit, 0, 1, 1, 3);
+    grid->addWidget(passLabel, 1, 0);
+    grid->addWidget(passWordEdit, 1, 1, 1, 2);
+    grid->addWidget(SavePasswordCheck, 1, 3);
+    grid->addWidget(serverLabel, 2, 0);
+    grid->addWidget(popServerEdit, 2, 1, 1, 3);
+    grid->addWidget(portLabel, 3, 0);
+    grid->addWidget(portEdit, 3, 1);
+    grid->addWidget(securityLabel, 3, 2, Qt::AlignRight);
+    grid->addWidget(securityCombo, 3, 3);
+    grid->setColumnStretch(1, 1);
+
+    AdvanceButton = named(new QPushButton("Advance ..."), "AdvanceButton");
+    AdvanceButton->setAutoDefault(false);
+    auto* advance = new QHBoxLayout;
+    advance->addStretch(1);
+    advance->addWidget(AdvanceButton);
+
+    auto* form = new QVBoxLayout;
+    form->addWidget(accDescLabel);
+    form->addWidget(accountGroup);
+    form->addStretch(1);
+    form->addLayout(advance);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(Image1, 0, Qt::AlignTop);
+    layout->addSpacing(8);
+    layout->addLayout(form, 1);
+    return page;
+}
+
+QWidget* TmainForm::buildFinishPage() {
+    auto* page = named(new QWidget, "finishPage");
+    Image2 = sidePicture("Image2", ":/pictures/finish");
+    Label5 = named(new QLabel("Thanks for using Velmora"), "Label5");
+    QFont heading("Serif");
+    heading.setStyleHint(QFont::Serif);
+    heading.setBold(true);
+    heading.setItalic(true);
+    heading.setPointSizeF(font().pointSizeF() * 1.5);
+    Label5->setFont(heading);
+    FinishLabel = named(new QLabel, "FinishLabel");
+    FinishLabel->setWordWrap(true);
+    FinishLabel->setTextFormat(Qt::PlainText);
+    FinishLabel->setMinimumSize(297, 129);
+    FinishLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    LaunchEclientCheck =
+        named(new QCheckBox("Launch my favorite Email Client upon exit"), "LaunchEclientCheck");
+    eclientsCombo = named(new QComboBox, "eclientsCombo");
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(Label5);
+    text->addWidget(FinishLabel, 1);
+    text->addWidget(LaunchEclientCheck);
+    text->addWidget(eclientsCombo);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(Image2, 0, Qt::AlignTop);
+    layout->addSpacing(8);
+    layout->addLayout(text, 1);
+    return page;
+}
+
+void TmainForm::FormCreate() {
+    mails.clear();
+    connectBitmap = loadPicture(":/bitmaps/BITMAP_CONNECT", QSize(32, 32));
+    receiveBitmap = loadPicture(":/bitmaps/BITMAP_RECEIVE", QSize(32, 32));
+    deleteBitmap = loadPicture(":/bitmaps/BITMAP_DELETEMAIL", QSize(32, 32));
+    mailListForm = new TmailListForm(this);
+    mailListForm->setMailFetcher(this);
+    setHelpContexts();
+    installHelpKeys(this);
+    try {
+        StartWinSock();
+    } catch (const EWinSockError&) {
+        errorBox(networkFailedText);
+        return;
+    }
+    bool sizeOnlyValue = false;
+    const std::vector<std::string> problems =
+        loadSettingsAtStartup(options, firstTime, sizeOnlyValue);
+    for (const std::string& problem : problems)
+        errorBox(problem);
+    setSizeOnly(sizeOnlyValue);
+    autoLoginPending = options.enableAutoLogin;
+
+    pop3 = std::make_unique<TPop3Socket>();
+    if (options.enableTrace) {
+        pop3->onTrace = [this](const std::string& line) { traceLine(line); };
+        pop3->DeepTrace = true;
+    }
+    TitleLabel->setText("Velmora 2.4 ");
+    Notebook1->setCurrentIndex(welcomePage);
+    setupPage();
+    NextButton->setFocus();
+    started_ = true;
+}
+
+void TmainForm::FormClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    pop3.reset();
+    if (started_)
+        StopWinSock();
+    if (started_ && options.enableTrace && traceForm != nullptr)
+        traceForm->saveLog("velmora.log");
+}
+
+void TmainForm::FormDestroy() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    delete mailListForm;
+    mailListForm = nullptr;
+    connectBitmap = receiveBitmap = deleteBitmap = QPixmap();
+}
+
+void TmainForm::Notebook1PageChanged() {
+    setupPage();
+}
+
+void TmainForm::setupPage() {
+    switch (currentPage()) {
+    case welcomePage:
+        BackButton->setText(QString());
+        BackButton->hide();
+        NextButton->setText("&Next >");
+        CancelButton->setText("&Cancel");
+        NextButton->show();
+        CancelButton->show();
+        setHelpContext(NextButton, 109);
+        showWelcomePage();
+        break;
+    case accountPage:
+        BackButton->setText("< &Back");
+        BackButton->hide();
+        NextButton->setText("&Next >");
+        CancelButton->setText("&Cancel");
+        NextButton->show();
+        CancelButton->show();
+        showAccountPage();
+        break;
+    case mailListPage:
+        BackButton->setText("< &Back");
+        NextButton->setText("&Next >");
+        CancelButton->setText("&Cancel");
+        BackButton->show();
+        NextButton->show();
+        CancelButton->show();
+        runMailListPage();
+        break;
+    case finishPage:
+        BackButton->setText("&Restart");
+        NextButton->setText("&Finish");
+        CancelButton->setText("&Cancel");
+        BackButton->show();
+        NextButton->show();
+        CancelButton->show();
+        setHelpContext(BackButton, 131);
+        setHelpContext(NextButton, 132);
+        showFinishPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void TmainForm::moveNotebook() {
+    if (toPage >= 0 && toPage < Notebook1->count())
+        Notebook1->setCurrentIndex(toPage);
+}
+
+void TmainForm::NextButtonClick() {
+    fromPage = toPage = currentPage();
+    if (currentPage() < 4)
+        toPage = currentPage() + 1;
+    switch (fromPage) {
+    case welcomePage:
+        leaveWelcomePage();
+        break;
+    case accountPage:
+        leaveAccountPage();
+        break;
+    case finishPage:
+        leaveFinishPage();
+        return;
+    default:
+        break;
+    }
+    moveNotebook();
+}
+
+void TmainForm::BackButtonClick() {
+    fromPage = toPage = currentPage();
+    if (currentPage() >= 1 && currentPage() <= 4)
+        toPage = currentPage() - 1;
+    if (fromPage == finishPage)
+        restartWizard();
+    moveNotebook();
+}
+
+void TmainForm::CancelButtonClick() {
+    switch (currentPage()) {
+    case welcomePage:
+    case accountPage:
+        confirmCancel();
+        break;
+    case finishPage:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TmainForm::confirmCancel() {
+    if (confirmBox("Are you sure you want to cancel?"))
+        close();
+}
+
+void TmainForm::ChangeSettingRadioClick() {
+    showWelcomePage();
+}
+void TmainForm::RetrieveNowRadioClick() {
+    showWelcomePage();
+}
+void TmainForm::launchEclientRadioClick() {
+    showWelcomePage();
+}
+
+void TmainForm::accountsComboChange(int index) {
+    if (index >= 0)
+        options.defaultAccount = index;
+}
+
+void TmainForm::showWelcomePage() {
+    if (firstTime) {
+        descLabel->setText(welcomeFirstText);
+        settingPanel->hide();
+        return;
+    }
+    descLabel->setText(welcomeBackText);
+    settingPanel->show();
+    accountsCombo->clear();
+    for (int i = 0; i < options.accounts.count(); ++i)
+        accountsCombo->addItem(toPlainDisplay(options.accounts.displayString(i)));
+    accountsCombo->setCurrentIndex(options.defaultAccount);
+    const bool retrieve = RetrieveNowRadio->isChecked();
+    SizeOnlyCheck->setEnabled(retrieve);
+    accountsCombo->setEnabled(retrieve);
+}
+
+void TmainForm::leaveWelcomePage() {
+    loadAccountPage();
+    if (firstTime)
+        return;
+    if (RetrieveNowRadio->isChecked()) {
+        try {
+            saveSettings(options, firstTime, sizeOnly());
+        } catch (const Exception& e) {
+            errorBox(e.message());
+            toPage = fromPage;
+            return;
+        }
+        if (!retrieveHeaders()) {
+            toPage = fromPage;
+        } else if (!mails.empty()) {
+            toPage = mailListPage;
+        } else {
+            logoutMailbox();
+            toPage = finishPage;
+        }
+    } else if (launchEclientRadio->isChecked()) {
+        toPage = finishPage;
+    }
+}
+
+void TmainForm::showAccountPage() {
+    loadAccountPage();
+    userIDEdit->setFocus();
+}
+
+void TmainForm::loadAccountPage() {
+    const TAccount* account = options.currentAccount();
+    if (account == nullptr)
+        return;
+    accountGroup->setTitle(toPlainDisplay(account->name));
+    userIDEdit->setText(toDisplay(account->userId));
+    popServerEdit->setText(toDisplay(account->popServer));
+    passWordEdit->setText(toDisplay(account->password));
+    portEdit->setText(toDisplay(account->port));
+    securityCombo->setCurrentIndex(account->security);
+    SavePasswordCheck->setChecked(account->savePassword);
+    eclientsCombo->clear();
+    for (int i = 0; i < options.eclients.count(); ++i)
+        eclientsCombo->addItem(toPlainDisplay(options.eclients.displayString(i)));
+    eclientsCombo->setCurrentIndex(
+        options.eclients.valid(account->eClientIndex) ? account->eClientIndex : -1);
+    LaunchEclientCheck->setChecked(account->launchEClient);
+}
+
+void TmainForm::storeAccountPage() {
+    TAccount& account = prepareCurrentAccount(options, firstTime);
+    account.userId = fromDisplay(userIDEdit->text());
+    account.popServer = fromDisplay(popServerEdit->text());
+    account.password = fromDisplay(passWordEdit->text());
+    account.savePassword = SavePasswordCheck->isChecked();
+    account.port = fromDisplay(portEdit->text());
+    account.security =
+        securityCombo->currentIndex() < 0 ? securityNone : securityCombo->currentIndex();
+}
+
+bool TmainForm::validateAccountPage() {
+    const std::string user = trimmed(fromDisplay(userIDEdit->text()));
+    const std::string server = trimmed(fromDisplay(popServerEdit->text()));
+    const std::string port = trimmed(fromDisplay(portEdit->text()));
+    if (!user.empty() && !server.empty() && !port.empty()) {
+        storeAccountPage();
+        firstTime = false;
+        return true;
+    }
+    errorBox(incompleteText);
+    return false;
+}
+
+void TmainForm::leaveAccountPage() {
+    if (validateAccountPage())
+        toPage = welcomePage;
+    else
+        toPage = fromPage;
+}
+
+void TmainForm::securityComboChange() {
+    const std::string port = fromDisplay(portEdit->text());
+    portEdit->setText(
+        toDisplay(TAccountForm::portForSecurity(port, securityCombo->currentIndex())));
+}
+
+void TmainForm::AdvanceButtonClick() {
+    storeAccountPage();
+    optionForm->setOptions(&options);
+    if (optionForm->exec() == QDialog::Accepted) {
+        optionForm->getOptions();
+        accountsCombo->setCurrentIndex(options.defaultAccount);
+        loadAccountPage();
+        try {
+            saveSettings(options, firstTime, sizeOnly());
+        } catch (const Exception& e) {
+            errorBox(e.message());
+        }
+    }
+    loadAccountPage();
+}
+
+void TmainForm::Options1Click() {
+    AdvanceButtonClick();
+}
+
+void TmainForm::helpButtonClick() {
+    showHelpContents();
+}
+
+void TmainForm::setHelpContexts() {
+    setHelpContext(popServerEdit, 101);
+    setHelpContext(userIDEdit, 102);
+    setHelpContext(portEdit, 103);
+    setHelpContext(passWordEdit, 104);
+    setHelpContext(SavePasswordCheck, 105);
+    setHelpContext(accountsCombo, 106);
+    setHelpContext(SizeOnlyCheck, 108);
+    setHelpContext(NextButton, 109);
+    setHelpContext(CancelButton, 110);
+    setHelpContext(AdvanceButton, 111);
+    setHelpContext(eclientsCombo, 116);
+    setHelpContext(LaunchEclientCheck, 124);
+    setHelpContext(securityCombo, 133);
+}
+
+bool TmainForm::sizeOnly() const {
+    return SizeOnlyCheck->isChecked();
+}
+void TmainForm::setSizeOnly(bool on) {
+    SizeOnlyCheck->setChecked(on);
+}
+
+void TmainForm::traceLine(const std::string& line) {
+    if (traceForm != nullptr)
+        traceForm->traceLine(line);
+}
+
+bool TmainForm::event(QEvent* e) {
+    if (e->type() == abortRequestEvent) {
+        const int page = currentPage();
+        if ((page == welcomePage || page == mailListPage) && pop3)
+            pop3->Abort();
+        e->accept();
+        return true;
+    }
+    const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::Paint && autoLoginPending) {
+        // Cleared first: the check pumps events and the window paints again meanwhile.
+        // Next runs right after this paint, not inside it: the check opens windows and
+        // nested event loops, which must not run inside a paint.
+        autoLoginPending = false;
+        QMetaObject::invokeMethod(
+            this, [this] { NextButtonClick(); }, Qt::QueuedConnection);
+    }
+    return handled;
+}
+
+void TmainForm::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
+}

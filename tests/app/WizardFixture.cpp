@@ -1,0 +1,85 @@
+#include "tests/app/WizardFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTcpServer>
+#include <QTest>
+
+#include "app/MainForm.h"
+#include "app/ProgramWindows.h"
+#include "settings/ConfigDir.h"
+#include "settings/SettingsStore.h"
+
+WizardFixture::WizardFixture() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    setConfigDir(dir.path());
+    // The trace log goes to the current folder.
+    QDir::setCurrent(dir.path());
+}
+
+WizardFixture::~WizardFixture() {
+    stop();
+    setConfigDir(QString());
+}
+
+void WizardFixture::saveBeforeStart(const TOptions& options, bool firstTime, bool sizeOnly) {
+    writeFirstTimeDefaults();
+    saveSettings(options, firstTime, sizeOnly);
+}
+
+TmainForm* WizardFixture::start(bool show) {
+    createProgramWindows();
+    form = mainForm;
+    if (show && form->started()) {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            qWarning("wizard window not exposed");
+    }
+    return form;
+}
+
+void WizardFixture::stop() {
+    if (form != nullptr) {
+        destroyProgramWindows();
+        form = nullptr;
+    }
+}
+
+TOptions WizardFixture::stored(bool* firstTime) const {
+    TOptions options;
+    bool first = true;
+    bool sizeOnly = false;
+    loadSettings(options, first, sizeOnly);
+    if (firstTime != nullptr)
+        *firstTime = first;
+    return options;
+}
+
+std::string WizardFixture::settingsFile() const {
+    QFile f(settingsFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().toStdString();
+}
+
+TOptions oneAccount(const std::string& server, const std::string& port, const std::string& user,
+                    const std::string& password) {
+    TOptions options;
+    options.previewLines = 10;
+    TAccount account;
+    account.name = "Home";
+    account.userId = user;
+    account.popServer = server;
+    account.port = port;
+    account.password = password;
+    options.accounts.append(account);
+    return options;
+}
+
+std::string closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return std::to_string(port);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A wizard started on its own settings folder, with every message box answered
+// from a script.
+#include <memory>
+#include <string>
+
+#include <QTemporaryDir>
+
+#include "settings/Options.h"
+#include "tests/support/ScriptedPrompter.h"
+
+class TmainForm;
+
+class WizardFixture {
+public:
+    WizardFixture();
+    ~WizardFixture();
+
+    // Settings written before the start, as a previous run would have saved them.
+    void saveBeforeStart(const TOptions& options, bool firstTime, bool sizeOnly = false);
+    // Creates the program's windows as the program block does; the wizard is shown.
+    TmainForm* start(bool show = true);
+    void stop();
+    // Loads what is stored now.
+    TOptions stored(bool* firstTime = nullptr) const;
+    // The settings file's bytes (empty when there is none).
+    std::string settingsFile() const;
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    TmainForm* form = nullptr;
+};
+
+// One account of a returning user.
+TOptions oneAccount(const std::string& server = "127.0.0.1", const std::string& port = "110",
+                    const std::string& user = "jane", const std::string& password = "");
+// A loopback port on which nothing listens.
+std::string closedPort();
