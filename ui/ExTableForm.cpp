@@ -162,7 +162,8 @@ void TExTableForm::okButtonClick() {
 void TExTableForm::openButtonClick() {
     FileDialogOptions dialog;
     dialog.filter = "Executables (*.exe, *.com)|*.exe;*.com|All Files (*.*)|*.*";
-    dialog.defaultExt = "*.exe";
+    // No default extension: the file dialog would add ".exe" to a typed program
+    // name, and programs here have none.
     const std::string path = openFileDialog(dialog);
     if (path.empty()) {
         return;

@@ -192,8 +192,9 @@ void TestExTableForm::openButtonFillsNameAndQuotedTarget() {
     const FileDialogOptions& asked = prompter.shown()[0].file;
     QCOMPARE(asked.filter,
              std::string("Executables (*.exe, *.com)|*.exe;*.com|All Files (*.*)|*.*"));
-    QCOMPARE(asked.defaultExt, std::string("*.exe"));
-    // "All Files" offers files without an extension too.
+    // A typed name like /usr/bin/mailer must not become mailer.exe, and
+    // "All Files" offers files without an extension.
+    QCOMPARE(asked.defaultExt, std::string());
     QVERIFY(toQtNameFilters(asked.filter).last().endsWith("(*)"));
 
     QCOMPARE(child<QLineEdit>(form, "programNameEdit")->text(), nameAfter);
