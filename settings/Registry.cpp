@@ -491,6 +491,20 @@ void TRegistry::commit() {
     auto values = loadLocked(file_);
     for (auto& [key, value] : pending)
         values[key] = value;
+    // A marker is needed only while its key has nothing else below it.
+    for (auto it = values.begin(); it != values.end();) {
+        const QString& k = it->first;
+        const bool marker = k.endsWith(QLatin1Char('/') + keyMarkerName) || k == keyMarkerName;
+        const QString prefix = k.left(k.size() - keyMarkerName.size());
+        bool needed = true;
+        if (marker) {
+            const auto next = std::next(it);
+            auto first = values.lower_bound(prefix);
+            needed = !((first != it && first != values.end() && first->first.startsWith(prefix)) ||
+                       (next != values.end() && next->first.startsWith(prefix)));
+        }
+        it = needed ? std::next(it) : values.erase(it);
+    }
 
     QTemporaryFile out(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     out.setAutoRemove(false);
