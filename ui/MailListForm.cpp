@@ -202,7 +202,9 @@ void TmailListForm::FormCreate() {
     setHelpContext(this, helpTopic);
     installHelpKeys(this);
     setMinimumSize(300, 300);
+    // 563 x 374 is the outer size; the frame is added once it is known.
     resize(563, 374);
+    pendingOuterSize_ = QSize(563, 374);
     ListBox1->setFocus();
     updateDescription();
 }
@@ -531,6 +533,7 @@ void TmailListForm::saveLayout() {
 
 void TmailListForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    correctPendingOuterSize();
     if (!shownBefore_) {
         shownBefore_ = true;
         if (QScreen* s = screen()) {

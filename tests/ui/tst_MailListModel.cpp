@@ -1,0 +1,156 @@
+#include "tests/ui/MailSamples.h"
+#include "ui/MailListModel.h"
+#include "ui/MailTexts.h"
+
+#include <QAbstractItemModelTester>
+#include <QLocale>
+#include <QTest>
+
+class TestMailListModel : public QObject {
+    Q_OBJECT
+private slots:
+    void passesModelTester();
+    void captionsAndColumns();
+    void sizeText_data();
+    void sizeText();
+    void onlyPriorityOneIsUrgent_data();
+    void onlyPriorityOneIsUrgent();
+    void mailTextIsPlainAndDefused_data();
+    void mailTextIsPlainAndDefused();
+    void dateText_data();
+    void dateText();
+    void followsTheListInPlace();
+};
+
+void TestMailListModel::passesModelTester() {
+    TMails mails = makeMails(20);
+    TMails other = makeMails(3);
+    TMailListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setMails(&mails);
+    QCOMPARE(model.rowCount(), 20);
+    model.setMails(&other);
+    QCOMPARE(model.rowCount(), 3);
+    model.refreshAll();
+    model.setMails(nullptr);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestMailListModel::captionsAndColumns() {
+    TMailListModel model;
+    const QStringList expected = {"PRIORITY", "ATTACH", "Size", "Date", "From", "Subject"};
+    QCOMPARE(model.columnCount(), expected.size());
+    for (int c = 0; c < expected.size(); ++c) {
+        QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
+        QCOMPARE(TMailListModel::columnOfCaption(expected[c]), c);
+    }
+    // Captions are matched exactly.
+    QCOMPARE(TMailListModel::columnOfCaption("size"), -1);
+    QCOMPARE(TMailListModel::columnOfCaption("Size "), -1);
+}
+
+void TestMailListModel::sizeText_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "1 K";
+    QTest::newRow("999") << 999 << "1 K";
+    QTest::newRow("1999") << 1999 << "1 K";
+    QTest::newRow("2000") << 2000 << "2 K";
+    QTest::newRow("1,500,000") << 1500000 << "1500 K";
+}
+
+void TestMailListModel::sizeText() {
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    TMails mails;
+    mails.push_back(makeMail({.size = size}));
+    TMailListModel model;
+    model.setMails(&mails);
+    QCOMPARE(model.index(0, TMailListModel::SizeColumn).data().toString(), text);
+}
+
+void TestMailListModel::onlyPriorityOneIsUrgent_data() {
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<bool>("urgent");
+    for (int p : {0, 2, 3, 5, -1})
+        QTest::addRow("%d", p) << p << false;
+    QTest::newRow("1") << 1 << true;
+}
+
+void TestMailListModel::onlyPriorityOneIsUrgent() {
+    QFETCH(int, priority);
+    QFETCH(bool, urgent);
+    TMails mails;
+    mails.push_back(makeMail({.priority = priority, .attachment = true}));
+    mails.push_back(makeMail({.priority = priority}));
+    TMailListModel model;
+    model.setMails(&mails);
+    const auto sign = [&](int row, int column) {
+        return !model.index(row, column).data(Qt::ToolTipRole).toString().isEmpty();
+    };
+    QCOMPARE(sign(0, TMailListModel::PriorityColumn), urgent);
+    QCOMPARE(sign(0, TMailListModel::AttachColumn), true);
+    QCOMPARE(sign(1, TMailListModel::AttachColumn), false);
+}
+
+void TestMailListModel::mailTextIsPlainAndDefused_data() {
+    QTest::addColumn<QByteArray>("subject");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup stays characters")
+        << QByteArray("<img src=http://x/y.png><b>hi</b>") << "<img src=http://x/y.png><b>hi</b>";
+    QTest::newRow("terminal escape") << QByteArray("a\x1b[31mb") << QString("a\uFFFD[31mb");
+    QTest::newRow("right-to-left override")
+        << QByteArray("invoice \xE2\x80\xAEgpj.exe") << QString("invoice \uFFFDgpj.exe");
+    QTest::newRow("line break") << QByteArray("one\r\ntwo") << QString("one\uFFFD\uFFFDtwo");
+}
+
+void TestMailListModel::mailTextIsPlainAndDefused() {
+    QFETCH(QByteArray, subject);
+    QFETCH(QString, shown);
+    TMails mails;
+    mails.push_back(makeMail({.from = subject.toStdString(), .subject = subject.toStdString()}));
+    TMailListModel model;
+    model.setMails(&mails);
+    QCOMPARE(model.index(0, TMailListModel::SubjectColumn).data().toString(), shown);
+    // Tool tips guess rich text, so theirs is escaped.
+    const QString tip =
+        model.index(0, TMailListModel::SubjectColumn).data(Qt::ToolTipRole).toString();
+    QVERIFY(tip.contains(shown.toHtmlEscaped()));
+    QVERIFY(!model.index(0, TMailListModel::FromColumn).data().toString().contains(QChar(0x202E)));
+}
+
+void TestMailListModel::dateText_data() {
+    QTest::addColumn<double>("date");
+    QTest::addColumn<QString>("us");
+    QTest::addColumn<QString>("german");
+    QTest::newRow("zero date is 30 December 1899, no time") << 0.0 << "12/30/1899"
+                                                            << "30.12.1899";
+    QTest::newRow("midnight leaves the time out") << 45000.0 << "3/15/2023"
+                                                  << "15.03.2023";
+    QTest::newRow("noon") << 45000.5 << "3/15/2023 12:00:00 PM"
+                          << "15.03.2023 12:00:00";
+    QTest::newRow("one second after midnight") << 45000.0 + 1.0 / 86400 << "3/15/2023 12:00:01 AM"
+                                               << "15.03.2023 00:00:01";
+}
+
+void TestMailListModel::dateText() {
+    QFETCH(double, date);
+    QFETCH(QString, us);
+    QFETCH(QString, german);
+    QCOMPARE(mailDateText(date, QLocale(QLocale::English, QLocale::UnitedStates)), us);
+    QCOMPARE(mailDateText(date, QLocale(QLocale::German, QLocale::Germany)), german);
+}
+
+void TestMailListModel::followsTheListInPlace() {
+    TMails mails = makeMails(2);
+    TMailListModel model;
+    model.setMails(&mails);
+    mails[1]->subject = "changed";
+    QCOMPARE(model.index(1, TMailListModel::SubjectColumn).data().toString(), QString("changed"));
+    QCOMPARE(model.mailAt(1), mails[1].get());
+    QCOMPARE(model.mailAt(2), nullptr);
+    QCOMPARE(model.mailAt(-1), nullptr);
+}
+
+QTEST_MAIN(TestMailListModel)
+#include "tst_MailListModel.moc"
