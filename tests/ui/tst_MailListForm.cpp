@@ -28,7 +28,7 @@ namespace {
 
 // Acts on the context menu once it is open; the action must end with the menu
 // closed (chooseFromMenu or menu->close()), and it is closed for it otherwise.
-void whenMenuOpens(std::function<void(QMenu*)> act) {
+QTimer* whenMenuOpens(std::function<void(QMenu*)> act) {
     auto* timer = new QTimer(qApp);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
