@@ -167,7 +167,12 @@ TAccount* TAccountForm::getAccount() {
     account_->name = fromDisplay(nameEdit->text());
     account_->userId = fromDisplay(UserIDEdit->text());
     account_->password = fromDisplay(passwordEdit->text());
-    account_->popServer = fromDisplay(popServerEdit->text());
+    const std::string server = fromDisplay(popServerEdit->text());
+    if (server != account_->popServer) {
+        // A certificate was trusted for the old server only.
+        account_->trustedCertificate.clear();
+    }
+    account_->popServer = server;
     account_->port = fromDisplay(portEdit->text());
     account_->security = securityCombo->currentIndex();
     account_->savePassword = saveCheck->isChecked();

@@ -42,6 +42,8 @@ private slots:
     void secondOkReportsNextField();
     void loadAndStoreRoundTrip();
     void cancelLeavesRecordUntouched();
+    void trustedCertificateBelongsToItsServer_data();
+    void trustedCertificateBelongsToItsServer();
     void launchProgramWithoutProgramsIsRefused();
     void launchProgramSelectsFirstProgram();
     void untickKeepsProgramButDisablesList();
@@ -205,6 +207,28 @@ void TestAccountForm::cancelLeavesRecordUntouched() {
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(account.name, std::string("Work"));
     QCOMPARE(account.launchEClient, true);
+}
+
+void TestAccountForm::trustedCertificateBelongsToItsServer_data() {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("same server") << "pop.example.invalid" << true;
+    QTest::newRow("other server") << "mail.example.invalid" << false;
+}
+
+void TestAccountForm::trustedCertificateBelongsToItsServer() {
+    QFETCH(QString, server);
+    QFETCH(bool, kept);
+    ScriptedPrompter prompter;
+    TAccountForm form;
+    TAccount account = filledAccount();
+    account.trustedCertificate = "AB:CD";
+    form.setPrograms({"Mailer", "Other"});
+    form.setAccount(&account);
+    child<QLineEdit>(form, "popServerEdit")->setText(server);
+    child<QLineEdit>(form, "nameEdit")->setText("Renamed");
+    form.getAccount();
+    QCOMPARE(account.trustedCertificate, std::string(kept ? "AB:CD" : ""));
 }
 
 void TestAccountForm::launchProgramWithoutProgramsIsRefused() {
