@@ -111,36 +111,41 @@ bool plausibleIni(const QByteArray& bytes) {
     return true;
 }
 
-std::map<QString, QVariant> readIniFile(const QString& path, bool& parsed) {
-    parsed = true;
+enum class TFileState { ok, unparseable, unreadable };
+
+std::map<QString, QVariant> parseIni(const QString& path, TFileState& state) {
     std::map<QString, QVariant> values;
-    QFile file(path);
-    if (!file.exists())
-        return values;
-    if (!file.open(QIODevice::ReadOnly)) {
-        return values;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (!plausibleIni(bytes)) {
-        parsed = false;
-        return values;
-    }
-    // A private copy: QSettings caches parsed files by name and may miss a replacement.
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/velmora-read-XXXXXX.ini"));
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
-        parsed = false;
-        return values;
-    }
-    copy.close();
-    QSettings ini(copy.fileName(), QSettings::IniFormat);
+    QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
-        parsed = false;
+        state = TFileState::unparseable;
         return values;
     }
     for (const QString& key : ini.allKeys())
         values.emplace(key, ini.value(key));
     return values;
+}
+
+std::map<QString, QVariant> readIniFile(const QString& path, TFileState& state) {
+    state = TFileState::ok;
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        state = TFileState::unreadable;
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!plausibleIni(bytes)) {
+        state = TFileState::unparseable;
+        return {};
+    }
+    // A private copy: QSettings caches parsed files by name and may miss a replacement.
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/velmora-read-XXXXXX.ini"));
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return parseIni(path, state);
+    copy.close();
+    return parseIni(copy.fileName(), state);
 }
 
 bool syncPath(const QString& path, int flags) {
@@ -171,20 +176,28 @@ QString keepAside(const QString& path) {
 }
 
 // Under the lock: re-reads the file, and keeps it aside when it does not parse.
-std::map<QString, QVariant> loadLocked(const QString& path) {
-    bool parsed = false;
-    auto values = readIniFile(path, parsed);
-    if (parsed)
+// nullopt when the file is there but cannot be read, so it must not be replaced.
+std::optional<std::map<QString, QVariant>> loadLocked(const QString& path) {
+    TFileState state = TFileState::ok;
+    auto values = readIniFile(path, state);
+    if (state == TFileState::ok)
         return values;
-    const QString aside = keepAside(path);
-    if (!aside.isEmpty()) {
-        keptAside = aside;
-        reportSettingsProblem(
-            "The settings file " + QDir::toNativeSeparators(path).toStdString() +
-            " could not be read, so the default settings are used. The file was kept as " +
-            QDir::toNativeSeparators(aside).toStdString() + ".");
+    const std::string shown = QDir::toNativeSeparators(path).toStdString();
+    if (state == TFileState::unreadable) {
+        reportSettingsProblem("The settings file " + shown +
+                              " cannot be opened, so the default settings are used and "
+                              "changes cannot be saved.");
+        return std::nullopt;
     }
-    return {};
+    const QString aside = keepAside(path);
+    if (aside.isEmpty())
+        return std::nullopt;
+    keptAside = aside;
+    reportSettingsProblem("The settings file " + shown +
+                          " could not be read, so the default settings are used. The file "
+                          "was kept as " +
+                          QDir::toNativeSeparators(aside).toStdString() + ".");
+    return std::map<QString, QVariant>();
 }
 
 bool lockFile(QLockFile& lock) {
@@ -209,13 +222,14 @@ TRegistry::~TRegistry() {
 
 const std::map<QString, QVariant>& TRegistry::snapshot() const {
     if (!snapshot_) {
-        bool parsed = false;
-        auto values = readIniFile(file_, parsed);
-        if (!parsed) {
+        TFileState state = TFileState::ok;
+        auto values = readIniFile(file_, state);
+        if (state != TFileState::ok) {
+            values.clear();
             QDir().mkpath(QFileInfo(file_).absolutePath());
             QLockFile lock(file_ + QStringLiteral(".lock"));
             if (lockFile(lock))
-                values = loadLocked(file_);
+                values = loadLocked(file_).value_or(std::map<QString, QVariant>());
         }
         snapshot_ = std::move(values);
     }
@@ -279,8 +293,6 @@ bool TRegistry::openKey(const std::string& path, bool canCreate) {
         const QString marker =
             QString::fromStdString(groupOf("\\" + current_)) + QLatin1Char('/') + keyMarkerName;
         pending_.emplace_back(marker, QString());
-        if (firstPendingName_.empty())
-            firstPendingName_ = "(key " + current_ + ")";
     }
     return true;
 }
@@ -475,11 +487,25 @@ QString TRegistry::lastKeptAside() {
 void TRegistry::commit() {
     if (pending_.empty())
         return;
-    const std::string failedName = firstPendingName_.empty() ? "" : firstPendingName_;
+    // Only new keys and no values: like an open, that reports no failure itself.
+    const bool keysOnly = firstPendingName_.empty();
+    const std::string failedName = firstPendingName_;
     auto pending = std::move(pending_);
     pending_.clear();
     firstPendingName_.clear();
     snapshot_.reset();
+    if (keysOnly) {
+        try {
+            store(pending, failedName);
+        } catch (const ERegistryException&) {
+        }
+        return;
+    }
+    store(pending, failedName);
+}
+
+void TRegistry::store(const std::vector<std::pair<QString, QString>>& pending,
+                      const std::string& failedName) {
 
     const QFileInfo info(file_);
     const QString dir = info.absolutePath();
@@ -488,8 +514,11 @@ void TRegistry::commit() {
     QLockFile lock(file_ + QStringLiteral(".lock"));
     if (!lockFile(lock))
         putDataError(failedName);
-    auto values = loadLocked(file_);
-    for (auto& [key, value] : pending)
+    auto loaded = loadLocked(file_);
+    if (!loaded)
+        putDataError(failedName);
+    auto& values = *loaded;
+    for (const auto& [key, value] : pending)
         values[key] = value;
     // A marker is needed only while its key has nothing else below it.
     for (auto it = values.begin(); it != values.end();) {

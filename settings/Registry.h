@@ -93,6 +93,8 @@ private:
     std::optional<QVariant> rawValue(const QString& iniKey) const;
     QString iniKey(const std::string& group, const std::string& name) const;
     void commit();
+    void store(const std::vector<std::pair<QString, QString>>& pending,
+               const std::string& failedName);
 
     QString file_;
     std::string current_;

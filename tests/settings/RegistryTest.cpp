@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -270,6 +272,20 @@ private slots:
         TRegistry reg(file);
         reg.openKey(key, false);
         QCOMPARE(reg.readInteger("a"), 1);
+    }
+
+    void unopenableFileIsNotReplaced() {
+        // A folder where the file should be: it can be neither read nor replaced.
+        QVERIFY(QDir().mkpath(file));
+        TRegistry reg(file);
+        QVERIFY(!reg.keyExists(key));
+        reg.openKey(key, true);
+        reg.writeInteger("a", 1);
+        QCOMPARE(errorOf([&] { reg.closeKey(); }), std::string("Registration put data error a"));
+        QVERIFY(QFileInfo(file).isDir());
+        const auto problems = takeSettingsProblems();
+        QCOMPARE(problems.size(), std::size_t(1));
+        QVERIFY(problems[0].find("cannot be opened") != std::string::npos);
     }
 
     void concurrentWritersLoseNothing() {

@@ -99,6 +99,21 @@ private slots:
         takeSettingsProblems();
     }
 
+    void locations() {
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir->filePath("cfg")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir->filePath("share")));
+        setConfigDir({});
+        QCOMPARE(settingsFilePath(), dir->filePath("cfg/velmora/velmora.ini"));
+        QCOMPARE(keyFilePath(), dir->filePath("share/velmora/velmora.key"));
+        setConfigDir(dir->filePath("portable"));
+        QCOMPARE(settingsFilePath(), dir->filePath("portable/velmora.ini"));
+        QCOMPARE(keyFilePath(), dir->filePath("portable/velmora.key"));
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        qputenv("XDG_DATA_HOME", oldData);
+    }
+
     void firstStart() {
         writeFirstTimeDefaults();
         TOptions o;
@@ -451,6 +466,23 @@ private slots:
         saveSettings(loaded, firstTime, sizeOnly);
         TOptions again;
         QVERIFY(loadSettingsAtStartup(again, firstTime, sizeOnly).empty());
+    }
+
+    void unusableFileGivesDefaultsAndPutError() {
+        QVERIFY(QDir().mkpath(settingsFilePath()));
+        QVERIFY_THROWS_EXCEPTION(ERegistryException, writeFirstTimeDefaults());
+        TOptions o;
+        bool firstTime = false, sizeOnly = true;
+        QCOMPARE(loadError(o, firstTime, sizeOnly), std::string());
+        QCOMPARE(firstTime, true);
+        QCOMPARE(o.previewLines, 10);
+        try {
+            saveSettings(sample(), false, false);
+            QFAIL("save reported success");
+        } catch (const ERegistryException& e) {
+            QCOMPARE(e.message(), std::string("Registration put data error version"));
+        }
+        QVERIFY(!takeSettingsProblems().empty());
     }
 
     void failedProtectionWritesNothing() {
