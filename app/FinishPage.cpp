@@ -17,8 +17,10 @@
 namespace {
 
 const char* const closingParagraph =
-    "Newer versions of Velmora are published at https://velmora.example.org. We would like "
-    "to hear what you think of the program: write to support@velmora.example.org.";
+    "Newer versions of Velmora are published on its home page:\r"
+    "https://velmora.example.org\r"
+    "We would like to hear what you think of the program. Write to us at "
+    "support@velmora.example.org.";
 const char* const abortedText =
     "The connection has been aborted.  Your mailbox may not close properly.  It is "
     "advisable to end this program, wait for 10 min for the mail server to unlock the "

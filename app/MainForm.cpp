@@ -9,13 +9,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/AbortRequest.h"
@@ -108,8 +108,9 @@ void TmainForm::buildWindow() {
     Notebook1->addWidget(named(new QWidget, "mailListPage"));
     Notebook1->addWidget(buildFinishPage());
 
-    helpButton = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), "&Help"),
-                       "helpButton");
+    helpButton =
+        named(new QPushButton(QIcon(loadPicture(":/pictures/help", QSize(16, 16))), "&Help"),
+              "helpButton");
     BackButton = named(new QPushButton, "BackButton");
     NextButton = named(new QPushButton("&Next >"), "NextButton");
     CancelButton = named(new QPushButton("&Cancel"), "CancelButton");

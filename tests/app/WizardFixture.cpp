@@ -45,13 +45,15 @@ void WizardFixture::stop() {
     }
 }
 
-TOptions WizardFixture::stored(bool* firstTime) const {
+TOptions WizardFixture::stored(bool* firstTime, bool* sizeOnlyOut) const {
     TOptions options;
     bool first = true;
     bool sizeOnly = false;
     loadSettings(options, first, sizeOnly);
     if (firstTime != nullptr)
         *firstTime = first;
+    if (sizeOnlyOut != nullptr)
+        *sizeOnlyOut = sizeOnly;
     return options;
 }
 

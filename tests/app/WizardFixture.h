@@ -22,7 +22,7 @@ public:
     TmainForm* start(bool show = true);
     void stop();
     // Loads what is stored now.
-    TOptions stored(bool* firstTime = nullptr) const;
+    TOptions stored(bool* firstTime = nullptr, bool* sizeOnly = nullptr) const;
     // The settings file's bytes (empty when there is none).
     std::string settingsFile() const;
 
