@@ -1,14 +1,18 @@
 #include "util/MessageBoxes.h"
 #include "tests/support/ModalDriver.h"
+#include "util/FileDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
-// The real boxes on QMessageBox, driven as a user would.
+// The real boxes and file dialogs, driven as a user would.
 class MessageBoxesTest : public QObject {
     Q_OBJECT
 private slots:
@@ -18,6 +22,8 @@ private slots:
     void okBoxes_data();
     void okBoxes();
     void serverTextStaysPlain();
+    void saveDialogReplacesWithoutAsking();
+    void openDialogOffersAllFiles();
 };
 
 namespace {
@@ -142,6 +148,54 @@ void MessageBoxesTest::serverTextStaysPlain() {
     QCOMPARE(text, QString::fromLatin1(
                        "Sorry,  I am not able to login. \n\nDetails: <b>-ERR</b> \xe9\xe9\xe2") +
                        QChar(0xFFFD) + QChar(0xAE));
+}
+
+void MessageBoxesTest::saveDialogReplacesWithoutAsking() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("mail.txt"));
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    FileDialogOptions o;
+    o.filter = "Text (*.txt)|*.txt|Microsoft Internet Mail (*.eml)|*.eml";
+    o.defaultExt = "txt";
+    o.initialDir = QFile::encodeName(dir.path()).toStdString();
+    ModalDriver drv([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dlg);
+        QCOMPARE(dlg->acceptMode(), QFileDialog::AcceptSave);
+        dlg->selectFile(existing);
+        static_cast<QDialog*>(dlg)->accept(); // QFileDialog hides its accept()
+    });
+    QCOMPARE(QString::fromStdString(saveFileDialog(o)), existing);
+    QVERIFY2(drv.ok(), qPrintable(drv.failure()));
+
+    // A bare name gets the default extension.
+    ModalDriver named([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        dlg->selectFile(dir.filePath(QStringLiteral("new")));
+        static_cast<QDialog*>(dlg)->accept(); // QFileDialog hides its accept()
+    });
+    QCOMPARE(QString::fromStdString(saveFileDialog(o)), dir.filePath(QStringLiteral("new.txt")));
+    QVERIFY2(named.ok(), qPrintable(named.failure()));
+}
+
+void MessageBoxesTest::openDialogOffersAllFiles() {
+    QTemporaryDir dir;
+    QStringList filters;
+    ModalDriver drv([&](QWidget* w) {
+        auto* dlg = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dlg);
+        filters = dlg->nameFilters();
+        dlg->reject();
+    });
+    FileDialogOptions o;
+    o.filter = "Executables (*.exe, *.com)|*.exe;*.com|All Files (*.*)|*.*";
+    o.initialDir = QFile::encodeName(dir.path()).toStdString();
+    QCOMPARE(openFileDialog(o), std::string());
+    QVERIFY2(drv.ok(), qPrintable(drv.failure()));
+    QCOMPARE(filters.size(), 2);
+    QCOMPARE(filters.last(), QStringLiteral("All Files (*.*) (*)"));
 }
 
 QTEST_MAIN(MessageBoxesTest)
