@@ -113,6 +113,12 @@ void TStatusForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TStatusForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Shown again for every operation; it must not stay behind the wizard.
+    raise();
+}
+
 void TStatusForm::hideEvent(QHideEvent* event) {
     progressBar->hide();
     lastProgress_.invalidate();
