@@ -260,6 +260,8 @@ void TIPSocket::OpenConnection(const QHostAddress& address, uint16_t port) {
         SocketError(WinSockErrorText(code));
     }
     m_connected = true;
+    // Commands are small and each waits for its reply: Nagle would only delay them.
+    socketHandle->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     SocketTrace("WSAAsynchSelect() - fd_read/write/connect, ret=0");
 }
 

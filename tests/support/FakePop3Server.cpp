@@ -29,6 +29,8 @@ void FakePop3Server::onNewConnection() {
         if (client)
             disconnect(client, nullptr, this, nullptr);
         client = socket;
+        // Pieces must not wait for the client's delayed ACK.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         ++connections;
         inbox.clear();
         pieces.clear();

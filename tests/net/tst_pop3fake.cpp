@@ -1,0 +1,422 @@
+#include "net/Pop3Socket.h"
+#include "tests/support/FakePop3Server.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using Reply = FakePop3Server::Reply;
+
+static QByteArray B(const std::string& s) {
+    return QByteArray::fromStdString(s);
+}
+
+static QString raised(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EWinSockAbort& e) {
+        return "abort: " + QString::fromStdString(e.message());
+    } catch (const EWinSockError& e) {
+        return "error: " + QString::fromStdString(e.message());
+    } catch (const EConvertError& e) {
+        return "convert: " + QString::fromStdString(e.message());
+    } catch (const Exception& e) {
+        return "other: " + QString::fromStdString(e.message());
+    }
+    return {};
+}
+
+// A client pointed at a fake server, with its trace collected.
+struct Session {
+    QStringList trace;
+    std::function<void(const QString&)> onLine;
+    FakePop3Server server;
+    TPop3Socket pop;
+    Session() {
+        pop.server = server.host();
+        pop.port = server.portText();
+        pop.account = "joe";
+        pop.password = "s3cret";
+        pop.onTrace = [this](const std::string& msg) {
+            trace << QString::fromStdString(msg);
+            if (onLine)
+                onLine(trace.last());
+        };
+    }
+    void scriptLogin(Reply stat = "+OK 2 320\r\n") {
+        server.expect("USER joe", "+OK\r\n");
+        server.expect("PASS s3cret", "+OK logged in\r\n");
+        server.expect("STAT", stat);
+    }
+};
+
+static const std::string listReply = "+OK 2 messages\r\n1 120\r\n2 200\r\n.\r\n";
+static const std::string topReply = "+OK\r\nSubject: hi\r\n..dotted\r\n\r\n.\r\n";
+static const std::string retrReply("+OK 200 octets\r\nSubject: hi\r\n\r\n..\r\na\0b\xe9\r\n.\r\n",
+                                   44);
+
+class TestPop3Fake : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { StartWinSock(); }
+    void cleanupTestCase() { StopWinSock(); }
+    void everyReplySplitAtEveryByte_data();
+    void everyReplySplitAtEveryByte();
+    void repliesBackToBackInOneRead();
+    void loginFailures_data();
+    void loginFailures();
+    void refusedPasswordTrace();
+    void deepTraceInterleavesSocketLines();
+    void emptyMailboxSkipsList();
+    void negativeMultiLineReplyFailsAtOnce_data();
+    void negativeMultiLineReplyFailsAtOnce();
+    void closeInsideMultiLineReply();
+    void abortWhileTopWaitsPassesUnwrapped();
+    void endlessReplyEndsWithAbort();
+    void endlessStatusLineIsRefused();
+    void lineBreakInCredentialsSendsNothing_data();
+    void lineBreakInCredentialsSendsNothing();
+    void logout();
+    void operationsBeforeLogin();
+    void conversionErrorsPassUnwrapped_data();
+    void conversionErrorsPassUnwrapped();
+};
+
+void TestPop3Fake::everyReplySplitAtEveryByte_data() {
+    QTest::addColumn<int>("which");
+    const char* names[] = {"greeting", "USER", "PASS", "STAT", "LIST",
+                           "TOP",      "RETR", "DELE", "QUIT"};
+    for (int i = 0; i < 9; ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+// The whole conversation, with reply `which` cut once at every position.
+void TestPop3Fake::everyReplySplitAtEveryByte() {
+    QFETCH(int, which);
+    const std::string replies[] = {"+OK ready\r\n", "+OK\r\n",        "+OK logged in\r\n",
+                                   "+OK 2 320\r\n", listReply,        topReply,
+                                   retrReply,       "+OK marked\r\n", "+OK bye\r\n"};
+    const std::size_t length = replies[which].size();
+    for (std::size_t cut = 1; cut < length; ++cut) {
+        Reply r[9];
+        for (int i = 0; i < 9; ++i)
+            r[i] = Reply(replies[i]);
+        r[which].splitAt = {cut};
+        Session s;
+        s.server.greet(r[0]);
+        s.server.expect("USER joe", r[1]);
+        s.server.expect("PASS s3cret", r[2]);
+        s.server.expect("STAT", r[3]);
+        s.server.expect("LIST", r[4]);
+        s.server.expect("TOP 1 0", r[5]);
+        s.server.expect("RETR 2", r[6]);
+        s.server.expect("DELE 1", r[7]);
+        s.server.expect("QUIT", r[8]);
+
+        s.pop.Login();
+        QVERIFY(s.pop.loggedIn());
+        QCOMPARE(s.pop.mailCount(), 2);
+        QCOMPARE(s.pop.mailboxSize(), int64_t(320));
+        QCOMPARE(s.pop.f_MailList, (std::vector<std::string>{"1 120", "2 200"}));
+        QCOMPARE(s.pop.MailSize(2), 200);
+        QCOMPARE(B(s.pop.Top(1, 0)), QByteArray("Subject: hi\r\n.dotted\r\n\r\n"));
+        QCOMPARE(B(s.pop.Retrieve(2)), QByteArray("Subject: hi\r\n\r\n.\r\na\0b\xe9\r\n", 24));
+        s.pop.Delete(1);
+        s.pop.Logout();
+        QVERIFY(!s.pop.loggedIn());
+        QVERIFY2(s.server.unexpected().empty(), qPrintable(QString::number(cut)));
+        QVERIFY(s.server.scriptDone());
+    }
+}
+
+void TestPop3Fake::repliesBackToBackInOneRead() {
+    Session s;
+    // The USER reply arrives with the greeting; it must wait for its command.
+    s.server.greet("+OK ready\r\n+OK early\r\n");
+    s.server.expect("USER joe", "");
+    s.server.expect("PASS s3cret", "+OK\r\n");
+    s.server.expect("STAT", "+OK 0 0\r\n");
+    s.pop.Login();
+    QVERIFY(s.trace.contains("POP3: +OK early\r\n"));
+    QCOMPARE(s.pop.mailCount(), 0);
+}
+
+void TestPop3Fake::loginFailures_data() {
+    QTest::addColumn<QByteArray>("greeting");
+    QTest::addColumn<QList<QByteArray>>("script"); // command, reply, command, reply ...
+    QTest::addColumn<bool>("closeAfterLast");
+    QTest::addColumn<QString>("message");
+    const QString u = "error: Unable to login to mail server (%1)";
+    const QList<QByteArray> toPass{"USER joe", "+OK\r\n", "PASS s3cret"};
+    QTest::newRow("greeting neither + nor -")
+        << QByteArray("HELLO there\r\n") << QList<QByteArray>{} << false
+        << u.arg("Unexpected server reply.");
+    QTest::newRow("binary garbage") << QByteArray("\0\xff\x01junk\r\n", 9) << QList<QByteArray>{}
+                                    << false << u.arg("Unexpected server reply.");
+    QTest::newRow("negative greeting")
+        << QByteArray("-ERR too busy\r\n") << QList<QByteArray>{} << false << u.arg("too busy");
+    QTest::newRow("refused password")
+        << QByteArray("+OK\r\n") << (toPass + QList<QByteArray>{"-ERR [AUTH] Failed.\r\n"}) << false
+        << u.arg("[AUTH] Failed.");
+    QTest::newRow("short negative reply")
+        << QByteArray("+OK\r\n") << (toPass + QList<QByteArray>{"-ERR\r\n"}) << false << u.arg("");
+    QTest::newRow("close after greeting")
+        << QByteArray("+OK\r\n") << QList<QByteArray>{"USER joe", ""} << true
+        << u.arg("No response from server.");
+    QTest::newRow("close inside status line")
+        << QByteArray("+OK\r\n") << QList<QByteArray>{"USER joe", "+OK wel"} << true
+        << u.arg("No response from server.");
+    QTest::newRow("refusal cut by close")
+        << QByteArray("+OK\r\n") << QList<QByteArray>{"USER joe", "-ERR go away"} << true
+        << u.arg("go away");
+    QTest::newRow("short STAT") << QByteArray("+OK\r\n")
+                                << (toPass + QList<QByteArray>{"+OK\r\n", "STAT", "+OK 3\r\n"})
+                                << false << u.arg("Stat command error");
+    QTest::newRow("LIST refused at once")
+        << QByteArray("+OK\r\n")
+        << (toPass + QList<QByteArray>{"+OK\r\n", "STAT", "+OK 1 5\r\n", "LIST", "-ERR no\r\n"})
+        << false << u.arg("Fail to get a list of mails. (Reason: no)");
+    QTest::newRow("close inside LIST")
+        << QByteArray("+OK\r\n")
+        << (toPass + QList<QByteArray>{"+OK\r\n", "STAT", "+OK 2 5\r\n", "LIST", "+OK\r\n1 2\r\n2"})
+        << true << u.arg("Fail to get a list of mails. (Reason: No response from server.)");
+}
+
+void TestPop3Fake::loginFailures() {
+    QFETCH(QByteArray, greeting);
+    QFETCH(QList<QByteArray>, script);
+    QFETCH(bool, closeAfterLast);
+    QFETCH(QString, message);
+    Session s;
+    Reply g(greeting.toStdString());
+    g.closeAfter = closeAfterLast && script.isEmpty();
+    s.server.greet(g);
+    for (int i = 0; i + 1 < script.size(); i += 2) {
+        Reply r(script[i + 1].toStdString());
+        r.closeAfter = closeAfterLast && i + 2 >= script.size();
+        s.server.expect(script[i].toStdString(), r);
+    }
+    QCOMPARE(raised([&] { s.pop.Login(); }), message);
+    QCOMPARE(s.trace.last(), "POP3: *** ERROR *** " + message.mid(7));
+    QVERIFY(s.server.unexpected().empty());
+}
+
+void TestPop3Fake::refusedPasswordTrace() {
+    Session s;
+    s.server.expect("USER joe", "+OK\r\n");
+    s.server.expect("PASS s3cret", "-ERR [AUTH] Authentication failed.\r\n");
+    QVERIFY(!raised([&] { s.pop.Login(); }).isEmpty());
+    QVERIFY(!s.pop.loggedIn());
+    QCOMPARE(s.trace,
+             (QStringList{"POP3: +OK ready\r\n", "POP3: USER joe", "POP3: +OK\r\n",
+                          "POP3: PASS *****", "POP3: *** ERROR *** [AUTH] Authentication failed.",
+                          "POP3: *** ERROR *** Unable to login to mail server ([AUTH] "
+                          "Authentication failed.)"}));
+}
+
+void TestPop3Fake::deepTraceInterleavesSocketLines() {
+    Session s;
+    s.scriptLogin();
+    s.server.expect("LIST", listReply);
+    s.pop.DeepTrace = true;
+    s.pop.Login();
+    QVERIFY(s.trace.filter("WINSOCK: ").size() > 5);
+    QVERIFY(s.trace.filter("s3cret").isEmpty());
+    const int user = s.trace.indexOf("POP3: USER joe");
+    QVERIFY(s.trace.indexOf("WINSOCK: socket() - creating socket.") < user);
+    // Each command's send shows up between the line before it and its own line.
+    const int greeting = s.trace.indexOf("POP3: +OK ready\r\n");
+    QVERIFY(s.trace.mid(greeting, user - greeting).contains("WINSOCK: send() -  ret=10"));
+    const int pass = s.trace.indexOf("POP3: PASS *****");
+    QVERIFY(s.trace.mid(user, pass - user).contains("WINSOCK: send() -  ret=13"));
+    QVERIFY(s.trace.contains("POP3: ReceiveServerdata() - repeat 1"));
+    QVERIFY(s.trace.contains("POP3: " + QString::fromStdString(listReply)));
+}
+
+void TestPop3Fake::emptyMailboxSkipsList() {
+    Session s;
+    s.pop.f_MailList = {"1 99"};
+    s.scriptLogin("+OK 0 0\r\n");
+    s.pop.Login();
+    QCOMPARE(s.pop.mailCount(), 0);
+    QCOMPARE(s.pop.mailboxSize(), int64_t(0));
+    QTRY_COMPARE(s.server.received().size(), std::size_t(3));
+    QCOMPARE(B(s.server.received().back()), QByteArray("STAT"));
+}
+
+void TestPop3Fake::negativeMultiLineReplyFailsAtOnce_data() {
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("TOP") << true
+                         << "error: Unable to retrieve top lines for mail 7. (Reason: no such "
+                            "message)";
+    QTest::newRow("RETR") << false
+                          << "error: Unable to retrieve mail no 7. (Reason: no such "
+                             "message)";
+}
+
+void TestPop3Fake::negativeMultiLineReplyFailsAtOnce() {
+    QFETCH(bool, top);
+    QFETCH(QString, message);
+    Session s;
+    s.scriptLogin("+OK 0 0\r\n");
+    s.server.expect(top ? "TOP 7 10" : "RETR 7", "-ERR no such message\r\n");
+    s.server.expect("DELE 1", "+OK\r\n");
+    s.pop.Login();
+    QCOMPARE(raised([&] { top ? (void)s.pop.Top(7, 10) : (void)s.pop.Retrieve(7); }), message);
+    QCOMPARE(s.trace.filter("*** ERROR ***").size(), 2);
+    // The connection is still in step.
+    s.pop.Delete(1);
+    QVERIFY(s.server.unexpected().empty());
+}
+
+void TestPop3Fake::closeInsideMultiLineReply() {
+    Session s;
+    s.scriptLogin("+OK 0 0\r\n");
+    Reply cut("+OK\r\nSubject: x\r\n");
+    cut.closeAfter = true;
+    s.server.expect("TOP 1 10", cut);
+    s.pop.Login();
+    QCOMPARE(raised([&] { s.pop.Top(1, 10); }),
+             "error: Unable to retrieve top lines for mail 1. (Reason: No response from "
+             "server.)");
+    QCOMPARE(raised([&] { s.pop.Retrieve(1); }),
+             "error: Unable to retrieve mail no 1. (Reason: Socket not connected.)");
+    s.pop.Logout(); // nothing left to send to
+    QVERIFY(!s.pop.loggedIn());
+    QVERIFY(s.server.unexpected().empty());
+}
+
+void TestPop3Fake::abortWhileTopWaitsPassesUnwrapped() {
+    Session s;
+    s.scriptLogin("+OK 0 0\r\n");
+    s.server.expect("TOP 1 10", "+OK\r\nSubject: x\r\n");
+    s.pop.Login();
+    QObject::connect(&s.server, &FakePop3Server::commandReceived, &s.pop, [&](const QString& c) {
+        if (c.startsWith("TOP"))
+            s.pop.Abort();
+    });
+    s.trace.clear();
+    QCOMPARE(raised([&] { s.pop.Top(1, 10); }), "abort: Aborted while waiting for data.");
+    QVERIFY(s.pop.aborted());
+    QVERIFY(s.trace.filter("*** ERROR ***").isEmpty());
+    QVERIFY(s.pop.loggedIn());
+}
+
+void TestPop3Fake::endlessReplyEndsWithAbort() {
+    Session s;
+    s.scriptLogin("+OK 0 0\r\n");
+    Reply endless("+OK\r\n");
+    endless.fill = std::string(1000, 'y') + "\r\n";
+    endless.fillCount = -1;
+    s.server.expect("RETR 1", endless);
+    s.pop.Login();
+    QObject::connect(&s.server, &FakePop3Server::bytesSent, &s.pop, [&](qint64 total) {
+        if (total > 4 * 1024 * 1024)
+            s.pop.Abort();
+    });
+    QCOMPARE(raised([&] { s.pop.Retrieve(1); }), "abort: Aborted while waiting for data.");
+}
+
+void TestPop3Fake::endlessStatusLineIsRefused() {
+    Session s;
+    Reply flood("+OK ");
+    flood.fill = std::string(64 * 1024, 'x');
+    flood.fillCount = 160; // 10 MB without a line end
+    s.server.greet(flood);
+    QCOMPARE(raised([&] { s.pop.Login(); }),
+             "error: Unable to login to mail server (The server's reply line is too long.)");
+    QVERIFY(!s.pop.connected());
+    QVERIFY(s.server.bytesSentTotal() < 10 * 1024 * 1024);
+}
+
+void TestPop3Fake::lineBreakInCredentialsSendsNothing_data() {
+    QTest::addColumn<QByteArray>("account");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("user") << QByteArray("joe\r\nDELE 1") << QByteArray("pw")
+                          << "The user name must not contain a line break.";
+    QTest::newRow("password LF") << QByteArray("joe") << QByteArray("pw\nDELE 1")
+                                 << "The password must not contain a line break.";
+    QTest::newRow("password CR") << QByteArray("joe") << QByteArray("pw\r")
+                                 << "The password must not contain a line break.";
+}
+
+void TestPop3Fake::lineBreakInCredentialsSendsNothing() {
+    QFETCH(QByteArray, account);
+    QFETCH(QByteArray, password);
+    QFETCH(QString, reason);
+    Session s;
+    s.pop.account = account.toStdString();
+    s.pop.password = password.toStdString();
+    QCOMPARE(raised([&] { s.pop.Login(); }),
+             "error: Unable to login to mail server (" + reason + ")");
+    QCOMPARE(s.server.connectionCount(), 0);
+    QVERIFY(s.trace.filter("pw").isEmpty());
+}
+
+void TestPop3Fake::logout() {
+    Session s;
+    s.pop.Logout(); // never logged in: nothing to send, nothing raised
+    QVERIFY(!s.pop.loggedIn());
+    QCOMPARE(s.server.connectionCount(), 0);
+
+    s.scriptLogin("+OK 0 0\r\n");
+    s.server.expect("QUIT", "-ERR not now\r\n");
+    s.server.expect("QUIT", "+OK bye\r\n");
+    s.pop.Login();
+    QCOMPARE(raised([&] { s.pop.Logout(); }), "error: Cannot logout properly. (Reason: not now)");
+    QVERIFY(s.pop.loggedIn());
+    QVERIFY(s.pop.connected());
+    s.pop.Logout();
+    QVERIFY(!s.pop.loggedIn());
+    QVERIFY(!s.pop.connected());
+    QVERIFY(s.server.scriptDone());
+}
+
+void TestPop3Fake::operationsBeforeLogin() {
+    TPop3Socket pop;
+    QCOMPARE(raised([&] { pop.Top(1, 0); }),
+             "error: Unable to retrieve top lines for mail 1. (Reason: Socket not connected.)");
+    QCOMPARE(raised([&] { pop.Delete(2); }),
+             "error: Unable to delete mail 2. (Reason: Socket not connected.)");
+    QCOMPARE(raised([&] { pop.MailSize(1); }), "other: List index out of bounds");
+}
+
+void TestPop3Fake::conversionErrorsPassUnwrapped_data() {
+    QTest::addColumn<QByteArray>("stat");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("sizeOf");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("STAT count") << QByteArray("+OK two 320\r\n") << QByteArray() << 0
+                                << "convert: 'two' is not a valid integer value";
+    QTest::newRow("list size") << QByteArray("+OK 1 3\r\n") << QByteArray("+OK\r\n1 3x\r\n.\r\n")
+                               << 1 << "convert: '3x' is not a valid integer value";
+    QTest::newRow("beyond the list")
+        << QByteArray("+OK 1 3\r\n") << QByteArray("+OK\r\n1 3\r\n.\r\n") << 2
+        << "other: List index out of bounds";
+    QTest::newRow("mailbox above 2 GB")
+        << QByteArray("+OK 1 5000000000\r\n") << QByteArray("+OK\r\n1 7\r\n.\r\n") << 1 << "";
+}
+
+void TestPop3Fake::conversionErrorsPassUnwrapped() {
+    QFETCH(QByteArray, stat);
+    QFETCH(QByteArray, list);
+    QFETCH(int, sizeOf);
+    QFETCH(QString, message);
+    Session s;
+    s.scriptLogin(stat.toStdString());
+    if (!list.isEmpty())
+        s.server.expect("LIST", list.toStdString());
+    QString got = raised([&] {
+        s.pop.Login();
+        s.pop.MailSize(sizeOf);
+    });
+    QCOMPARE(got, message);
+    QVERIFY(s.trace.filter("*** ERROR ***").isEmpty());
+    if (message.isEmpty())
+        QCOMPARE(s.pop.mailboxSize(), int64_t(5000000000));
+}
+
+QTEST_GUILESS_MAIN(TestPop3Fake)
+#include "tst_pop3fake.moc"
