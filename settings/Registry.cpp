@@ -214,6 +214,9 @@ TRegistry::TRegistry() : TRegistry(settingsFilePath()) {}
 TRegistry::TRegistry(const QString& filePath) : file_(filePath) {}
 
 TRegistry::~TRegistry() {
+    // A batch left open was abandoned half-way; none of it may reach the file.
+    if (batch_)
+        return;
     try {
         commit();
     } catch (...) {

@@ -32,7 +32,8 @@ public:
     // Works on settingsFilePath() unless a file is given.
     TRegistry();
     explicit TRegistry(const QString& filePath);
-    // Commits what is still pending; failures are lost here, so call closeKey().
+    // Commits what is still pending (failures are lost here, so call closeKey()),
+    // except in a batch that was never committed.
     ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
@@ -48,7 +49,8 @@ public:
     void closeKey();
     const std::string& currentPath() const { return current_; }
 
-    // Several keys written as one: nothing reaches the file before commitBatch.
+    // Several keys written as one: nothing reaches the file before commitBatch, and
+    // nothing at all when the registry is destroyed first.
     void beginBatch();
     void commitBatch();
 

@@ -195,6 +195,17 @@ private slots:
         QCOMPARE(other.readInteger("n"), 3);
     }
 
+    void abandonedBatchWritesNothing() {
+        {
+            TRegistry reg(file);
+            reg.beginBatch();
+            reg.openKey(key, true);
+            reg.writeInteger("n", 3);
+            reg.closeKey();
+        }
+        QVERIFY(!QFile::exists(file));
+    }
+
     void commitKeepsOthersWrites() {
         TRegistry first(file);
         first.openKey(key, true);
