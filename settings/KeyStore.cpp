@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
 #include "settings/SettingsStore.h"
 
@@ -139,18 +140,17 @@ std::string TKeyStore::createKeyFile(const QString& path) {
         ::unlink(tempName.constData());
         throw EProtectionError("The key file " + nativePath(path) + " could not be written.");
     }
-    // link() publishes the whole file at once and never replaces one that another
-    // instance created meanwhile; that one's key then wins.
-    const int linked = ::link(tempName.constData(), QFile::encodeName(path).constData());
-    const int linkErrno = errno;
-    ::unlink(tempName.constData());
-    if (linked != 0) {
-        if (linkErrno == EEXIST) {
+    // Published whole, and never over a key file another instance created meanwhile;
+    // that one's key then wins.
+    const int publishError = renameNoReplace(temp, path);
+    if (publishError != 0) {
+        ::unlink(tempName.constData());
+        if (publishError == EEXIST) {
             if (auto existing = readKeyFile(path))
                 return *existing;
         }
         throw EProtectionError("The key file " + nativePath(path) +
-                               " could not be created: " + std::strerror(linkErrno) + ".");
+                               " could not be created: " + std::strerror(publishError) + ".");
     }
     return key;
 }

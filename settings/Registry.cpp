@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
 #include "settings/SettingsStore.h"
 
@@ -163,13 +164,10 @@ QString keepAside(const QString& path) {
         QString target = path + QStringLiteral(".unreadable-") + stamp;
         if (n)
             target += QLatin1Char('-') + QString::number(n);
-        // link() never replaces an existing file, unlike rename().
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) ==
-            0) {
-            ::unlink(QFile::encodeName(path).constData());
+        const int error = renameNoReplace(path, target);
+        if (error == 0)
             return target;
-        }
-        if (errno != EEXIST)
+        if (error != EEXIST)
             break;
     }
     return {};
@@ -190,8 +188,12 @@ std::optional<std::map<QString, QVariant>> loadLocked(const QString& path) {
         return std::nullopt;
     }
     const QString aside = keepAside(path);
-    if (aside.isEmpty())
+    if (aside.isEmpty()) {
+        reportSettingsProblem("The settings file " + shown +
+                              " could not be read and could not be renamed, so the default "
+                              "settings are used and changes cannot be saved.");
         return std::nullopt;
+    }
     keptAside = aside;
     reportSettingsProblem("The settings file " + shown +
                           " could not be read, so the default settings are used. The file "
