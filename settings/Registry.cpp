@@ -99,9 +99,11 @@ bool validName(const std::string& name) {
 
 // QSettings accepts almost anything; a settings file of ours has only sections,
 // comments and name=value lines.
-bool plausibleIni(const QByteArray& bytes) {
+bool plausibleIni(QByteArray bytes) {
     if (bytes.contains('\0'))
         return false;
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes.remove(0, 3);
     for (const QByteArray& raw : bytes.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))

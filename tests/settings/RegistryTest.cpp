@@ -159,6 +159,17 @@ private slots:
         QCOMPARE(reg.readBool("v", false), withDefault != 7);
     }
 
+    void handWrittenFile() {
+        writeFile(file, "\xef\xbb\xbf; edited by hand\r\n[Quorvane]\r\n"
+                        "Velmora\\2.0\\previewLines = dword:00000014\r\n"
+                        "Velmora\\2.0\\name=J\xc3\xbcrgen\r\n");
+        TRegistry reg(file);
+        QVERIFY(reg.openKey(key, false));
+        QCOMPARE(reg.readInteger("previewLines"), 20);
+        QCOMPARE(reg.readString("name"), std::string("J\xc3\xbcrgen"));
+        QVERIFY(takeSettingsProblems().empty());
+    }
+
     void keys() {
         TRegistry reg(file);
         QVERIFY(!reg.keyExists(key));
