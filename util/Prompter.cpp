@@ -77,7 +77,9 @@ PromptReply showFileDialog(const PromptRequest& request) {
     if (!filters.isEmpty())
         dlg.setNameFilters(filters);
     const QString suffix = suffixOf(o.defaultExt);
-    if (!suffix.isEmpty() && suffix != QLatin1String("*"))
+    // An open dialog would append the suffix to a chosen name without one
+    // (a program file usually has none), so only a save dialog gets it.
+    if (save && !suffix.isEmpty() && suffix != QLatin1String("*"))
         dlg.setDefaultSuffix(suffix);
     if (!o.fileName.empty())
         dlg.selectFile(QFile::decodeName(o.fileName.c_str()));
