@@ -1,7 +1,8 @@
 # add_unit_test(NAME name SOURCES ... LIBS ... [LABELS ...] [WIDGET]
 #               [FIXTURES ...] [ENV ...] [TIMEOUT s])
 # One executable per unit. WIDGET tests run on Qt's offscreen platform and are
-# left out of builds without windows (the sanitizer build).
+# left out of builds without windows (the sanitizer build). Tests keep the password
+# key in a file unless they ask for the keyring, so no test touches a real keyring.
 function(add_unit_test)
   cmake_parse_arguments(T "WIDGET" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES;ENV" ${ARGN})
   if(T_WIDGET AND NOT VELMORA_WIDGETS)
@@ -20,6 +21,7 @@ function(add_unit_test)
   set(env QT_QPA_PLATFORM=offscreen
           VELMORA_SOURCE_DIR=${PROJECT_SOURCE_DIR}
           VELMORA_BINARY_DIR=${PROJECT_BINARY_DIR}
+          VELMORA_KEY_BACKEND=file
           ${T_ENV})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
