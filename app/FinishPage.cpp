@@ -67,6 +67,8 @@ void TmainForm::LaunchEclientCheckClick() {
             AdvanceButtonClick();
             if (eclientsCombo->count() > 0) {
                 eclientsCombo->setCurrentIndex(0);
+                // Reloading the account put its old tick back; the user asked for the launch.
+                LaunchEclientCheck->setChecked(true);
             } else {
                 // Runs this handler again for the cleared box.
                 LaunchEclientCheck->setChecked(false);

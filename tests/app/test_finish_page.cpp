@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -55,6 +56,7 @@ private slots:
     void texts_data();
     void texts();
     void launchWithoutProgramsCancelled();
+    void launchAfterAddingAProgram();
     void finishStartsTheProgram();
     void finishWithMissingProgram();
     void finishWithNoProgramChosen();
@@ -119,6 +121,30 @@ void TestFinishPage::launchWithoutProgramsCancelled() {
                                                  "first before you can enable this option."));
     QVERIFY(!f->LaunchEclientCheck->isChecked());
     QVERIFY(!f->eclientsCombo->isEnabled());
+}
+
+void TestFinishPage::launchAfterAddingAProgram() {
+    WizardFixture fx;
+    fx.saveBeforeStart(oneAccount(), false);
+    TmainForm* f = fx.start();
+    toFinishPage(f);
+    ModalDriver options([](QWidget* dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton*>("AddPrgButton"), Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    ModalDriver program([](QWidget* dlg) {
+        dlg->findChild<QLineEdit*>("programNameEdit")->setText("Mailer");
+        dlg->findChild<QLineEdit*>("targetEdit")->setText("/bin/true");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f->LaunchEclientCheck, Qt::LeftButton);
+    QVERIFY2(options.ok(), qPrintable(options.failure()));
+    QVERIFY2(program.ok(), qPrintable(program.failure()));
+    QVERIFY(f->LaunchEclientCheck->isChecked());
+    QCOMPARE(f->eclientsCombo->currentText(), QString("Mailer"));
+    QVERIFY(f->eclientsCombo->isEnabled());
+    // OK in the options dialog saved the new program.
+    QCOMPARE(fx.stored().eclients.count(), 1);
 }
 
 void TestFinishPage::finishStartsTheProgram() {
