@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "app/AbortRequest.h"
 #include "app/HelpWindow.h"
 #include "app/MainForm.h"
+#include "app/TraceForm.h"
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
 
@@ -52,6 +54,8 @@ private slots:
     void securityChangesDefaultPort();
     void portAndSecurityKeptWithAccount();
     void helpOpensTopics();
+    void traceSwitchedDuringRun_data();
+    void traceSwitchedDuringRun();
 };
 
 void TestMainForm::firstStartSetsUpOneAccount() {
@@ -368,6 +372,41 @@ void TestMainForm::helpOpensTopics() {
     click(f, "helpButton");
     QCOMPARE(helpWindow()->currentAnchor(), QString("contents"));
     delete helpWindow();
+}
+
+void TestMainForm::traceSwitchedDuringRun_data() {
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("atClose");
+    QTest::newRow("switched on") << false << true;
+    QTest::newRow("switched off") << true << false;
+}
+
+// The trace is connected at start only; whether the log is written is decided at close.
+void TestMainForm::traceSwitchedDuringRun() {
+    QFETCH(bool, atStart);
+    QFETCH(bool, atClose);
+    WizardFixture fx;
+    TOptions options = oneAccount("127.0.0.1", closedPort());
+    options.enableTrace = atStart;
+    fx.saveBeforeStart(options, false);
+    QFile old(fx.dir.filePath("velmora.log"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("from an earlier run\r\n");
+    old.close();
+    TmainForm* f = fx.start();
+    f->options.accounts[0].password = "secret";
+    click(f, "NextButton");
+    QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
+    QCOMPARE(traceForm->lines().empty(), !atStart);
+    f->options.enableTrace = atClose;
+    f->close();
+    QFile log(fx.dir.filePath("velmora.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    if (atClose)
+        QCOMPARE(text, QByteArray()); // replaced, and nothing was collected
+    else
+        QCOMPARE(text, QByteArray("from an earlier run\r\n"));
 }
 
 QTEST_MAIN(TestMainForm)
