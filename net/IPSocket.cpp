@@ -1,10 +1,16 @@
 #include "net/IPSocket.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QHostInfo>
+#include <QSslCertificate>
+#include <QSslCipher>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 
+#include <cctype>
 #include <netdb.h>
 #include <netinet/in.h>
 
@@ -62,7 +68,8 @@ static bool isAsciiLetter(char c) {
 }
 
 TIPSocket::TIPSocket(QObject* owner)
-    : QObject(owner), receiveBuffer(std::make_unique<char[]>(receiveBlockSize + 1)) {}
+    : QObject(owner), caCertificateFile(qEnvironmentVariable("VELMORA_TLS_CA_FILE").toStdString()),
+      receiveBuffer(std::make_unique<char[]>(receiveBlockSize + 1)) {}
 
 TIPSocket::~TIPSocket() {
     Abort();
@@ -123,8 +130,11 @@ void TIPSocket::wait(WaitFor what, const char* abortText) {
             QHostInfo::abortHostLookup(lookupTask);
             lookupTask = -1;
         }
-        if (what == WaitFor::connect) {
+        if (what == WaitFor::connect || what == WaitFor::handshake) {
+            // Half a connection or half a handshake is of no further use.
             connecting = false;
+            handshaking = false;
+            m_connected = false;
             dropSocket();
         }
         SocketAbort(abortText);
@@ -213,8 +223,9 @@ void TIPSocket::onHostLookup(const QHostInfo& info) {
     wake();
 }
 
+// A QSslSocket stays plain until StartTls.
 QTcpSocket* TIPSocket::createSocket() {
-    auto* socket = new QTcpSocket(this);
+    auto* socket = new QSslSocket(this);
     // Bounds what a flooding server can make us buffer; reads drain it.
     socket->setReadBufferSize(64 * 1024);
     return socket;
@@ -245,6 +256,10 @@ void TIPSocket::OpenConnection(const QHostAddress& address, uint16_t port) {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onBytesWritten(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        connect(ssl, &QSslSocket::encrypted, this, [this, socket] { onEncrypted(socket); });
+        connect(ssl, &QSslSocket::sslErrors, this, [this, socket] { onSslErrors(socket); });
+    }
     SocketTrace("WSAAsynchSelect() - fd_connect, ret=0");
 
     connectDone = false;
@@ -278,6 +293,10 @@ void TIPSocket::onSocketError(QTcpSocket* socket, int qtError) {
     if (socket != socketHandle)
         return;
     const auto error = QAbstractSocket::SocketError(qtError);
+    if (handshaking) {
+        handshakeFailed(socket->errorString().toStdString());
+        return;
+    }
     if (connecting) {
         if (connectDone)
             return;
@@ -326,6 +345,8 @@ void TIPSocket::onDisconnected(QTcpSocket* socket) {
     if (socket != socketHandle)
         return;
     m_connected = false;
+    if (handshaking)
+        handshakeFailed("the server closed the connection");
     if (!peerClosed) {
         lastErrorCode = 0;
         peerClosed = true;
@@ -408,5 +429,122 @@ std::string TIPSocket::ReceiveText() {
 void TIPSocket::Abort() {
     m_aborted = true;
     SocketTrace("EVENT ABORT - user abort");
+    wake();
+}
+
+static std::string fingerprintOf(const QSslCertificate& certificate) {
+    const QByteArray hex = certificate.digest(QCryptographicHash::Sha256).toHex().toUpper();
+    std::string text;
+    for (qsizetype i = 0; i < hex.size(); i += 2) {
+        if (i)
+            text += ':';
+        text += hex.mid(i, 2).toStdString();
+    }
+    return text;
+}
+
+bool TIPSocket::sameFingerprint(const std::string& a, const std::string& b) {
+    const auto bare = [](const std::string& t) {
+        std::string out;
+        for (char c : t)
+            if (c != ':' && c != ' ')
+                out += char(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string x = bare(a);
+    return !x.empty() && x == bare(b);
+}
+
+bool TIPSocket::encrypted() const {
+    const auto* ssl = qobject_cast<const QSslSocket*>(socketHandle);
+    return ssl && ssl->isEncrypted();
+}
+
+void TIPSocket::StartTls(const std::string& host) {
+    auto* ssl = qobject_cast<QSslSocket*>(socketHandle);
+    if (!m_connected || !ssl)
+        SocketError("Socket not connected.");
+    if (!QSslSocket::supportsSsl())
+        SocketError("Secure connections are not available on this system.");
+    QSslConfiguration config = ssl->sslConfiguration();
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    config.setProtocol(QSsl::SecureProtocols);
+    if (!caCertificateFile.empty())
+        config.addCaCertificates(QString::fromStdString(caCertificateFile));
+    ssl->setSslConfiguration(config);
+    ssl->setPeerVerifyName(QString::fromUtf8(host.data(), qsizetype(host.size())));
+
+    handshaking = true;
+    handshakeDone = false;
+    handshakeFailure.clear();
+    certificateRefused = false;
+    certificateProblem = {};
+    certificateProblem.host = host;
+    beginWait();
+    ssl->startClientEncryption();
+    SocketTrace("TLS handshake - hostname:" + host);
+    wait(WaitFor::handshake, "Aborted while negotiating the secure connection.");
+    handshaking = false;
+    if (certificateRefused) {
+        dropSocket();
+        m_connected = false;
+        const std::string message = "The server's certificate is not trusted (" +
+                                    certificateProblem.reason +
+                                    "). SHA-256 fingerprint: " + certificateProblem.fingerprint;
+        SocketTrace("*** ERROR *** " + message);
+        throw ECertificateError(message, certificateProblem);
+    }
+    if (!handshakeFailure.empty()) {
+        dropSocket();
+        m_connected = false;
+        SocketError("The secure connection could not be established (" + handshakeFailure + ").");
+    }
+}
+
+void TIPSocket::handshakeFailed(const std::string& reason) {
+    if (handshakeDone)
+        return;
+    handshakeFailure = reason.empty() ? "unknown reason" : reason;
+    handshakeDone = true;
+    SocketTrace("Event TLS_FAILED received, reason=" + handshakeFailure);
+    wake();
+}
+
+void TIPSocket::onEncrypted(QTcpSocket* socket) {
+    auto* ssl = qobject_cast<QSslSocket*>(socket);
+    if (socket != socketHandle || !ssl || !handshaking)
+        return;
+    const QSslCipher cipher = ssl->sessionCipher();
+    handshakeDone = true;
+    SocketTrace("Event TLS_ENCRYPTED received, protocol=" + cipher.protocolString().toStdString() +
+                ", cipher=" + cipher.name().toStdString());
+    wake();
+}
+
+void TIPSocket::onSslErrors(QTcpSocket* socket) {
+    auto* ssl = qobject_cast<QSslSocket*>(socket);
+    if (socket != socketHandle || !ssl || !handshaking)
+        return;
+    const QSslCertificate peer = ssl->peerCertificate();
+    const std::string fingerprint = peer.isNull() ? std::string() : fingerprintOf(peer);
+    // Only the one certificate the user accepted passes despite its errors.
+    if (!fingerprint.empty() && sameFingerprint(fingerprint, trustedFingerprint)) {
+        SocketTrace("Event TLS_ERRORS received, certificate trusted by the user: " + fingerprint);
+        ssl->ignoreSslErrors();
+        return;
+    }
+    std::string reason;
+    for (const QSslError& e : ssl->sslHandshakeErrors()) {
+        if (!reason.empty())
+            reason += "; ";
+        reason += e.errorString().toStdString();
+    }
+    certificateRefused = true;
+    certificateProblem.reason = reason;
+    certificateProblem.fingerprint = fingerprint;
+    certificateProblem.subject = peer.subjectDisplayName().toStdString();
+    certificateProblem.issuer = peer.issuerDisplayName().toStdString();
+    SocketTrace("Event TLS_ERRORS received, reason=" + reason);
+    handshakeDone = true;
     wake();
 }

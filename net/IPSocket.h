@@ -27,8 +27,27 @@ public:
     using EWinSockError::EWinSockError;
 };
 
+// A server certificate that failed verification.
+struct TCertificateProblem {
+    std::string host;
+    std::string reason;
+    // SHA-256 of the certificate, upper-case hex pairs joined by ":".
+    std::string fingerprint;
+    std::string subject;
+    std::string issuer;
+};
+
+class ECertificateError : public EWinSockError {
+public:
+    ECertificateError(const std::string& message, TCertificateProblem p)
+        : EWinSockError(message), problem(std::move(p)) {}
+    TCertificateProblem problem;
+};
+
 using TTraceProc = std::function<void(const std::string& msg)>;
 using TActionProc = std::function<void(const char* buffer, int size)>;
+// Asked whether to trust a certificate that failed verification; true trusts it.
+using TCertificateProc = std::function<bool(const TCertificateProblem& problem)>;
 
 // Must be called once a QCoreApplication exists, before the first socket.
 void StartWinSock();
@@ -68,6 +87,12 @@ public:
     int ReceiveData(char* buffer, int size);
     // Ends the wait that is running; one requested while no wait runs is forgotten.
     void Abort();
+    // TLS on the open connection. The certificate must be valid for `host`
+    // (system trust store plus caCertificateFile) or have trustedFingerprint.
+    void StartTls(const std::string& host);
+    bool encrypted() const;
+    // Whether two fingerprint texts name the same certificate (case, ":" ignored).
+    static bool sameFingerprint(const std::string& a, const std::string& b);
 
     bool connected() const { return m_connected; }
     bool aborted() const { return m_aborted; }
@@ -76,14 +101,21 @@ public:
 
     TTraceProc OnTrace;
     TActionProc OnReceive;
+    // A certificate the user chose to trust for this server, despite its errors.
+    std::string trustedFingerprint;
+    // Extra certificate authorities (PEM), e.g. a test CA; defaults to
+    // $VELMORA_TLS_CA_FILE. Verification itself is never switched off.
+    std::string caCertificateFile;
 
 protected:
     void SocketTrace(const std::string& text);
     [[noreturn]] void SocketError(const std::string& text);
     [[noreturn]] void SocketAbort(const std::string& text);
+    // Bytes received but not read yet.
+    bool hasBufferedBytes() const;
 
 private:
-    enum class WaitFor { hostLookup, connect, read };
+    enum class WaitFor { hostLookup, connect, read, handshake };
 
     void beginWait();
     // Sleeps in the event loop until the flag is set, the connection closes
@@ -94,13 +126,15 @@ private:
 
     QTcpSocket* createSocket();
     void dropSocket();
-    bool hasBufferedBytes() const;
     void onHostLookup(const QHostInfo& info);
     void onConnected(QTcpSocket* socket);
     void onSocketError(QTcpSocket* socket, int qtError);
     void onReadyRead(QTcpSocket* socket);
     void onBytesWritten(QTcpSocket* socket);
     void onDisconnected(QTcpSocket* socket);
+    void onEncrypted(QTcpSocket* socket);
+    void onSslErrors(QTcpSocket* socket);
+    void handshakeFailed(const std::string& reason);
 
     QTcpSocket* socketHandle = nullptr;
     QEventLoop* waitLoop = nullptr;
@@ -114,6 +148,11 @@ private:
     bool readReady = false;
     bool peerClosed = false;
     bool connecting = false;
+    bool handshaking = false;
+    bool handshakeDone = false;
+    std::string handshakeFailure;
+    bool certificateRefused = false;
+    TCertificateProblem certificateProblem;
     bool m_aborted = false;
     int lastErrorCode = 0;
     int lastSendCount = 0;

@@ -3,6 +3,7 @@
 #include "mail/Tokenizer.h"
 #include "net/Pop3Reply.h"
 
+#include <cctype>
 #include <charconv>
 
 // StrToInt's rules: an optional sign and decimal digits, nothing else.
@@ -92,12 +93,22 @@ std::string TPop3Socket::ReceiveLine() {
 }
 
 std::string TPop3Socket::ReceiveServerdata() {
+    return receiveMultiLine(nullptr);
+}
+
+// With `refused` given, a negative status line is consumed and reported there
+// instead of raising.
+std::string TPop3Socket::receiveMultiLine(bool* refused) {
     int counter = 1;
     const std::size_t statusEnd = statusLine(&counter);
     if (pending[0] != '+') {
         // A refusal is one line: judge it now instead of waiting for a terminator.
         std::string line = pending.substr(0, statusEnd);
         pending.erase(0, statusEnd);
+        if (refused && line[0] == '-') {
+            *refused = true;
+            return line;
+        }
         CheckReply(line);
     }
     // The status line's own CR LF may begin the terminator of an empty reply.
@@ -124,6 +135,59 @@ std::string TPop3Socket::ReceiveServerdata() {
     }
 }
 
+std::vector<std::string> TPop3Socket::capabilities() {
+    PopTrace(SendLine("CAPA"));
+    bool refused = false;
+    const std::string reply = receiveMultiLine(&refused);
+    PopTrace(reply);
+    if (refused)
+        return {};
+    std::vector<std::string> lines = splitLines(reply);
+    if (!lines.empty())
+        lines.erase(lines.begin());
+    if (!lines.empty())
+        lines.pop_back();
+    return lines;
+}
+
+static bool offersStls(const std::vector<std::string>& capabilities) {
+    for (const std::string& line : capabilities) {
+        std::string rest;
+        std::string word = SplitFirstWord(line, rest);
+        for (char& c : word)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "STLS")
+            return true;
+    }
+    return false;
+}
+
+// Connects and, when asked for, secures the connection; ends before USER.
+void TPop3Socket::openSession() {
+    pending.clear();
+    Connect(server, port);
+    if (security == secSslTls)
+        StartTls(server);
+    PopTrace(ReceiveLine());
+    if (security != secStartTls)
+        return;
+    // Never fall back to plain text: the password would travel in clear.
+    if (!offersStls(capabilities()))
+        PopError("The server does not offer STLS, so the password was not sent.");
+    PopTrace(SendLine("STLS"));
+    PopTrace(ReceiveLine());
+    // Bytes after the "+OK" and before the handshake were not protected and
+    // could be read as answers to later commands.
+    if (!pending.empty() || hasBufferedBytes()) {
+        pending.clear();
+        Disconnect();
+        PopError("The server sent data after its STLS reply; the connection was stopped.");
+    }
+    StartTls(server);
+    // What was learnt before TLS cannot be trusted; ask again.
+    capabilities();
+}
+
 void TPop3Socket::Login() {
     if (DeepTrace)
         OnTrace = onTrace;
@@ -134,9 +198,16 @@ void TPop3Socket::Login() {
             PopError("The user name must not contain a line break.");
         if (password.find_first_of("\r\n") != std::string::npos)
             PopError("The password must not contain a line break.");
-        pending.clear();
-        Connect(server, port);
-        PopTrace(ReceiveLine());
+        for (int attempt = 0;; ++attempt) {
+            try {
+                openSession();
+                break;
+            } catch (const ECertificateError& e) {
+                if (attempt > 0 || !onCertificateError || !onCertificateError(e.problem))
+                    throw;
+                trustedFingerprint = e.problem.fingerprint;
+            }
+        }
         PopTrace(SendLine("USER " + account));
         PopTrace(ReceiveLine());
         SendLine("PASS " + password);

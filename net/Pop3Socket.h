@@ -14,6 +14,10 @@ public:
     // A status line longer than this is refused; it keeps a hostile server
     // from growing memory without bound.
     static constexpr std::size_t maxStatusLine = 64 * 1024;
+    // Values of `security`.
+    static constexpr int secNone = 0;     // plain POP3
+    static constexpr int secStartTls = 1; // STLS before USER, never a fall-back to plain
+    static constexpr int secSslTls = 2;   // TLS from the first byte
 
     explicit TPop3Socket(QObject* owner = nullptr);
     ~TPop3Socket() override;
@@ -44,6 +48,11 @@ public:
     TTraceProc onTrace;
     // When true, Login routes the socket's trace to onTrace as well.
     bool DeepTrace = false;
+    int security = secNone;
+    // Asked once per Login when the certificate fails verification; when it
+    // returns true the certificate is trusted (trustedFingerprint is set) and
+    // the connection is made again.
+    TCertificateProc onCertificateError;
     // One line per mail from the last LIST: number, blank, size.
     std::vector<std::string> f_MailList;
 
@@ -59,6 +68,10 @@ protected:
 
 private:
     std::string multiLine(const std::string& command);
+    std::string receiveMultiLine(bool* refused);
+    void openSession();
+    // The capability lines of CAPA; empty when the server refuses the command.
+    std::vector<std::string> capabilities();
     bool fillPending();
     std::size_t statusLine(int* counter);
 
