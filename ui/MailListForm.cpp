@@ -101,6 +101,8 @@ void TmailListForm::FormCreate() {
     HeaderControl1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int c = 0; c < TMailListModel::columnCountValue; ++c)
         HeaderControl1->resizeSection(c, initialColumnWidths[c]);
+    // A scroll area's minimum would make the header as tall as it is wide.
+    HeaderControl1->setFixedHeight(qMax(17, HeaderControl1->sizeHint().height()));
 
     ListBox1 = new TMailListView(listFrame_);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -264,7 +266,9 @@ void TmailListForm::setMarks(const std::vector<char>& flags) {
     selection->clearSelection();
     QItemSelection wanted;
     const int rows = qMin(model_->rowCount(), int(flags.size()));
-    const int lastColumn = TMailListModel::columnCountValue - 1;
+    // Ranges in the first column only: a one-row range then holds one
+    // persistent index instead of two.
+    const int lastColumn = 0;
     for (int row = 0; row < rows;) {
         if (!flags[static_cast<size_t>(row)]) {
             ++row;

@@ -72,6 +72,7 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
         case SizeColumn:
             return sizeText(mail->size);
         case DateColumn:
+            // Plain: no markup can come from a number or a date.
             return mailDateText(mail->date);
         case FromColumn: {
             const QString text = toPlainDisplay(emailIdsToText(mail->from));

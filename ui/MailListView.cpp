@@ -94,3 +94,11 @@ bool TMailListView::viewportEvent(QEvent* event) {
         QToolTip::showText(help->globalPos(), tip, viewport());
     return true;
 }
+
+QRegion TMailListView::visualRegionForSelection(const QItemSelection& selection) const {
+    // Working out the rectangles of thousands of ranges (after Select All or
+    // Invert on a large mailbox) costs more than repainting the visible rows.
+    if (selection.size() > 64)
+        return QRegion(viewport()->rect());
+    return QListView::visualRegionForSelection(selection);
+}

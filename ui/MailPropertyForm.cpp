@@ -12,6 +12,7 @@
 
 #include <QBoxLayout>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -202,6 +203,8 @@ void TmailPropertyForm::FormCreate() {
     sourceCaption->setWordWrap(true);
     sourceMemo = makeTextMemo("sourceMemo");
     sourceMemo->setMinimumSize(337, 289);
+    // Raw mail text lines up in columns more often than not.
+    sourceMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* source = new QVBoxLayout(TabSheet2);
     source->setContentsMargins(8, 8, 8, 8);
     source->addWidget(sourceCaption);
