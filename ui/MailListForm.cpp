@@ -215,9 +215,9 @@ QAction* TmailListForm::addCommand(const char* name, const QString& text,
                                    void (TmailListForm::*slot)()) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, action, slot] {
+    connect(action, &QAction::triggered, this, [this, slot] {
         if (menuOpen_) {
-            chosenCommand_ = action;
+            chosenCommand_ = slot;
             return;
         }
         (this->*slot)();
@@ -351,8 +351,9 @@ void TmailListForm::ListBox1RightButtonDown(int row, const QPoint& globalPos) {
     PopupMenu1->exec(globalPos);
     menuOpen_ = false;
     ListBox1->setRowMarked(row, wasMarked);
-    if (QAction* command = std::exchange(chosenCommand_, nullptr))
-        command->trigger();
+    // Run directly: triggering the action again would flip a check item back.
+    if (auto command = std::exchange(chosenCommand_, nullptr))
+        (this->*command)();
 }
 
 void TmailListForm::ListBox1MouseDown() {

@@ -122,7 +122,7 @@ private:
     // While the context menu is open its command waits until the row's mark
     // has been given back.
     bool menuOpen_ = false;
-    QAction* chosenCommand_ = nullptr;
+    void (TmailListForm::*chosenCommand_)() = nullptr;
     // Outer size asked for before the frame's size was known.
     QSize pendingOuterSize_{-1, -1};
 };

@@ -112,6 +112,7 @@ private slots:
     void rightPressBelowLastRowOpensNoMenu();
     void rightClickShowsMarkOnlyWhileMenuIsOpen();
     void selectAllFromContextMenu();
+    void extendedSelectFromContextMenu();
     void previewShowsViewerCaptionedWithSubject();
     void fetchCommands_data();
     void fetchCommands();
@@ -575,6 +576,17 @@ void TestMailListForm::selectAllFromContextMenu() {
     for (int r = 0; r < 5; ++r)
         QVERIFY(marked(r));
     QVERIFY(descText().contains("selected 5 out of 5"));
+}
+
+void TestMailListForm::extendedSelectFromContextMenu() {
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    for (bool extended : {true, false}) {
+        whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "ExtendedSelect1"); });
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(1));
+        QCOMPARE(form_->isExtendedSelect(), extended);
+        QCOMPARE(form_->findChild<QAction*>("ExtendedSelect1")->isChecked(), extended);
+    }
 }
 
 void TestMailListForm::previewShowsViewerCaptionedWithSubject() {
