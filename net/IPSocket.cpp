@@ -112,6 +112,8 @@ bool TIPSocket::waitDone(WaitFor what) const {
         return connectDone;
     case WaitFor::read:
         return readReady || peerClosed;
+    case WaitFor::handshake:
+        return handshakeDone;
     }
     return true;
 }

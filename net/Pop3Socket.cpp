@@ -172,10 +172,19 @@ void TPop3Socket::openSession() {
     if (security != secStartTls)
         return;
     // Never fall back to plain text: the password would travel in clear.
-    if (!offersStls(capabilities()))
+    if (!offersStls(capabilities())) {
+        Disconnect();
         PopError("The server does not offer STLS, so the password was not sent.");
+    }
     PopTrace(SendLine("STLS"));
-    PopTrace(ReceiveLine());
+    try {
+        PopTrace(ReceiveLine());
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError&) {
+        Disconnect();
+        throw;
+    }
     // Bytes after the "+OK" and before the handshake were not protected and
     // could be read as answers to later commands.
     if (!pending.empty() || hasBufferedBytes()) {

@@ -43,6 +43,10 @@ private slots:
     void deleteThenLogoutRemovesExactlyThoseMails();
     void emptyMailboxSkipsList();
     void loginFailures();
+    void secureSessions_data();
+    void secureSessions();
+    void untrustedCertificate();
+    void wrongHostCertificateTrustedByFingerprint();
 
 private:
     void pointAt(TPop3Socket& pop, const DovecotMailbox& box) {
@@ -156,6 +160,107 @@ void TestPop3Dovecot::loginFailures() {
     pop.port = std::to_string(closed);
     QCOMPARE(raised([&] { pop.Login(); }),
              "Unable to login to mail server (The connection was refused.)");
+}
+
+void TestPop3Dovecot::secureSessions_data() {
+    QTest::addColumn<int>("security");
+    QTest::newRow("SSL/TLS") << TPop3Socket::secSslTls;
+    QTest::newRow("STARTTLS") << TPop3Socket::secStartTls;
+}
+
+void TestPop3Dovecot::secureSessions() {
+    QFETCH(int, security);
+    const std::vector<std::string> mails(corpus.begin(), corpus.begin() + 3);
+    const DovecotMailbox box = server.createMailbox(mails);
+    TPop3Socket pop;
+    pointAt(pop, box);
+    pop.security = security;
+    if (security == TPop3Socket::secSslTls)
+        pop.port = std::to_string(server.tlsPort());
+    pop.caCertificateFile = server.caCertificatePath();
+    pop.DeepTrace = true;
+    trace.clear();
+    pop.Login();
+    QVERIFY(pop.encrypted());
+    QCOMPARE(pop.mailCount(), 3);
+    const std::string served = DovecotServer::servedForm(mails[0]);
+    QCOMPARE(B(pop.Top(1, 0)), B(topOf(served, 0)));
+    pop.Delete(1);
+    pop.Logout();
+    QTRY_COMPARE(box.remaining(), (std::vector<int>{2, 3}));
+
+    const QStringList tls = trace.filter("WINSOCK: Event TLS_ENCRYPTED received, protocol=TLSv1.");
+    QCOMPARE(tls.size(), 1);
+    const int encryptedAt = trace.indexOf(tls.first());
+    QVERIFY(encryptedAt < trace.indexOf("POP3: USER " + QString::fromStdString(box.user)));
+    QVERIFY(trace.filter(QString::fromStdString(box.password)).isEmpty());
+    if (security == TPop3Socket::secStartTls) {
+        // Capabilities are asked again once encrypted.
+        QVERIFY(trace.indexOf("POP3: STLS") < encryptedAt);
+        QVERIFY(trace.lastIndexOf("POP3: CAPA") > encryptedAt);
+    }
+}
+
+void TestPop3Dovecot::untrustedCertificate() {
+    const DovecotMailbox box = server.createMailbox({corpus[0]});
+    TPop3Socket pop;
+    pointAt(pop, box);
+    pop.security = TPop3Socket::secSslTls;
+    pop.port = std::to_string(server.tlsPort());
+    pop.caCertificateFile.clear(); // the test CA is not in the system's store
+    std::vector<TCertificateProblem> asked;
+    pop.onCertificateError = [&](const TCertificateProblem& p) {
+        asked.push_back(p);
+        return false;
+    };
+    const QString failure = raised([&] { pop.Login(); });
+    QCOMPARE(asked.size(), std::size_t(1));
+    const QString fingerprint = QString::fromStdString(asked[0].fingerprint);
+    QCOMPARE(fingerprint.size(), 32 * 3 - 1);
+    QVERIFY2(failure.startsWith("Unable to login to mail server (The server's certificate is not "
+                                "trusted (") &&
+                 failure.endsWith("SHA-256 fingerprint: " + fingerprint + ")"),
+             qPrintable(failure));
+    QVERIFY(!asked[0].reason.empty());
+    QVERIFY(!pop.loggedIn());
+}
+
+void TestPop3Dovecot::wrongHostCertificateTrustedByFingerprint() {
+    const DovecotMailbox box = server.createMailbox({corpus[0]});
+    TPop3Socket pop;
+    pointAt(pop, box);
+    pop.server = server.wrongHost();
+    pop.port = std::to_string(server.wrongHostTlsPort());
+    pop.security = TPop3Socket::secSslTls;
+    pop.caCertificateFile = server.caCertificatePath();
+    int asked = 0;
+    std::string shown;
+    pop.onCertificateError = [&](const TCertificateProblem& p) {
+        ++asked;
+        shown = p.fingerprint;
+        return true;
+    };
+    pop.Login();
+    QCOMPARE(asked, 1);
+    QVERIFY(pop.loggedIn());
+    QVERIFY(TIPSocket::sameFingerprint(pop.trustedFingerprint, shown));
+    pop.Logout();
+
+    // Next run: the stored fingerprint is enough, nobody is asked.
+    TPop3Socket again;
+    pointAt(again, box);
+    again.server = pop.server;
+    again.port = pop.port;
+    again.security = TPop3Socket::secSslTls;
+    again.caCertificateFile = server.caCertificatePath();
+    again.trustedFingerprint = shown;
+    again.Login();
+    QCOMPARE(again.mailCount(), 1);
+    again.Logout();
+
+    // A different stored fingerprint is no trust at all.
+    again.trustedFingerprint = std::string(shown.size(), '0');
+    QVERIFY(raised([&] { again.Login(); }).contains("not trusted"));
 }
 
 QTEST_GUILESS_MAIN(TestPop3Dovecot)

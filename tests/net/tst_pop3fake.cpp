@@ -80,6 +80,11 @@ private slots:
     void operationsBeforeLogin();
     void conversionErrorsPassUnwrapped_data();
     void conversionErrorsPassUnwrapped();
+    void startTlsRefusalsSendNoCredentials_data();
+    void startTlsRefusalsSendNoCredentials();
+    void tlsFailuresAreClear_data();
+    void tlsFailuresAreClear();
+    void abortDuringHandshake();
 };
 
 void TestPop3Fake::everyReplySplitAtEveryByte_data() {
@@ -416,6 +421,84 @@ void TestPop3Fake::conversionErrorsPassUnwrapped() {
     QVERIFY(s.trace.filter("*** ERROR ***").isEmpty());
     if (message.isEmpty())
         QCOMPARE(s.pop.mailboxSize(), int64_t(5000000000));
+}
+
+void TestPop3Fake::startTlsRefusalsSendNoCredentials_data() {
+    QTest::addColumn<QByteArray>("capa");
+    QTest::addColumn<QByteArray>("stls");
+    QTest::addColumn<QString>("reason");
+    const QString notOffered = "The server does not offer STLS, so the password was not sent.";
+    QTest::newRow("not in CAPA") << QByteArray("+OK\r\nUSER\r\nTOP\r\n.\r\n") << QByteArray()
+                                 << notOffered;
+    QTest::newRow("CAPA refused") << QByteArray("-ERR what?\r\n") << QByteArray() << notOffered;
+    QTest::newRow("STLS refused") << QByteArray("+OK\r\nSTLS\r\n.\r\n")
+                                  << QByteArray("-ERR not today\r\n") << "not today";
+    QTest::newRow("bytes after the STLS reply")
+        << QByteArray("+OK\r\nstls\r\n.\r\n") << QByteArray("+OK go\r\n+OK logged in\r\n")
+        << "The server sent data after its STLS reply; the connection was stopped.";
+}
+
+void TestPop3Fake::startTlsRefusalsSendNoCredentials() {
+    QFETCH(QByteArray, capa);
+    QFETCH(QByteArray, stls);
+    QFETCH(QString, reason);
+    Session s;
+    s.pop.security = TPop3Socket::secStartTls;
+    s.server.expect("CAPA", capa.toStdString());
+    if (!stls.isEmpty())
+        s.server.expect("STLS", stls.toStdString());
+    QSignalSpy gone(&s.server, &FakePop3Server::clientGone);
+    QCOMPARE(raised([&] { s.pop.Login(); }),
+             "error: Unable to login to mail server (" + reason + ")");
+    QVERIFY(!s.pop.loggedIn());
+    QVERIFY(!s.pop.connected());
+    // The server has read everything the client sent once it sees the close.
+    QTRY_COMPARE(gone.size(), 1);
+    const std::vector<std::string> expected = stls.isEmpty()
+                                                  ? std::vector<std::string>{"CAPA"}
+                                                  : std::vector<std::string>{"CAPA", "STLS"};
+    QCOMPARE(s.server.received(), expected);
+}
+
+void TestPop3Fake::tlsFailuresAreClear_data() {
+    QTest::addColumn<int>("security");
+    QTest::addColumn<bool>("closeAfterStls");
+    QTest::newRow("plain text answer to TLS") << int(TPop3Socket::secSslTls) << false;
+    QTest::newRow("close during the handshake") << int(TPop3Socket::secStartTls) << true;
+}
+
+void TestPop3Fake::tlsFailuresAreClear() {
+    QFETCH(int, security);
+    QFETCH(bool, closeAfterStls);
+    Session s;
+    s.pop.security = security;
+    s.server.expect("CAPA", "+OK\r\nSTLS\r\n.\r\n");
+    Reply go("+OK begin TLS\r\n");
+    go.closeAfter = closeAfterStls;
+    s.server.expect("STLS", go);
+    const QString failure = raised([&] { s.pop.Login(); });
+    QVERIFY2(failure.startsWith("error: Unable to login to mail server (The secure connection "
+                                "could not be established ("),
+             qPrintable(failure));
+    QVERIFY(!s.pop.connected());
+    QVERIFY(std::find(s.server.received().begin(), s.server.received().end(), "USER joe") ==
+            s.server.received().end());
+}
+
+void TestPop3Fake::abortDuringHandshake() {
+    Session s;
+    s.server.greet(""); // a TLS server that never answers the client's hello
+    s.pop.security = TPop3Socket::secSslTls;
+    s.pop.DeepTrace = true;
+    s.onLine = [&](const QString& line) {
+        if (line.startsWith("WINSOCK: TLS handshake"))
+            s.pop.Abort();
+    };
+    QCOMPARE(raised([&] { s.pop.Login(); }),
+             "abort: Aborted while negotiating the secure connection.");
+    QVERIFY(!s.pop.connected());
+    QCOMPARE(s.trace.last(),
+             "WINSOCK: *** USER ABORT *** Aborted while negotiating the secure connection.");
 }
 
 QTEST_GUILESS_MAIN(TestPop3Fake)
