@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
 #include "mail/HeaderParser.h"
 #include "net/Pop3Socket.h"
+#include "settings/SettingsStore.h"
 #include "ui/PassForm.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
@@ -58,6 +60,33 @@ void TmainForm::endOperation(bool enableWizard) {
         setEnabled(true);
 }
 
+void TmainForm::prepareSecurity(const std::string& server) {
+    pop3->security =
+        securityCombo->currentIndex() < 0 ? securityNone : securityCombo->currentIndex();
+    const TAccount* account = options.currentAccount();
+    pop3->trustedFingerprint = account != nullptr ? account->trustedCertificate : std::string();
+    pop3->onCertificateError = [this, server](const TCertificateProblem& problem) {
+        // The server's words are untrusted; the box shows them as plain text.
+        const bool trust = confirmBox(
+            "The certificate of " + server + " could not be verified: " + problem.reason +
+            "\r\rSHA-256 fingerprint:\r" + problem.fingerprint +
+            "\r\rOnly trust it if you have checked this fingerprint with your ISP. Do you "
+            "want to trust this certificate for " +
+            server + " from now on?");
+        TAccount* current = options.currentAccount();
+        if (trust && current != nullptr) {
+            current->trustedCertificate = problem.fingerprint;
+            // Kept at once, so the choice survives a cancelled run.
+            try {
+                saveSettings(options, firstTime, SizeOnlyCheck->isChecked());
+            } catch (const Exception& e) {
+                errorBox(e.message());
+            }
+        }
+        return trust;
+    };
+}
+
 bool TmainForm::retrieveHeaders() {
     bool result = true;
     deletedCount = 0;
@@ -70,6 +99,7 @@ bool TmainForm::retrieveHeaders() {
         pop3->server = server;
         pop3->port = fromDisplay(portEdit->text());
         pop3->account = user;
+        prepareSecurity(server);
         if (!askPassword()) {
             endOperation(true);
             return false;

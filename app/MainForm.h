@@ -115,6 +115,8 @@ private:
     void startOperation(const QPixmap& picture, const std::string& title, const std::string& text,
                         bool disableWizard);
     void endOperation(bool enableWizard);
+    // The connection security and the certificate the user trusts, from the account.
+    void prepareSecurity(const std::string& server);
     void showStatus(const QPixmap& picture, const std::string& title, const std::string& text);
 
     bool started_ = false;
