@@ -1,6 +1,7 @@
 // The program block: settings location, the long-lived windows, the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
 
 #include "app/HelpWindow.h"
 #include "app/MainForm.h"
@@ -28,6 +29,12 @@ int main(int argc, char* argv[]) {
     if (!createProgramWindows()) {
         destroyProgramWindows();
         return 1;
+    }
+    mainForm->adjustSize();
+    if (const QScreen* screen = mainForm->screen()) {
+        QRect frame = mainForm->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        mainForm->move(frame.topLeft());
     }
     mainForm->show();
     const int status = QApplication::exec();

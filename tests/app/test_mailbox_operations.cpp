@@ -373,13 +373,17 @@ void TestMailboxOperations::typedPasswordIsUsed() {
     f->firstTime = false;
     f->options.accounts.append(TAccount{"Home"});
     fillAccount(f, server.host(), server.portText(), "jane", "");
-    ModalDriver prompt([](QWidget* dlg) {
+    bool promptEnabled = false;
+    ModalDriver prompt([&promptEnabled](QWidget* dlg) {
+        promptEnabled = dlg->isEnabled() && dlg->findChild<QLineEdit*>("passwordEdit")->isEnabled();
         dlg->findChild<QLineEdit*>("passwordEdit")->setText("secret");
         dlg->findChild<QCheckBox*>("SavePasswordCheck")->setChecked(true);
         static_cast<QDialog*>(dlg)->accept();
     });
     QVERIFY(f->retrieveHeaders());
     QVERIFY2(prompt.ok(), qPrintable(prompt.failure()));
+    // The wizard is disabled while it connects; its prompt must not be.
+    QVERIFY(promptEnabled);
     QVERIFY(server.scriptDone());
     QCOMPARE(f->passWordEdit->text(), QString("secret"));
     QVERIFY(f->SavePasswordCheck->isChecked());
