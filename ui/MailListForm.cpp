@@ -81,7 +81,7 @@ void TmailListForm::FormCreate() {
     descLabel->setWordWrap(true);
     descLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     descLabel->setMinimumHeight(50);
-    descLabel->setContentsMargins(2, 4, 0, 4);
+    descLabel->setContentsMargins(2, 8, 0, 6);
 
     model_ = new TMailListModel(this);
 
