@@ -1,7 +1,10 @@
 // A whole check from the first start on, through the real windows, against the
 // private dovecot.
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,6 +59,7 @@ class TestEndToEnd : public QObject {
 private slots:
     void deleteTwoOfFive();
     void cancelInTheListDeletesNothing();
+    void twoAccountsAndProgramsSurviveARestart();
 };
 
 void TestEndToEnd::deleteTwoOfFive() {
@@ -130,6 +134,87 @@ void TestEndToEnd::cancelInTheListDeletesNothing() {
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
     QVERIFY2(again.ok(), qPrintable(again.failure()));
     QCOMPARE(f->currentPage(), 3);
+}
+
+// Switch the default account, check it, delete two mails, and let Finish start
+// the chosen program; a restart shows the same choices.
+void TestEndToEnd::twoAccountsAndProgramsSurviveARestart() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox first = dovecot.createMailbox(testMails(2));
+    const DovecotMailbox second = dovecot.createMailbox(testMails(4));
+    WizardFixture fx;
+    const QString output = fx.dir.filePath("launched.txt");
+    const QString script = fx.dir.filePath("client.sh");
+    {
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\n{ pwd; echo \"$@\"; } > '" + output + "'\n").toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    TOptions options;
+    for (const DovecotMailbox* box : {&first, &second}) {
+        TAccount account;
+        account.name = box == &first ? "First" : "Second";
+        account.userId = box->user;
+        account.popServer = dovecot.host();
+        account.port = std::to_string(dovecot.port());
+        options.accounts.append(account);
+    }
+    for (const char* name : {"Reader", "Writer"}) {
+        TExecutable program;
+        program.name = name;
+        program.target = ("\"" + script + "\" " + name).toStdString();
+        program.startIn = fx.dir.path().toStdString();
+        program.run = 1;
+        options.eclients.append(program);
+    }
+    options.previewLines = 5;
+    fx.saveBeforeStart(options, false);
+
+    TmainForm* f = fx.start();
+    QCOMPARE(f->accountsCombo->currentText(), QString("First"));
+    f->accountsCombo->setCurrentIndex(1);
+    emit f->accountsCombo->activated(1);
+    QCOMPARE(f->options.defaultAccount, 1);
+    f->options.accounts[1].password = second.password;
+
+    fx.prompter.addAnswer(true);
+    ModalDriver list([](QWidget* dlg) {
+        auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
+        clickRow(view, 0);
+        clickRow(view, 2);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(list.ok(), qPrintable(list.failure()));
+    QCOMPARE(f->currentPage(), 3);
+    QCOMPARE(second.remaining(), (std::vector<int>{2, 4}));
+    QCOMPARE(first.remaining(), (std::vector<int>{1, 2}));
+
+    QTest::mouseClick(f->LaunchEclientCheck, Qt::LeftButton);
+    f->eclientsCombo->setCurrentIndex(1);
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY(!f->isVisible());
+    QTRY_VERIFY(QFile::exists(output));
+    QTRY_COMPARE(QString::fromUtf8([&] {
+                     QFile out(output);
+                     out.open(QIODevice::ReadOnly);
+                     return out.readAll();
+                 }()),
+                 fx.dir.path() + "\nWriter\n");
+
+    fx.stop();
+    f = fx.start();
+    QCOMPARE(f->accountsCombo->count(), 2);
+    QCOMPARE(f->accountsCombo->currentText(), QString("Second"));
+    QTest::mouseClick(f->launchEclientRadio, Qt::LeftButton);
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QCOMPARE(f->currentPage(), 3);
+    QVERIFY(f->LaunchEclientCheck->isChecked());
+    QCOMPARE(f->eclientsCombo->count(), 2);
+    QCOMPARE(f->eclientsCombo->currentText(), QString("Writer"));
+    QCOMPARE(fx.prompter.count(PromptKind::Error), 0);
 }
 
 QTEST_MAIN(TestEndToEnd)
