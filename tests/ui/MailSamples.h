@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-struct MailSpec {
+struct MailFields {
     int msgNumber = 1;
     int size = 1000;
     double date = 0;
@@ -17,7 +17,7 @@ struct MailSpec {
     bool marked = false;
 };
 
-inline std::unique_ptr<TMail> makeMail(const MailSpec& s) {
+inline std::unique_ptr<TMail> makeMail(const MailFields& s) {
     auto m = std::make_unique<TMail>();
     m->msgNumber = s.msgNumber;
     m->size = s.size;
@@ -36,7 +36,7 @@ inline std::unique_ptr<TMail> makeMail(const MailSpec& s) {
 inline TMails makeMails(int n) {
     TMails mails;
     for (int i = 1; i <= n; ++i) {
-        MailSpec s;
+        MailFields s;
         s.msgNumber = i;
         s.size = (i * 7919) % 100003;
         s.date = 40000 + (i * 104729) % 5003 + 0.25;
