@@ -11,6 +11,7 @@
 #include "ui/MailListModel.h"
 #include "ui/MailListView.h"
 #include "ui/MailPropertyForm.h"
+#include "ui/MailTexts.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
 
@@ -376,7 +377,7 @@ void TmailListForm::ListBox1DblClick(int row, bool markAfterFirstClick) {
 void TmailListForm::showMailProperties(TMail& mail, const std::string& caption) {
     QPointer<TmailPropertyForm> viewer = new TmailPropertyForm(this);
     viewer->setMail(mail);
-    viewer->setWindowTitle(toPlainDisplay(caption));
+    viewer->setWindowTitle(plainDisplayLine(caption));
     viewer->adjustScrollBars();
     viewer->exec();
     // The viewer deletes itself on closing; this covers a viewer that was

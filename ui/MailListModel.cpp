@@ -75,11 +75,11 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
             // Plain: no markup can come from a number or a date.
             return mailDateText(mail->date);
         case FromColumn: {
-            const QString text = toPlainDisplay(emailIdsToText(mail->from));
+            const QString text = plainDisplayLine(emailIdsToText(mail->from));
             return role == Qt::ToolTipRole ? plainToolTip(text) : text;
         }
         case SubjectColumn: {
-            const QString text = toPlainDisplay(mail->subject);
+            const QString text = plainDisplayLine(mail->subject);
             return role == Qt::ToolTipRole ? plainToolTip(text) : text;
         }
         }

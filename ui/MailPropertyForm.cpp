@@ -266,12 +266,12 @@ QString TmailPropertyForm::saveFilter() {
 void TmailPropertyForm::setMail(TMail& mail) {
     mail_ = &mail;
     // Everything here comes from the sender or the server.
-    setValue(fromLabel, toPlainDisplay(emailIdsToText(mail.from)));
+    setValue(fromLabel, plainDisplayLine(emailIdsToText(mail.from)));
     setValue(DateLabel, mailDateText(mail.date));
     setMemo(ToMemo, toPlainDisplay(emailIdsToText(mail.ToWhom)));
     setMemo(ccMemo, toPlainDisplay(emailIdsToText(mail.Cc)));
     setMemo(bccMemo, toPlainDisplay(emailIdsToText(mail.Bcc)));
-    setValue(subjectLabel, toPlainDisplay(mail.subject));
+    setValue(subjectLabel, plainDisplayLine(mail.subject));
     sizeLabel->setText(toDisplay(intToGroupedStr(mail.size)) + QStringLiteral(" Bytes"));
     urgentLabel->setText(mail.priority == 1 ? QStringLiteral("Urgent!") : QString());
     AttachImage->setVisible(mail.hasAttachment);

@@ -1,6 +1,7 @@
 #include "ui/MailTexts.h"
 
 #include "mail/DateTime.h"
+#include "util/DisplayText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -57,4 +58,15 @@ QString plainToolTip(const QString& text) {
     if (text.isEmpty())
         return {};
     return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+QString plainDisplayLine(const std::string& bytes) {
+    constexpr std::size_t maxChars = 2000;
+    if (bytes.size() <= maxChars)
+        return toPlainDisplay(bytes);
+    // Cut at a character boundary so a UTF-8 text stays UTF-8.
+    std::size_t cut = maxChars;
+    while (cut > maxChars - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return toPlainDisplay(bytes.substr(0, cut)) + QChar(0x2026);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string>
+
 class QLocale;
 
 // A mail's date as the list and the viewer show it: the locale's short date, a
@@ -13,3 +15,8 @@ QString mailDateText(double date, const QLocale& locale);
 // A tool tip that shows the text as it is: tool tips guess rich text from the
 // content, so untrusted text is escaped into a rich text that says itself.
 QString plainToolTip(const QString& text);
+
+// One line of untrusted header text for a list cell or label: plain, control
+// and bidirectional characters defused, and no longer than any column can
+// show, so an oversized header cannot slow every repaint.
+QString plainDisplayLine(const std::string& bytes);

@@ -17,6 +17,7 @@ private slots:
     void onlyPriorityOneIsUrgent();
     void mailTextIsPlainAndDefused_data();
     void mailTextIsPlainAndDefused();
+    void oversizedHeaderIsShortened();
     void dateText_data();
     void dateText();
     void followsTheListInPlace();
@@ -117,6 +118,19 @@ void TestMailListModel::mailTextIsPlainAndDefused() {
         model.index(0, TMailListModel::SubjectColumn).data(Qt::ToolTipRole).toString();
     QVERIFY(tip.contains(shown.toHtmlEscaped()));
     QVERIFY(!model.index(0, TMailListModel::FromColumn).data().toString().contains(QChar(0x202E)));
+}
+
+void TestMailListModel::oversizedHeaderIsShortened() {
+    // A hostile server's megabyte subject; é is two bytes and must not be split.
+    std::string subject;
+    while (subject.size() < 1000000)
+        subject += "\xC3\xA9";
+    TMails mails;
+    mails.push_back(makeMail({.subject = subject}));
+    TMailListModel model;
+    model.setMails(&mails);
+    const QString shown = model.index(0, TMailListModel::SubjectColumn).data().toString();
+    QCOMPARE(shown, QString(1000, QChar(0xE9)) + QChar(0x2026));
 }
 
 void TestMailListModel::dateText_data() {
