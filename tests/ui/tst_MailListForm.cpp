@@ -96,6 +96,7 @@ private slots:
     void resizeRule_data();
     void resizeRule();
 
+    void rowsArePaintedFromTheRecords();
     void marksTravelBetweenFlagsAndRows();
     void headerClicksSortWithPerColumnDirection();
     void marksStayWithTheirMailsThroughSorts_data();
@@ -324,6 +325,40 @@ void TestMailListForm::resizeRule() {
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {},
                         QPoint(edge + dragged - header->sectionSize(column), y));
     QCOMPARE(header->sectionSize(column), kept);
+}
+
+void TestMailListForm::rowsArePaintedFromTheRecords() {
+    mails_.clear();
+    mails_.push_back(makeMail({.msgNumber = 1, .priority = 1}));
+    mails_.push_back(makeMail({.msgNumber = 2, .priority = 2, .attachment = true, .marked = true}));
+    mails_.push_back(makeMail({.msgNumber = 3, .priority = 0, .attachment = true}));
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->clearFocus();
+    QImage image(list->viewport()->size(), QImage::Format_ARGB32);
+    list->viewport()->render(&image);
+    const QPalette& palette = list->palette();
+    // Whether any pixel of a sign column's cell differs from the row's background.
+    const auto inked = [&](int row, int column, QColor* background = nullptr) {
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        const QColor bg = image.pixelColor(cell.left() + 13 + column * 14, cell.center().y());
+        if (background)
+            *background = bg;
+        for (int x = cell.left() + column * 14; x < cell.left() + column * 14 + 14; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (image.pixelColor(x, y) != bg)
+                    return true;
+        return false;
+    };
+    QColor background;
+    QVERIFY(inked(0, 0, &background)); // priority 1: urgent
+    QCOMPARE(background, palette.color(QPalette::Active, QPalette::Base));
+    QVERIFY(!inked(0, 1));
+    QVERIFY(!inked(1, 0)); // priority 2: nothing
+    QVERIFY(inked(1, 1, &background));
+    QCOMPARE(background, palette.color(QPalette::Active, QPalette::Highlight));
+    QVERIFY(!inked(2, 0));
+    QVERIFY(inked(2, 1));
 }
 
 void TestMailListForm::marksTravelBetweenFlagsAndRows() {
