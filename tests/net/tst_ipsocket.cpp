@@ -56,6 +56,8 @@ private slots:
     void lineBreakInLineIsNotSent();
     void longLineIsSentWhole();
     void reconnectDropsTheOldConnection();
+    void onReceiveGetsTheData();
+    void receiveBlockIsLimited();
 };
 
 void TestIPSocket::resolvePort_data() {
@@ -257,6 +259,27 @@ void TestIPSocket::reconnectDropsTheOldConnection() {
     // The first connection's close must not end the second one.
     QCOMPARE(B(t.socket.ReceiveText()), QByteArray("+OK ready\r\n"));
     QVERIFY(t.socket.connected());
+}
+
+void TestIPSocket::onReceiveGetsTheData() {
+    FakePop3Server server;
+    server.greet("+OK pushed\r\n");
+    Traced t;
+    QByteArray got;
+    t.socket.OnReceive = [&](const char* buffer, int size) { got.append(buffer, size); };
+    t.socket.Connect(server.host(), server.portText());
+    QTRY_COMPARE(got, QByteArray("+OK pushed\r\n"));
+    QVERIFY(t.lines.contains("WINSOCK: Event FD_READ received, ret=0"));
+}
+
+void TestIPSocket::receiveBlockIsLimited() {
+    FakePop3Server server;
+    Traced t;
+    t.socket.Connect(server.host(), server.portText());
+    char block[TIPSocket::receiveBlockSize + 1];
+    QCOMPARE(raised([&] { t.socket.ReceiveData(block, sizeof block); }),
+             "error: Buffer size to large.");
+    QCOMPARE(t.socket.ReceiveData(block, TIPSocket::receiveBlockSize), 11);
 }
 
 QTEST_GUILESS_MAIN(TestIPSocket)
