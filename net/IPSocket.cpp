@@ -149,6 +149,9 @@ void TIPSocket::wake() {
 }
 
 void TIPSocket::Connect(const std::string& host, const std::string& port) {
+    // The earlier connection ends now: its events must not reach the look-up.
+    dropSocket();
+    m_connected = false;
     uint16_t portNumber = ResolvePort(port);
     QHostAddress address = ResolveHost(host);
     OpenConnection(address, portNumber);
@@ -161,17 +164,14 @@ uint16_t TIPSocket::ResolvePort(const std::string& port) {
             SocketError("Invalid port specified.");
         return ntohs(static_cast<uint16_t>(entry->s_port));
     }
-    if (port.empty() || port.size() > 5)
+    if (port.empty())
         SocketError("Invalid port specified");
     unsigned value = 0;
     for (char c : port) {
-        if (c < '0' || c > '9')
+        // A number above 65535 would wrap onto some other port.
+        if (c < '0' || c > '9' || (value = value * 10 + unsigned(c - '0')) > 65535)
             SocketError("Invalid port specified");
-        value = value * 10 + unsigned(c - '0');
     }
-    // A number above 65535 would wrap onto some other port.
-    if (value > 65535)
-        SocketError("Invalid port specified");
     return static_cast<uint16_t>(value);
 }
 

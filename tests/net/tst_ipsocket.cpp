@@ -74,6 +74,7 @@ void TestIPSocket::resolvePort_data() {
     QTest::newRow("would wrap to 110")
         << QByteArray("65646") << 0 << "error: Invalid port specified";
     QTest::newRow("highest") << QByteArray("65535") << 65535 << QString();
+    QTest::newRow("leading zeros") << QByteArray("000110") << 110 << QString();
 }
 
 void TestIPSocket::resolvePort() {
