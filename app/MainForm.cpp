@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -680,4 +681,7 @@ bool TmainForm::event(QEvent* e) {
 void TmainForm::closeEvent(QCloseEvent* e) {
     FormClose();
     e->accept();
+    // The program ends with the wizard, and only then: other windows closing while the
+    // wizard is hidden (the mail list, the status window) must not end it.
+    QCoreApplication::exit(0);
 }

@@ -13,6 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationDisplayName("Velmora");
     QApplication::setDesktopFileName("velmora");
+    // The wizard ends the program when it closes (see TmainForm::closeEvent).
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Deletes unwanted mails on a POP3 server.");
