@@ -19,6 +19,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -461,6 +462,15 @@ void TmailListForm::NextButtonClick() {
 void TmailListForm::CancelButtonClick() {
     if (confirmBox(confirmCancelText))
         reject();
+}
+
+void TmailListForm::keyPressEvent(QKeyEvent* event) {
+    // A stray Esc would throw away the user's marks; it asks like "Cancel".
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CancelButtonClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TmailListForm::helpbuttonClick() {

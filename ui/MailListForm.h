@@ -79,6 +79,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private slots:
     void HeaderControl1SectionResize(int section, int oldSize, int newSize);

@@ -123,6 +123,7 @@ private slots:
     void nextAndCancelAsk_data();
     void nextAndCancelAsk();
     void frameCloseCancelsWithoutAsking();
+    void escapeAsksLikeCancel();
     void helpButtonAsksForTopic140();
 
 private:
@@ -764,6 +765,21 @@ void TestMailListForm::frameCloseCancelsWithoutAsking() {
     form_->close();
     QCOMPARE(form_->result(), int(QDialog::Rejected));
     QCOMPARE(prompter_->count(), 0);
+}
+
+void TestMailListForm::escapeAsksLikeCancel() {
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(prompter_->texts(PromptKind::Confirm),
+             std::vector<std::string>{"Are you sure you want to cancel the Wizard?  Canceling will "
+                                      "not delete any mail."});
+    prompter_->addAnswer(true);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(form_->result(), int(QDialog::Rejected));
 }
 
 void TestMailListForm::helpButtonAsksForTopic140() {
