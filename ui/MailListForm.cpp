@@ -509,8 +509,6 @@ void TmailListForm::loadLayout() {
     TRegistry registry;
     if (!registry.keyExists(mailListKeyPath))
         return;
-    if (!isVisible())
-        pendingOuterSize_ = QSize(-1, -1);
     applyingLayout_ = true;
     try {
         if (registry.openKey(mailListKeyPath, false)) {
