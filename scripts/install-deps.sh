@@ -10,7 +10,7 @@ PKGS=(
   dovecot-core dovecot-pop3d openssl
   gnome-keyring dbus dbus-x11 libsecret-tools
   libbenchmark-dev clang-14 libclang-rt-14-dev
-  python3 xvfb xauth fonts-dejavu-core
+  python3 xvfb xauth fonts-dejavu-core netbase
 )
 
 missing=()
