@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,23 @@ bool runJob(QKeychain::Job* job, int timeoutMs) {
     if (!done)
         loop.exec();
     return done;
+}
+
+// What a job ended with. Shared with the job, which may finish long after its caller
+// stopped waiting and returned.
+struct TJobOutcome {
+    QKeychain::Error error = QKeychain::OtherError;
+    QByteArray data;
+};
+
+std::shared_ptr<TJobOutcome> watch(QKeychain::Job* job) {
+    auto outcome = std::make_shared<TJobOutcome>();
+    QObject::connect(job, &QKeychain::Job::finished, job, [outcome](QKeychain::Job* done) {
+        outcome->error = done->error();
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
+            outcome->data = read->binaryData();
+    });
+    return outcome;
 }
 
 } // namespace
@@ -157,47 +175,40 @@ std::string TKeyStore::createKeyFile(const QString& path) {
 
 std::optional<std::string> TKeyStore::readKeyring(bool& found, int timeoutMs) {
     found = false;
-    auto* job = new QKeychain::ReadPasswordJob(keyringService);
+    auto* job = new QKeychain::ReadPasswordJob(keyringService, QCoreApplication::instance());
     job->setKey(keyringKey);
     job->setAutoDelete(true);
-    QByteArray data;
-    QKeychain::Error error = QKeychain::OtherError;
-    QObject::connect(job, &QKeychain::Job::finished, job, [&](QKeychain::Job*) {
-        error = job->error();
-        data = job->binaryData();
-    });
+    const auto outcome = watch(job);
     if (!runJob(job, timeoutMs))
         return std::nullopt;
-    if (error == QKeychain::EntryNotFound) {
+    if (outcome->error == QKeychain::EntryNotFound) {
         found = false;
         return std::string();
     }
-    if (error != QKeychain::NoError || data.size() != static_cast<qsizetype>(passwordKeySize))
+    const QByteArray& data = outcome->data;
+    if (outcome->error != QKeychain::NoError ||
+        data.size() != static_cast<qsizetype>(passwordKeySize))
         return std::nullopt;
     found = true;
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
 bool TKeyStore::writeKeyring(const std::string& key, int timeoutMs) {
-    auto* job = new QKeychain::WritePasswordJob(keyringService);
+    auto* job = new QKeychain::WritePasswordJob(keyringService, QCoreApplication::instance());
     job->setKey(keyringKey);
     job->setAutoDelete(true);
     job->setBinaryData(QByteArray(key.data(), static_cast<qsizetype>(key.size())));
-    QKeychain::Error error = QKeychain::OtherError;
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [&](QKeychain::Job*) { error = job->error(); });
-    return runJob(job, timeoutMs) && error == QKeychain::NoError;
+    const auto outcome = watch(job);
+    return runJob(job, timeoutMs) && outcome->error == QKeychain::NoError;
 }
 
 bool TKeyStore::deleteKeyring(int timeoutMs) {
-    auto* job = new QKeychain::DeletePasswordJob(keyringService);
+    auto* job = new QKeychain::DeletePasswordJob(keyringService, QCoreApplication::instance());
     job->setKey(keyringKey);
     job->setAutoDelete(true);
-    QKeychain::Error error = QKeychain::OtherError;
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [&](QKeychain::Job*) { error = job->error(); });
+    const auto outcome = watch(job);
     return runJob(job, timeoutMs) &&
-           (error == QKeychain::NoError || error == QKeychain::EntryNotFound);
+           (outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound);
 }
 
 std::optional<std::string> TKeyStore::key(bool create) {
