@@ -1,5 +1,6 @@
 #include "ui/MailListForm.h"
 
+#include "mail/DateTime.h"
 #include "mail/GroupedNumber.h"
 #include "mail/MailSort.h"
 #include "settings/Registry.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -41,6 +43,26 @@ using TMailSort = void (*)(TMails&, int);
 constexpr TMailSort columnSorts[TMailListModel::columnCountValue] = {
     sortMailsByPriority, sortMailsByAttachment, sortMailsBySize,
     sortMailsByDate,     sortMailsByFrom,       sortMailsBySubject};
+
+// The first widths: the classic pixel widths, or wider where the desktop's
+// font needs more room for a size or a date, so no row starts out cut.
+std::array<int, TMailListModel::columnCountValue> firstColumnWidths(const QFontMetrics& metrics) {
+    std::array<int, TMailListModel::columnCountValue> widths{};
+    std::copy(std::begin(initialColumnWidths), std::end(initialColumnWidths), widths.begin());
+    constexpr int padding = 5; // two pixels either side of the text, and one to spare
+    int sizeText = metrics.horizontalAdvance(TMailListModel::sizeText(9999999));
+    int dateText = 0;
+    for (int month = 1; month <= 12; ++month) {
+        double day = 0, time = 0;
+        if (encodeDate(2028, month, 28, day) && encodeTime(22, 58, 58, time))
+            dateText = qMax(dateText, metrics.horizontalAdvance(mailDateText(day + time)));
+    }
+    widths[TMailListModel::SizeColumn] =
+        qMax(widths[TMailListModel::SizeColumn], sizeText + padding);
+    widths[TMailListModel::DateColumn] =
+        qMax(widths[TMailListModel::DateColumn], dateText + padding);
+    return widths;
+}
 
 std::string columnWidthName(int column) {
     return "Column" + std::to_string(column) + "Width";
@@ -101,8 +123,9 @@ void TmailListForm::FormCreate() {
     HeaderControl1->setMinimumSectionSize(0);
     HeaderControl1->setMaximumSectionSize(maximumColumnWidth);
     HeaderControl1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const auto widths = firstColumnWidths(QFontMetrics(font()));
     for (int c = 0; c < TMailListModel::columnCountValue; ++c)
-        HeaderControl1->resizeSection(c, initialColumnWidths[c]);
+        HeaderControl1->resizeSection(c, widths[static_cast<size_t>(c)]);
     // A scroll area's minimum would make the header as tall as it is wide.
     HeaderControl1->setFixedHeight(qMax(17, HeaderControl1->sizeHint().height()));
 

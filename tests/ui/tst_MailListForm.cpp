@@ -9,6 +9,7 @@
 #include "ui/MailListForm.h"
 #include "ui/MailListModel.h"
 #include "ui/MailListView.h"
+#include "ui/MailTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,7 +186,19 @@ void TestMailListForm::firstShowingWithoutStoredLayout() {
     QList<int> widths;
     for (int c = 0; c < header->count(); ++c)
         widths << header->sectionSize(c);
-    QCOMPARE(widths, QList<int>({14, 14, 40, 120, 120, 300}));
+    QCOMPARE(widths[0], 14);
+    QCOMPARE(widths[1], 14);
+    QCOMPARE(widths[4], 120);
+    QCOMPARE(widths[5], 300);
+    // Size and Date start at 40 and 120, wider when the font needs it to show
+    // a large size and a date with its time uncut.
+    QVERIFY(widths[2] >= 40);
+    QVERIFY(widths[3] >= 120);
+    const QFontMetrics metrics(form_->findChild<TMailListView*>("ListBox1")->font());
+    QVERIFY(metrics.horizontalAdvance("9999 K") <= widths[2] - 4);
+    QVERIFY(metrics.horizontalAdvance(mailDateText(46751.957615)) <= widths[3] - 4);
+    if (metrics.horizontalAdvance("9999 K") <= 36)
+        QCOMPARE(widths[2], 40);
     QVERIFY(!form_->isExtendedSelect());
     QCOMPARE(form_->findChild<TMailListView*>("ListBox1")->selectionMode(),
              QAbstractItemView::MultiSelection);
@@ -244,9 +257,11 @@ void TestMailListForm::loadingStopsAtFirstBadValue() {
         }
         registry.closeKey();
     }
-    form_->loadLayout();
     auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
-    const std::vector<int> initialWidths = {14, 14, 40, 120, 120, 300};
+    std::vector<int> initialWidths;
+    for (int col = 0; col < header->count(); ++col)
+        initialWidths.push_back(header->sectionSize(col));
+    form_->loadLayout();
     bool reached = false;
     for (const auto& [name, value] : stored) {
         reached = reached || name == bad.toStdString();
