@@ -1,5 +1,6 @@
 // Parser throughput on a generated corpus of realistic headers, and the
 // hostile shapes whose cost must grow linearly with their length.
+#include "mail/EncodedWords.h"
 #include "mail/HeaderParser.h"
 #include "mail/Tokenizer.h"
 
@@ -87,6 +88,27 @@ void BM_tokenize(benchmark::State& state) {
 }
 BENCHMARK(BM_tokenize)->Unit(benchmark::kMillisecond);
 
+// The display texts of the list: subjects and senders, many with encoded words.
+void BM_decodeEncodedWords(benchmark::State& state) {
+    std::vector<std::string> texts;
+    std::size_t bytes = 0;
+    for (const std::string& text : corpus()) {
+        TMail mail;
+        parseMail(text, mail);
+        texts.push_back(mail.subject);
+        texts.push_back(emailIdsToText(mail.from));
+        bytes += texts[texts.size() - 2].size() + texts.back().size();
+    }
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            std::string decoded = decodeEncodedWords(text);
+            benchmark::DoNotOptimize(decoded.data());
+        }
+    }
+    setRates(state, bytes, corpus().size());
+}
+BENCHMARK(BM_decodeEncodedWords)->Unit(benchmark::kMillisecond);
+
 std::string repeated(std::string_view piece, std::int64_t count) {
     std::string text;
     text.reserve(piece.size() * static_cast<std::size_t>(count));
@@ -124,6 +146,22 @@ void BM_headerLines(benchmark::State& state) {
     parseHostile(state, repeated("X-Line: some value\r\n", state.range(0)) + "\r\nbody\r\n");
 }
 
+// Word starts that never complete, and words that all decode.
+void BM_encodedWordsBroken(benchmark::State& state) {
+    const std::string text = repeated("=?a?q?=?", state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeEncodedWords(text).data());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(state.range(0));
+}
+void BM_encodedWordsAdjacent(benchmark::State& state) {
+    const std::string text = repeated("=?UTF-8?Q?=C3=A9?= ", state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeEncodedWords(text).data());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_addressSemicolons)
     ->RangeMultiplier(2)
     ->Range(25000, 200000)
@@ -143,6 +181,14 @@ BENCHMARK(BM_headerLines)
     ->Range(25000, 200000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_encodedWordsBroken)
+    ->RangeMultiplier(2)
+    ->Range(25000, 200000)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_encodedWordsAdjacent)
+    ->RangeMultiplier(2)
+    ->Range(25000, 200000)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 
