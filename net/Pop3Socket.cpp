@@ -67,6 +67,7 @@ std::size_t TPop3Socket::statusLine(int* counter) {
         if (pending.size() > maxStatusLine) {
             // The stream is out of step now; later commands must not read it.
             pending.clear();
+            unfinished = Unfinished::none;
             Disconnect();
             PopError("The server's reply line is too long.");
         }
@@ -77,6 +78,7 @@ std::size_t TPop3Socket::statusLine(int* counter) {
             // Closed before the line end: judge a refusal, else report silence.
             std::string partial;
             partial.swap(pending);
+            unfinished = Unfinished::none;
             if (!partial.empty() && partial[0] == '-')
                 CheckReply(partial);
             CheckReply({});
@@ -84,8 +86,45 @@ std::size_t TPop3Socket::statusLine(int* counter) {
     }
 }
 
+// End in `pending` of the reply that starts there, reading as needed. A
+// multi-line reply whose status line is not positive is one line.
+std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter) {
+    const std::size_t statusEnd = statusLine(counter);
+    if (!multiLine || pending[0] != '+')
+        return statusEnd;
+    // The status line's own CR LF may begin the terminator of an empty reply.
+    const std::size_t searchStart = statusEnd >= 2 ? statusEnd - 2 : 0;
+    std::size_t from = searchStart;
+    for (;;) {
+        const std::size_t end = multiLineEnd(pending, from);
+        if (end != std::string::npos)
+            return end;
+        from = std::max(searchStart, pending.size() >= 4 ? pending.size() - 4 : 0);
+        if (counter)
+            PopTrace("ReceiveServerdata() - repeat " + std::to_string((*counter)++));
+        if (!fillPending()) {
+            pending.clear();
+            unfinished = Unfinished::none;
+            PopError("No response from server.");
+        }
+    }
+}
+
+// The rest of a reply whose read was aborted still comes first; without this
+// it would be taken as the answer to the next command.
+void TPop3Socket::skipUnfinished() {
+    if (unfinished == Unfinished::none)
+        return;
+    const std::size_t end = replyEnd(unfinished == Unfinished::multiLine, nullptr);
+    pending.erase(0, end);
+    unfinished = Unfinished::none;
+}
+
 std::string TPop3Socket::ReceiveLine() {
-    const std::size_t end = statusLine(nullptr);
+    skipUnfinished();
+    unfinished = Unfinished::line;
+    const std::size_t end = replyEnd(false, nullptr);
+    unfinished = Unfinished::none;
     std::string line = pending.substr(0, end);
     pending.erase(0, end);
     CheckReply(line);
@@ -99,40 +138,29 @@ std::string TPop3Socket::ReceiveServerdata() {
 // With `refused` given, a negative status line is consumed and reported there
 // instead of raising.
 std::string TPop3Socket::receiveMultiLine(bool* refused) {
+    skipUnfinished();
+    unfinished = Unfinished::multiLine;
     int counter = 1;
-    const std::size_t statusEnd = statusLine(&counter);
+    const std::size_t end = replyEnd(true, &counter);
+    unfinished = Unfinished::none;
     if (pending[0] != '+') {
-        // A refusal is one line: judge it now instead of waiting for a terminator.
-        std::string line = pending.substr(0, statusEnd);
-        pending.erase(0, statusEnd);
+        // A refusal is one line: it is judged at once, no terminator follows.
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end);
         if (refused && line[0] == '-') {
             *refused = true;
             return line;
         }
         CheckReply(line);
     }
-    // The status line's own CR LF may begin the terminator of an empty reply.
-    const std::size_t searchStart = statusEnd >= 2 ? statusEnd - 2 : 0;
-    std::size_t from = searchStart;
-    for (;;) {
-        const std::size_t end = multiLineEnd(pending, from);
-        if (end != std::string::npos) {
-            std::string reply;
-            if (end == pending.size())
-                reply.swap(pending);
-            else {
-                reply = pending.substr(0, end);
-                pending.erase(0, end);
-            }
-            return reply;
-        }
-        from = std::max(searchStart, pending.size() >= 4 ? pending.size() - 4 : 0);
-        PopTrace("ReceiveServerdata() - repeat " + std::to_string(counter++));
-        if (!fillPending()) {
-            pending.clear();
-            PopError("No response from server.");
-        }
+    std::string reply;
+    if (end == pending.size())
+        reply.swap(pending);
+    else {
+        reply = pending.substr(0, end);
+        pending.erase(0, end);
     }
+    return reply;
 }
 
 std::vector<std::string> TPop3Socket::capabilities() {
@@ -165,6 +193,7 @@ static bool offersStls(const std::vector<std::string>& capabilities) {
 // Connects and, when asked for, secures the connection; ends before USER.
 void TPop3Socket::openSession() {
     pending.clear();
+    unfinished = Unfinished::none;
     Connect(server, port);
     if (security == secSslTls)
         StartTls(server);

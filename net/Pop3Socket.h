@@ -74,10 +74,14 @@ private:
     std::vector<std::string> capabilities();
     bool fillPending();
     std::size_t statusLine(int* counter);
+    std::size_t replyEnd(bool multiLine, int* counter);
+    void skipUnfinished();
 
     bool m_loggedIn = false;
     int m_mailCount = 0;
     int64_t m_mailboxSize = 0;
     // Bytes read but not yet consumed: replies may arrive back to back.
     std::string pending;
+    // The kind of reply whose read was cut short (by Abort or an error).
+    enum class Unfinished { none, line, multiLine } unfinished = Unfinished::none;
 };

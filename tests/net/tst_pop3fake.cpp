@@ -72,6 +72,8 @@ private slots:
     void negativeMultiLineReplyFailsAtOnce();
     void closeInsideMultiLineReply();
     void abortWhileTopWaitsPassesUnwrapped();
+    void restOfAnAbortedReplyIsSkipped_data();
+    void restOfAnAbortedReplyIsSkipped();
     void endlessReplyEndsWithAbort();
     void endlessStatusLineIsRefused();
     void lineBreakInCredentialsSendsNothing_data();
@@ -306,6 +308,44 @@ void TestPop3Fake::abortWhileTopWaitsPassesUnwrapped() {
     QVERIFY(s.pop.aborted());
     QVERIFY(s.trace.filter("*** ERROR ***").isEmpty());
     QVERIFY(s.pop.loggedIn());
+}
+
+void TestPop3Fake::restOfAnAbortedReplyIsSkipped_data() {
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("TOP") << QByteArray("TOP 1 10")
+                         << QByteArray("+OK\r\nSubject: x\r\n\r\n+OK fake\r\n.\r\n");
+    QTest::newRow("DELE") << QByteArray("DELE 1") << QByteArray("+OK marked\r\n");
+}
+
+// Cancel ends the wait, not the server's reply: its rest must not answer the next command.
+void TestPop3Fake::restOfAnAbortedReplyIsSkipped() {
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, reply);
+    Session s;
+    s.scriptLogin("+OK 0 0\r\n");
+    Reply late(reply.toStdString());
+    late.splitAt = {3};
+    s.server.expect(command.toStdString(), late);
+    s.server.expect("DELE 2", "-ERR no such message\r\n");
+    s.server.expect("QUIT", "+OK bye\r\n");
+    s.pop.Login();
+    QObject::connect(&s.server, &FakePop3Server::commandReceived, &s.pop, [&](const QString& c) {
+        if (c == QLatin1String(command))
+            s.pop.Abort();
+    });
+    QCOMPARE(raised([&] {
+                 if (command.startsWith("TOP"))
+                     s.pop.Top(1, 10);
+                 else
+                     s.pop.Delete(1);
+             }),
+             "abort: Aborted while waiting for data.");
+    QCOMPARE(raised([&] { s.pop.Delete(2); }),
+             "error: Unable to delete mail 2. (Reason: no such message)");
+    s.pop.Logout();
+    QVERIFY(s.trace.contains("POP3: +OK bye\r\n"));
+    QVERIFY(s.server.scriptDone());
 }
 
 void TestPop3Fake::endlessReplyEndsWithAbort() {

@@ -68,8 +68,12 @@ void FakePop3Server::onReadyRead() {
 }
 
 void FakePop3Server::play(const Reply& reply) {
-    pieces.clear();
-    pieceIndex = 0;
+    // A reply still going out keeps its place; this one follows it.
+    const bool busy = pieceIndex < pieces.size();
+    if (!busy) {
+        pieces.clear();
+        pieceIndex = 0;
+    }
     std::size_t from = 0;
     for (std::size_t cut : reply.splitAt) {
         if (cut > from && cut < reply.bytes.size()) {
@@ -82,7 +86,8 @@ void FakePop3Server::play(const Reply& reply) {
     fill = reply.fill;
     fillLeft = fill.empty() ? 0 : reply.fillCount;
     closeWhenDone = reply.closeAfter;
-    sendNextPiece();
+    if (!busy)
+        sendNextPiece();
 }
 
 void FakePop3Server::sendNextPiece() {
