@@ -47,6 +47,7 @@ private slots:
     void secureSessions();
     void untrustedCertificate();
     void wrongHostCertificateTrustedByFingerprint();
+    void cancelDuringHandshake();
 
 private:
     void pointAt(TPop3Socket& pop, const DovecotMailbox& box) {
@@ -261,6 +262,29 @@ void TestPop3Dovecot::wrongHostCertificateTrustedByFingerprint() {
     // A different stored fingerprint is no trust at all.
     again.trustedFingerprint = std::string(shown.size(), '0');
     QVERIFY(raised([&] { again.Login(); }).contains("not trusted"));
+}
+
+void TestPop3Dovecot::cancelDuringHandshake() {
+    const DovecotMailbox box = server.createMailbox({corpus[0]});
+    TPop3Socket pop;
+    pointAt(pop, box);
+    pop.security = TPop3Socket::secSslTls;
+    pop.port = std::to_string(server.tlsPort());
+    pop.caCertificateFile = server.caCertificatePath();
+    pop.DeepTrace = true;
+    pop.onTrace = [&](const std::string& line) {
+        if (line.rfind("WINSOCK: TLS handshake", 0) == 0)
+            pop.Abort();
+    };
+    try {
+        pop.Login();
+        QFAIL("the handshake was not cancelled");
+    } catch (const EWinSockAbort& e) {
+        QCOMPARE(QString::fromStdString(e.message()),
+                 "Aborted while negotiating the secure connection.");
+    }
+    QVERIFY(!pop.connected());
+    QVERIFY(!pop.loggedIn());
 }
 
 QTEST_GUILESS_MAIN(TestPop3Dovecot)
