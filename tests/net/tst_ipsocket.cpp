@@ -130,7 +130,7 @@ void TestIPSocket::refusedConnection() {
         port = probe.serverPort();
     }
     Traced t;
-    QCOMPARE(raised([&] { t.socket.Connect("localhost", std::to_string(port)); }),
+    QCOMPARE(raised([&] { t.socket.Connect("127.0.0.1", std::to_string(port)); }),
              "error: The connection was refused.");
     QVERIFY(!t.socket.connected());
     QVERIFY(t.lines.contains("WINSOCK: Event FD_CONNECT received, ret=10061"));
