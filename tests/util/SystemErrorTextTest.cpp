@@ -33,6 +33,11 @@ void SystemErrorTextTest::texts_data() {
     QTest::newRow("2404")
         << 2404
         << QByteArray("The device is in use by an active process and cannot be disconnected. ");
+    QTest::newRow("214")
+        << 214
+        << QByteArray("Too many dynamic-link modules are attached to this program or dynamic-link "
+                      "module. ");
+    QTest::newRow("1001") << 1001 << QByteArray("Recursion too deep; the stack overflowed. ");
     QTest::newRow("-1") << -1 << QByteArray();
     QTest::newRow("5000") << 5000 << QByteArray();
     QTest::newRow("2405 just above") << 2405 << QByteArray();
