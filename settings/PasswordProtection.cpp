@@ -2,8 +2,10 @@
 
 #include <sodium.h>
 
+#include <optional>
 #include <vector>
 
+#include "settings/ConfigDir.h"
 #include "settings/KeyStore.h"
 #include "settings/SettingsStore.h"
 
@@ -44,6 +46,26 @@ std::string protectPassword(const std::string& password) {
     return blob;
 }
 
+namespace {
+
+std::optional<std::string> openWith(const std::string& data, const std::string& key) {
+    if (key.size() != passwordKeySize)
+        return std::nullopt;
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t cipherSize = data.size() - 1 - nonceSize;
+    std::vector<unsigned char> plain(cipherSize);
+    unsigned long long plainSize = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            plain.data(), &plainSize, nullptr, in + 1 + nonceSize, cipherSize, aad(), 1, in + 1,
+            reinterpret_cast<const unsigned char*>(key.data())) != 0)
+        return std::nullopt;
+    std::string password(reinterpret_cast<const char*>(plain.data()), plainSize);
+    sodium_memzero(plain.data(), plain.size());
+    return password;
+}
+
+} // namespace
+
 std::string unprotectPassword(const std::string& data) {
     if (data.size() < 1 + nonceSize + tagSize || static_cast<unsigned char>(data[0]) != blobVersion)
         return {};
@@ -55,17 +77,21 @@ std::string unprotectPassword(const std::string& data) {
         reportSettingsProblem(e.message());
         return {};
     }
-    if (!key || key->size() != passwordKeySize)
-        return {};
-    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
-    const std::size_t cipherSize = data.size() - 1 - nonceSize;
-    std::vector<unsigned char> plain(cipherSize);
-    unsigned long long plainSize = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            plain.data(), &plainSize, nullptr, in + 1 + nonceSize, cipherSize, aad(), 1, in + 1,
-            reinterpret_cast<const unsigned char*>(key->data())) != 0)
-        return {};
-    std::string password(reinterpret_cast<const char*>(plain.data()), plainSize);
-    sodium_memzero(plain.data(), plain.size());
-    return password;
+    if (key) {
+        if (auto password = openWith(data, *key))
+            return *password;
+    }
+    // A keyring that answered only after the key file had been made (a slow first-time
+    // prompt) holds another key; what was sealed with the file's key stays readable.
+    if (key && TKeyStore::configuredBackend() == TKeyBackend::automatic) {
+        try {
+            if (const auto fileKey = TKeyStore::readKeyFile(keyFilePath());
+                fileKey && *fileKey != *key) {
+                if (auto password = openWith(data, *fileKey))
+                    return *password;
+            }
+        } catch (const EProtectionError&) {
+        }
+    }
+    return {};
 }

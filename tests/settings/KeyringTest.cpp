@@ -77,6 +77,24 @@ private slots:
         TKeyStore::readKeyring(found, wait);
         QCOMPARE(found, false);
     }
+
+    // A keyring that was too slow to answer (a first-time keyring prompt) gets the key
+    // file made meanwhile; when its late answer stores a key after all, the passwords
+    // sealed with the key file must stay readable.
+    void keyFileStillReadsWhenKeyringGotAKeyLater() {
+        qputenv("VELMORA_KEY_BACKEND", "file");
+        const std::string blob = protectPassword("sealed-with-file");
+        qunsetenv("VELMORA_KEY_BACKEND");
+        QVERIFY(TKeyStore::writeKeyring(std::string(passwordKeySize, '\x33'), wait));
+        TKeyStore::reset();
+        QCOMPARE(unprotectPassword(blob), std::string("sealed-with-file"));
+        // Sealed again, it moves to the keyring's key.
+        const std::string resealed = protectPassword("sealed-with-file");
+        QFile::remove(keyFilePath());
+        TKeyStore::reset();
+        QCOMPARE(unprotectPassword(resealed), std::string("sealed-with-file"));
+        QVERIFY(takeSettingsProblems().empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(KeyringTest)
