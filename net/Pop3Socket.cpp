@@ -67,7 +67,7 @@ std::size_t TPop3Socket::statusLine(int* counter) {
         if (pending.size() > maxStatusLine) {
             // The stream is out of step now; later commands must not read it.
             pending.clear();
-            unfinished = Unfinished::none;
+            owed.clear();
             Disconnect();
             PopError("The server's reply line is too long.");
         }
@@ -78,7 +78,7 @@ std::size_t TPop3Socket::statusLine(int* counter) {
             // Closed before the line end: judge a refusal, else report silence.
             std::string partial;
             partial.swap(pending);
-            unfinished = Unfinished::none;
+            owed.clear();
             if (!partial.empty() && partial[0] == '-')
                 CheckReply(partial);
             CheckReply({});
@@ -104,27 +104,29 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter) {
             PopTrace("ReceiveServerdata() - repeat " + std::to_string((*counter)++));
         if (!fillPending()) {
             pending.clear();
-            unfinished = Unfinished::none;
+            owed.clear();
             PopError("No response from server.");
         }
     }
 }
 
 // The rest of a reply whose read was aborted still comes first; without this
-// it would be taken as the answer to the next command.
-void TPop3Socket::skipUnfinished() {
-    if (unfinished == Unfinished::none)
-        return;
-    const std::size_t end = replyEnd(unfinished == Unfinished::multiLine, nullptr);
-    pending.erase(0, end);
-    unfinished = Unfinished::none;
+// it would be taken as the answer to the next command. If this read is cut
+// short too, its own reply stays owed behind the older ones.
+std::size_t TPop3Socket::nextReply(bool multiLine, int* counter) {
+    owed.push_back(multiLine);
+    while (owed.size() > 1) {
+        const std::size_t end = replyEnd(owed.front(), nullptr);
+        pending.erase(0, end);
+        owed.pop_front();
+    }
+    const std::size_t end = replyEnd(multiLine, counter);
+    owed.clear();
+    return end;
 }
 
 std::string TPop3Socket::ReceiveLine() {
-    skipUnfinished();
-    unfinished = Unfinished::line;
-    const std::size_t end = replyEnd(false, nullptr);
-    unfinished = Unfinished::none;
+    const std::size_t end = nextReply(false, nullptr);
     std::string line = pending.substr(0, end);
     pending.erase(0, end);
     CheckReply(line);
@@ -138,11 +140,8 @@ std::string TPop3Socket::ReceiveServerdata() {
 // With `refused` given, a negative status line is consumed and reported there
 // instead of raising.
 std::string TPop3Socket::receiveMultiLine(bool* refused) {
-    skipUnfinished();
-    unfinished = Unfinished::multiLine;
     int counter = 1;
-    const std::size_t end = replyEnd(true, &counter);
-    unfinished = Unfinished::none;
+    const std::size_t end = nextReply(true, &counter);
     if (pending[0] != '+') {
         // A refusal is one line: it is judged at once, no terminator follows.
         std::string line = pending.substr(0, end);
@@ -193,7 +192,7 @@ static bool offersStls(const std::vector<std::string>& capabilities) {
 // Connects and, when asked for, secures the connection; ends before USER.
 void TPop3Socket::openSession() {
     pending.clear();
-    unfinished = Unfinished::none;
+    owed.clear();
     Connect(server, port);
     if (security == secSslTls)
         StartTls(server);

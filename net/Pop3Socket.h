@@ -5,6 +5,7 @@
 #include "net/IPSocket.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,15 @@ private:
     bool fillPending();
     std::size_t statusLine(int* counter);
     std::size_t replyEnd(bool multiLine, int* counter);
-    void skipUnfinished();
+    // Skips the rest of every reply still owed, then reads this command's one.
+    std::size_t nextReply(bool multiLine, int* counter);
 
     bool m_loggedIn = false;
     int m_mailCount = 0;
     int64_t m_mailboxSize = 0;
     // Bytes read but not yet consumed: replies may arrive back to back.
     std::string pending;
-    // The kind of reply whose read was cut short (by Abort or an error).
-    enum class Unfinished { none, line, multiLine } unfinished = Unfinished::none;
+    // Replies still owed by the server, oldest first: each read that Abort cut
+    // short leaves one (a true entry is a multi-line reply).
+    std::deque<bool> owed;
 };

@@ -4,6 +4,7 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -171,7 +172,11 @@ void TestPop3Dovecot::secureSessions_data() {
 
 void TestPop3Dovecot::secureSessions() {
     QFETCH(int, security);
-    const std::vector<std::string> mails(corpus.begin(), corpus.begin() + 3);
+    // The largest mail comes along: a reply far above the read buffer, over TLS.
+    std::vector<std::string> mails(corpus.begin(), corpus.begin() + 3);
+    mails.push_back(
+        *std::max_element(corpus.begin(), corpus.end(),
+                          [](const auto& a, const auto& b) { return a.size() < b.size(); }));
     const DovecotMailbox box = server.createMailbox(mails);
     TPop3Socket pop;
     pointAt(pop, box);
@@ -183,12 +188,15 @@ void TestPop3Dovecot::secureSessions() {
     trace.clear();
     pop.Login();
     QVERIFY(pop.encrypted());
-    QCOMPARE(pop.mailCount(), 3);
+    QCOMPARE(pop.mailCount(), 4);
     const std::string served = DovecotServer::servedForm(mails[0]);
     QCOMPARE(B(pop.Top(1, 0)), B(topOf(served, 0)));
+    const std::string large = DovecotServer::servedForm(mails[3]);
+    QVERIFY(large.size() > 1024 * 1024);
+    QVERIFY(pop.Retrieve(4) == large);
     pop.Delete(1);
     pop.Logout();
-    QTRY_COMPARE(box.remaining(), (std::vector<int>{2, 3}));
+    QTRY_COMPARE(box.remaining(), (std::vector<int>{2, 3, 4}));
 
     const QStringList tls = trace.filter("WINSOCK: Event TLS_ENCRYPTED received, protocol=TLSv1.");
     QCOMPARE(tls.size(), 1);

@@ -74,6 +74,7 @@ private slots:
     void abortWhileTopWaitsPassesUnwrapped();
     void restOfAnAbortedReplyIsSkipped_data();
     void restOfAnAbortedReplyIsSkipped();
+    void twoCancelsInARowStayInStep();
     void endlessReplyEndsWithAbort();
     void endlessStatusLineIsRefused();
     void lineBreakInCredentialsSendsNothing_data();
@@ -345,6 +346,32 @@ void TestPop3Fake::restOfAnAbortedReplyIsSkipped() {
              "error: Unable to delete mail 2. (Reason: no such message)");
     s.pop.Logout();
     QVERIFY(s.trace.contains("POP3: +OK bye\r\n"));
+    QVERIFY(s.server.scriptDone());
+}
+
+// The second Cancel comes while the rest of the first reply is skipped: the
+// reply of its own command is owed as well.
+void TestPop3Fake::twoCancelsInARowStayInStep() {
+    Session s;
+    s.scriptLogin("+OK 0 0\r\n");
+    Reply slow("+OK\r\nSubject: x\r\n\r\nbody\r\n.\r\n");
+    for (std::size_t cut = 3; cut < slow.bytes.size(); cut += 3)
+        slow.splitAt.push_back(cut);
+    s.server.expect("TOP 1 10", slow);
+    s.server.expect("DELE 2", "+OK marked 2\r\n");
+    s.server.expect("DELE 3", "-ERR no such message\r\n");
+    s.server.expect("QUIT", "+OK bye\r\n");
+    s.pop.Login();
+    QObject::connect(&s.server, &FakePop3Server::commandReceived, &s.pop, [&](const QString& c) {
+        if (c == "TOP 1 10" || c == "DELE 2")
+            s.pop.Abort();
+    });
+    QCOMPARE(raised([&] { s.pop.Top(1, 10); }), "abort: Aborted while waiting for data.");
+    QCOMPARE(raised([&] { s.pop.Delete(2); }), "abort: Aborted while waiting for data.");
+    QCOMPARE(raised([&] { s.pop.Delete(3); }),
+             "error: Unable to delete mail 3. (Reason: no such message)");
+    s.pop.Logout();
+    QCOMPARE(s.trace.last(), "POP3: +OK bye\r\n");
     QVERIFY(s.server.scriptDone());
 }
 
