@@ -1,6 +1,7 @@
 #include "ui/MailPropertyForm.h"
 
 #include "mail/EmailId.h"
+#include "mail/EncodedWords.h"
 #include "mail/GroupedNumber.h"
 #include "mail/Mail.h"
 #include "ui/HelpContext.h"
@@ -268,9 +269,9 @@ void TmailPropertyForm::setMail(TMail& mail) {
     // Everything here comes from the sender or the server.
     setValue(fromLabel, plainDisplayLine(emailIdsToText(mail.from)));
     setValue(DateLabel, mailDateText(mail.date));
-    setMemo(ToMemo, toPlainDisplay(emailIdsToText(mail.ToWhom)));
-    setMemo(ccMemo, toPlainDisplay(emailIdsToText(mail.Cc)));
-    setMemo(bccMemo, toPlainDisplay(emailIdsToText(mail.Bcc)));
+    setMemo(ToMemo, toPlainDisplay(decodeEncodedWords(emailIdsToText(mail.ToWhom))));
+    setMemo(ccMemo, toPlainDisplay(decodeEncodedWords(emailIdsToText(mail.Cc))));
+    setMemo(bccMemo, toPlainDisplay(decodeEncodedWords(emailIdsToText(mail.Bcc))));
     setValue(subjectLabel, plainDisplayLine(mail.subject));
     sizeLabel->setText(toDisplay(intToGroupedStr(mail.size)) + QStringLiteral(" Bytes"));
     urgentLabel->setText(mail.priority == 1 ? QStringLiteral("Urgent!") : QString());

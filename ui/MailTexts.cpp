@@ -1,6 +1,7 @@
 #include "ui/MailTexts.h"
 
 #include "mail/DateTime.h"
+#include "mail/EncodedWords.h"
 #include "util/DisplayText.h"
 
 #include <QDate>
@@ -60,13 +61,36 @@ QString plainToolTip(const QString& text) {
     return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
 }
 
+namespace {
+
+// Cut before a character's continuation bytes, so a UTF-8 text stays UTF-8.
+std::size_t characterCut(std::string_view bytes, std::size_t limit) {
+    std::size_t cut = limit;
+    while (cut > limit - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return cut;
+}
+
+} // namespace
+
 QString plainDisplayLine(const std::string& bytes) {
     constexpr std::size_t maxChars = 2000;
-    if (bytes.size() <= maxChars)
-        return toPlainDisplay(bytes);
-    // Cut at a character boundary so a UTF-8 text stays UTF-8.
-    std::size_t cut = maxChars;
-    while (cut > maxChars - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-        --cut;
-    return toPlainDisplay(bytes.substr(0, cut)) + QChar(0x2026);
+    // Only a bounded prefix is decoded: an oversized header costs no more
+    // than a long one, and the prefix is longer than a line of it can show.
+    constexpr std::size_t maxRaw = 4 * maxChars;
+    std::string_view raw = bytes;
+    bool shortened = false;
+    if (raw.size() > maxRaw) {
+        raw = raw.substr(0, characterCut(raw, maxRaw));
+        shortened = true;
+    }
+    std::string text = decodeEncodedWords(raw);
+    if (text.size() > maxChars) {
+        text.resize(characterCut(text, maxChars));
+        shortened = true;
+    }
+    QString shown = toPlainDisplay(text);
+    if (shortened)
+        shown += QChar(0x2026);
+    return shown;
 }

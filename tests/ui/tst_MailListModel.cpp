@@ -18,6 +18,7 @@ private slots:
     void mailTextIsPlainAndDefused_data();
     void mailTextIsPlainAndDefused();
     void oversizedHeaderIsShortened();
+    void encodedWordsShownDecoded();
     void dateText_data();
     void dateText();
     void followsTheListInPlace();
@@ -103,6 +104,10 @@ void TestMailListModel::mailTextIsPlainAndDefused_data() {
     QTest::newRow("right-to-left override")
         << QByteArray("invoice \xE2\x80\xAEgpj.exe") << QString("invoice \uFFFDgpj.exe");
     QTest::newRow("line break") << QByteArray("one\r\ntwo") << QString("one\uFFFD\uFFFDtwo");
+    // Decoding comes first, so what an encoded word hides is defused as well.
+    QTest::newRow("encoded escape and override")
+        << QByteArray("=?UTF-8?Q?a=1B[31mb_=E2=80=AEgpj.exe?=")
+        << QString("a\uFFFD[31mb \uFFFDgpj.exe");
 }
 
 void TestMailListModel::mailTextIsPlainAndDefused() {
@@ -131,6 +136,30 @@ void TestMailListModel::oversizedHeaderIsShortened() {
     model.setMails(&mails);
     const QString shown = model.index(0, TMailListModel::SubjectColumn).data().toString();
     QCOMPARE(shown, QString(1000, QChar(0xE9)) + QChar(0x2026));
+}
+
+void TestMailListModel::encodedWordsShownDecoded() {
+    const std::string subject = "Re: =?ISO-8859-1?Q?Gr=FC=DFe?= =?UTF-8?B?IGF1cyBLw7Zsbg==?=";
+    TMails mails;
+    mails.push_back(makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>", .subject = subject}));
+    mails.push_back(makeMail({.from = "=?KOI8-R?Q?x?= <k@x.de>", .subject = "=?UTF-8?Q?=C3?="}));
+    TMailListModel model;
+    model.setMails(&mails);
+    QCOMPARE(model.index(0, TMailListModel::FromColumn).data().toString(),
+             QStringLiteral("J\u00f6rg"));
+    const QString shown = QStringLiteral("Re: Gr\u00fc\u00dfe aus K\u00f6ln");
+    QCOMPARE(model.index(0, TMailListModel::SubjectColumn).data().toString(), shown);
+    QVERIFY(model.index(0, TMailListModel::SubjectColumn)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(shown.toHtmlEscaped()));
+    // Words that cannot be decoded are shown as sent.
+    QCOMPARE(model.index(1, TMailListModel::FromColumn).data().toString(),
+             QString("=?KOI8-R?Q?x?="));
+    QCOMPARE(model.index(1, TMailListModel::SubjectColumn).data().toString(),
+             QString("=?UTF-8?Q?=C3?="));
+    // The record keeps the server's bytes.
+    QCOMPARE(mails[0]->subject, subject);
 }
 
 void TestMailListModel::dateText_data() {

@@ -51,6 +51,7 @@ private slots:
     void fieldsShowTheRecord();
     void untrustedTextStaysPlain();
     void longTextsAreShortenedVisibly();
+    void encodedWordsShownDecoded();
     void recipientScrollBarOnlyWhenWrapping();
     void escapeClosesOnEitherTab_data();
     void escapeClosesOnEitherTab();
@@ -179,6 +180,28 @@ void TestMailPropertyForm::longTextsAreShortenedVisibly() {
     std::string utf8(61439, 'a');
     utf8 += "\xC3\xA9tail";
     QVERIFY(TmailPropertyForm::memoText(utf8, false).startsWith(QString(61439, 'a') + "\n"));
+}
+
+void TestMailPropertyForm::encodedWordsShownDecoded() {
+    auto mail = makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>",
+                          .subject = "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?= =?UTF-8?Q?_aus_K=C3=B6ln?="});
+    parseEmailIds("=?UTF-8?B?w4VzYQ==?= <a@x.se>, b@x.se", mail->ToWhom);
+    parseEmailIds("=?windows-1252?Q?=80uro?= <c@x.de>", mail->Cc);
+    parseEmailIds("=?ISO-8859-15?Q?=A4?= <d@x.de>", mail->Bcc);
+    mail->source = "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n\r\n";
+    open(*mail);
+    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QStringLiteral("J\u00f6rg"));
+    QCOMPARE(form_->findChild<QLabel*>("subjectLabel")->text(),
+             QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln"));
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("ToMemo")->toPlainText(),
+             QStringLiteral("\u00c5sa, b@x.se"));
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("ccMemo")->toPlainText(),
+             QStringLiteral("\u20acuro"));
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("bccMemo")->toPlainText(), QStringLiteral("\u20ac"));
+    // The source is the mail as sent.
+    QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
+                ->toPlainText()
+                .startsWith("Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?="));
 }
 
 void TestMailPropertyForm::recipientScrollBarOnlyWhenWrapping() {
