@@ -67,8 +67,16 @@ static bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// VELMORA_TLS_CA_FILE may name one extra authority (PEM) that the user's own
+// environment trusts, such as a private or test CA. It only adds trust; it never
+// turns verification off. Read once per run.
+static const std::string& environmentCaFile() {
+    static const std::string path = qEnvironmentVariable("VELMORA_TLS_CA_FILE").toStdString();
+    return path;
+}
+
 TIPSocket::TIPSocket(QObject* owner)
-    : QObject(owner), caCertificateFile(qEnvironmentVariable("VELMORA_TLS_CA_FILE").toStdString()),
+    : QObject(owner), caCertificateFile(environmentCaFile()),
       receiveBuffer(std::make_unique<char[]>(receiveBlockSize + 1)) {}
 
 TIPSocket::~TIPSocket() {
@@ -468,11 +476,23 @@ void TIPSocket::StartTls(const std::string& host) {
         SocketError("Socket not connected.");
     if (!QSslSocket::supportsSsl())
         SocketError("Secure connections are not available on this system.");
+    QList<QSslCertificate> authorities;
+    if (!caCertificateFile.empty()) {
+        authorities =
+            QSslCertificate::fromPath(QString::fromStdString(caCertificateFile), QSsl::Pem,
+                                      QSslCertificate::PatternSyntax::FixedString);
+        // Named but unusable: going on would silently trust less than asked for.
+        if (authorities.isEmpty()) {
+            dropSocket();
+            m_connected = false;
+            SocketError("The certificate authority file " + caCertificateFile +
+                        " could not be read or holds no certificate.");
+        }
+    }
     QSslConfiguration config = ssl->sslConfiguration();
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     config.setProtocol(QSsl::SecureProtocols);
-    if (!caCertificateFile.empty())
-        config.addCaCertificates(QString::fromStdString(caCertificateFile));
+    config.addCaCertificates(authorities);
     ssl->setSslConfiguration(config);
     ssl->setPeerVerifyName(QString::fromUtf8(host.data(), qsizetype(host.size())));
 

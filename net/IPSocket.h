@@ -104,7 +104,8 @@ public:
     // A certificate the user chose to trust for this server, despite its errors.
     std::string trustedFingerprint;
     // Extra certificate authorities (PEM), e.g. a test CA; defaults to
-    // $VELMORA_TLS_CA_FILE. Verification itself is never switched off.
+    // $VELMORA_TLS_CA_FILE as read at the first socket. A file that cannot be
+    // loaded fails StartTls. Verification itself is never switched off.
     std::string caCertificateFile;
 
 protected:

@@ -88,6 +88,8 @@ private slots:
     void tlsFailuresAreClear_data();
     void tlsFailuresAreClear();
     void abortDuringHandshake();
+    void unusableCaFileIsAnError_data();
+    void unusableCaFileIsAnError();
 };
 
 void TestPop3Fake::everyReplySplitAtEveryByte_data() {
@@ -566,6 +568,32 @@ void TestPop3Fake::abortDuringHandshake() {
     QVERIFY(!s.pop.connected());
     QCOMPARE(s.trace.last(),
              "WINSOCK: *** USER ABORT *** Aborted while negotiating the secure connection.");
+}
+
+void TestPop3Fake::unusableCaFileIsAnError_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("no certificate in it") << QByteArray("not a certificate\n");
+}
+
+// An extra authority that cannot be loaded must not pass unnoticed.
+void TestPop3Fake::unusableCaFileIsAnError() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ca.pem");
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    Session s;
+    s.pop.security = TPop3Socket::secSslTls;
+    s.pop.caCertificateFile = path.toStdString();
+    QCOMPARE(raised([&] { s.pop.Login(); }),
+             "error: Unable to login to mail server (The certificate authority file " + path +
+                 " could not be read or holds no certificate.)");
+    QVERIFY(!s.pop.connected());
+    QVERIFY(s.server.received().empty());
 }
 
 QTEST_GUILESS_MAIN(TestPop3Fake)
