@@ -681,7 +681,5 @@ bool TmainForm::event(QEvent* e) {
 void TmainForm::closeEvent(QCloseEvent* e) {
     FormClose();
     e->accept();
-    // The program ends with the wizard, and only then: other windows closing while the
-    // wizard is hidden (the mail list, the status window) must not end it.
-    QCoreApplication::exit(0);
+    emit wizardClosed();
 }

@@ -100,6 +100,10 @@ public:
     TOptions options;
     std::unique_ptr<TPop3Socket> pop3;
 
+signals:
+    // The program block ends the program on it.
+    void wizardClosed();
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -13,7 +13,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationDisplayName("Velmora");
     QApplication::setDesktopFileName("velmora");
-    // The wizard ends the program when it closes (see TmainForm::closeEvent).
+    // The program ends with the wizard, and only then: other windows closing while the
+    // wizard is hidden (the mail list, the status window) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
         destroyProgramWindows();
         return 1;
     }
+    QObject::connect(mainForm, &TmainForm::wizardClosed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     mainForm->adjustSize();
     if (const QScreen* screen = mainForm->screen()) {
         QRect frame = mainForm->frameGeometry();

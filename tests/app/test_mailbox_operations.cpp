@@ -264,8 +264,9 @@ void TestMailboxOperations::cancelWhileFetchingHeaders() {
     FakePop3Server server;
     loginScript(server, 3);
     server.expect("TOP 1 10", "+OK\r\nSubject: one\r\n\r\n.\r\n");
-    server.expect("TOP 2 10", FakePop3Server::Reply("")); // never answers
-    server.expect("QUIT", "+OK bye\r\n");
+    // A slow server: the cancelled reply arrives only after QUIT was sent.
+    server.expect("TOP 2 10", FakePop3Server::Reply(""));
+    server.expect("QUIT", "+OK\r\nSubject: two\r\n\r\n.\r\n+OK bye\r\n");
     WizardFixture fx;
     TmainForm* f = fx.start();
     f->options.previewLines = 10;
