@@ -4,6 +4,7 @@
 #include "mail/Exception.h"
 #include "mail/IntegerText.h"
 #include "mail/LocalTime.h"
+#include "mail/TokenScanner.h"
 #include "mail/Tokenizer.h"
 
 #include <array>
@@ -119,8 +120,14 @@ void applyLocalOffset(double& value) {
 
 double parseDate(std::string_view text, double& target) {
     try {
+        // Tokens beyond the zone are never read; keeping them would let a
+        // long hostile value cost memory many times its size.
+        constexpr std::size_t readTokens = 11;
         TTokens tokens;
-        tokenize(text, tokens);
+        scanTokens(text, [&tokens](std::string_view token, TTokenKind kind) {
+            if (tokens.size() < readTokens)
+                tokens.push_back(TToken{{}, std::string(token), kind});
+        });
         const std::size_t k =
             !tokens.empty() && !tokens[0].text.empty() && isDigit(tokens[0].text[0]) ? 0 : 2;
         const int day = numberAt(tokens, k);

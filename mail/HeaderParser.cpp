@@ -4,6 +4,7 @@
 #include "mail/EmailId.h"
 #include "mail/Exception.h"
 #include "mail/IntegerText.h"
+#include "mail/TokenScanner.h"
 
 namespace {
 
@@ -131,11 +132,17 @@ std::string normalizeFieldValue(std::string_view value) {
 }
 
 std::int32_t parsePriority(std::string_view value) {
-    TTokens tokens;
-    tokenize(value, tokens);
-    if (tokens.empty())
+    // Only the first token is read, so the rest is not kept.
+    bool any = false;
+    std::string first;
+    scanTokens(value, [&](std::string_view token, TTokenKind) {
+        if (!any)
+            first.assign(token);
+        any = true;
+    });
+    if (!any)
         throw EConvertError("Invalid priority format");
-    const std::optional<std::int32_t> number = readInteger(tokens.front().text);
+    const std::optional<std::int32_t> number = readInteger(first);
     if (!number)
         throw EConvertError("Invalid priority format");
     return *number;

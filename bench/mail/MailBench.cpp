@@ -146,6 +146,14 @@ void BM_headerLines(benchmark::State& state) {
     parseHostile(state, repeated("X-Line: some value\r\n", state.range(0)) + "\r\nbody\r\n");
 }
 
+// Readers that need only the first tokens of a long value of tiny tokens.
+void BM_dateOfTinyTokens(benchmark::State& state) {
+    parseHostile(state, "Date: " + repeated("a,", state.range(0)) + "\r\n\r\n");
+}
+void BM_priorityOfTinyTokens(benchmark::State& state) {
+    parseHostile(state, "X-Priority: " + repeated("a,", state.range(0)) + "\r\n\r\n");
+}
+
 // Word starts that never complete, and words that all decode.
 void BM_encodedWordsBroken(benchmark::State& state) {
     const std::string text = repeated("=?a?q?=?", state.range(0));
@@ -181,6 +189,11 @@ BENCHMARK(BM_headerLines)
     ->Range(25000, 200000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_dateOfTinyTokens)->RangeMultiplier(2)->Range(25000, 200000)->Complexity(benchmark::oN);
+BENCHMARK(BM_priorityOfTinyTokens)
+    ->RangeMultiplier(2)
+    ->Range(25000, 200000)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_encodedWordsBroken)
     ->RangeMultiplier(2)
     ->Range(25000, 200000)

@@ -5,6 +5,23 @@
 #include <QTest>
 #include <cstdlib>
 #include <ctime>
+#include <new>
+
+// Bytes asked of the heap, to show what parsing a hostile value costs.
+static std::size_t heapBytes = 0;
+
+void* operator new(std::size_t size) {
+    heapBytes += size;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 class HeaderParserTest : public QObject {
     Q_OBJECT
@@ -24,6 +41,8 @@ private slots:
     void fields();
     void secondParse();
     void hostileText();
+    void longValuesCostTheirSize_data();
+    void longValuesCostTheirSize();
 };
 
 void HeaderParserTest::initTestCase() {
@@ -297,6 +316,29 @@ void HeaderParserTest::hostileText() {
     TMail mail;
     parseMail(longLine, mail);
     QCOMPARE(mail.subject.size(), std::size_t(1 << 20));
+}
+
+void HeaderParserTest::longValuesCostTheirSize_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("Date") << QByteArray("Date");
+    QTest::newRow("X-Priority") << QByteArray("X-Priority");
+    QTest::newRow("Subject") << QByteArray("Subject");
+    QTest::newRow("unknown field") << QByteArray("X-Junk");
+}
+
+// A megabyte value of one-character tokens: the readers that look at the
+// first few tokens must not keep a million of them.
+void HeaderParserTest::longValuesCostTheirSize() {
+    QFETCH(QByteArray, field);
+    std::string text = field.toStdString() + ": 2 Mar 1998 10:00:00 GMT";
+    while (text.size() < (1 << 20))
+        text += " a,";
+    text += "\r\n\r\n";
+    TMail mail;
+    const std::size_t before = heapBytes;
+    parseMail(text, mail);
+    const std::size_t used = heapBytes - before;
+    QVERIFY2(used < 8 * text.size(), qPrintable(QString::number(used)));
 }
 
 QTEST_APPLESS_MAIN(HeaderParserTest)
