@@ -116,13 +116,18 @@ bool TmainForm::retrieveHeaders() {
         if (!SizeOnlyCheck->isChecked()) {
             const int count = static_cast<int>(mails.size());
             for (int p = 1; p <= count; ++p) {
-                showStatus(
-                    receiveBitmap, "Retrieving ...",
-                    format("Retrieving header %d of %d ... Please wait.", p, pop3->mailCount()));
+                const std::string text =
+                    format("Retrieving header %d of %d ... Please wait.", p, pop3->mailCount());
+                // The picture is the same for every header; drawing it once keeps a large
+                // mailbox's scan fast.
+                if (p == 1)
+                    showStatus(receiveBitmap, "Retrieving ...", text);
+                else if (statusForm != nullptr)
+                    statusForm->setStatus("Retrieving ...", text);
                 if (statusForm != nullptr)
                     statusForm->setProgress(p, pop3->mailCount());
-                const std::string text = pop3->Top(p, options.previewLines);
-                parseMail(text, *mails[static_cast<std::size_t>(p - 1)]);
+                parseMail(pop3->Top(p, options.previewLines),
+                          *mails[static_cast<std::size_t>(p - 1)]);
             }
         }
     } catch (const EWinSockAbort&) {

@@ -29,7 +29,7 @@ void toFinishPage(TmainForm* f) {
     QCOMPARE(f->currentPage(), 3);
 }
 
-// A stand-in e-mail program that writes its arguments and working folder to a file.
+// An e-mail program for the test: it writes its arguments and working folder to a file.
 QString writeRecorder(const QString& dir, const QString& output) {
     QDir().mkpath(dir);
     const QString path = dir + "/record args.sh";
