@@ -193,8 +193,7 @@ QHostAddress TIPSocket::ResolveHost(const std::string& host) {
     hostLookupDone = false;
     hostEntry.clear();
     beginWait();
-    lookupTask =
-        QHostInfo::lookupHost(text, this, [this](const QHostInfo& info) { onHostLookup(info); });
+    lookupTask = QHostInfo::lookupHost(text, this, SLOT(onHostLookup(QHostInfo)));
     SocketTrace("WSAAsyncGetHostName() - hostname:" + host + ", ret:" + std::to_string(lookupTask));
     wait(WaitFor::hostLookup, "Aborted while resolving host.");
     lookupTask = -1;

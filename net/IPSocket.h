@@ -115,6 +115,11 @@ protected:
     // Bytes received but not read yet.
     bool hasBufferedBytes() const;
 
+private slots:
+    // A slot by name: Qt frees nothing it allocated for a functor when a
+    // look-up is aborted.
+    void onHostLookup(const QHostInfo& info);
+
 private:
     enum class WaitFor { hostLookup, connect, read, handshake };
 
@@ -127,7 +132,6 @@ private:
 
     QTcpSocket* createSocket();
     void dropSocket();
-    void onHostLookup(const QHostInfo& info);
     void onConnected(QTcpSocket* socket);
     void onSocketError(QTcpSocket* socket, int qtError);
     void onReadyRead(QTcpSocket* socket);
