@@ -168,7 +168,15 @@ bool TmainForm::askPassword() {
 
 bool TmainForm::deleteSelectedMails() {
     bool result = true;
-    startOperation(deleteBitmap, "Deleting ...", "Deleting message  ...", true);
+    int first = 0;
+    for (const auto& mail : mails) {
+        if (mail->markedForDeletion) {
+            first = mail->msgNumber;
+            break;
+        }
+    }
+    startOperation(deleteBitmap, "Deleting ...",
+                   "Deleting message " + std::to_string(first) + " ...", true);
     try {
         deletedCount = 0;
         for (const auto& mail : mails) {
