@@ -6,6 +6,12 @@
 #include <memory>
 #include <string>
 
+// The tests name only the fields they care about; GCC 12 warns about every
+// field a designated initializer leaves to its default.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+
 struct MailFields {
     int msgNumber = 1;
     int size = 1000;
