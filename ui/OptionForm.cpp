@@ -18,6 +18,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/ExTableForm.h"
 #include "ui/HelpContext.h"
+#include "ui/WrapLabel.h"
 #include "util/DisplayText.h"
 #include "util/ListSelection.h"
 #include "util/MessageBoxes.h"
@@ -32,9 +33,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = {}) {
 }
 
 QLabel* makeDescription(QWidget* parent, const char* name) {
-    QLabel* label = makeLabel(parent, name);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* label = new TWrapLabel(parent);
+    label->setObjectName(name);
     label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
     return label;
 }

@@ -121,6 +121,8 @@ private slots:
     void nothingSelectedDisablesRemoveAndProperties();
     void descriptionsShowHighestSelectedRow();
     void descriptionsArePlainText();
+    void longDescriptionsStayVisible_data();
+    void longDescriptionsStayVisible();
     void removePrograms_data();
     void removePrograms();
     void renamingShowsInBothListsAtOnce();
@@ -318,6 +320,42 @@ void TestOptionForm::descriptionsArePlainText() {
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QVERIFY(label->text().startsWith("Account for <b>bold</b> connecting"));
     QCOMPARE(child<QListWidget>(form, "accListBox")->item(0)->text(), QString("<i>x</i>"));
+}
+
+void TestOptionForm::longDescriptionsStayVisible_data() {
+    QTest::addColumn<QString>("label");
+    QTest::newRow("account") << "accDescLabel";
+    QTest::newRow("program") << "prgDescLabel";
+}
+
+void TestOptionForm::longDescriptionsStayVisible() {
+    // Host names and paths without blanks are longer than a line of the fixed dialog.
+    QFETCH(QString, label);
+    TOptions options = makeOptions("A", "P");
+    options.accounts[0].userId = "john.doe.with.a.long.name@mail.example.invalid";
+    options.accounts[0].popServer = "pop.averyveryverylonghostnamethatgoesonandon.example.invalid";
+    options.eclients[0].target =
+        "\"/opt/mail.client.averyveryverylongdirectorynamewithoutanybreaks/bin/mail\"";
+    options.eclients[0].startIn = "/home/someone/with.a.rather.long.working.directory.name";
+    ToptionForm form;
+    form.setOptions(&options);
+    form.show();
+    select(child<QListWidget>(form, "accListBox"), {0});
+    select(child<QListWidget>(form, "prgListBox"), {0});
+    form.setActiveTab(label == "accDescLabel" ? ToptionForm::AccountsTab
+                                              : ToptionForm::programsTab);
+    auto* text = child<QLabel>(form, qPrintable(label));
+    QTRY_VERIFY(text->isVisible());
+    QVERIFY(text->text().contains("example.invalid") || text->text().contains("/opt/"));
+    // Nothing is cut at the right or at the bottom.
+    QVERIFY2(
+        text->minimumSizeHint().width() <= text->width(),
+        qPrintable(
+            QString("needs %1, has %2").arg(text->minimumSizeHint().width()).arg(text->width())));
+    QTRY_VERIFY2(text->heightForWidth(text->width()) <= text->height(),
+                 qPrintable(QString("needs %1, has %2")
+                                .arg(text->heightForWidth(text->width()))
+                                .arg(text->height())));
 }
 
 void TestOptionForm::removePrograms_data() {
