@@ -114,15 +114,44 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter) {
 // it would be taken as the answer to the next command. If this read is cut
 // short too, its own reply stays owed behind the older ones.
 std::size_t TPop3Socket::nextReply(bool multiLine, int* counter) {
-    owed.push_back(multiLine);
-    while (owed.size() > 1) {
-        const std::size_t end = replyEnd(owed.front(), nullptr);
-        pending.erase(0, end);
-        owed.pop_front();
-    }
+    owed.push_back(multiLine ? Owed::multiLine : Owed::line);
+    while (owed.size() > 1)
+        skipOwedReply();
     const std::size_t end = replyEnd(multiLine, counter);
     owed.clear();
     return end;
+}
+
+// Nobody reads this reply any more: its bytes are dropped as they come, so an
+// endless one does not fill memory while it waits for the next Cancel.
+void TPop3Socket::skipOwedReply() {
+    if (owed.front() != Owed::body) {
+        const std::size_t statusEnd = statusLine(nullptr);
+        if (owed.front() == Owed::line || pending[0] != '+') {
+            pending.erase(0, statusEnd);
+            owed.pop_front();
+            return;
+        }
+        // The status line's CR LF may begin the terminator of an empty reply.
+        pending.erase(0, statusEnd >= 2 ? statusEnd - 2 : 0);
+        owed.front() = Owed::body;
+    }
+    for (;;) {
+        const std::size_t end = multiLineEnd(pending);
+        if (end != std::string::npos) {
+            pending.erase(0, end);
+            owed.pop_front();
+            return;
+        }
+        // Only the last four bytes can begin the terminator.
+        if (pending.size() > 4)
+            pending.erase(0, pending.size() - 4);
+        if (!fillPending()) {
+            pending.clear();
+            owed.clear();
+            PopError("No response from server.");
+        }
+    }
 }
 
 std::string TPop3Socket::ReceiveLine() {

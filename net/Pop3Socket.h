@@ -66,6 +66,8 @@ protected:
     // A whole multi-line reply, status line and terminator included. A
     // negative status line fails at once.
     std::string ReceiveServerdata();
+    // Bytes received and kept for replies not read yet.
+    std::size_t keptBytes() const { return pending.size(); }
 
 private:
     std::string multiLine(const std::string& command);
@@ -78,6 +80,7 @@ private:
     std::size_t replyEnd(bool multiLine, int* counter);
     // Skips the rest of every reply still owed, then reads this command's one.
     std::size_t nextReply(bool multiLine, int* counter);
+    void skipOwedReply();
 
     bool m_loggedIn = false;
     int m_mailCount = 0;
@@ -85,6 +88,7 @@ private:
     // Bytes read but not yet consumed: replies may arrive back to back.
     std::string pending;
     // Replies still owed by the server, oldest first: each read that Abort cut
-    // short leaves one (a true entry is a multi-line reply).
-    std::deque<bool> owed;
+    // short leaves one. `body`: a multi-line reply whose status line is gone.
+    enum class Owed { line, multiLine, body };
+    std::deque<Owed> owed;
 };

@@ -26,12 +26,16 @@ static QString raised(const std::function<void()>& f) {
     return {};
 }
 
+struct Client : TPop3Socket {
+    using TPop3Socket::keptBytes;
+};
+
 // A client pointed at a fake server, with its trace collected.
 struct Session {
     QStringList trace;
     std::function<void(const QString&)> onLine;
     FakePop3Server server;
-    TPop3Socket pop;
+    Client pop;
     Session() {
         pop.server = server.host();
         pop.port = server.portText();
@@ -76,6 +80,7 @@ private slots:
     void restOfAnAbortedReplyIsSkipped();
     void twoCancelsInARowStayInStep();
     void endlessReplyEndsWithAbort();
+    void skippedRestIsNotKept();
     void endlessStatusLineIsRefused();
     void lineBreakInCredentialsSendsNothing_data();
     void lineBreakInCredentialsSendsNothing();
@@ -390,6 +395,29 @@ void TestPop3Fake::endlessReplyEndsWithAbort() {
             s.pop.Abort();
     });
     QCOMPARE(raised([&] { s.pop.Retrieve(1); }), "abort: Aborted while waiting for data.");
+}
+
+// After a cancelled endless reply, QUIT waits behind its rest: that rest is
+// thrown away as it comes, memory stays flat until the next Cancel.
+void TestPop3Fake::skippedRestIsNotKept() {
+    Session s;
+    s.scriptLogin("+OK 0 0\r\n");
+    Reply endless("+OK\r\n");
+    endless.fill = std::string(1000, 'y') + "\r\n";
+    endless.fillCount = -1;
+    s.server.expect("RETR 1", endless);
+    s.server.expect("QUIT", "+OK bye\r\n");
+    s.pop.Login();
+    long long abortAt = 1024 * 1024;
+    QObject::connect(&s.server, &FakePop3Server::bytesSent, &s.pop, [&](qint64 total) {
+        if (total > abortAt)
+            s.pop.Abort();
+    });
+    QCOMPARE(raised([&] { s.pop.Retrieve(1); }), "abort: Aborted while waiting for data.");
+    abortAt = s.server.bytesSentTotal() + 16 * 1024 * 1024;
+    QCOMPARE(raised([&] { s.pop.Logout(); }), "abort: Aborted while waiting for data.");
+    QVERIFY(s.server.bytesSentTotal() > abortAt);
+    QVERIFY2(s.pop.keptBytes() < 64 * 1024, qPrintable(QString::number(s.pop.keptBytes())));
 }
 
 void TestPop3Fake::endlessStatusLineIsRefused() {

@@ -34,6 +34,8 @@ void FakePop3Server::onNewConnection() {
         ++connections;
         inbox.clear();
         pieces.clear();
+        queued.clear();
+        sending = false;
         fillLeft = 0;
         connect(socket, &QTcpSocket::readyRead, this, &FakePop3Server::onReadyRead);
         connect(socket, &QTcpSocket::bytesWritten, this, &FakePop3Server::pumpFill);
@@ -68,12 +70,17 @@ void FakePop3Server::onReadyRead() {
 }
 
 void FakePop3Server::play(const Reply& reply) {
-    // A reply still going out keeps its place; this one follows it.
-    const bool busy = pieceIndex < pieces.size();
-    if (!busy) {
-        pieces.clear();
-        pieceIndex = 0;
+    if (sending) {
+        queued.push_back(reply);
+        return;
     }
+    start(reply);
+}
+
+void FakePop3Server::start(const Reply& reply) {
+    sending = true;
+    pieces.clear();
+    pieceIndex = 0;
     std::size_t from = 0;
     for (std::size_t cut : reply.splitAt) {
         if (cut > from && cut < reply.bytes.size()) {
@@ -86,8 +93,7 @@ void FakePop3Server::play(const Reply& reply) {
     fill = reply.fill;
     fillLeft = fill.empty() ? 0 : reply.fillCount;
     closeWhenDone = reply.closeAfter;
-    if (!busy)
-        sendNextPiece();
+    sendNextPiece();
 }
 
 void FakePop3Server::sendNextPiece() {
@@ -109,14 +115,11 @@ void FakePop3Server::sendNextPiece() {
         pumpFill();
         return;
     }
-    if (closeWhenDone && client) {
-        closeWhenDone = false;
-        client->disconnectFromHost();
-    }
+    finishReply();
 }
 
 void FakePop3Server::pumpFill() {
-    if (!client || pieceIndex < pieces.size())
+    if (!client || !sending || pieceIndex < pieces.size() || fillLeft == 0)
         return;
     // Keep the send buffer small: the stream may be endless.
     while (fillLeft != 0 && client->bytesToWrite() < 256 * 1024) {
@@ -126,9 +129,21 @@ void FakePop3Server::pumpFill() {
             --fillLeft;
     }
     emit bytesSent(sentTotal);
-    if (fillLeft == 0 && closeWhenDone && client &&
-        client->state() == QAbstractSocket::ConnectedState) {
+    if (fillLeft == 0)
+        finishReply();
+}
+
+void FakePop3Server::finishReply() {
+    sending = false;
+    if (closeWhenDone && client && client->state() == QAbstractSocket::ConnectedState) {
         closeWhenDone = false;
+        queued.clear();
         client->disconnectFromHost();
+        return;
+    }
+    if (!queued.empty()) {
+        const Reply next = queued.front();
+        queued.erase(queued.begin());
+        start(next);
     }
 }

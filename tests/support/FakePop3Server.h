@@ -62,8 +62,10 @@ private:
     void onNewConnection();
     void onReadyRead();
     void play(const Reply& reply);
+    void start(const Reply& reply);
     void sendNextPiece();
     void pumpFill();
+    void finishReply();
 
     QTcpServer server;
     QTcpSocket* client = nullptr;
@@ -76,7 +78,10 @@ private:
     int connections = 0;
     long long sentTotal = 0;
 
-    // The reply being sent.
+    // The reply being sent, and those waiting behind it (an endless one keeps
+    // every later reply waiting, as a real server's stream would).
+    bool sending = false;
+    std::vector<Reply> queued;
     std::vector<std::string> pieces;
     std::size_t pieceIndex = 0;
     std::string fill;
