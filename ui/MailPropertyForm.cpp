@@ -98,10 +98,14 @@ QPlainTextEdit* TmailPropertyForm::makeLineMemo(const char* name) {
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setBackgroundVisible(false);
     memo->document()->setDocumentMargin(0);
+    // No fill of its own: the page behind shows through, whatever colour the
+    // style gives the tab page.
     QPalette palette = memo->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    palette.setColor(QPalette::Base, Qt::transparent);
     memo->setPalette(palette);
-    memo->setFixedHeight(memo->fontMetrics().lineSpacing() + 2);
+    memo->viewport()->setAutoFillBackground(false);
+    // Exactly one line: any more shows the top of a wrapped second line.
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing());
     memo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     memo->setFocusPolicy(Qt::ClickFocus);
     return memo;

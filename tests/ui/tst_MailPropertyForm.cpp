@@ -13,6 +13,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -53,6 +57,7 @@ private slots:
     void longTextsAreShortenedVisibly();
     void encodedWordsShownDecoded();
     void recipientScrollBarOnlyWhenWrapping();
+    void recipientMemosShowOneLineOnThePage();
     void escapeClosesOnEitherTab_data();
     void escapeClosesOnEitherTab();
     void closeButtonDestroysTheWindow();
@@ -216,6 +221,29 @@ void TestMailPropertyForm::recipientScrollBarOnlyWhenWrapping() {
              Qt::ScrollBarAlwaysOn);
     QCOMPARE(form_->findChild<QPlainTextEdit*>("bccMemo")->verticalScrollBarPolicy(),
              Qt::ScrollBarAlwaysOff);
+}
+
+// The one-line fields show no sliver of a wrapped second line and blend into
+// the page around them.
+void TestMailPropertyForm::recipientMemosShowOneLineOnThePage() {
+    auto mail = makeMail({});
+    for (int i = 0; i < 30; ++i)
+        parseEmailIds("recipient" + std::to_string(i) + "@example.org", mail->Cc);
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    auto* cc = form_->findChild<QPlainTextEdit*>("ccMemo");
+    const QTextLayout* wrapped = cc->document()->firstBlock().layout();
+    QVERIFY(wrapped->lineCount() > 1);
+    QVERIFY(cc->viewport()->height() >= qCeil(wrapped->lineAt(0).height()));
+    QVERIFY(cc->viewport()->height() <= qFloor(wrapped->lineAt(1).y()));
+
+    // The tab widget paints the page's face behind the page's controls.
+    auto* page = form_->findChild<QWidget*>("PageControl1");
+    auto* bcc = form_->findChild<QPlainTextEdit*>("bccMemo");
+    const QImage shot = page->grab().toImage();
+    const QPoint inside = bcc->mapTo(page, bcc->rect().center());
+    const QPoint beside = bcc->mapTo(page, QPoint(-3, bcc->height() / 2));
+    QCOMPARE(shot.pixelColor(inside), shot.pixelColor(beside));
 }
 
 void TestMailPropertyForm::escapeClosesOnEitherTab_data() {
