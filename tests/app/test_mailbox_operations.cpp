@@ -1,5 +1,7 @@
 // The wizard's own mailbox operations against the private dovecot, and against a
 // scripted server for the faults a real one does not make.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -122,6 +124,7 @@ private slots:
     void refusedPassword();
     void cancelWhileFetchingHeaders();
     void refusedDeletionStopsTheLoop();
+    void cancelWhileDeleting();
     void failedViewerFetchLogsOut();
     void cancelledPasswordPromptConnectsNowhere();
     void typedPasswordIsUsed();
@@ -317,6 +320,38 @@ void TestMailboxOperations::refusedDeletionStopsTheLoop() {
     QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
     QCOMPARE(fx.prompter.lastText(), message);
     QVERIFY(f->isEnabled());
+}
+
+void TestMailboxOperations::cancelWhileDeleting() {
+    FakePop3Server server;
+    loginScript(server, 3);
+    server.expect("DELE 1", "+OK\r\n");
+    server.expect("DELE 2", FakePop3Server::Reply("")); // answered only after QUIT
+    server.expect("QUIT", "+OK\r\n+OK bye\r\n");
+    QObject::connect(&server, &FakePop3Server::commandReceived, [](const QString& line) {
+        if (line == "DELE 2")
+            QTest::mouseClick(statusForm->cancelButton, Qt::LeftButton);
+    });
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->SizeOnlyCheck->setChecked(true);
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    QVERIFY(f->retrieveHeaders());
+    for (auto& mail : f->mails)
+        mail->markedForDeletion = true;
+    QVERIFY(!f->deleteSelectedMails());
+    QCOMPARE(f->deletedCount, 1);
+    QCOMPARE(fx.prompter.count(), 1);
+    QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
+    QCOMPARE(fx.prompter.lastText(),
+             std::string("You have aborted the deletion activity. Some emails may have already "
+                         "been deleted. Click OK to restart the Wizard."));
+    QVERIFY(f->isEnabled());
+    QVERIFY(!statusForm->isVisible());
+    f->logoutMailbox();
+    QCOMPARE(server.received().back(), std::string("QUIT"));
+    // DELE 3 was never sent.
+    QCOMPARE(std::count(server.received().begin(), server.received().end(), "DELE 3"), 0);
 }
 
 void TestMailboxOperations::failedViewerFetchLogsOut() {
