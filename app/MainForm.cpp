@@ -612,6 +612,9 @@ void TmainForm::AdvanceButtonClick() {
     if (optionForm->exec() == QDialog::Accepted) {
         optionForm->getOptions();
         accountsCombo->setCurrentIndex(options.defaultAccount);
+        // From the popup menu on the welcome page: its account list must not go stale.
+        if (currentPage() == welcomePage)
+            showWelcomePage();
         loadAccountPage();
         try {
             saveSettings(options, firstTime, sizeOnly());

@@ -1,4 +1,5 @@
 // The wizard's pages and the moves between them, driven as a user would.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include "app/TraceForm.h"
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/ModalDriver.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ private slots:
     void securityChangesDefaultPort();
     void portAndSecurityKeptWithAccount();
     void helpOpensTopics();
+    void optionsFromTheWelcomePage();
     void traceSwitchedDuringRun_data();
     void traceSwitchedDuringRun();
 };
@@ -407,6 +410,32 @@ void TestMainForm::traceSwitchedDuringRun() {
         QCOMPARE(text, QByteArray()); // replaced, and nothing was collected
     else
         QCOMPARE(text, QByteArray("from an earlier run\r\n"));
+}
+
+void TestMainForm::optionsFromTheWelcomePage() {
+    WizardFixture fx;
+    fx.saveBeforeStart(oneAccount(), false);
+    TmainForm* f = fx.start();
+    ModalDriver options([](QWidget* dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton*>("AddAccButton"), Qt::LeftButton);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    ModalDriver account([](QWidget* dlg) {
+        dlg->findChild<QLineEdit*>("nameEdit")->setText("Work");
+        dlg->findChild<QLineEdit*>("UserIDEdit")->setText("joe");
+        dlg->findChild<QLineEdit*>("popServerEdit")->setText("pop.example.com");
+        QTest::mouseClick(dlg->findChild<QPushButton*>("OkButton"), Qt::LeftButton);
+    });
+    f->findChild<QAction*>("Options1")->trigger();
+    QVERIFY2(options.ok(), qPrintable(options.failure()));
+    QVERIFY2(account.ok(), qPrintable(account.failure()));
+    QCOMPARE(f->currentPage(), 0);
+    auto* accounts = child<QComboBox>(f, "accountsCombo");
+    QCOMPARE(accounts->count(), 2);
+    QCOMPARE(accounts->itemText(1), QString("Work"));
+    QCOMPARE(accounts->currentText(), QString("Home"));
+    // OK saved the settings.
+    QCOMPARE(fx.stored().accounts.count(), 2);
 }
 
 QTEST_MAIN(TestMainForm)
