@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QFile>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -153,7 +154,12 @@ void TmailListForm::FormCreate() {
 
     helpbutton = new QPushButton(QStringLiteral("&Help"), this);
     helpbutton->setObjectName(QStringLiteral("helpbutton"));
-    helpbutton->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // The program's help picture, as on the wizard's help buttons; the
+    // style's own where the program's pictures are not linked in.
+    const QString helpPicture = QStringLiteral(":/pictures/help");
+    helpbutton->setIcon(QFile::exists(helpPicture)
+                            ? QIcon(helpPicture)
+                            : style()->standardIcon(QStyle::SP_DialogHelpButton));
     NextButton = new QPushButton(QStringLiteral("&Next > "), this);
     NextButton->setObjectName(QStringLiteral("NextButton"));
     CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);

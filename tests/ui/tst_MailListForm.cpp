@@ -126,6 +126,7 @@ private slots:
     void frameCloseCancelsWithoutAsking();
     void escapeAsksLikeCancel();
     void helpButtonAsksForTopic140();
+    void helpButtonShowsTheProgramsHelpPicture();
 
 private:
     void showForm();
@@ -804,6 +805,17 @@ void TestMailListForm::helpButtonAsksForTopic140() {
     setHelpHandler({});
     QCOMPARE(topics, QList<int>{140});
     QCOMPARE(helpContextOf(form_.get()), 140);
+}
+
+// The same picture as the wizard's help buttons, not the style's own.
+void TestMailListForm::helpButtonShowsTheProgramsHelpPicture() {
+    Q_INIT_RESOURCE(resources);
+    const QIcon program(QStringLiteral(":/pictures/help"));
+    QVERIFY(!program.isNull());
+    TmailListForm form;
+    auto* button = form.findChild<QPushButton*>("helpbutton");
+    const QSize size = button->iconSize();
+    QCOMPARE(button->icon().pixmap(size).toImage(), program.pixmap(size).toImage());
 }
 
 QTEST_MAIN(TestMailListForm)
