@@ -32,15 +32,10 @@ void paintUrgentSign(QPainter* painter, const QRectF& box, const QColor& color) 
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
     painter->setBrush(color);
-    // The bar narrows downwards; the dot stands apart below it.
-    QPainterPath bar;
-    bar.moveTo(2.5, 0.5);
-    bar.lineTo(5.5, 0.5);
-    bar.lineTo(4.6, 8);
-    bar.lineTo(3.4, 8);
-    bar.closeSubpath();
-    painter->drawPath(bar);
-    painter->drawRect(QRectF(3, 9.5, 2, 2));
+    // Bar and dot lie on whole units of the grid, so at its own size the
+    // sign has no blurred edges.
+    painter->drawRect(QRectF(3, 1, 2, 7));
+    painter->drawRect(QRectF(3, 9, 2, 2));
     painter->restore();
 }
 

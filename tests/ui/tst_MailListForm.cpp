@@ -98,6 +98,7 @@ private slots:
     void resizeRule();
 
     void rowsArePaintedFromTheRecords();
+    void urgentSignIsDrawnInWholePixels();
     void marksTravelBetweenFlagsAndRows();
     void headerClicksSortWithPerColumnDirection();
     void marksStayWithTheirMailsThroughSorts_data();
@@ -376,6 +377,40 @@ void TestMailListForm::rowsArePaintedFromTheRecords() {
     QCOMPARE(background, palette.color(QPalette::Active, QPalette::Highlight));
     QVERIFY(!inked(2, 0));
     QVERIFY(inked(2, 1));
+}
+
+// At its own size the exclamation mark has no blurred edges: every pixel is
+// either the row's background or its ink, on a marked row as on an unmarked one.
+void TestMailListForm::urgentSignIsDrawnInWholePixels() {
+    mails_.clear();
+    mails_.push_back(makeMail({.msgNumber = 1, .priority = 1}));
+    mails_.push_back(makeMail({.msgNumber = 2, .priority = 1, .marked = true}));
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->clearFocus();
+    QImage image(list->viewport()->size(), QImage::Format_ARGB32);
+    list->viewport()->render(&image);
+    const QPalette& palette = list->palette();
+    const QPalette::ColorRole roles[2][2] = {{QPalette::Base, QPalette::Text},
+                                             {QPalette::Highlight, QPalette::HighlightedText}};
+    for (int row = 0; row < 2; ++row) {
+        const QColor bg = palette.color(QPalette::Active, roles[row][0]);
+        const QColor ink = palette.color(QPalette::Active, roles[row][1]);
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        int inked = 0;
+        for (int x = cell.left(); x < cell.left() + 14; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c != bg && c != ink)
+                    QFAIL(qPrintable(QStringLiteral("row %1: blended pixel %2 at %3,%4")
+                                         .arg(row)
+                                         .arg(c.name())
+                                         .arg(x)
+                                         .arg(y)));
+                inked += c == ink ? 1 : 0;
+            }
+        QVERIFY(inked > 8);
+    }
 }
 
 void TestMailListForm::marksTravelBetweenFlagsAndRows() {
