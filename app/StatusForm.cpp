@@ -12,13 +12,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimerEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TStatusForm* statusForm = nullptr;
 
 namespace {
 constexpr int progressIntervalMs = 50;
 constexpr int pictureSide = 41;
+constexpr int labelWidth = 217;
+constexpr int labelHeight = 49;
 } // namespace
 
 TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
@@ -36,7 +41,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setTextFormat(Qt::PlainText);
     statusLabel->setWordWrap(true);
-    statusLabel->setMinimumSize(217, 49);
+    statusLabel->setFixedSize(labelWidth, labelHeight);
     statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     progressBar = new QProgressBar(this);
@@ -69,7 +74,39 @@ TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
 
 void TStatusForm::setStatus(const std::string& title, const std::string& text) {
     setWindowTitle(toPlainDisplay(title));
-    statusLabel->setText(toPlainDisplay(text, true));
+    const QString shown = toPlainDisplay(text, true);
+    // A label sized by its own text makes every change lay out the whole window,
+    // which costs more than fetching a header. Fixed to what the text needs, the
+    // next text of a scan changes nothing but the label itself.
+    const QRect needed = statusLabel->fontMetrics().boundingRect(
+        0, 0, labelWidth, 0x7fff, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+    statusLabel->setFixedSize(std::max(labelWidth, needed.width()),
+                              std::max(labelHeight, needed.height()));
+    // Painting it still costs more than a header; while texts come faster than
+    // the eye reads, the label paints at most every few milliseconds, and the
+    // timer paints the last one.
+    const bool held =
+        isVisible() && lastText_.isValid() && lastText_.elapsed() < progressIntervalMs;
+    if (held) {
+        statusLabel->setUpdatesEnabled(false);
+        if (!textTimer_.isActive())
+            textTimer_.start(progressIntervalMs - static_cast<int>(lastText_.elapsed()), this);
+    } else {
+        textTimer_.stop();
+        statusLabel->setUpdatesEnabled(true);
+        lastText_.start();
+    }
+    statusLabel->setText(shown);
+}
+
+void TStatusForm::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != textTimer_.timerId()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    textTimer_.stop();
+    statusLabel->setUpdatesEnabled(true);
+    lastText_.start();
 }
 
 void TStatusForm::setPicture(const QPixmap& picture) {
@@ -122,6 +159,9 @@ void TStatusForm::showEvent(QShowEvent* event) {
 void TStatusForm::hideEvent(QHideEvent* event) {
     progressBar->hide();
     lastProgress_.invalidate();
+    textTimer_.stop();
+    statusLabel->setUpdatesEnabled(true);
+    lastText_.invalidate();
     QDialog::hideEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -42,12 +43,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void postAbortRequest();
 
     QPointer<QObject> abortTarget_;
     QElapsedTimer lastProgress_;
+    QElapsedTimer lastText_;
+    QBasicTimer textTimer_;
 };
 
 extern TStatusForm* statusForm;

@@ -22,6 +22,23 @@ public:
     }
 };
 
+// Records the label's text each time it is painted.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QLabel* label, QString* painted) : label_(label), painted_(painted) {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == label_ && e->type() == QEvent::Paint)
+            *painted_ = label_->text();
+        return false;
+    }
+
+private:
+    QLabel* label_;
+    QString* painted_;
+};
+
 } // namespace
 
 class StatusFormTest : public QObject {
@@ -32,6 +49,9 @@ private slots:
     void cancelPostsAbortRequest_data();
     void cancelPostsAbortRequest();
     void progressShowsLastPositionAndHidesWithWindow();
+    void wholeTextFits_data();
+    void wholeTextFits();
+    void burstOfTextsPaintsTheLast();
 };
 
 void StatusFormTest::statusIsPlainText() {
@@ -111,6 +131,50 @@ void StatusFormTest::progressShowsLastPositionAndHidesWithWindow() {
     form.hide();
     form.show();
     QVERIFY(!bar->isVisible());
+}
+
+void StatusFormTest::wholeTextFits_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one line") << "Deleting message 7 ...";
+    QTest::newRow("wrapped") << "Connecting to pop.example.org with user id = jane.doe@example.org"
+                                "... Please wait.";
+    QTest::newRow("long word") << "Connecting to pop.a-very-long-host-name-without-any-break."
+                                  "example.org with user id = jane... Please wait.";
+    QTest::newRow("many lines") << "Details:\rone\rtwo\rthree\rfour\rfive\rsix";
+}
+
+// The label is sized by the window, not by itself: every text must still fit.
+void StatusFormTest::wholeTextFits() {
+    QFETCH(QString, text);
+    TStatusForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.setStatus("Connecting ...", "short");
+    form.setStatus("Connecting ...", text.toStdString());
+    QLabel* label = form.statusLabel;
+    QTRY_VERIFY(form.rect().contains(label->geometry()));
+    QVERIFY(label->width() >= 217);
+    QVERIFY(label->height() >= 49);
+    QVERIFY(label->width() >= label->minimumSizeHint().width());
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+}
+
+void StatusFormTest::burstOfTextsPaintsTheLast() {
+    TStatusForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString painted;
+    PaintWatch watch(form.statusLabel, &painted);
+    const int count = 300;
+    for (int p = 1; p <= count; ++p) {
+        form.setStatus(
+            "Retrieving ...",
+            QString("Retrieving header %1 of %2 ... Please wait.").arg(p).arg(count).toStdString());
+        QCOMPARE(form.statusLabel->text(),
+                 QString("Retrieving header %1 of %2 ... Please wait.").arg(p).arg(count));
+        QCoreApplication::processEvents(); // as the network wait does
+    }
+    QTRY_COMPARE(painted, QString("Retrieving header 300 of 300 ... Please wait."));
 }
 
 QTEST_MAIN(StatusFormTest)
