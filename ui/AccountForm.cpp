@@ -17,24 +17,6 @@
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
 
-namespace {
-
-QLineEdit* makeEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
-
 TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AccountForm");
     setWindowTitle("Account Properties");
