@@ -682,6 +682,12 @@ bool TmainForm::event(QEvent* e) {
 }
 
 void TmainForm::closeEvent(QCloseEvent* e) {
+    // A mailbox operation is waiting inside the POP3 client, which FormClose would free
+    // under it; the status window's Cancel is the way to stop it.
+    if (!isEnabled() && !closed_) {
+        e->ignore();
+        return;
+    }
     FormClose();
     e->accept();
     emit wizardClosed();

@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 
 #include "app/AbortRequest.h"
 #include "app/HelpWindow.h"
@@ -47,6 +50,7 @@ private slots:
     void welcomeChoices_data();
     void welcomeChoices();
     void failedCheckStaysOnWelcome();
+    void closeDuringCheckIgnored();
     void finishPageButtons();
     void cancelAsks_data();
     void cancelAsks();
@@ -220,6 +224,34 @@ void TestMainForm::failedCheckStaysOnWelcome() {
     QVERIFY(fx.prompter.lastText().rfind("Sorry,  I am not able to login. \r\rDetails: ", 0) == 0);
     QVERIFY(f->isEnabled());
     QCOMPARE(fx.stored().accounts.count(), 1);
+}
+
+void TestMainForm::closeDuringCheckIgnored() {
+    // A server that accepts and never greets keeps the check waiting.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    WizardFixture fx;
+    fx.saveBeforeStart(oneAccount("127.0.0.1", std::to_string(silent.serverPort())), false);
+    TmainForm* f = fx.start();
+    f->options.accounts[0].password = "secret";
+    bool closedWhileWaiting = false;
+    QObject::connect(&silent, &QTcpServer::newConnection, f, [&] {
+        // The title bar's close button of the disabled wizard, then the status window's Cancel.
+        f->windowHandle()->close();
+        closedWhileWaiting = !f->isVisible();
+        QCoreApplication::postEvent(f, new QEvent(abortRequestEvent));
+    });
+    QSignalSpy closed(f, &TmainForm::wizardClosed);
+    click(f, "NextButton");
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(!closedWhileWaiting);
+    QVERIFY(f->isVisible());
+    QVERIFY(f->isEnabled());
+    QVERIFY(f->pop3 != nullptr);
+    QCOMPARE(f->currentPage(), 0);
+    // Once the check is over, the close button works again.
+    f->windowHandle()->close();
+    QCOMPARE(closed.count(), 1);
 }
 
 void TestMainForm::finishPageButtons() {
