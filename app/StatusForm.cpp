@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "util/DisplayText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -148,6 +150,21 @@ void TStatusForm::reject() {
 void TStatusForm::closeEvent(QCloseEvent* event) {
     postAbortRequest();
     event->accept();
+}
+
+void TStatusForm::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // Shown over a modal window (the mail list during a viewer fetch), it
+        // would be blocked by it and its Cancel could not be clicked; as that
+        // window's own dependent it stays usable.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == this)
+            modal = nullptr;
+        create();
+        if (QWindow* own = windowHandle())
+            own->setTransientParent(modal != nullptr ? modal->window()->windowHandle() : nullptr);
+    }
+    QDialog::setVisible(visible);
 }
 
 void TStatusForm::showEvent(QShowEvent* event) {

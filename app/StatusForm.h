@@ -32,6 +32,7 @@ public:
     void setAbortTarget(QObject* target) { abortTarget_ = target; }
 
     void cancelButtonClick();
+    void setVisible(bool visible) override;
 
     QLabel* Image1;
     QLabel* statusLabel;

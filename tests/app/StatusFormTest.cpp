@@ -1,11 +1,13 @@
 #include "app/StatusForm.h"
 #include "app/AbortRequest.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -48,6 +50,7 @@ private slots:
     void pictureWhiteTakesButtonFace();
     void cancelPostsAbortRequest_data();
     void cancelPostsAbortRequest();
+    void cancelWorksOverModalWindow();
     void progressShowsLastPositionAndHidesWithWindow();
     void wholeTextFits_data();
     void wholeTextFits();
@@ -115,6 +118,29 @@ void StatusFormTest::cancelPostsAbortRequest() {
     QCOMPARE(wizard.count, 0);
     QTRY_COMPARE(wizard.count, 1);
     QCOMPARE(form.isVisible(), staysVisible);
+}
+
+// The viewer fetches run while the mail list is open as a modal window.
+void StatusFormTest::cancelWorksOverModalWindow() {
+    QDialog mailList;
+    mailList.setWindowModality(Qt::ApplicationModal);
+    mailList.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mailList));
+    AbortCounter wizard;
+    TStatusForm form;
+    form.setAbortTarget(&wizard);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Through the window, as a real click comes, so modality applies.
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {},
+                      form.cancelButton->mapTo(&form, form.cancelButton->rect().center()));
+    QTRY_COMPARE(wizard.count, 1);
+    form.hide();
+    mailList.hide();
+    // Shown again with no modal window up, it is a window of its own.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowHandle()->transientParent(), nullptr);
 }
 
 void StatusFormTest::progressShowsLastPositionAndHidesWithWindow() {
