@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 
 #include "app/MainForm.h"
 #include "net/Pop3Socket.h"
+#include "settings/ConfigDir.h"
+#include "settings/SettingsStore.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ModalDriver.h"
@@ -59,6 +62,7 @@ class TestEndToEnd : public QObject {
 private slots:
     void deleteTwoOfFive();
     void cancelInTheListDeletesNothing();
+    void layoutWriteFailureStillFinishes();
     void twoAccountsAndProgramsSurviveARestart();
 };
 
@@ -134,6 +138,33 @@ void TestEndToEnd::cancelInTheListDeletesNothing() {
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
     QVERIFY2(again.ok(), qPrintable(again.failure()));
     QCOMPARE(f->currentPage(), 3);
+}
+
+void TestEndToEnd::layoutWriteFailureStillFinishes() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(testMails(2));
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    setUpFirstAccount(f, dovecot, box);
+    fx.prompter.addAnswer(true); // "cancel?"
+    ModalDriver list([&](QWidget* dlg) {
+        // A folder where the settings file was: writing the window layout fails.
+        const QString file = settingsFilePath();
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file));
+        QTest::mouseClick(dlg->findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(list.ok(), qPrintable(list.failure()));
+    QCOMPARE(f->currentPage(), 3);
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->pop3->loggedIn());
+    QVERIFY(f->FinishLabel->text().startsWith("You did not delete any mail.\n\n"));
+    QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
+    QVERIFY(fx.prompter.lastText().find("put data error") != std::string::npos);
+    QCOMPARE(box.remaining(), (std::vector<int>{1, 2}));
+    // The store holds the unreadable file for the next start of this process.
+    takeSettingsProblems();
 }
 
 // Switch the default account, check it, delete two mails, and let Finish start
