@@ -537,6 +537,10 @@ void TmainForm::leaveWelcomePage() {
         } else if (!mails.empty()) {
             toPage = mailListPage;
         } else {
+            // QUIT waits like every other command: nothing of the wizard may start meanwhile.
+            setEnabled(false);
+            const std::unique_ptr<TmainForm, void (*)(TmainForm*)> enableAgain(
+                this, [](TmainForm* w) { w->setEnabled(true); });
             logoutMailbox();
             toPage = finishPage;
         }

@@ -21,6 +21,7 @@
 #include "app/TraceForm.h"
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/FakePop3Server.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void welcomeChoices();
     void failedCheckStaysOnWelcome();
     void closeDuringCheckIgnored();
+    void emptyMailboxLogoutKeepsWizardDisabled();
     void finishPageButtons();
     void cancelAsks_data();
     void cancelAsks();
@@ -252,6 +254,34 @@ void TestMainForm::closeDuringCheckIgnored() {
     // Once the check is over, the close button works again.
     f->windowHandle()->close();
     QCOMPARE(closed.count(), 1);
+}
+
+void TestMainForm::emptyMailboxLogoutKeepsWizardDisabled() {
+    FakePop3Server server;
+    server.expect("USER jane", "+OK\r\n");
+    server.expect("PASS secret", "+OK\r\n");
+    server.expect("STAT", "+OK 0 0\r\n");
+    server.expect("QUIT", FakePop3Server::Reply()); // never answered
+    WizardFixture fx;
+    fx.saveBeforeStart(oneAccount(server.host(), server.portText()), false);
+    TmainForm* f = fx.start();
+    f->options.accounts[0].password = "secret";
+    bool enabledDuringQuit = true;
+    QObject::connect(&server, &FakePop3Server::commandReceived, f, [&](const QString& line) {
+        if (line != "QUIT")
+            return;
+        enabledDuringQuit = f->isEnabled();
+        f->windowHandle()->close();
+        QCoreApplication::postEvent(f, new QEvent(abortRequestEvent));
+    });
+    QSignalSpy closed(f, &TmainForm::wizardClosed);
+    click(f, "NextButton");
+    QVERIFY(!enabledDuringQuit);
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(f->isEnabled());
+    QCOMPARE(f->currentPage(), 3);
+    QCOMPARE(fx.prompter.lastText(), std::string("Aborted while logging out"));
+    QVERIFY(child<QLabel>(f, "FinishLabel")->text().startsWith("The connection has been aborted."));
 }
 
 void TestMainForm::finishPageButtons() {
