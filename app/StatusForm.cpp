@@ -24,6 +24,8 @@ TStatusForm* statusForm = nullptr;
 namespace {
 constexpr int progressIntervalMs = 50;
 constexpr int pictureSide = 41;
+constexpr int designWidth = 301;
+constexpr int designHeight = 110;
 constexpr int labelWidth = 217;
 constexpr int labelHeight = 49;
 } // namespace
@@ -70,7 +72,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(progressBar);
     layout->addLayout(bottom);
 
-    resize(301, 110);
+    resize(designWidth, designHeight);
     move(197, 182);
 }
 
@@ -175,6 +177,9 @@ void TStatusForm::showEvent(QShowEvent* event) {
 
 void TStatusForm::hideEvent(QHideEvent* event) {
     progressBar->hide();
+    // Back to the designed size, without the band the progress bar left.
+    layout()->activate();
+    resize(designWidth, designHeight);
     lastProgress_.invalidate();
     textTimer_.stop();
     statusLabel->setUpdatesEnabled(true);

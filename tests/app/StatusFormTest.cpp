@@ -146,6 +146,8 @@ void StatusFormTest::cancelWorksOverModalWindow() {
 void StatusFormTest::progressShowsLastPositionAndHidesWithWindow() {
     TStatusForm form;
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize designed = form.size();
     auto* bar = form.findChild<QProgressBar*>(QStringLiteral("progressBar"));
     QVERIFY(bar);
     QVERIFY(!bar->isVisible());
@@ -157,6 +159,8 @@ void StatusFormTest::progressShowsLastPositionAndHidesWithWindow() {
     form.hide();
     form.show();
     QVERIFY(!bar->isVisible());
+    // The next operation's window has no empty band where the bar was.
+    QTRY_COMPARE(form.size(), designed);
 }
 
 void StatusFormTest::wholeTextFits_data() {
