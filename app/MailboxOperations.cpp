@@ -214,7 +214,21 @@ void TmainForm::logoutMailbox() {
 namespace {
 const char* const fetchFailedText =
     "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ";
+
+// A failed fetch of one mail ends the session, so a later deletion cannot act
+// on a connection in an unknown state.
+void reportFetchFailure(const std::exception& e, TPop3Socket& pop3) {
+    const auto* own = dynamic_cast<const Exception*>(&e);
+    infoBox(fetchFailedText + (own != nullptr ? own->message() : std::string(e.what())));
+    if (pop3.loggedIn()) {
+        try {
+            pop3.Logout();
+        } catch (const std::exception&) {
+            // The fetch already failed; a failed QUIT adds nothing for the user.
+        }
+    }
 }
+} // namespace
 
 bool TmainForm::retrieveMail(TMail& mail) {
     bool result = true;
@@ -225,16 +239,8 @@ bool TmainForm::retrieveMail(TMail& mail) {
         mail.source = text;
         parseMail(text, mail);
     } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        infoBox(fetchFailedText + (own != nullptr ? own->message() : std::string(e.what())));
+        reportFetchFailure(e, *pop3);
         result = false;
-        if (pop3->loggedIn()) {
-            try {
-                pop3->Logout();
-            } catch (const std::exception&) {
-                // The fetch already failed; a failed QUIT adds nothing for the user.
-            }
-        }
     }
     endOperation(false);
     return result;
@@ -248,16 +254,8 @@ bool TmainForm::retrieveMailTop(TMail& mail, int lines) {
         const std::string text = pop3->Top(mail.msgNumber, lines);
         parseMail(text, mail);
     } catch (const std::exception& e) {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        infoBox(fetchFailedText + (own != nullptr ? own->message() : std::string(e.what())));
+        reportFetchFailure(e, *pop3);
         result = false;
-        if (pop3->loggedIn()) {
-            try {
-                pop3->Logout();
-            } catch (const std::exception&) {
-                // The fetch already failed; a failed QUIT adds nothing for the user.
-            }
-        }
     }
     endOperation(false);
     return result;
