@@ -23,15 +23,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     setPropertiesWindowFlags(this);
 
     auto* pages = new QTabWidget(this);
-    pages->setObjectName("PageControl1");
-    auto* sheet = new QWidget(pages);
-    sheet->setObjectName("TabSheet1");
-    pages->addTab(sheet, "General");
-
-    auto* group = new QGroupBox("Details", sheet);
-    group->setObjectName("GroupBox1");
-    auto* sheetLayout = new QVBoxLayout(sheet);
-    sheetLayout->addWidget(group);
+    QGroupBox* group = makeDetailsPage(pages, "GroupBox1");
 
     nameEdit = makeEdit(group, "nameEdit");
     UserIDEdit = makeEdit(group, "UserIDEdit");

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 void setPropertiesWindowFlags(QDialog* dialog) {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -48,4 +51,16 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QWidge
     label->setTextFormat(Qt::PlainText);
     label->setBuddy(buddy);
     return label;
+}
+
+QGroupBox* makeDetailsPage(QTabWidget* pages, const char* groupName) {
+    pages->setObjectName("PageControl1");
+    auto* sheet = new QWidget(pages);
+    sheet->setObjectName("TabSheet1");
+    pages->addTab(sheet, "General");
+    auto* group = new QGroupBox("Details", sheet);
+    group->setObjectName(groupName);
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->addWidget(group);
+    return group;
 }

@@ -3,11 +3,13 @@
 #include <QSize>
 
 class QDialog;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QString;
+class QTabWidget;
 class QWidget;
 
 // Fixed frame with system menu and the "?" button, as the property dialogs have.
@@ -20,3 +22,5 @@ void fixDialogSize(QDialog* dialog, QSize designSize);
 // An edit and its plain-text label, named as the dialogs' controls are.
 QLineEdit* makeEdit(QWidget* parent, const char* name);
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy);
+// The one "General" page of a properties dialog with its "Details" group.
+QGroupBox* makeDetailsPage(QTabWidget* pages, const char* groupName);

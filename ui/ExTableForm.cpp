@@ -28,14 +28,7 @@ TExTableForm::TExTableForm(QWidget* parent) : QDialog(parent) {
     setPropertiesWindowFlags(this);
 
     auto* pages = new QTabWidget(this);
-    pages->setObjectName("PageControl1");
-    auto* sheet = new QWidget(pages);
-    sheet->setObjectName("TabSheet1");
-    pages->addTab(sheet, "General");
-    auto* group = new QGroupBox("Details", sheet);
-    group->setObjectName("GroupBox2");
-    auto* sheetLayout = new QVBoxLayout(sheet);
-    sheetLayout->addWidget(group);
+    QGroupBox* group = makeDetailsPage(pages, "GroupBox2");
 
     programNameEdit = makeEdit(group, "programNameEdit");
     targetEdit = makeEdit(group, "targetEdit");
