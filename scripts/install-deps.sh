@@ -10,6 +10,8 @@ PKGS=(
   dovecot-core dovecot-pop3d openssl
   gnome-keyring dbus dbus-x11 libsecret-tools
   libbenchmark-dev clang-14 libclang-rt-14-dev
+  libgmime-3.0-dev libgsasl-dev libre2-dev
+  desktop-file-utils appstream
   python3 xvfb xauth fonts-dejavu-core netbase
 )
 
