@@ -9,10 +9,13 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cctype>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 static int startCount = 0;
 
@@ -127,13 +130,29 @@ bool TIPSocket::waitDone(WaitFor what) const {
 }
 
 void TIPSocket::wait(WaitFor what, const char* abortText) {
+    bool timedOut = false;
     if (!m_aborted && !waitDone(what)) {
         QEventLoop loop;
         QEventLoop* outer = waitLoop;
         waitLoop = &loop;
-        while (!m_aborted && !waitDone(what))
+        // Only a read can wait for a server that went silent; the other waits
+        // end by the system's own limits.
+        QTimer limit;
+        if (what == WaitFor::read && readTimeoutMs > 0) {
+            limit.setSingleShot(true);
+            connect(&limit, &QTimer::timeout, &loop, [&] {
+                timedOut = true;
+                loop.quit();
+            });
+            limit.start(readTimeoutMs);
+        }
+        while (!m_aborted && !timedOut && !waitDone(what))
             loop.exec();
         waitLoop = outer;
+    }
+    if (timedOut && !m_aborted) {
+        SocketTrace("*** TIMEOUT *** no data within " + std::to_string(readTimeoutMs) + " ms");
+        throw EWinSockTimeout(timeoutText(readTimeoutMs));
     }
     if (m_aborted) {
         if (what == WaitFor::hostLookup && lookupTask >= 0) {
@@ -331,6 +350,7 @@ void TIPSocket::onReadyRead(QTcpSocket* socket) {
     lastErrorCode = 0;
     readReady = true;
     SocketTrace("Event FD_READ received, ret=0");
+    acknowledgeAtOnce(socket);
     if (OnReceive) {
         try {
             lastReceiveCount = ReceiveData(receiveBuffer.get(), receiveBlockSize);
@@ -340,6 +360,26 @@ void TIPSocket::onReadyRead(QTcpSocket* socket) {
         }
     }
     wake();
+}
+
+// Some servers write a reply and its last line in two pieces; with the delayed
+// ACK of Linux and the server's Nagle that last piece waits ~40 ms per command.
+void TIPSocket::acknowledgeAtOnce(QTcpSocket* socket) {
+#ifdef TCP_QUICKACK
+    const qintptr fd = socket->socketDescriptor();
+    if (fd >= 0) {
+        const int one = 1;
+        ::setsockopt(int(fd), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+    }
+#else
+    (void)socket;
+#endif
+}
+
+std::string TIPSocket::timeoutText(int ms) {
+    const int seconds = (ms + 999) / 1000;
+    return "The server did not answer within " + std::to_string(seconds) +
+           (seconds == 1 ? " second." : " seconds.");
 }
 
 void TIPSocket::onBytesWritten(QTcpSocket* socket) {

@@ -27,6 +27,12 @@ public:
     using EWinSockError::EWinSockError;
 };
 
+// A read that waited longer than the time-out allows.
+class EWinSockTimeout : public EWinSockError {
+public:
+    using EWinSockError::EWinSockError;
+};
+
 // A server certificate that failed verification.
 struct TCertificateProblem {
     std::string host;
@@ -101,6 +107,10 @@ public:
 
     TTraceProc OnTrace;
     TActionProc OnReceive;
+    // A read that gets no byte for this long fails with EWinSockTimeout; 0 waits
+    // until the data, the close or Abort.
+    int readTimeoutMs = 0;
+    static std::string timeoutText(int ms);
     // A certificate the user chose to trust for this server, despite its errors.
     std::string trustedFingerprint;
     // Extra certificate authorities (PEM), e.g. a test CA; defaults to
@@ -140,6 +150,7 @@ private:
     void onEncrypted(QTcpSocket* socket);
     void onSslErrors(QTcpSocket* socket);
     void handshakeFailed(const std::string& reason);
+    static void acknowledgeAtOnce(QTcpSocket* socket);
 
     QTcpSocket* socketHandle = nullptr;
     QEventLoop* waitLoop = nullptr;

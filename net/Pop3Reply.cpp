@@ -6,9 +6,11 @@ std::size_t statusLineEnd(const std::string& data, std::size_t from) {
 }
 
 std::size_t multiLineEnd(const std::string& data, std::size_t from) {
-    // Stuffing guarantees that CR LF "." CR LF occurs only as the terminator.
-    const std::size_t at = data.find("\r\n.\r\n", from);
-    return at == std::string::npos ? std::string::npos : at + 5;
+    // Stuffing guarantees that a line of a lone "." is only the terminator. The
+    // line before it may end in a bare LF on servers that break RFC 1939 (a
+    // status line "+OK\n" straight before ".\r\n"): read that too, never wait.
+    const std::size_t at = data.find("\n.\r\n", from);
+    return at == std::string::npos ? std::string::npos : at + 4;
 }
 
 std::string negativeReason(const std::string& reply) {
@@ -19,10 +21,10 @@ std::string negativeReason(const std::string& reply) {
 }
 
 std::string StripReply(const std::string& reply) {
-    std::size_t pos = reply.find("\r\n");
+    std::size_t pos = reply.find('\n');
     if (pos == std::string::npos)
         return {};
-    pos += 2;
+    pos += 1;
     if (reply.size() < pos + 3)
         return {};
     const std::size_t end = reply.size() - 3;

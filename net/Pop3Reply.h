@@ -7,7 +7,7 @@
 // Position just past the LF that ends the first line at or after `from`, or
 // npos when the line is not complete yet.
 std::size_t statusLineEnd(const std::string& data, std::size_t from = 0);
-// Position just past the CR LF "." CR LF that ends a multi-line reply; the
+// Position just past the (CR) LF "." CR LF that ends a multi-line reply; the
 // search starts at `from` (the CR LF of the status line may belong to the
 // terminator). npos when not complete yet.
 std::size_t multiLineEnd(const std::string& data, std::size_t from = 0);

@@ -3,8 +3,10 @@
 #include "mail/Tokenizer.h"
 #include "net/Pop3Reply.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <exception>
 
 // StrToInt's rules: an optional sign and decimal digits, nothing else.
 template <typename T> static T integerValue(const std::string& text) {
@@ -87,19 +89,60 @@ std::size_t TPop3Socket::statusLine(int* counter) {
 }
 
 // End in `pending` of the reply that starts there, reading as needed. A
-// multi-line reply whose status line is not positive is one line.
-std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter) {
+// multi-line reply whose status line is not positive is one line. A reply
+// longer than `limit` beyond its status line fails, or with `cut` given keeps
+// only that much: the rest is read and dropped as it arrives, so memory stays
+// flat however much the server sends.
+std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter, std::size_t limit, bool* cut) {
     const std::size_t statusEnd = statusLine(counter);
     if (!multiLine || pending[0] != '+')
         return statusEnd;
-    // The status line's own CR LF may begin the terminator of an empty reply.
+    // The status line's own line end may begin the terminator of an empty reply.
     const std::size_t searchStart = statusEnd >= 2 ? statusEnd - 2 : 0;
+    const std::size_t keep = limit == std::string::npos ? limit : statusEnd + limit;
+    bool cutting = false;
     std::size_t from = searchStart;
     for (;;) {
         const std::size_t end = multiLineEnd(pending, from);
-        if (end != std::string::npos)
-            return end;
-        from = std::max(searchStart, pending.size() >= 4 ? pending.size() - 4 : 0);
+        if (end != std::string::npos) {
+            if (!cutting && end <= keep)
+                return end;
+            if (!cut) {
+                pending.clear();
+                owed.clear();
+                Disconnect();
+                PopError("The reply is far larger than the server announced; the rest was not "
+                         "read.");
+            }
+            // What is kept ends with a terminator of its own so it reads as a reply.
+            std::string rest = pending.substr(end);
+            pending.resize(std::min(keep, end));
+            pending += "\r\n.\r\n";
+            const std::size_t replyEnd = pending.size();
+            pending += rest;
+            *cut = true;
+            return replyEnd;
+        }
+        if (pending.size() > keep) {
+            if (!cut) {
+                pending.clear();
+                owed.clear();
+                Disconnect();
+                PopError("The reply is far larger than the server announced; the rest was not "
+                         "read.");
+            }
+            if (!cutting) {
+                cutting = true;
+                PopTrace("Reply longer than " + std::to_string(limit) +
+                         " bytes: the rest is read and dropped.");
+            }
+            // Only the last bytes can begin the terminator.
+            if (pending.size() > keep + 4)
+                pending.erase(keep, pending.size() - keep - 4);
+            from = keep >= 3 ? keep - 3 : 0;
+        } else {
+            from = std::max(searchStart, pending.size() >= 4 ? pending.size() - 4 : 0);
+        }
         if (counter)
             PopTrace("ReceiveServerdata() - repeat " + std::to_string((*counter)++));
         if (!fillPending()) {
@@ -113,11 +156,11 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter) {
 // The rest of a reply whose read was aborted still comes first; without this
 // it would be taken as the answer to the next command. If this read is cut
 // short too, its own reply stays owed behind the older ones.
-std::size_t TPop3Socket::nextReply(bool multiLine, int* counter) {
+std::size_t TPop3Socket::nextReply(bool multiLine, int* counter, std::size_t limit, bool* cut) {
     owed.push_back(multiLine ? Owed::multiLine : Owed::line);
     while (owed.size() > 1)
         skipOwedReply();
-    const std::size_t end = replyEnd(multiLine, counter);
+    const std::size_t end = replyEnd(multiLine, counter, limit, cut);
     owed.clear();
     return end;
 }
@@ -168,9 +211,9 @@ std::string TPop3Socket::ReceiveServerdata() {
 
 // With `refused` given, a negative status line is consumed and reported there
 // instead of raising.
-std::string TPop3Socket::receiveMultiLine(bool* refused) {
+std::string TPop3Socket::receiveMultiLine(bool* refused, std::size_t limit, bool* cut) {
     int counter = 1;
-    const std::size_t end = nextReply(true, &counter);
+    const std::size_t end = nextReply(true, &counter, limit, cut);
     if (pending[0] != '+') {
         // A refusal is one line: it is judged at once, no terminator follows.
         std::string line = pending.substr(0, end);
@@ -222,14 +265,18 @@ static bool offersStls(const std::vector<std::string>& capabilities) {
 void TPop3Socket::openSession() {
     pending.clear();
     owed.clear();
+    m_capabilities.clear();
+    m_greeting.clear();
     Connect(server, port);
     if (security == secSslTls)
         StartTls(server);
-    PopTrace(ReceiveLine());
+    m_greeting = ReceiveLine();
+    PopTrace(m_greeting);
+    m_capabilities = capabilities();
     if (security != secStartTls)
         return;
     // Never fall back to plain text: the password would travel in clear.
-    if (!offersStls(capabilities())) {
+    if (!offersStls(m_capabilities)) {
         Disconnect();
         PopError("The server does not offer STLS, so the password was not sent.");
     }
@@ -251,7 +298,21 @@ void TPop3Socket::openSession() {
     }
     StartTls(server);
     // What was learnt before TLS cannot be trusted; ask again.
-    capabilities();
+    m_capabilities = capabilities();
+}
+
+bool TPop3Socket::offers(const std::string& capability) const {
+    for (const std::string& line : m_capabilities) {
+        std::string rest;
+        const std::string word = SplitFirstWord(line, rest);
+        if (word.size() == capability.size() &&
+            std::equal(word.begin(), word.end(), capability.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) ==
+                       std::toupper(static_cast<unsigned char>(b));
+            }))
+            return true;
+    }
+    return false;
 }
 
 void TPop3Socket::Login() {
@@ -274,19 +335,150 @@ void TPop3Socket::Login() {
                 trustedFingerprint = e.problem.fingerprint;
             }
         }
-        PopTrace(SendLine("USER " + account));
-        PopTrace(ReceiveLine());
-        SendLine("PASS " + password);
-        PopTrace("PASS *****");
-        PopTrace(ReceiveLine());
+        PopTrace(pipelining() ? "Server offers PIPELINING: the scan sends its commands without "
+                                "waiting for each reply."
+                              : "Server does not offer PIPELINING: one command at a time.");
+        try {
+            PopTrace(SendLine("USER " + account));
+            PopTrace(ReceiveLine());
+            SendLine("PASS " + password);
+            PopTrace("PASS *****");
+            PopTrace(ReceiveLine());
+        } catch (const EWinSockAbort&) {
+            throw;
+        } catch (const EWinSockError& e) {
+            // Some servers take passwords only under TLS and say so only by offering STLS.
+            if (!encrypted() && offers("STLS"))
+                throw EWinSockError(e.message() +
+                                    " - the server asks for a secure connection: choose "
+                                    "\"STARTTLS (STLS)\" for this account.");
+            throw;
+        }
         m_loggedIn = true;
-        if (Stat() != 0)
-            List();
+        readMailbox();
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
         PopError("Unable to login to mail server (" + e.message() + ")");
     }
+}
+
+// STAT, LIST and UIDL: one round trip together when the server pipelines.
+void TPop3Socket::readMailbox() {
+    f_MailList.clear();
+    f_UidList.clear();
+    const bool uidl = offers("UIDL");
+    if (!pipelining()) {
+        if (Stat() != 0) {
+            List();
+            if (uidl) {
+                PopTrace(SendLine("UIDL"));
+                bool refused = false;
+                const std::string reply = receiveMultiLine(&refused);
+                PopTrace(reply);
+                if (!refused)
+                    readUniqueIds(reply);
+            }
+        }
+        return;
+    }
+    std::string batch = "STAT\r\nLIST\r\n";
+    if (uidl)
+        batch += "UIDL\r\n";
+    SendData(batch.data(), int(batch.size()));
+    PopTrace("STAT");
+    PopTrace("LIST");
+    if (uidl)
+        PopTrace("UIDL");
+    // Each reply is read even when an earlier one failed, so none is left for
+    // a later command to take as its own.
+    std::string failure;
+    std::exception_ptr conversion;
+    try {
+        const std::string reply = ReceiveLine();
+        PopTrace(reply);
+        TTokens tokens;
+        tokenize(reply, tokens);
+        if (tokens.size() < 3)
+            failure = "Stat command error";
+        else {
+            m_mailCount = integerValue<int>(tokens[1].text);
+            m_mailboxSize = integerValue<int64_t>(tokens[2].text);
+        }
+    } catch (const EConvertError&) {
+        // Raised as from Stat(), once the other replies are read.
+        conversion = std::current_exception();
+    }
+    bool refused = false;
+    std::string reply = receiveMultiLine(&refused);
+    PopTrace(reply);
+    if (refused && failure.empty())
+        failure = "Fail to get a list of mails. (Reason: " + negativeReason(reply) + ")";
+    if (!refused) {
+        f_MailList = splitLines(reply);
+        if (!f_MailList.empty())
+            f_MailList.erase(f_MailList.begin());
+        if (!f_MailList.empty())
+            f_MailList.pop_back();
+    }
+    if (uidl) {
+        refused = false;
+        reply = receiveMultiLine(&refused);
+        PopTrace(reply);
+        if (!refused)
+            readUniqueIds(reply);
+    }
+    if (!failure.empty())
+        PopError(failure);
+    if (conversion)
+        std::rethrow_exception(conversion);
+    if (m_mailCount == 0)
+        f_MailList.clear();
+}
+
+// RFC 1939 7: "n uid", uid of 1 to 70 characters 0x21..0x7E. A reply that
+// does not hold exactly one valid id per mail is not used at all: mails must
+// never be told apart by a guess.
+void TPop3Socket::readUniqueIds(const std::string& reply) {
+    std::vector<std::string> lines = splitLines(reply);
+    if (lines.size() < 2)
+        return;
+    lines.erase(lines.begin());
+    lines.pop_back();
+    std::vector<std::string> ids(std::size_t(std::max(m_mailCount, 0)));
+    std::size_t found = 0;
+    for (const std::string& line : lines) {
+        std::string uid;
+        const std::string number = SplitFirstWord(line, uid);
+        int n = 0;
+        try {
+            n = integerValue<int>(number);
+        } catch (const EConvertError&) {
+            n = 0;
+        }
+        const bool valid = !uid.empty() && uid.size() <= 70 &&
+                           std::all_of(uid.begin(), uid.end(), [](char c) {
+                               return static_cast<unsigned char>(c) > 0x20 &&
+                                      static_cast<unsigned char>(c) < 0x7f;
+                           });
+        if (n < 1 || std::size_t(n) > ids.size() || !valid || !ids[std::size_t(n) - 1].empty()) {
+            PopTrace("UIDL reply not usable; mails are not cached or matched by id.");
+            return;
+        }
+        ids[std::size_t(n) - 1] = uid;
+        ++found;
+    }
+    if (found != ids.size()) {
+        PopTrace("UIDL reply not usable; mails are not cached or matched by id.");
+        return;
+    }
+    f_UidList = std::move(ids);
+}
+
+std::string TPop3Socket::uniqueId(int n) const {
+    if (n < 1 || std::size_t(n) > f_UidList.size())
+        return {};
+    return f_UidList[std::size_t(n) - 1];
 }
 
 int TPop3Socket::Stat() {
@@ -327,16 +519,46 @@ int TPop3Socket::MailSize(int n) {
     return integerValue<int>(rest);
 }
 
-std::string TPop3Socket::multiLine(const std::string& command) {
+std::string TPop3Socket::multiLine(const std::string& command, std::size_t limit, bool* cut) {
     PopTrace(SendLine(command));
-    return StripReply(ReceiveServerdata());
+    return StripReply(receiveMultiLine(nullptr, limit, cut));
+}
+
+std::size_t TPop3Socket::retrieveLimit(int n) const {
+    std::size_t size = 0;
+    if (n >= 1 && std::size_t(n) <= f_MailList.size()) {
+        std::string rest;
+        SplitFirstWord(f_MailList[std::size_t(n) - 1], rest);
+        try {
+            size = std::size_t(std::max<int64_t>(integerValue<int64_t>(rest), 0));
+        } catch (const EConvertError&) {
+            size = 0;
+        }
+    }
+    if (size == 0)
+        return std::string::npos;
+    // Stuffing adds at most one byte per three; servers count line ends differently.
+    return size + size / 2 + 64 * 1024;
 }
 
 std::string TPop3Socket::Top(int n, int lines) {
+    bool cut = false;
+    return topText(n, lines, &cut);
+}
+
+void TPop3Socket::traceTop(int n, int lines, const std::string& text, bool cut) {
+    PopTrace("Received top " + std::to_string(lines) + " lines for mail # " + std::to_string(n) +
+             " (" + std::to_string(text.size()) + " bytes).");
+    if (cut)
+        PopTrace("Mail # " + std::to_string(n) + ": header larger than " +
+                 std::to_string(maxTopBytes) + " bytes; the rest was dropped.");
+}
+
+std::string TPop3Socket::topText(int n, int lines, bool* cut) {
     try {
-        std::string text = multiLine("TOP " + std::to_string(n) + " " + std::to_string(lines));
-        PopTrace("Received top " + std::to_string(lines) + " lines for mail # " +
-                 std::to_string(n) + " (" + std::to_string(text.size()) + " bytes).");
+        std::string text =
+            multiLine("TOP " + std::to_string(n) + " " + std::to_string(lines), maxTopBytes, cut);
+        traceTop(n, lines, text, *cut);
         return text;
     } catch (const EWinSockAbort&) {
         throw;
@@ -348,7 +570,7 @@ std::string TPop3Socket::Top(int n, int lines) {
 
 std::string TPop3Socket::Retrieve(int n) {
     try {
-        std::string text = multiLine("RETR " + std::to_string(n));
+        std::string text = multiLine("RETR " + std::to_string(n), retrieveLimit(n));
         PopTrace("Received mail " + std::to_string(n) + ". (" + std::to_string(text.size()) +
                  " bytes)");
         return text;
@@ -384,4 +606,170 @@ void TPop3Socket::Logout() {
     }
     m_loggedIn = false;
     Disconnect();
+}
+
+void TPop3Socket::DropSession() {
+    pending.clear();
+    owed.clear();
+    m_loggedIn = false;
+    Disconnect();
+}
+
+void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TTopProc& onText) {
+    if (!pipelining()) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            bool cut = false;
+            std::string text = topText(numbers[i], lines, &cut);
+            onText(i, std::move(text), cut);
+        }
+        return;
+    }
+    PopTrace("Pipelining " + std::to_string(numbers.size()) + " TOP commands, at most " +
+             std::to_string(pipelineWindow) + " in flight.");
+    const std::size_t window = std::max<std::size_t>(pipelineWindow, 1);
+    std::size_t sent = 0;
+    std::size_t done = 0;
+    try {
+        while (done < numbers.size()) {
+            // Refilled by halves: fewer, larger writes.
+            if (sent < numbers.size() && sent - done <= window / 2) {
+                std::string batch;
+                while (sent < numbers.size() && sent - done < window) {
+                    const std::string command =
+                        "TOP " + std::to_string(numbers[sent]) + " " + std::to_string(lines);
+                    PopTrace(command);
+                    batch += command;
+                    batch += "\r\n";
+                    ++sent;
+                }
+                SendData(batch.data(), int(batch.size()));
+            }
+            const int n = numbers[done];
+            std::string text;
+            bool cut = false;
+            try {
+                text = StripReply(receiveMultiLine(nullptr, maxTopBytes, &cut));
+            } catch (const EWinSockAbort&) {
+                throw;
+            } catch (const EWinSockError& e) {
+                PopError("Unable to retrieve top lines for mail " + std::to_string(n) +
+                         ". (Reason: " + e.message() + ")");
+            }
+            // A status line inside the text means the replies slipped against the
+            // commands: every later mail would get another mail's header.
+            if (text.rfind("+OK", 0) == 0 || text.rfind("-ERR", 0) == 0)
+                PopError("The server's replies do not match the commands sent (mail " +
+                         std::to_string(n) + "); the scan was stopped.");
+            traceTop(n, lines, text, cut);
+            onText(done, std::move(text), cut);
+            ++done;
+        }
+    } catch (...) {
+        // Replies still in flight would be taken for later commands' answers.
+        if (sent != done)
+            DropSession();
+        throw;
+    }
+}
+
+void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
+                             const std::function<void(std::size_t)>& onDeleted) {
+    if (!pipelining()) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            Delete(numbers[i]);
+            onDeleted(i);
+        }
+        return;
+    }
+    PopTrace("Pipelining " + std::to_string(numbers.size()) + " DELE commands, at most " +
+             std::to_string(pipelineWindow) + " in flight.");
+    const std::size_t window = std::max<std::size_t>(pipelineWindow, 1);
+    const int savedTimeout = readTimeoutMs;
+    std::size_t sent = 0;
+    std::size_t done = 0;
+    std::exception_ptr failure;
+    while (done < sent || (!failure && sent < numbers.size())) {
+        try {
+            if (!failure && sent < numbers.size() && sent - done <= window / 2) {
+                std::string batch;
+                while (sent < numbers.size() && sent - done < window) {
+                    const std::string command = "DELE " + std::to_string(numbers[sent]);
+                    PopTrace(command);
+                    batch += command;
+                    batch += "\r\n";
+                    ++sent;
+                }
+                SendData(batch.data(), int(batch.size()));
+            }
+            const int n = numbers[done];
+            std::string reply;
+            try {
+                reply = ReceiveLine();
+            } catch (const EWinSockAbort&) {
+                // The reply is still to come: read it again below, not skip it.
+                if (!owed.empty())
+                    owed.pop_back();
+                throw;
+            } catch (const EWinSockError& e) {
+                if (!connected())
+                    throw;
+                ++done;
+                PopError("Unable to delete mail " + std::to_string(n) + ". (Reason: " +
+                         e.message() + ")");
+            }
+            PopTrace(reply);
+            ++done;
+            onDeleted(done - 1);
+        } catch (const EWinSockError&) {
+            const bool first = !failure;
+            if (first)
+                failure = std::current_exception();
+            if (!first || !connected() || done == sent) {
+                if (done != sent) {
+                    PopTrace("Replies of " + std::to_string(sent - done) +
+                             " DELE commands could not be read; the session is dropped.");
+                    DropSession();
+                }
+                break;
+            }
+            // No further DELE is sent; the replies of those already sent are read
+            // within a short grace, so the count stays true.
+            readTimeoutMs = savedTimeout > 0 ? std::min(savedTimeout, 2000) : 2000;
+        }
+    }
+    readTimeoutMs = savedTimeout;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TPop3Socket::KeepAlive() {
+    if (!m_loggedIn || !connected())
+        return;
+    try {
+        PopTrace(SendLine("NOOP"));
+        owed.push_back(Owed::line);
+    } catch (const EWinSockError&) {
+        // Found again, and handled, by the next command.
+    }
+}
+
+bool TPop3Socket::Probe(int timeoutMs) {
+    if (!m_loggedIn || !connected())
+        return false;
+    const int saved = readTimeoutMs;
+    readTimeoutMs = timeoutMs;
+    bool alive = true;
+    try {
+        PopTrace(SendLine("NOOP"));
+        PopTrace(ReceiveLine());
+    } catch (const EWinSockAbort&) {
+        readTimeoutMs = saved;
+        throw;
+    } catch (const EWinSockError&) {
+        alive = false;
+    }
+    readTimeoutMs = saved;
+    if (!alive)
+        DropSession();
+    return alive;
 }

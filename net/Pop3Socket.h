@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,17 @@ public:
     explicit TPop3Socket(QObject* owner = nullptr);
     ~TPop3Socket() override;
 
-    // Connects to server:port, sends USER and PASS, then STAT and (for a
-    // non-empty mailbox) LIST.
+    // Commands of one pipelined batch in flight at most (RFC 2449 PIPELINING);
+    // small enough that neither side's buffers fill, large enough to hide the
+    // round trip (see bench/net).
+    static constexpr std::size_t defaultPipelineWindow = 512;
+    // A TOP reply keeps at most this beyond its status line; the rest is read
+    // and dropped.
+    static constexpr std::size_t maxTopBytes = 2 * 1024 * 1024;
+
+    // Connects to server:port, asks CAPA, sends USER and PASS, then STAT, LIST
+    // (for a non-empty mailbox) and UIDL (when offered), pipelined when the
+    // server allows it.
     void Login();
     int Stat();
     void List();
@@ -36,6 +46,36 @@ public:
     std::string Retrieve(int n);
     void Delete(int n);
     void Logout();
+
+    // TOP of every mail in `numbers`, in order; `onText(i, text, cut)` gets the
+    // text of numbers[i] as it arrives (`cut`: longer than maxTopBytes, the rest
+    // dropped). Pipelined when the server offers it, else one command at a time.
+    // A failure or an abort ends the session (nothing more is read from it).
+    using TTopProc = std::function<void(std::size_t index, std::string text, bool cut)>;
+    void TopMany(const std::vector<int>& numbers, int lines, const TTopProc& onText);
+    // DELE of every mail in `numbers`; onDeleted(i) for each one the server
+    // accepted. Pipelined when offered. On a refusal or an abort no further DELE
+    // is sent, the replies of those already sent are still read (counted), then
+    // the error or abort is raised; if even that fails the session is dropped
+    // (and, without QUIT, nothing is deleted).
+    void DeleteMany(const std::vector<int>& numbers, const std::function<void(std::size_t)>& onDeleted);
+    // Sends NOOP without waiting; its reply is skipped before the next command's.
+    // Keeps a session that waits for the user from being ended as idle.
+    void KeepAlive();
+    // NOOP, waiting at most timeoutMs for the answer: whether the session still works.
+    bool Probe(int timeoutMs);
+    // Ends the connection without QUIT: the server deletes nothing.
+    void DropSession();
+
+    // The server's first line, and its CAPA lines (empty when refused).
+    const std::string& greetingLine() const { return m_greeting; }
+    const std::vector<std::string>& capabilityLines() const { return m_capabilities; }
+    // Whether CAPA listed the capability (its first word, any case).
+    bool offers(const std::string& capability) const;
+    bool pipelining() const { return !lockstepOnly && offers("PIPELINING"); }
+    // The unique id of mail n from UIDL, empty when the server gave none.
+    std::string uniqueId(int n) const;
+    bool hasUniqueIds() const { return !f_UidList.empty(); }
 
     bool loggedIn() const { return m_loggedIn; }
     int mailCount() const { return m_mailCount; }
@@ -56,6 +96,11 @@ public:
     TCertificateProc onCertificateError;
     // One line per mail from the last LIST: number, blank, size.
     std::vector<std::string> f_MailList;
+    // Unique ids from the last UIDL, by mail number - 1; empty without UIDL.
+    std::vector<std::string> f_UidList;
+    // Never pipeline (tests and the benchmark compare both paths).
+    bool lockstepOnly = false;
+    std::size_t pipelineWindow = defaultPipelineWindow;
 
 protected:
     void PopTrace(const std::string& text);
@@ -70,18 +115,29 @@ protected:
     std::size_t keptBytes() const { return pending.size(); }
 
 private:
-    std::string multiLine(const std::string& command);
-    std::string receiveMultiLine(bool* refused);
+    std::string multiLine(const std::string& command, std::size_t limit = std::string::npos,
+                          bool* cut = nullptr);
+    std::string receiveMultiLine(bool* refused, std::size_t limit = std::string::npos,
+                                 bool* cut = nullptr);
+    void readMailbox();
+    std::string topText(int n, int lines, bool* cut);
+    void traceTop(int n, int lines, const std::string& text, bool cut);
+    void readUniqueIds(const std::string& reply);
+    // The limit of a RETR reply: the size LIST gave, with room for stuffing.
+    std::size_t retrieveLimit(int n) const;
     void openSession();
     // The capability lines of CAPA; empty when the server refuses the command.
     std::vector<std::string> capabilities();
     bool fillPending();
     std::size_t statusLine(int* counter);
-    std::size_t replyEnd(bool multiLine, int* counter);
+    std::size_t replyEnd(bool multiLine, int* counter, std::size_t limit, bool* cut);
     // Skips the rest of every reply still owed, then reads this command's one.
-    std::size_t nextReply(bool multiLine, int* counter);
+    std::size_t nextReply(bool multiLine, int* counter, std::size_t limit = std::string::npos,
+                          bool* cut = nullptr);
     void skipOwedReply();
 
+    std::string m_greeting;
+    std::vector<std::string> m_capabilities;
     bool m_loggedIn = false;
     int m_mailCount = 0;
     int64_t m_mailboxSize = 0;

@@ -128,15 +128,19 @@ void TestPop3Dovecot::deleteThenLogoutRemovesExactlyThoseMails() {
 
 void TestPop3Dovecot::emptyMailboxSkipsList() {
     const DovecotMailbox box = server.createMailbox({});
-    TPop3Socket pop;
-    pointAt(pop, box);
-    trace.clear();
-    pop.Login();
-    QCOMPARE(pop.mailCount(), 0);
-    QCOMPARE(pop.mailboxSize(), int64_t(0));
-    QVERIFY(pop.f_MailList.empty());
-    QVERIFY(!trace.contains("POP3: LIST"));
-    pop.Logout();
+    // One at a time LIST is left out; pipelined it rides with STAT at no cost.
+    for (const bool lockstep : {true, false}) {
+        TPop3Socket pop;
+        pointAt(pop, box);
+        pop.lockstepOnly = lockstep;
+        trace.clear();
+        pop.Login();
+        QCOMPARE(pop.mailCount(), 0);
+        QCOMPARE(pop.mailboxSize(), int64_t(0));
+        QVERIFY(pop.f_MailList.empty());
+        QCOMPARE(trace.contains("POP3: LIST"), !lockstep);
+        pop.Logout();
+    }
 }
 
 void TestPop3Dovecot::loginFailures() {

@@ -146,13 +146,14 @@ void TestPop3Fake::everyReplySplitAtEveryByte() {
 
 void TestPop3Fake::repliesBackToBackInOneRead() {
     Session s;
-    // The USER reply arrives with the greeting; it must wait for its command.
-    s.server.greet("+OK ready\r\n+OK early\r\n");
-    s.server.expect("USER joe", "");
+    // The CAPA reply arrives with the greeting; it must wait for its command.
+    s.server.greet("+OK ready\r\n-ERR early\r\n");
+    s.server.expect("CAPA", "");
+    s.server.expect("USER joe", "+OK\r\n");
     s.server.expect("PASS s3cret", "+OK\r\n");
     s.server.expect("STAT", "+OK 0 0\r\n");
     s.pop.Login();
-    QVERIFY(s.trace.contains("POP3: +OK early\r\n"));
+    QVERIFY(s.trace.contains("POP3: -ERR early\r\n"));
     QCOMPARE(s.pop.mailCount(), 0);
 }
 
@@ -223,7 +224,10 @@ void TestPop3Fake::refusedPasswordTrace() {
     QVERIFY(!raised([&] { s.pop.Login(); }).isEmpty());
     QVERIFY(!s.pop.loggedIn());
     QCOMPARE(s.trace,
-             (QStringList{"POP3: +OK ready\r\n", "POP3: USER joe", "POP3: +OK\r\n",
+             (QStringList{"POP3: +OK ready\r\n", "POP3: CAPA",
+                          "POP3: ReceiveServerdata() - repeat 1", "POP3: -ERR unknown command\r\n",
+                          "POP3: Server does not offer PIPELINING: one command at a time.",
+                          "POP3: USER joe", "POP3: +OK\r\n",
                           "POP3: PASS *****", "POP3: *** ERROR *** [AUTH] Authentication failed.",
                           "POP3: *** ERROR *** Unable to login to mail server ([AUTH] "
                           "Authentication failed.)"}));
@@ -255,7 +259,7 @@ void TestPop3Fake::emptyMailboxSkipsList() {
     s.pop.Login();
     QCOMPARE(s.pop.mailCount(), 0);
     QCOMPARE(s.pop.mailboxSize(), int64_t(0));
-    QTRY_COMPARE(s.server.received().size(), std::size_t(3));
+    QTRY_COMPARE(s.server.received().size(), std::size_t(4));
     QCOMPARE(B(s.server.received().back()), QByteArray("STAT"));
 }
 

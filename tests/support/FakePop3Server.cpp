@@ -62,6 +62,9 @@ void FakePop3Server::onReadyRead() {
         emit commandReceived(QString::fromStdString(line));
         if (next < script.size() && script[next].command == line) {
             play(script[next++].reply);
+        } else if (line == "CAPA") {
+            // Unless scripted, an RFC 1939 server: no capabilities, no pipelining.
+            play(Reply("-ERR unknown command\r\n"));
         } else {
             strays.push_back(line);
             play(Reply("-ERR unexpected command\r\n"));

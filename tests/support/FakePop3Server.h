@@ -42,7 +42,8 @@ public:
 
     // Every command line the client sent, in order.
     const std::vector<std::string>& received() const { return commands; }
-    // Lines that did not match the script (answered with "-ERR").
+    // Lines that did not match the script (answered with "-ERR"); an unscripted
+    // CAPA is answered "-ERR" too but is not counted here.
     const std::vector<std::string>& unexpected() const { return strays; }
     bool scriptDone() const { return next == script.size(); }
     int connectionCount() const { return connections; }
