@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/AbortRequest.h"
+#include "app/HeaderCache.h"
 #include "app/HelpWindow.h"
 #include "app/Pictures.h"
 #include "app/ProgramWindows.h"
@@ -78,7 +79,9 @@ template <class W> W* named(W* w, const char* name) {
 
 } // namespace
 
-TmainForm::TmainForm(QWidget* parent) : QWidget(parent) {
+TmainForm::TmainForm(QWidget* parent)
+    : QWidget(parent), mailbox(std::make_unique<MailboxSession>(this)),
+      deletedCount(mailbox->deletedCount), mails(mailbox->mails), pop3(mailbox->pop3) {
     mainForm = this;
     buildWindow();
     FormCreate();
@@ -336,7 +339,7 @@ void TmainForm::FormCreate() {
     receiveBitmap = loadPicture(":/bitmaps/BITMAP_RECEIVE", QSize(32, 32));
     deleteBitmap = loadPicture(":/bitmaps/BITMAP_DELETEMAIL", QSize(32, 32));
     mailListForm = new TmailListForm(this);
-    mailListForm->setMailFetcher(this);
+    mailListForm->setMailFetcher(mailbox.get());
     setHelpContexts();
     installHelpKeys(this);
     try {
@@ -357,7 +360,14 @@ void TmainForm::FormCreate() {
     if (options.enableTrace) {
         pop3->onTrace = [this](const std::string& line) { traceLine(line); };
         pop3->DeepTrace = true;
+        mailbox->trace = pop3->onTrace;
     }
+    mailbox->connectPicture = connectBitmap;
+    mailbox->receivePicture = receiveBitmap;
+    mailbox->deletePicture = deleteBitmap;
+    mailbox->cacheDir = headerCacheDir();
+    mailbox->askPassword = [this] { return askPassword(); };
+    pruneHeaderCaches();
     TitleLabel->setText("Velmora 2.4 ");
     Notebook1->setCurrentIndex(welcomePage);
     setupPage();
@@ -625,6 +635,7 @@ void TmainForm::AdvanceButtonClick() {
         } catch (const Exception& e) {
             errorBox(e.message());
         }
+        pruneHeaderCaches();
     }
     loadAccountPage();
 }

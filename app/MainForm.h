@@ -7,9 +7,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "app/MailboxSession.h"
 #include "mail/Mail.h"
 #include "settings/Options.h"
-#include "ui/MailFetcher.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +24,7 @@ class QStackedWidget;
 class TPop3Socket;
 class TmailListForm;
 
-class TmainForm : public QWidget, public TMailFetcher {
+class TmainForm : public QWidget {
     Q_OBJECT
 public:
     enum Page { welcomePage = 0, accountPage = 1, mailListPage = 2, finishPage = 3 };
@@ -72,8 +72,8 @@ public:
     bool askPassword();
     bool deleteSelectedMails();
     void logoutMailbox();
-    bool retrieveMail(TMail& mail) override;
-    bool retrieveMailTop(TMail& mail, int lines) override;
+    bool retrieveMail(TMail& mail);
+    bool retrieveMailTop(TMail& mail, int lines);
 
     // Mail selection page.
     void runMailListPage();
@@ -87,18 +87,20 @@ public:
     // Trace sink of the POP3 client.
     void traceLine(const std::string& line);
 
-    int deletedCount = 0;
+    // The visit to the mailbox; the wizard's names below refer into it.
+    std::unique_ptr<MailboxSession> mailbox;
+    int& deletedCount;
+    TMails& mails;
+    std::unique_ptr<TPop3Socket>& pop3;
     int fromPage = 0;
     int toPage = 0;
     bool firstTime = true;
     bool autoLoginPending = false;
-    TMails mails;
     TmailListForm* mailListForm = nullptr;
     QPixmap connectBitmap;
     QPixmap receiveBitmap;
     QPixmap deleteBitmap;
     TOptions options;
-    std::unique_ptr<TPop3Socket> pop3;
 
 signals:
     // The program block ends the program on it.
@@ -116,12 +118,11 @@ private:
     void moveNotebook();
     bool sizeOnly() const;
     void setSizeOnly(bool on);
-    void startOperation(const QPixmap& picture, const std::string& title, const std::string& text,
-                        bool disableWizard);
-    void endOperation(bool enableWizard);
-    // The connection security and the certificate the user trusts, from the account.
-    void prepareSecurity(const std::string& server);
-    void showStatus(const QPixmap& picture, const std::string& title, const std::string& text);
+    // The account page's entries, the connection security and the certificate the
+    // user trusts.
+    MailboxAccount checkedAccount();
+    // Drops the header caches of accounts that are gone or point elsewhere now.
+    void pruneHeaderCaches();
 
     bool started_ = false;
     bool closed_ = false;

@@ -17,6 +17,7 @@ bool createProgramWindows() {
     if (!mainForm->started())
         return false;
     statusForm = new TStatusForm;
+    mainForm->mailbox->setStatusWindow(statusForm);
     traceForm = new TTraceForm;
     // The options dialog makes the program and account dialogs it shares with
     // the rest of the program.
@@ -33,6 +34,8 @@ void destroyProgramWindows() {
     accountForm = nullptr;
     delete traceForm;
     traceForm = nullptr;
+    if (mainForm != nullptr)
+        mainForm->mailbox->setStatusWindow(nullptr);
     delete statusForm;
     statusForm = nullptr;
     delete mainForm;

@@ -27,7 +27,7 @@ public:
     // Commands of one pipelined batch in flight at most (RFC 2449 PIPELINING);
     // small enough that neither side's buffers fill, large enough to hide the
     // round trip (see bench/net).
-    static constexpr std::size_t defaultPipelineWindow = 512;
+    static constexpr std::size_t defaultPipelineWindow = 2048;
     // A TOP reply keeps at most this beyond its status line; the rest is read
     // and dropped.
     static constexpr std::size_t maxTopBytes = 2 * 1024 * 1024;

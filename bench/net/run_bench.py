@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """POP3 scan benchmark: Login + TOP (10 lines) of every mail + Logout against the private
-dovecot, by the program's own client (velmora_pop3_bench) and by Python's poplib, straight
-and through delay_proxy.py (25 ms each way). Prints the medians of wall and CPU seconds."""
+dovecot, by the program's own client (velmora_pop3_bench) one command at a time and
+pipelined, by Python's poplib and by an all-in-flight pipelining Python peer, straight and
+through delay_proxy.py (25 ms each way); plus a re-check that fetches only the 10 newest
+mails. Prints the medians of wall and CPU seconds and their ratios."""
 import argparse
 import os
 import shutil
@@ -63,6 +65,9 @@ def main():
     p.add_argument("--runs", type=int, default=5, help="runs of each client, straight")
     p.add_argument("--delayed-runs", type=int, default=3, help="runs of each, through the proxy")
     p.add_argument("--delay-ms", type=float, default=25, help="delay each way")
+    p.add_argument("--lockstep-delayed-runs", type=int, default=1,
+                   help="delayed runs of the two one-at-a-time clients (each takes ~100 s)")
+    p.add_argument("--window", type=int, default=0, help="pipeline window (0: the client's own)")
     args = p.parse_args()
     if not os.access(args.driver, os.X_OK):
         sys.exit("no driver at %s (build the target velmora_pop3_bench, or pass --driver)"
@@ -96,36 +101,46 @@ def main():
                           args.delayed_runs))
         for mode, port, runs in modes:
             clients = {
-                "velmora": [args.driver, host, port, user, str(args.lines)],
+                "lockstep": [args.driver, host, port, user, str(args.lines), "1", "lockstep"],
+                "pipelined": [args.driver, host, port, user, str(args.lines), "1", "pipelined",
+                              str(args.window)],
                 "poplib": [sys.executable, os.path.join(HERE, "poplib_top.py"), host, port, user,
                            str(args.lines)],
+                "peer": [sys.executable, os.path.join(HERE, "pipelined_top.py"), host, port, user,
+                         str(args.lines)],
+                "recheck": [args.driver, host, port, user, str(args.lines), "1", "recheck10",
+                            str(args.window)],
             }
             for r in range(runs):
                 # Alternate the order so that neither client always runs on a warm server.
                 order = list(clients) if r % 2 == 0 else list(reversed(list(clients)))
+                if mode != "straight" and r >= args.lockstep_delayed_runs:
+                    # One command per round trip: minutes per run at 50 ms.
+                    order = [n for n in order if n not in ("lockstep", "poplib")]
                 for name in order:
                     wall, cpu, mails, got = run_once(clients[name], env)
                     results.setdefault((mode, name), []).append((wall, cpu, mails, got))
                     print("  %-28s %-8s run %d: %8.3f s wall, %6.3f s CPU" % (mode, name, r + 1,
                                                                             wall, cpu),
                           flush=True)
-            a, b = results[(mode, "velmora")], results[(mode, "poplib")]
-            if {(x[2], x[3]) for x in a} != {(x[2], x[3]) for x in b}:
-                sys.exit("the two clients got different mails: %s vs %s" % (a[0][2:], b[0][2:]))
+            got = {name: {(x[2], x[3]) for x in results[(mode, name)]}
+                   for name in clients if name != "recheck" and (mode, name) in results}
+            if len(set(map(frozenset, got.values()))) != 1:
+                sys.exit("the clients got different mails: %s" % got)
 
         print()
-        print("%-28s %-8s %12s %12s %s" % ("mode", "client", "median wall", "median CPU",
-                                          "poplib/velmora wall"))
+        print("%-28s %-10s %12s %12s  %s" % ("mode", "client", "median wall", "median CPU",
+                                            "wall / pipelined"))
         for mode, _, _ in modes:
-            med = {}
-            for name in ("velmora", "poplib"):
-                runs = results[(mode, name)]
-                med[name] = (statistics.median(x[0] for x in runs),
-                             statistics.median(x[1] for x in runs))
-            for name in ("velmora", "poplib"):
-                ratio = "%.2f" % (med["poplib"][0] / med["velmora"][0]) if name == "poplib" else ""
-                print("%-28s %-8s %10.3f s %10.3f s %s" % (mode, name, med[name][0], med[name][1],
-                                                          ratio))
+            med = {name: (statistics.median(x[0] for x in runs),
+                          statistics.median(x[1] for x in runs))
+                   for (m, name), runs in results.items() if m == mode}
+            for name, (wall, cpu) in med.items():
+                print("%-28s %-10s %10.3f s %10.3f s  %6.2f" % (mode, name, wall, cpu,
+                                                              wall / med["pipelined"][0]))
+            ratios = ["pipelined / %s %.3f" % (n, med["pipelined"][0] / med[n][0])
+                      for n in ("peer", "lockstep", "poplib") if n in med]
+            print("%-28s %s" % (mode, ", ".join(ratios)))
     finally:
         if proxy:
             proxy.terminate()

@@ -117,8 +117,10 @@ void loginScript(FakePop3Server& s, int count) {
 class TestMailboxOperations : public QObject {
     Q_OBJECT
 private slots:
+    void headersFetchedInOrder_data();
     void headersFetchedInOrder();
     void sizeOnlySendsNoTop();
+    void deletesExactlyTheMarkedMails_data();
     void deletesExactlyTheMarkedMails();
     void viewerFetchesAgain();
     void refusedPassword();
@@ -131,12 +133,20 @@ private slots:
     void traceOfEmptyMailbox();
 };
 
+void TestMailboxOperations::headersFetchedInOrder_data() {
+    QTest::addColumn<bool>("lockstep");
+    QTest::newRow("one at a time") << true;
+    QTest::newRow("pipelined") << false;
+}
+
 void TestMailboxOperations::headersFetchedInOrder() {
+    QFETCH(bool, lockstep);
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox(mailsNamed(3));
     WizardFixture fx;
     TmainForm* f = fx.start();
     f->options.previewLines = 10;
+    f->pop3->lockstepOnly = lockstep;
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     std::unique_ptr<std::vector<Sent>> sent(watchCommands(f));
 
@@ -147,7 +157,8 @@ void TestMailboxOperations::headersFetchedInOrder() {
         if (s.line.rfind("TOP", 0) != 0)
             continue;
         tops.push_back(s.line);
-        const int p = static_cast<int>(tops.size());
+        // Pipelined, all three go out while the first header is awaited.
+        const int p = lockstep ? static_cast<int>(tops.size()) : 1;
         QCOMPARE(s.status, QString("Retrieving header %1 of 3 ... Please wait.").arg(p));
         QVERIFY(!s.wizardEnabled);
     }
@@ -191,11 +202,19 @@ void TestMailboxOperations::sizeOnlySendsNoTop() {
     f->logoutMailbox();
 }
 
+void TestMailboxOperations::deletesExactlyTheMarkedMails_data() {
+    QTest::addColumn<bool>("lockstep");
+    QTest::newRow("one at a time") << true;
+    QTest::newRow("pipelined") << false;
+}
+
 void TestMailboxOperations::deletesExactlyTheMarkedMails() {
+    QFETCH(bool, lockstep);
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox(mailsNamed(5));
     WizardFixture fx;
     TmainForm* f = fx.start();
+    f->pop3->lockstepOnly = lockstep;
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     std::unique_ptr<std::vector<Sent>> sent(watchCommands(f));
@@ -207,9 +226,9 @@ void TestMailboxOperations::deletesExactlyTheMarkedMails() {
     QCOMPARE(f->deletedCount, 2);
     QCOMPARE(sent->size(), std::size_t(2));
     QCOMPARE((*sent)[0].line, std::string("DELE 2"));
-    QCOMPARE((*sent)[0].status, QString("Deleting message 2 ..."));
+    QCOMPARE((*sent)[0].status, QString("Deleting mail 1 of 2 ..."));
     QCOMPARE((*sent)[1].line, std::string("DELE 4"));
-    QCOMPARE((*sent)[1].status, QString("Deleting message 4 ..."));
+    QCOMPARE((*sent)[1].status, QString("Deleting mail %1 of 2 ...").arg(lockstep ? 2 : 1));
     QVERIFY(!(*sent)[1].wizardEnabled);
     QVERIFY(f->isEnabled());
     f->logoutMailbox();
@@ -285,12 +304,14 @@ void TestMailboxOperations::cancelWhileFetchingHeaders() {
     QCOMPARE(fx.prompter.count(), 1);
     QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
     QCOMPARE(fx.prompter.lastText(), loginAbortText);
-    QVERIFY(statusShownAtBox);
+    // Nothing says "Please wait" behind the box: the operation has ended.
+    QVERIFY(!statusShownAtBox);
     QTRY_COMPARE(server.received().back(), std::string("QUIT"));
     QVERIFY(!f->pop3->loggedIn());
     // The first record got its header; the others keep what LIST gave.
     QCOMPARE(f->mails[0]->subject, std::string("one"));
-    QCOMPARE(f->mails[2]->subject, std::string("[Only size information is valid]"));
+    QCOMPARE(f->mails[2]->subject, std::string());
+    QCOMPARE(f->mails[2]->size, 300);
     QVERIFY(f->isEnabled());
     QVERIFY(!statusForm->isVisible());
 }

@@ -1,0 +1,53 @@
+#pragma once
+// What a scan fetched, kept per account by the server's unique ids (UIDL), so
+// that a re-check fetches only the headers of new mails. Only ever a speed-up:
+// whatever cannot be read is dropped (with a trace line) and fetched again.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "mail/HeaderCacheFormat.h"
+
+class HeaderCache {
+public:
+    static constexpr std::int64_t defaultLimitBytes = 200LL * 1024 * 1024;
+    using TraceProc = std::function<void(const std::string&)>;
+
+    HeaderCache(QString dir, std::string identity, int previewLines, TraceProc trace = {});
+
+    // Reads the account's file; a missing, damaged or foreign one gives no entries.
+    void load();
+    // The cached TOP text of the mail with this id, if its size is the same.
+    const std::string* find(const std::string& uid, std::int64_t size) const;
+    // Replaces the file with these entries, the newest first kept when they
+    // exceed the limit. Written atomically, readable by the user only.
+    void save(const std::vector<HeaderCacheEntry>& entries);
+    std::size_t size() const { return entries_.size(); }
+
+    std::int64_t limitBytes = defaultLimitBytes;
+
+    // Whose mailbox: a cache belongs to exactly one user id, server and port.
+    static std::string identityOf(const std::string& user, const std::string& server,
+                                  const std::string& port);
+    static QString filePath(const QString& dir, const std::string& identity);
+    // Removes the files of every identity not given (removed accounts, changed
+    // servers) and leftovers of interrupted writes.
+    static void prune(const QString& dir, const std::vector<std::string>& identities);
+
+private:
+    void trace(const std::string& line) const;
+
+    QString dir_;
+    std::string identity_;
+    int previewLines_;
+    TraceProc trace_;
+    std::vector<HeaderCacheEntry> entries_;
+    std::unordered_map<std::string, std::size_t> byUid_;
+};
+
+// XDG_CACHE_HOME/velmora, or the cache folder under --config-dir.
+QString headerCacheDir();
