@@ -12,6 +12,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "settings/ConfigDir.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -31,6 +32,30 @@ QString demoScript(const QString& self) {
             return QDir::cleanPath(candidate);
     }
     return {};
+}
+
+// The demo's settings, written by the program's own store so that the saved password is
+// sealed as the program expects: one account for the demo server named by the environment.
+int writeDemoSettings() {
+    TOptions options;
+    TAccount account;
+    account.name = "Demo mailbox";
+    account.userId = qEnvironmentVariable("VELMORA_DEMO_USER").toStdString();
+    account.password = qEnvironmentVariable("VELMORA_DEMO_PASSWORD").toStdString();
+    account.popServer = qEnvironmentVariable("VELMORA_DEMO_HOST", "127.0.0.1").toStdString();
+    account.port = qEnvironmentVariable("VELMORA_DEMO_PORT").toStdString();
+    account.savePassword = true;
+    options.accounts.append(account.name, account);
+    options.previewLines = 20;
+    try {
+        writeFirstTimeDefaults();
+        saveSettings(options, false, false);
+    } catch (const std::exception& e) {
+        print(stderr, QStringLiteral("velmora: cannot write the demo settings: ") +
+                          QString::fromLocal8Bit(e.what()) + QStringLiteral("\n"));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -62,6 +87,10 @@ int main(int argc, char* argv[]) {
     // Single-dash words are the toolkit's (-platform offscreen), not bundles of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({helpOption, versionOption, configDirOption, demoOption});
+    // Used by the demo script only.
+    QCommandLineOption demoSettingsOption(QStringLiteral("write-demo-settings"), QString());
+    demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(demoSettingsOption);
     // The toolkit's own options, read by the application object below.
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
@@ -112,6 +141,16 @@ int main(int argc, char* argv[]) {
         ::execl("/bin/bash", "bash", scriptPath.constData(), static_cast<char*>(nullptr));
         print(stderr, program + QStringLiteral(": cannot run ") + script + QStringLiteral("\n"));
         return 1;
+    }
+
+    if (parser.isSet(demoSettingsOption)) {
+        if (!parser.isSet(configDirOption)) {
+            print(stderr, program + QStringLiteral(": --write-demo-settings needs --config-dir\n"));
+            return 2;
+        }
+        QCoreApplication core(argc, argv);
+        setConfigDir(parser.value(configDirOption));
+        return writeDemoSettings();
     }
 
     QApplication app(argc, argv);
