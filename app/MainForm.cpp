@@ -354,10 +354,10 @@ void TmainForm::FormCreate() {
     autoLoginPending = options.enableAutoLogin;
 
     pop3 = std::make_unique<TPop3Socket>();
-    if (options.enableTrace) {
-        pop3->onTrace = [this](const std::string& line) { traceLine(line); };
-        pop3->DeepTrace = true;
-    }
+    // Always connected: traceLine keeps a line only while tracing is on, so switching it in
+    // the options takes effect at once.
+    pop3->onTrace = [this](const std::string& line) { traceLine(line); };
+    pop3->DeepTrace = true;
     TitleLabel->setText("Velmora 2.4 ");
     Notebook1->setCurrentIndex(welcomePage);
     setupPage();
@@ -661,7 +661,7 @@ void TmainForm::setSizeOnly(bool on) {
 }
 
 void TmainForm::traceLine(const std::string& line) {
-    if (traceForm != nullptr)
+    if (options.enableTrace && traceForm != nullptr)
         traceForm->traceLine(line);
 }
 
