@@ -188,17 +188,17 @@ QWidget* TmainForm::buildWelcomePage() {
 
     settingPanel = named(new QFrame, "settingPanel");
     ChangeSettingRadio =
-        named(new QRadioButton("I want to change existing settings"), "ChangeSettingRadio");
+        named(new QRadioButton("I want to change existing &settings"), "ChangeSettingRadio");
     launchEclientRadio =
-        named(new QRadioButton("I want to go to Finish Screen without checking mails"),
+        named(new QRadioButton("I want to go to &Finish Screen without checking mails"),
               "launchEclientRadio");
     RetrieveNowRadio =
-        named(new QRadioButton("I want to retreive mail headers using below account"),
+        named(new QRadioButton("I want to &retreive mail headers using below account"),
               "RetrieveNowRadio");
     RetrieveNowRadio->setChecked(true);
     accountsCombo = named(new QComboBox, "accountsCombo");
     SizeOnlyCheck =
-        named(new QCheckBox("Just check the size, don't down load headers"), "SizeOnlyCheck");
+        named(new QCheckBox("&Just check the size, don't down load headers"), "SizeOnlyCheck");
 
     auto* panel = new QGridLayout(settingPanel);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -244,7 +244,7 @@ QWidget* TmainForm::buildAccountPage() {
     passWordEdit = named(new QLineEdit, "passWordEdit");
     passWordEdit->setEchoMode(QLineEdit::Password);
     passWordEdit->setToolTip("Enter your password here");
-    SavePasswordCheck = named(new QCheckBox("save"), "SavePasswordCheck");
+    SavePasswordCheck = named(new QCheckBox("&save"), "SavePasswordCheck");
     SavePasswordCheck->setToolTip("Allows you to save your password");
     popServerEdit = named(new QLineEdit, "popServerEdit");
     popServerEdit->setToolTip("Your email server. For example, pop.example.net.");
@@ -259,11 +259,11 @@ QWidget* TmainForm::buildAccountPage() {
                               "port 995 unless your ISP says otherwise.");
 
     auto* grid = new QGridLayout(accountGroup);
-    auto* userLabel = new QLabel("User ID");
-    auto* passLabel = new QLabel("Password");
-    auto* serverLabel = new QLabel("Pop Server");
-    auto* portLabel = new QLabel("Port");
-    auto* securityLabel = new QLabel("Security");
+    auto* userLabel = new QLabel("&User ID");
+    auto* passLabel = new QLabel("&Password");
+    auto* serverLabel = new QLabel("Pop Se&rver");
+    auto* portLabel = new QLabel("Por&t");
+    auto* securityLabel = new QLabel("Securit&y");
     userLabel->setBuddy(userIDEdit);
     passLabel->setBuddy(passWordEdit);
     serverLabel->setBuddy(popServerEdit);
@@ -282,7 +282,7 @@ QWidget* TmainForm::buildAccountPage() {
     grid->addWidget(securityCombo, 3, 3);
     grid->setColumnStretch(1, 1);
 
-    AdvanceButton = named(new QPushButton("Advance ..."), "AdvanceButton");
+    AdvanceButton = named(new QPushButton("&Advance ..."), "AdvanceButton");
     AdvanceButton->setAutoDefault(false);
     auto* advance = new QHBoxLayout;
     advance->addStretch(1);
@@ -317,7 +317,7 @@ QWidget* TmainForm::buildFinishPage() {
     FinishLabel->setMinimumSize(297, 129);
     FinishLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     LaunchEclientCheck =
-        named(new QCheckBox("Launch my favorite Email Client upon exit"), "LaunchEclientCheck");
+        named(new QCheckBox("&Launch my favorite Email Client upon exit"), "LaunchEclientCheck");
     eclientsCombo = named(new QComboBox, "eclientsCombo");
 
     auto* text = new QVBoxLayout;
@@ -357,11 +357,11 @@ void TmainForm::FormCreate() {
     autoLoginPending = options.enableAutoLogin;
 
     pop3 = std::make_unique<TPop3Socket>();
-    if (options.enableTrace) {
-        pop3->onTrace = [this](const std::string& line) { traceLine(line); };
-        pop3->DeepTrace = true;
-        mailbox->trace = pop3->onTrace;
-    }
+    // Always connected: traceLine keeps a line only while tracing is on, so switching it in
+    // the options takes effect at once.
+    pop3->onTrace = [this](const std::string& line) { traceLine(line); };
+    pop3->DeepTrace = true;
+    mailbox->trace = pop3->onTrace;
     mailbox->connectPicture = connectBitmap;
     mailbox->receivePicture = receiveBitmap;
     mailbox->deletePicture = deleteBitmap;
@@ -672,7 +672,7 @@ void TmainForm::setSizeOnly(bool on) {
 }
 
 void TmainForm::traceLine(const std::string& line) {
-    if (traceForm != nullptr)
+    if (options.enableTrace && traceForm != nullptr)
         traceForm->traceLine(line);
 }
 

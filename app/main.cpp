@@ -1,29 +1,167 @@
-// The program block: settings location, the long-lived windows, the event loop.
+// The program block: command line, settings location, the long-lived windows, the event loop.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include "app/HelpWindow.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "settings/ConfigDir.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+void print(std::FILE* to, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), to);
+    std::fflush(to);
+}
+
+// The demo script: installed beside the program in share/velmora, or in the source tree
+// the program was built from.
+QString demoScript(const QString& self) {
+    const QDir bin = QFileInfo(self).absoluteDir();
+    for (const QString& candidate : {bin.filePath(QStringLiteral("../share/velmora/demo.sh")),
+                                     QStringLiteral(VELMORA_SOURCE_DIR "/scripts/demo.sh")}) {
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return {};
+}
+
+// The demo's settings, written by the program's own store so that the saved password is
+// sealed as the program expects: one account for the demo server named by the environment.
+int writeDemoSettings() {
+    TOptions options;
+    TAccount account;
+    account.name = "Demo mailbox";
+    account.userId = qEnvironmentVariable("VELMORA_DEMO_USER").toStdString();
+    account.password = qEnvironmentVariable("VELMORA_DEMO_PASSWORD").toStdString();
+    account.popServer = qEnvironmentVariable("VELMORA_DEMO_HOST", "127.0.0.1").toStdString();
+    account.port = qEnvironmentVariable("VELMORA_DEMO_PORT").toStdString();
+    account.savePassword = true;
+    options.accounts.append(account.name, account);
+    options.previewLines = 20;
+    try {
+        writeFirstTimeDefaults();
+        saveSettings(options, false, false);
+    } catch (const std::exception& e) {
+        print(stderr, QStringLiteral("velmora: cannot write the demo settings: ") +
+                          QString::fromLocal8Bit(e.what()) + QStringLiteral("\n"));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    // Read before any window or display is needed, so that --help and --version work over
+    // ssh without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString program = QFileInfo(arguments.value(0, QStringLiteral("velmora"))).fileName();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Deletes unwanted mails on a POP3 server before your mail program "
+                       "downloads them."));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Show the version and exit."));
+    const QCommandLineOption configDirOption(
+        QStringLiteral("config-dir"),
+        QStringLiteral("Keep the settings and keys in DIR instead of the user's folders."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption demoOption(
+        QStringLiteral("demo"),
+        QStringLiteral("Start a private demo server with sample mails and check its mailbox "
+                       "(needs dovecot; nothing of yours is touched)."));
+    // Single-dash words are the toolkit's (-platform offscreen), not bundles of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({helpOption, versionOption, configDirOption, demoOption});
+    // Used by the demo script only.
+    QCommandLineOption demoSettingsOption(QStringLiteral("write-demo-settings"), QString());
+    demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(demoSettingsOption);
+    // The toolkit's own options, read by the application object below.
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                             "stylesheet", "display", "session"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+    for (const char* name : {"reverse", "widgetcount"}) {
+        QCommandLineOption qtOption(QString::fromLatin1(name), QString());
+        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(qtOption);
+    }
+
+    QString usage = parser.helpText();
+    // Without an application object the parser names no program.
+    usage.replace(QStringLiteral("<executable_name>"), program);
+    if (!parser.parse(arguments)) {
+        print(stderr, program + QStringLiteral(": ") + parser.errorText() +
+                          QStringLiteral("\n\n") + usage);
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        print(stderr, program + QStringLiteral(": unexpected argument '") +
+                          parser.positionalArguments().constFirst() + QStringLiteral("'\n\n") +
+                          usage);
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        print(stdout, usage);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        print(stdout, QStringLiteral("Velmora " VELMORA_VERSION "\n"));
+        return 0;
+    }
+    if (parser.isSet(demoOption)) {
+        // The script starts the server, runs this program against it with --config-dir and
+        // cleans up after it; it becomes this process so that signals reach its traps.
+        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        const QString script = demoScript(self);
+        if (script.isEmpty()) {
+            print(stderr, program + QStringLiteral(": the demo script is not installed\n"));
+            return 1;
+        }
+        const QByteArray scriptPath = QFile::encodeName(script);
+        ::setenv("VELMORA_PROGRAM", QFile::encodeName(self).constData(), 1);
+        ::execl("/bin/bash", "bash", scriptPath.constData(), static_cast<char*>(nullptr));
+        print(stderr, program + QStringLiteral(": cannot run ") + script + QStringLiteral("\n"));
+        return 1;
+    }
+
+    if (parser.isSet(demoSettingsOption)) {
+        if (!parser.isSet(configDirOption)) {
+            print(stderr, program + QStringLiteral(": --write-demo-settings needs --config-dir\n"));
+            return 2;
+        }
+        QCoreApplication core(argc, argv);
+        setConfigDir(parser.value(configDirOption));
+        return writeDemoSettings();
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationDisplayName("Velmora");
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setDesktopFileName("velmora");
     // The program ends with the wizard, and only then: other windows closing while the
     // wizard is hidden (the mail list, the status window) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Deletes unwanted mails on a POP3 server.");
-    parser.addHelpOption();
-    const QCommandLineOption configDirOption(
-        "config-dir", "Keep the settings and keys in DIR instead of the user's folders.", "DIR");
-    parser.addOption(configDirOption);
-    parser.process(app);
     // Before anything reads the settings.
     if (parser.isSet(configDirOption))
         setConfigDir(parser.value(configDirOption));

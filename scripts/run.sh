@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program and starts it with the arguments given
+# (`run.sh --demo` starts it on a throw-away demo mailbox).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

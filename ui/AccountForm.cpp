@@ -29,7 +29,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     UserIDEdit = makeEdit(group, "UserIDEdit");
     passwordEdit = makeEdit(group, "passwordEdit");
     passwordEdit->setEchoMode(QLineEdit::Password);
-    saveCheck = new QCheckBox("save", group);
+    saveCheck = new QCheckBox("&save", group);
     saveCheck->setObjectName("saveCheck");
     popServerEdit = makeEdit(group, "popServerEdit");
     portEdit = makeEdit(group, "portEdit");
@@ -38,7 +38,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < securityCount; ++i) {
         securityCombo->addItem(securityText(i));
     }
-    launchEclientCheck = new QCheckBox("Launch Program", group);
+    launchEclientCheck = new QCheckBox("&Launch Program", group);
     launchEclientCheck->setObjectName("launchEclientCheck");
     EclientsCombo = new QComboBox(group);
     EclientsCombo->setObjectName("EclientsCombo");
@@ -47,28 +47,28 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     EclientsCombo->setMinimumContentsLength(12);
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(makeLabel(group, "Label1", "Account Name", nameEdit), 0, 0);
+    grid->addWidget(makeLabel(group, "Label1", "Account &Name", nameEdit), 0, 0);
     grid->addWidget(nameEdit, 0, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "Label2", "User ID", UserIDEdit), 1, 0);
+    grid->addWidget(makeLabel(group, "Label2", "&User ID", UserIDEdit), 1, 0);
     grid->addWidget(UserIDEdit, 1, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "Label5", "Password", passwordEdit), 2, 0);
+    grid->addWidget(makeLabel(group, "Label5", "&Password", passwordEdit), 2, 0);
     grid->addWidget(passwordEdit, 2, 1, 1, 2);
     grid->addWidget(saveCheck, 2, 3);
-    grid->addWidget(makeLabel(group, "Label3", "Pop Server", popServerEdit), 3, 0);
+    grid->addWidget(makeLabel(group, "Label3", "Pop Se&rver", popServerEdit), 3, 0);
     grid->addWidget(popServerEdit, 3, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "Label4", "Port", portEdit), 4, 0);
+    grid->addWidget(makeLabel(group, "Label4", "Por&t", portEdit), 4, 0);
     grid->addWidget(portEdit, 4, 1);
-    grid->addWidget(makeLabel(group, "securityLabel", "Security", securityCombo), 4, 2);
+    grid->addWidget(makeLabel(group, "securityLabel", "Securit&y", securityCombo), 4, 2);
     grid->addWidget(securityCombo, 4, 3);
     grid->addWidget(launchEclientCheck, 5, 0, 1, 4);
     grid->addWidget(EclientsCombo, 6, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    OkButton = new QPushButton("OK", this);
+    OkButton = new QPushButton("&OK", this);
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
-    cancelButton = new QPushButton("Cancel", this);
+    cancelButton = new QPushButton("&Cancel", this);
     cancelButton->setObjectName("cancelButton");
 
     auto* layout = new QVBoxLayout(this);

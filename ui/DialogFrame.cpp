@@ -57,8 +57,8 @@ QGroupBox* makeDetailsPage(QTabWidget* pages, const char* groupName) {
     pages->setObjectName("PageControl1");
     auto* sheet = new QWidget(pages);
     sheet->setObjectName("TabSheet1");
-    pages->addTab(sheet, "General");
-    auto* group = new QGroupBox("Details", sheet);
+    pages->addTab(sheet, "&General");
+    auto* group = new QGroupBox("&Details", sheet);
     group->setObjectName(groupName);
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->addWidget(group);

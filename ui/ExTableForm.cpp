@@ -43,21 +43,21 @@ TExTableForm::TExTableForm(QWidget* parent) : QDialog(parent) {
     runCombo->addItems({"Normal Window", "Maximized", "Minimized"});
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(makeLabel(group, "Label1", "Description", programNameEdit), 0, 0);
+    grid->addWidget(makeLabel(group, "Label1", "D&escription", programNameEdit), 0, 0);
     grid->addWidget(programNameEdit, 0, 1, 1, 2);
-    grid->addWidget(makeLabel(group, "Label6", "Target:", targetEdit), 1, 0);
+    grid->addWidget(makeLabel(group, "Label6", "&Target:", targetEdit), 1, 0);
     grid->addWidget(targetEdit, 1, 1);
     grid->addWidget(openButton, 1, 2);
-    grid->addWidget(makeLabel(group, "Label9", "Start in:", startInEdit), 2, 0);
+    grid->addWidget(makeLabel(group, "Label9", "&Start in:", startInEdit), 2, 0);
     grid->addWidget(startInEdit, 2, 1, 1, 2);
-    grid->addWidget(makeLabel(group, "Label7", "Run:", runCombo), 3, 0);
+    grid->addWidget(makeLabel(group, "Label7", "&Run:", runCombo), 3, 0);
     grid->addWidget(runCombo, 3, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    okButton = new QPushButton("OK", this);
+    okButton = new QPushButton("&OK", this);
     okButton->setObjectName("okButton");
     okButton->setDefault(true);
-    cancelButton = new QPushButton("Cancel", this);
+    cancelButton = new QPushButton("&Cancel", this);
     cancelButton->setObjectName("cancelButton");
 
     auto* layout = new QVBoxLayout(this);

@@ -96,20 +96,20 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     // Accounts
     auto* accountsPage = new QWidget(PageControl1);
     accountsPage->setObjectName("AccountsTab");
-    PageControl1->addTab(accountsPage, "Accounts");
+    PageControl1->addTab(accountsPage, "Acco&unts");
     QLabel* accountsExplain = makeLabel(accountsPage, "accountsTabExplainLabel");
     accountsExplain->setWordWrap(true);
     defaultAccCombo = new QComboBox(accountsPage);
     defaultAccCombo->setObjectName("defaultAccCombo");
     defaultAccCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     defaultAccCombo->setMinimumContentsLength(10);
-    QLabel* label3 = makeLabel(accountsPage, "Label3", "Default Account: ");
+    QLabel* label3 = makeLabel(accountsPage, "Label3", "&Default Account: ");
     label3->setBuddy(defaultAccCombo);
     accListBox = makeList(accountsPage, "accListBox");
-    AddAccButton = makeButton(accountsPage, "AddAccButton", "Add");
-    RemoveAccButton = makeButton(accountsPage, "RemoveAccButton", "Remove");
-    PropAccButton = makeButton(accountsPage, "PropAccButton", "Properties");
-    auto* details = new QGroupBox("Description", accountsPage);
+    AddAccButton = makeButton(accountsPage, "AddAccButton", "&Add");
+    RemoveAccButton = makeButton(accountsPage, "RemoveAccButton", "R&emove");
+    PropAccButton = makeButton(accountsPage, "PropAccButton", "&Properties");
+    auto* details = new QGroupBox("De&scription", accountsPage);
     details->setObjectName("Details");
     accDescLabel = makeDescription(details, "accDescLabel");
     (new QVBoxLayout(details))->addWidget(accDescLabel);
@@ -127,14 +127,14 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     // Programs
     auto* programsPage = new QWidget(PageControl1);
     programsPage->setObjectName("programsTab");
-    PageControl1->addTab(programsPage, "Programs");
+    PageControl1->addTab(programsPage, "P&rograms");
     QLabel* programsExplain = makeLabel(programsPage, "programsTabExplainLabel");
     programsExplain->setWordWrap(true);
     prgListBox = makeList(programsPage, "prgListBox");
-    AddPrgButton = makeButton(programsPage, "AddPrgButton", "Add");
-    RemovePrgButton = makeButton(programsPage, "RemovePrgButton", "Remove");
-    PropPrgButton = makeButton(programsPage, "PropPrgButton", "Properties");
-    auto* prgDetails = new QGroupBox("Details", programsPage);
+    AddPrgButton = makeButton(programsPage, "AddPrgButton", "&Add");
+    RemovePrgButton = makeButton(programsPage, "RemovePrgButton", "R&emove");
+    PropPrgButton = makeButton(programsPage, "PropPrgButton", "&Properties");
+    auto* prgDetails = new QGroupBox("De&tails", programsPage);
     prgDetails->setObjectName("GroupBox1");
     prgDescLabel = makeDescription(prgDetails, "prgDescLabel");
     (new QVBoxLayout(prgDetails))->addWidget(prgDescLabel);
@@ -148,20 +148,21 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     // Others
     auto* othersPage = new QWidget(PageControl1);
     othersPage->setObjectName("OthersTab");
-    PageControl1->addTab(othersPage, "Others");
+    PageControl1->addTab(othersPage, "Ot&hers");
     QLabel* othersExplain = makeLabel(othersPage, "othersTabExplainLabel");
     othersExplain->setWordWrap(true);
-    AutoLoginCheck = new QCheckBox("Check Mail Immediately on Startup", othersPage);
+    AutoLoginCheck = new QCheckBox("Check &Mail Immediately on Startup", othersPage);
     AutoLoginCheck->setObjectName("AutoLoginCheck");
-    TraceCheck = new QCheckBox("Enable tracing to velmora.log", othersPage);
+    TraceCheck = new QCheckBox("Enable &tracing to velmora.log", othersPage);
     TraceCheck->setObjectName("TraceCheck");
     previewLinesEdit = new QLineEdit(othersPage);
     previewLinesEdit->setObjectName("previewLinesEdit");
     previewLinesEdit->setMaximumWidth(previewLinesEdit->fontMetrics().horizontalAdvance("0") * 8 +
                                       12);
     QLabel* label5 =
-        makeLabel(othersPage, "Label5", "Default no of lines to download for preview:");
+        makeLabel(othersPage, "Label5", "Default no of &lines to download for preview:");
     label5->setWordWrap(true);
+    label5->setBuddy(previewLinesEdit);
     QLabel* label8 = makeLabel(othersPage, "Label8", "at most");
     label8->setBuddy(previewLinesEdit);
     QLabel* label6 = makeLabel(othersPage, "Label6", "line(s)");
@@ -179,9 +180,9 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     othersLayout->addLayout(linesRow);
     othersLayout->addStretch(1);
 
-    auto* okButton = makeButton(this, "okButton", "OK");
+    auto* okButton = makeButton(this, "okButton", "&OK");
     okButton->setDefault(true);
-    auto* cancelButton = makeButton(this, "cancelButton", "Cancel");
+    auto* cancelButton = makeButton(this, "cancelButton", "&Cancel");
     setHelpContext(okButton, 136);
     setHelpContext(cancelButton, 110);
 

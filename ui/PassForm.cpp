@@ -28,16 +28,16 @@ TPassForm::TPassForm(QWidget* parent) : QDialog(parent) {
     passwordEdit = new QLineEdit(this);
     passwordEdit->setObjectName("passwordEdit");
     passwordEdit->setEchoMode(QLineEdit::Password);
-    auto* Label2 = new QLabel("Password", this);
+    auto* Label2 = new QLabel("&Password", this);
     Label2->setObjectName("Label2");
     Label2->setBuddy(passwordEdit);
-    SavePasswordCheck = new QCheckBox("Save", this);
+    SavePasswordCheck = new QCheckBox("&Save", this);
     SavePasswordCheck->setObjectName("SavePasswordCheck");
 
-    auto* BitBtn1 = new QPushButton("OK", this);
+    auto* BitBtn1 = new QPushButton("&OK", this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
-    auto* BitBtn2 = new QPushButton("Cancel", this);
+    auto* BitBtn2 = new QPushButton("&Cancel", this);
     BitBtn2->setObjectName("BitBtn2");
 
     auto* row = new QHBoxLayout;

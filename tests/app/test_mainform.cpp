@@ -446,7 +446,8 @@ void TestMainForm::traceSwitchedDuringRun_data() {
     QTest::newRow("switched off") << true << false;
 }
 
-// The trace is connected at start only; whether the log is written is decided at close.
+// Switching tracing in the options takes effect at once: the next check's lines are kept
+// or not, and the log at close holds what was kept.
 void TestMainForm::traceSwitchedDuringRun() {
     QFETCH(bool, atStart);
     QFETCH(bool, atClose);
@@ -462,16 +463,28 @@ void TestMainForm::traceSwitchedDuringRun() {
     f->options.accounts[0].password = "secret";
     click(f, "NextButton");
     QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
-    QCOMPARE(traceForm->lines().empty(), !atStart);
+    const std::size_t first = traceForm->lines().size();
+    QCOMPARE(first > 0, atStart);
     f->options.enableTrace = atClose;
+    click(f, "NextButton");
+    QCOMPARE(fx.prompter.count(PromptKind::Error), 2);
+    const std::vector<std::string> lines = traceForm->lines();
+    QCOMPARE(lines.size() > first, atClose);
+    if (atClose)
+        QVERIFY(lines.back().rfind("WINSOCK: ", 0) == 0 || lines.back().rfind("POP3: ", 0) == 0);
     f->close();
     QFile log(fx.dir.filePath("velmora.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
-    if (atClose)
-        QCOMPARE(text, QByteArray()); // replaced, and nothing was collected
-    else
+    if (atClose) {
+        QByteArray expected;
+        for (const std::string& l : lines)
+            expected += QByteArray::fromStdString(l) + "\r\n";
+        // Then what closing the connection traced.
+        QVERIFY2(text.startsWith(expected), text.constData());
+    } else {
         QCOMPARE(text, QByteArray("from an earlier run\r\n"));
+    }
 }
 
 void TestMainForm::optionsFromTheWelcomePage() {

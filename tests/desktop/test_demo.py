@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""The demo: dovecot with the sample mailbox and a config pointing at it, and nothing left
+running or on disk once the program ends, after SIGTERM or Ctrl-C.
+
+The program is a stand-in that checks the demo's state with POP3 and the config, reports,
+and then ends or waits to be stopped, as each case needs."""
+import glob
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+demo, velmora = sys.argv[1], sys.argv[2]
+
+STAND_IN = r'''#!/usr/bin/env python3
+import os, poplib, re, sys, time
+args = sys.argv[1:]
+if "--write-demo-settings" in args:
+    os.execv(os.environ["TEST_VELMORA"], [os.environ["TEST_VELMORA"]] + args)
+config = args[args.index("--config-dir") + 1]
+work = os.path.dirname(config)
+ini = open(os.path.join(config, "velmora.ini"), encoding="latin-1").read()
+def value(key):
+    return re.search(r"^Velmora\\2\.0\\" + key + "=(.*)$", ini, re.M).group(1)
+state = dict(l.strip().split("=", 1) for l in open(os.path.join(work, "server", "state")))
+user = value(r"Accounts\\userId0")
+line = open(os.path.join(state["users_dir"], user)).read()
+password = line.split(":", 2)[1].replace("{PLAIN}", "")
+pop = poplib.POP3(value(r"Accounts\\popServer0"), int(value(r"Accounts\\port0")), timeout=10)
+pop.user(user)
+pop.pass_(password)
+count, size = pop.stat()
+subjects = [b"".join(pop.top(n, 0)[1]) for n in (1, count)]
+pop.quit()
+with open(os.environ["TEST_REPORT"] + ".tmp", "w") as f:
+    f.write("\n".join([work, state["pid"], state["run_dir"], str(count), str(size),
+                       value("Accounts\\\\savePassword0"), value("Accounts\\\\password0")[:5],
+                       os.getcwd()]))
+os.rename(os.environ["TEST_REPORT"] + ".tmp", os.environ["TEST_REPORT"])
+if os.environ["TEST_MODE"] == "wait":
+    time.sleep(120)
+sys.exit(int(os.environ.get("TEST_EXIT", "0")))
+'''
+
+failures = []
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    try:  # a zombie of another parent counts as gone
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().split(")")[-1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def case(name, mode, stop=None, exit_code=0, expected=0):
+    with tempfile.TemporaryDirectory() as tmp:
+        stand_in = os.path.join(tmp, "velmora")
+        with open(stand_in, "w") as f:
+            f.write(STAND_IN)
+        os.chmod(stand_in, 0o755)
+        report = os.path.join(tmp, "report")
+        env = dict(os.environ, TEST_VELMORA=velmora, TEST_REPORT=report, TEST_MODE=mode,
+                   TEST_EXIT=str(exit_code), TMPDIR=tmp, VELMORA_DEMO_MAILS="120")
+        proc = subprocess.Popen(["bash", demo, stand_in], env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 90
+        while not os.path.exists(report) and proc.poll() is None and \
+                time.monotonic() < deadline:
+            time.sleep(0.05)
+        if not os.path.exists(report):
+            proc.kill()
+            failures.append("%s: no report; output:\n%s" % (name, proc.communicate()[0].decode()))
+            return
+        work, pid, run_dir, count, size, saved, sealed, cwd = open(report).read().split("\n")
+        if count != "120" or int(size) < 120 * 500:
+            failures.append("%s: STAT gave %s mails, %s bytes" % (name, count, size))
+        if saved != "dword:00000001" or not sealed.startswith('"hex'):
+            failures.append("%s: the password is not saved sealed: %s %s" % (name, saved, sealed))
+        if not work.startswith(tmp) or cwd != work:
+            failures.append("%s: work folder %s, cwd %s, not in %s" % (name, work, cwd, tmp))
+        if stop is not None:
+            proc.send_signal(stop)
+        try:
+            out = proc.communicate(timeout=30)[0].decode()
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            failures.append("%s: the demo did not end" % name)
+            return
+        if proc.returncode != expected:
+            failures.append("%s: exit %d, expected %d:\n%s" % (name, proc.returncode, expected,
+                                                                out))
+        for _ in range(100):
+            if not alive(int(pid)):
+                break
+            time.sleep(0.05)
+        else:
+            failures.append("%s: dovecot %s still runs" % (name, pid))
+        left = [p for p in (work, run_dir) if os.path.exists(p)]
+        left += glob.glob(os.path.join(tmp, "velmora-demo.*"))
+        if left:
+            failures.append("%s: left on disk: %s" % (name, left))
+
+
+case("program ends", "exit")
+case("program crashes", "exit", exit_code=134, expected=134)
+case("SIGTERM", "wait", stop=signal.SIGTERM, expected=143)
+case("Ctrl-C", "wait", stop=signal.SIGINT, expected=130)
+
+if failures:
+    print("\n".join(failures))
+    sys.exit(1)
