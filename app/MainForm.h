@@ -84,6 +84,9 @@ public:
     void storeFinishChoices();
     void leaveFinishPage();
 
+    // Drops the header caches of accounts that are gone or point elsewhere now.
+    void pruneHeaderCaches();
+
     // Trace sink of the POP3 client.
     void traceLine(const std::string& line);
 
@@ -121,8 +124,6 @@ private:
     // The account page's entries, the connection security and the certificate the
     // user trusts.
     MailboxAccount checkedAccount();
-    // Drops the header caches of accounts that are gone or point elsewhere now.
-    void pruneHeaderCaches();
 
     bool started_ = false;
     bool closed_ = false;

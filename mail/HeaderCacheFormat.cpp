@@ -6,6 +6,16 @@ namespace {
 
 const char magic[] = "VELMORA HEADER CACHE 1\n";
 
+// Catches a file damaged inside a text, where the framing alone cannot tell.
+std::uint64_t checksum(const char* data, std::size_t size) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 void putNumber(std::string& out, std::int64_t value) {
     out += std::to_string(value);
 }
@@ -38,6 +48,15 @@ public:
         return true;
     }
     bool atEnd() const { return pos == bytes.size(); }
+    std::size_t position() const { return pos; }
+    bool unsignedNumber(std::uint64_t& value) {
+        const char* first = bytes.data() + pos;
+        const auto [end, error] = std::from_chars(first, bytes.data() + bytes.size(), value);
+        if (error != std::errc() || end == first)
+            return false;
+        pos += std::size_t(end - first);
+        return true;
+    }
 
 private:
     const std::string& bytes;
@@ -75,7 +94,9 @@ std::string encodeHeaderCache(const HeaderCacheContent& content) {
         out += e.top;
         out += '\n';
     }
-    out += "END\n";
+    out += "END ";
+    out += std::to_string(checksum(out.data(), out.size() - 4));
+    out += '\n';
     return out;
 }
 
@@ -108,7 +129,11 @@ std::optional<HeaderCacheContent> decodeHeaderCache(const std::string& bytes, st
             return fail(why, "damaged entry");
         content.entries.push_back(std::move(e));
     }
-    if (!r.literal("END\n") || !r.atEnd())
+    const std::size_t summed = r.position();
+    std::uint64_t sum = 0;
+    if (!r.literal("END ") || !r.unsignedNumber(sum) || !r.literal("\n") || !r.atEnd())
         return fail(why, "file cut short or with trailing bytes");
+    if (sum != checksum(bytes.data(), summed))
+        return fail(why, "damaged contents");
     return content;
 }

@@ -113,6 +113,14 @@ std::string DovecotMailbox::storedMail(int n) const {
     return readFile(it->second);
 }
 
+void DovecotMailbox::removeMail(int n) const {
+    auto files = messageFiles(maildir);
+    auto it = files.find(n);
+    if (it == files.end())
+        throw std::runtime_error("mail " + std::to_string(n) + " is not in " + maildir);
+    fs::remove(it->second);
+}
+
 DovecotServer DovecotServer::fromEnvironment() {
     std::string dir;
     if (const char* d = std::getenv("VELMORA_DOVECOT_DIR"); d && *d)
@@ -156,6 +164,7 @@ DovecotServer DovecotServer::fromStateFile(const std::string& path) {
     s.wrongHostTlsPort_ = portOf("wrong_host_tls_port");
     s.caPath_ = need("ca");
     s.logPath_ = v["log"];
+    s.configPath_ = (fs::path(path).parent_path() / "dovecot.conf").string();
     s.usersDir_ = need("users_dir");
     s.mailRoot_ = need("mail_root");
     s.corpusDir_ = v["corpus"];
@@ -191,6 +200,22 @@ DovecotMailbox DovecotServer::createMailbox(const std::vector<std::string>& mail
     own(tmp, mailUid_, mailGid_, 0600);
     fs::rename(tmp, users / box.user);
     return box;
+}
+
+void DovecotServer::addMail(DovecotMailbox& box, const std::string& mail) const {
+    box.mails.push_back(mail);
+    const fs::path file =
+        fs::path(box.maildir) / "new" / messageFileName(static_cast<int>(box.mails.size()));
+    const fs::path tmp = fs::path(box.maildir) / "tmp" / file.filename();
+    writeFile(tmp, mail);
+    own(tmp, mailUid_, mailGid_, 0600);
+    fs::rename(tmp, file);
+}
+
+void DovecotServer::kick(const std::string& user) const {
+    const std::string command = "doveadm -c '" + configPath_ + "' kick '" + user + "' >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("doveadm kick failed for " + user);
 }
 
 std::vector<std::string> DovecotServer::corpus() const {
