@@ -95,6 +95,14 @@ private slots:
     void abortDuringHandshake();
     void unusableCaFileIsAnError_data();
     void unusableCaFileIsAnError();
+    void oversizedTopIsCut();
+    void retrieveFarBeyondItsSizeIsRefused();
+    void bareLineFeedStatusBeforeTerminator_data();
+    void bareLineFeedStatusBeforeTerminator();
+    void refusedUserNamesStls();
+    void uniqueIdsOnlyWhenComplete_data();
+    void uniqueIdsOnlyWhenComplete();
+    void pipelinedDeletionCountsEveryReply();
 };
 
 void TestPop3Fake::everyReplySplitAtEveryByte_data() {
@@ -630,3 +638,138 @@ void TestPop3Fake::unusableCaFileIsAnError() {
 
 QTEST_GUILESS_MAIN(TestPop3Fake)
 #include "tst_pop3fake.moc"
+
+// Past the bound the rest of the reply is read and dropped: the text keeps its
+// start, memory stays flat, and the next command gets its own reply.
+void TestPop3Fake::oversizedTopIsCut() {
+    Session s;
+    s.scriptLogin("+OK 1 100\r\n");
+    s.server.expect("LIST", "+OK\r\n1 100\r\n.\r\n");
+    Reply huge("+OK\r\nSubject: big\r\n");
+    huge.fill = "X-Junk: " + std::string(1014, 'j') + "\r\n";
+    huge.fillCount = 50 * 1024; // 50 MB of header
+    huge.tail = "\r\nbody\r\n.\r\n";
+    s.server.expect("TOP 1 0", huge);
+    s.server.expect("QUIT", "+OK bye\r\n");
+    s.pop.Login();
+    std::string text;
+    bool cut = false;
+    s.pop.TopMany({1}, 0, [&](std::size_t, std::string t, bool c) {
+        text = std::move(t);
+        cut = c;
+    });
+    QVERIFY(cut);
+    QVERIFY(text.rfind("Subject: big\r\nX-Junk: jjj", 0) == 0);
+    QVERIFY(text.size() <= TPop3Socket::maxTopBytes + 2); // with the line end it gets
+    QVERIFY(text.size() > TPop3Socket::maxTopBytes - 2048);
+    QVERIFY(s.trace.join('\n').contains("header larger than"));
+    QVERIFY(s.server.bytesSentTotal() > 50LL * 1024 * 1024);
+    QVERIFY(s.pop.keptBytes() < 64 * 1024);
+    s.pop.Logout();
+    QVERIFY(s.server.scriptDone());
+}
+
+void TestPop3Fake::retrieveFarBeyondItsSizeIsRefused() {
+    Session s;
+    s.scriptLogin("+OK 1 1048576\r\n");
+    s.server.expect("LIST", "+OK\r\n1 1048576\r\n.\r\n");
+    Reply flood("+OK\r\n");
+    flood.fill = std::string(1022, 'r') + "\r\n";
+    flood.fillCount = 3 * 1024; // three times what LIST announced
+    flood.tail = ".\r\n";
+    s.server.expect("RETR 1", flood);
+    s.pop.Login();
+    QCOMPARE(raised([&] { s.pop.Retrieve(1); }),
+             "error: Unable to retrieve mail no 1. (Reason: The reply is far larger than the "
+             "server announced; the rest was not read.)");
+    QVERIFY(!s.pop.connected());
+    QVERIFY(s.pop.keptBytes() == 0);
+}
+
+void TestPop3Fake::bareLineFeedStatusBeforeTerminator_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray("+OK\n.\r\n") << QByteArray();
+    QTest::newRow("one line") << QByteArray("+OK\nSubject: x\r\n.\r\n")
+                              << QByteArray("Subject: x\r\n");
+    QTest::newRow("split before the dot") << QByteArray("+OK top follows\n.\r\n") << QByteArray();
+}
+
+// A server that ends its status line with LF alone must be read, never waited on.
+void TestPop3Fake::bareLineFeedStatusBeforeTerminator() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QByteArray, text);
+    Session s;
+    s.scriptLogin("+OK 1 100\r\n");
+    s.server.expect("LIST", "+OK\r\n1 100\r\n.\r\n");
+    Reply r(reply.toStdString());
+    r.splitAt = {std::size_t(reply.indexOf('\n') + 1)};
+    s.server.expect("TOP 1 0", r);
+    s.pop.Login();
+    QCOMPARE(B(s.pop.Top(1, 0)), text);
+}
+
+// Some servers take a password only under TLS and say so only by offering STLS.
+void TestPop3Fake::refusedUserNamesStls() {
+    Session s;
+    s.server.expect("CAPA", "+OK\r\nSTLS\r\nUSER\r\n.\r\n");
+    s.server.expect("USER joe", "-ERR [AUTH] USER command only available under a layer\r\n");
+    const QString message = raised([&] { s.pop.Login(); });
+    QVERIFY2(message.startsWith("error: Unable to login to mail server ([AUTH] USER command only "
+                                "available under a layer"),
+             qPrintable(message));
+    QVERIFY2(message.contains("choose \"STARTTLS (STLS)\""), qPrintable(message));
+}
+
+void TestPop3Fake::uniqueIdsOnlyWhenComplete_data() {
+    QTest::addColumn<QByteArray>("uidl");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("every mail") << QByteArray("1 aaa\r\n2 bbb\r\n") << true;
+    QTest::newRow("one missing") << QByteArray("1 aaa\r\n") << false;
+    QTest::newRow("a number twice") << QByteArray("1 aaa\r\n1 bbb\r\n") << false;
+    QTest::newRow("number out of range") << QByteArray("1 aaa\r\n3 bbb\r\n") << false;
+    QTest::newRow("id too long") << QByteArray("1 aaa\r\n2 " + QByteArray(71, 'x') + "\r\n")
+                                 << false;
+    QTest::newRow("control byte in id") << QByteArray("1 aaa\r\n2 b\x01b\r\n") << false;
+}
+
+// Mails must never be told apart by a guess: an id list that does not name every
+// mail exactly once is not used.
+void TestPop3Fake::uniqueIdsOnlyWhenComplete() {
+    QFETCH(QByteArray, uidl);
+    QFETCH(bool, usable);
+    Session s;
+    s.server.expect("CAPA", "+OK\r\nUIDL\r\n.\r\n");
+    s.scriptLogin();
+    s.server.expect("LIST", listReply);
+    s.server.expect("UIDL", "+OK\r\n" + uidl.toStdString() + ".\r\n");
+    s.pop.Login();
+    QCOMPARE(s.pop.hasUniqueIds(), usable);
+    if (usable)
+        QCOMPARE(s.pop.uniqueId(2), std::string("bbb"));
+}
+
+// A refused DELE stops the sending, but the replies of the DELE commands already
+// in flight are still read: the count is what the server really marked.
+void TestPop3Fake::pipelinedDeletionCountsEveryReply() {
+    Session s;
+    s.server.expect("CAPA", "+OK\r\nPIPELINING\r\n.\r\n");
+    s.server.expect("USER joe", "+OK\r\n");
+    s.server.expect("PASS s3cret", "+OK logged in\r\n");
+    s.server.expect("STAT", "+OK 3 300\r\n");
+    s.server.expect("LIST", "+OK\r\n1 100\r\n2 100\r\n3 100\r\n.\r\n");
+    s.server.expect("DELE 1", "+OK\r\n");
+    s.server.expect("DELE 2", "-ERR locked\r\n");
+    s.server.expect("DELE 3", "+OK\r\n");
+    s.server.expect("QUIT", "+OK bye\r\n");
+    s.pop.Login();
+    std::vector<std::size_t> deleted;
+    QCOMPARE(raised([&] {
+                 s.pop.DeleteMany({1, 2, 3}, [&](std::size_t i) { deleted.push_back(i); });
+             }),
+             "error: Unable to delete mail 2. (Reason: locked)");
+    QCOMPARE(deleted, (std::vector<std::size_t>{0, 2}));
+    s.pop.Logout();
+    QVERIFY(s.server.scriptDone());
+    QVERIFY(s.server.unexpected().empty());
+}

@@ -96,6 +96,7 @@ void FakePop3Server::start(const Reply& reply) {
     fill = reply.fill;
     fillLeft = fill.empty() ? 0 : reply.fillCount;
     closeWhenDone = reply.closeAfter;
+    tail = reply.tail;
     sendNextPiece();
 }
 
@@ -137,6 +138,12 @@ void FakePop3Server::pumpFill() {
 }
 
 void FakePop3Server::finishReply() {
+    if (!tail.empty() && client) {
+        client->write(tail.data(), qint64(tail.size()));
+        sentTotal += qint64(tail.size());
+        tail.clear();
+        emit bytesSent(sentTotal);
+    }
     sending = false;
     if (closeWhenDone && client && client->state() == QAbstractSocket::ConnectedState) {
         closeWhenDone = false;

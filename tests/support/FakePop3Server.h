@@ -24,6 +24,8 @@ public:
         // After `bytes`: `fill` repeated fillCount times (-1: until the client goes).
         std::string fill;
         long long fillCount = 0;
+        // Sent after the fill (e.g. the terminator of a huge reply).
+        std::string tail;
         bool closeAfter = false;
     };
 
@@ -88,4 +90,5 @@ private:
     std::string fill;
     long long fillLeft = 0;
     bool closeWhenDone = false;
+    std::string tail;
 };
