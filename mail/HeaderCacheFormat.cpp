@@ -35,7 +35,9 @@ public:
         const char* first = bytes.data() + pos;
         const char* last = bytes.data() + bytes.size();
         const auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || end == first || value < 0 || value > max)
+        // One spelling per number ("007" is not 7), so a file reads back to its own bytes.
+        if (error != std::errc() || end == first || value < 0 || value > max ||
+            (*first == '0' && end - first > 1))
             return false;
         pos += std::size_t(end - first);
         return true;
@@ -52,7 +54,7 @@ public:
     bool unsignedNumber(std::uint64_t& value) {
         const char* first = bytes.data() + pos;
         const auto [end, error] = std::from_chars(first, bytes.data() + bytes.size(), value);
-        if (error != std::errc() || end == first)
+        if (error != std::errc() || end == first || (*first == '0' && end - first > 1))
             return false;
         pos += std::size_t(end - first);
         return true;
