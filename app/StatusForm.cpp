@@ -82,10 +82,19 @@ void TStatusForm::setStatus(const std::string& title, const std::string& text) {
     // A label sized by its own text makes every change lay out the whole window,
     // which costs more than fetching a header. Fixed to what the text needs, the
     // next text of a scan changes nothing but the label itself.
-    const QRect needed = statusLabel->fontMetrics().boundingRect(
-        0, 0, labelWidth, 0x7fff, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
-    statusLabel->setFixedSize(std::max(labelWidth, needed.width()),
-                              std::max(labelHeight, needed.height()));
+    // Measuring costs as much again: a scan's texts differ only in their numbers,
+    // so a text is measured only when it differs in more than its digits.
+    QString shape = shown;
+    for (QChar& c : shape)
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    if (shape != measuredShape_) {
+        measuredShape_ = shape;
+        const QRect needed = statusLabel->fontMetrics().boundingRect(
+            0, 0, labelWidth, 0x7fff, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+        statusLabel->setFixedSize(std::max(labelWidth, needed.width()),
+                                  std::max(labelHeight, needed.height()));
+    }
     // Painting it still costs more than a header; while texts come faster than
     // the eye reads, the label paints at most every few milliseconds, and the
     // timer paints the last one.

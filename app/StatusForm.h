@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 #include <string>
 
 class QLabel;
@@ -53,6 +54,7 @@ private:
     QElapsedTimer lastProgress_;
     QElapsedTimer lastText_;
     QBasicTimer textTimer_;
+    QString measuredShape_;
 };
 
 extern TStatusForm* statusForm;
