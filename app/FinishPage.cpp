@@ -44,6 +44,9 @@ void TmainForm::showFinishPage() {
     std::string text;
     if (launchEclientRadio->isChecked()) {
         text = closingParagraph;
+    } else if (mailbox->deletionCancelled) {
+        text = "The deletion was cancelled after " + std::to_string(deletedCount) + " of " +
+               std::to_string(mailbox->deletionTotal) + " mail(s)." + "\r\r" + closingParagraph;
     } else if (pop3 && pop3->aborted()) {
         text = abortedText;
     } else if (mails.empty()) {

@@ -47,7 +47,14 @@ MailboxAccount TmainForm::checkedAccount() {
 
 bool TmainForm::retrieveHeaders() {
     mailbox->previewLines = options.previewLines;
-    return mailbox->retrieveHeaders(checkedAccount(), SizeOnlyCheck->isChecked());
+    mailbox->timeoutSeconds = options.serverTimeout;
+    MailboxAccount account = checkedAccount();
+    account.passwordSaved = !passWordEdit->text().isEmpty() && SavePasswordCheck->isChecked();
+    const bool result = mailbox->retrieveHeaders(account, SizeOnlyCheck->isChecked());
+    // A refused password is not tried again without asking: the next check prompts.
+    if (!result && pop3->credentialsRefused())
+        passWordEdit->clear();
+    return result;
 }
 
 bool TmainForm::askPassword() {

@@ -22,8 +22,12 @@ const char* const loginAbortText =
     "and your email server which may lead to improper shutdown of connection.  If you "
     "experience problem, you can cancel the Wizard and try again later. \r\rClick OK to "
     "continue.";
-const char* const deleteAbortText = "You have aborted the deletion activity. Some emails may "
-                                    "have already been deleted. Click OK to restart the Wizard.";
+const char* const deleteAbortText =
+    "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
+    "stopped. Click OK to go on to the finish page.";
+const char* const savedPasswordRefusedText =
+    "\r\rThe saved password was refused: check the user id and password under 'change existing "
+    "settings'. You will be asked for the password at the next check.";
 const char* const logoutAbortText = "Aborted while logging out";
 const char* const fetchFailedText =
     "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ";
@@ -88,6 +92,7 @@ bool MailboxSession::retrieveHeaders(const MailboxAccount& account, bool sizeOnl
     // Asked before anything says "Connecting": nothing waits behind the prompt.
     if (askPassword && !askPassword())
         return false;
+    applyTimeout();
     cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);
     bool result = true;
     startOperation(connectPicture, "Connecting ...",
@@ -112,22 +117,22 @@ bool MailboxSession::retrieveHeaders(const MailboxAccount& account, bool sizeOnl
         endOperation(false);
         infoBox(loginAbortText);
         result = false;
-        if (pop3->loggedIn()) {
-            try {
-                pop3->Logout();
-            } catch (const std::exception&) {
-                // Already told about the abort; nothing may escape into the event loop.
-            }
-        }
-    } catch (const EWinSockError& e) {
-        // Nothing more can be done on this connection; the server need not wait for it.
+        if (pop3->loggedIn())
+            quit(true);
+        else if (pop3->connected())
+            pop3->DropSession();
+    } catch (const Exception& e) {
+        // A refusal, a silent server, or a reply that cannot be read ("+OK x y"):
+        // nothing more can be done on this connection, the server need not wait.
         if (pop3->connected())
             pop3->DropSession();
         endOperation(false);
-        errorBox("Sorry,  I am not able to login. \r\rDetails: " + e.message());
+        std::string text = "Sorry,  I am not able to login. \r\rDetails: " + e.message() +
+                           "\r\rUser id: " + account.user + ", server: " + account.server + ".";
+        if (pop3->credentialsRefused() && account.passwordSaved)
+            text += savedPasswordRefusedText;
+        errorBox(text);
         result = false;
-    } catch (const std::exception&) {
-        // The records built so far stand: the scan counts as done.
     }
     endOperation(true);
     if (result && !mails.empty() && pop3->loggedIn())
@@ -243,12 +248,15 @@ std::vector<int> MailboxSession::markedNumbers(bool reconnected) {
 
 bool MailboxSession::deleteSelectedMails() {
     keepAliveTimer_.stop();
+    applyTimeout();
     bool result = true;
     deletedCount = 0;
     missingCount = 0;
+    deletionCancelled = false;
     int total = 0;
     for (const auto& mail : mails)
         total += mail->markedForDeletion ? 1 : 0;
+    deletionTotal = total;
     const auto progress = [&](int done) {
         showStatus(deletePicture, "Deleting ...",
                    format("Deleting mail %d of %d ...", std::min(done + 1, total), total));
@@ -288,8 +296,13 @@ bool MailboxSession::deleteSelectedMails() {
         });
     } catch (const EWinSockAbort&) {
         endOperation(false);
-        infoBox(deleteAbortText);
+        deletionCancelled = true;
+        char text[512];
+        std::snprintf(text, sizeof text, deleteAbortText, deletedCount, total);
+        infoBox(text);
         result = false;
+        // No further DELE: QUIT now commits those the server has marked.
+        quit(true);
     } catch (const EWinSockError& e) {
         endOperation(false);
         errorBox(e.message());
@@ -305,15 +318,48 @@ bool MailboxSession::deleteSelectedMails() {
     return result;
 }
 
+void MailboxSession::applyTimeout() {
+    pop3->readTimeoutMs = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0;
+}
+
 void MailboxSession::logoutMailbox() {
+    quit(false);
+}
+
+void MailboxSession::quit(bool afterAbort) {
     keepAliveTimer_.stop();
+    if (!pop3->loggedIn() || !pop3->connected()) {
+        pop3->DropSession();
+        return;
+    }
+    applyTimeout();
+    if (afterAbort)
+        pop3->readTimeoutMs = 2000;
+    startOperation(connectPicture, "Logging out ...", "Logging out from " + pop3->server + " ...",
+                   true);
     try {
         pop3->Logout();
     } catch (const EWinSockAbort&) {
+        pop3->DropSession();
+        endOperation(false);
         infoBox(logoutAbortText);
+    } catch (const EWinSockTimeout&) {
+        // The QUIT was sent; a server that does not answer it is not waited for.
+        pop3->DropSession();
+        if (!afterAbort) {
+            endOperation(false);
+            errorBox(std::string("Cannot logout properly. (Reason: ") +
+                     TIPSocket::timeoutText(pop3->readTimeoutMs) + ")");
+        }
     } catch (const EWinSockError& e) {
-        errorBox(e.message());
+        pop3->DropSession();
+        if (!afterAbort) {
+            endOperation(false);
+            errorBox(e.message());
+        }
     }
+    applyTimeout();
+    endOperation(true);
 }
 
 // A failed fetch of one mail ends the session, so a later deletion cannot act
@@ -324,15 +370,19 @@ bool MailboxSession::fetchFailed(const std::exception& e) {
     infoBox(fetchFailedText + (own != nullptr ? own->message() : std::string(e.what())));
     if (pop3->loggedIn()) {
         try {
+            pop3->readTimeoutMs = 2000;
             pop3->Logout();
         } catch (const std::exception&) {
             // The fetch already failed; a failed QUIT adds nothing for the user.
+            pop3->DropSession();
         }
+        applyTimeout();
     }
     return false;
 }
 
 bool MailboxSession::retrieveMail(TMail& mail) {
+    applyTimeout();
     bool result = true;
     startOperation(receivePicture, "Retrieving ...",
                    format("Retrieving mail %d ... Please wait.", mail.msgNumber), false);
@@ -348,6 +398,7 @@ bool MailboxSession::retrieveMail(TMail& mail) {
 }
 
 bool MailboxSession::retrieveMailTop(TMail& mail, int lines) {
+    applyTimeout();
     bool result = true;
     startOperation(receivePicture, "Retrieving ...",
                    format("Retrieving mail %d ... Please wait.", mail.msgNumber), false);

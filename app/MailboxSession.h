@@ -26,6 +26,8 @@ struct MailboxAccount {
     std::string port;
     std::string user;
     int security = 0;
+    // The password came from the settings, not from the prompt of this run.
+    bool passwordSaved = false;
     std::string trustedFingerprint;
     TCertificateProc onCertificateError;
 };
@@ -57,6 +59,11 @@ public:
     int deletedCount = 0;
     // Marked mails not deleted because they were gone from the server.
     int missingCount = 0;
+    // The last deletion was cancelled after deletedCount of deletionTotal mails.
+    bool deletionCancelled = false;
+    int deletionTotal = 0;
+    // Seconds a silent server is waited for; 0 waits until Cancel.
+    int timeoutSeconds = 60;
     int previewLines = 10;
     // Folder of the header cache; empty: no cache.
     QString cacheDir;
@@ -85,6 +92,10 @@ private:
     // reconnect found by unique id (missingCount: those not found).
     std::vector<int> markedNumbers(bool reconnected);
     void keepAlive();
+    // QUIT with the status window up; after an abort only a short grace, then
+    // the connection is closed.
+    void quit(bool afterAbort);
+    void applyTimeout();
     bool fetchFailed(const std::exception& e);
 
     QWidget* wizard_;

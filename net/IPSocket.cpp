@@ -135,10 +135,10 @@ void TIPSocket::wait(WaitFor what, const char* abortText) {
         QEventLoop loop;
         QEventLoop* outer = waitLoop;
         waitLoop = &loop;
-        // Only a read can wait for a server that went silent; the other waits
-        // end by the system's own limits.
+        // A server (or a name server) that stays silent must not keep the user
+        // waiting for ever when nobody is there to press Cancel.
         QTimer limit;
-        if (what == WaitFor::read && readTimeoutMs > 0) {
+        if (readTimeoutMs > 0) {
             limit.setSingleShot(true);
             connect(&limit, &QTimer::timeout, &loop, [&] {
                 timedOut = true;
@@ -150,11 +150,7 @@ void TIPSocket::wait(WaitFor what, const char* abortText) {
             loop.exec();
         waitLoop = outer;
     }
-    if (timedOut && !m_aborted) {
-        SocketTrace("*** TIMEOUT *** no data within " + std::to_string(readTimeoutMs) + " ms");
-        throw EWinSockTimeout(timeoutText(readTimeoutMs));
-    }
-    if (m_aborted) {
+    if (m_aborted || timedOut) {
         if (what == WaitFor::hostLookup && lookupTask >= 0) {
             QHostInfo::abortHostLookup(lookupTask);
             lookupTask = -1;
@@ -166,7 +162,10 @@ void TIPSocket::wait(WaitFor what, const char* abortText) {
             m_connected = false;
             dropSocket();
         }
-        SocketAbort(abortText);
+        if (m_aborted)
+            SocketAbort(abortText);
+        SocketTrace("*** TIMEOUT *** nothing within " + std::to_string(readTimeoutMs) + " ms");
+        throw EWinSockTimeout(timeoutText(readTimeoutMs));
     }
 }
 

@@ -107,8 +107,8 @@ public:
 
     TTraceProc OnTrace;
     TActionProc OnReceive;
-    // A read that gets no byte for this long fails with EWinSockTimeout; 0 waits
-    // until the data, the close or Abort.
+    // A wait (look-up, connect, handshake, read) that sees nothing for this long
+    // fails with EWinSockTimeout; 0 waits until the event, the close or Abort.
     int readTimeoutMs = 0;
     static std::string timeoutText(int ms);
     // A certificate the user chose to trust for this server, despite its errors.

@@ -45,8 +45,10 @@ void TPop3Socket::CheckReply(const std::string& reply) {
         PopError("No response from server.");
     if (reply[0] == '+')
         return;
-    if (reply[0] == '-')
-        PopError(negativeReason(reply));
+    if (reply[0] == '-') {
+        lastRefusal = negativeReason(reply);
+        PopError(lastRefusal);
+    }
     PopError("Unexpected server reply.");
 }
 
@@ -338,7 +340,9 @@ void TPop3Socket::Login() {
         PopTrace(pipelining() ? "Server offers PIPELINING: the scan sends its commands without "
                                 "waiting for each reply."
                               : "Server does not offer PIPELINING: one command at a time.");
+        m_credentialsRefused = false;
         try {
+            lastRefusal.clear();
             PopTrace(SendLine("USER " + account));
             PopTrace(ReceiveLine());
             SendLine("PASS " + password);
@@ -347,6 +351,10 @@ void TPop3Socket::Login() {
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
+            // A busy or locked mailbox (RFC 2449 8, RFC 3206) says nothing about the password.
+            m_credentialsRefused = !lastRefusal.empty() && lastRefusal.rfind("[IN-USE]", 0) != 0 &&
+                                   lastRefusal.rfind("[LOGIN-DELAY]", 0) != 0 &&
+                                   lastRefusal.rfind("[SYS/TEMP]", 0) != 0;
             // Some servers take passwords only under TLS and say so only by offering STLS.
             if (!encrypted() && offers("STLS"))
                 throw EWinSockError(e.message() +
@@ -672,12 +680,54 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TTop
     }
 }
 
+// After Cancel during a deletion no further DELE goes out; QUIT is sent at once,
+// the replies still owed are read (each +OK counted: the server did mark that
+// mail) and then QUIT's, which commits them (RFC 1939 6). A short grace only: a
+// server that stalls is dropped, and then it deletes nothing.
+void TPop3Socket::quitAfterAbort(std::size_t owedReplies, const std::function<void()>& onDeleted) {
+    // The aborted read is taken up again here, not skipped.
+    if (!owed.empty())
+        owed.pop_back();
+    const int savedTimeout = readTimeoutMs;
+    readTimeoutMs = savedTimeout > 0 ? std::min(savedTimeout, 2000) : 2000;
+    try {
+        PopTrace(SendLine("QUIT"));
+        for (std::size_t i = 0; i < owedReplies; ++i) {
+            try {
+                PopTrace(ReceiveLine());
+                onDeleted();
+            } catch (const EWinSockTimeout&) {
+                throw;
+            } catch (const EWinSockAbort&) {
+                throw;
+            } catch (const EWinSockError&) {
+                if (!connected())
+                    throw;
+            }
+        }
+        PopTrace(ReceiveLine());
+        m_loggedIn = false;
+        Disconnect();
+    } catch (const EWinSockError&) {
+        PopTrace("QUIT after the cancelled deletion not answered; the session is dropped.");
+        DropSession();
+    }
+    readTimeoutMs = savedTimeout;
+}
+
 void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
                              const std::function<void(std::size_t)>& onDeleted) {
+    std::size_t done = 0;
+    const auto countOne = [&] { onDeleted(done++); };
     if (!pipelining()) {
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            Delete(numbers[i]);
-            onDeleted(i);
+        for (; done < numbers.size();) {
+            try {
+                Delete(numbers[done]);
+            } catch (const EWinSockAbort&) {
+                quitAfterAbort(1, countOne);
+                throw;
+            }
+            countOne();
         }
         return;
     }
@@ -686,7 +736,6 @@ void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
     const std::size_t window = std::max<std::size_t>(pipelineWindow, 1);
     const int savedTimeout = readTimeoutMs;
     std::size_t sent = 0;
-    std::size_t done = 0;
     std::exception_ptr failure;
     while (done < sent || (!failure && sent < numbers.size())) {
         try {
@@ -706,9 +755,6 @@ void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
             try {
                 reply = ReceiveLine();
             } catch (const EWinSockAbort&) {
-                // The reply is still to come: read it again below, not skip it.
-                if (!owed.empty())
-                    owed.pop_back();
                 throw;
             } catch (const EWinSockError& e) {
                 if (!connected())
@@ -718,8 +764,12 @@ void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
                          e.message() + ")");
             }
             PopTrace(reply);
-            ++done;
-            onDeleted(done - 1);
+            countOne();
+        } catch (const EWinSockAbort&) {
+            if (!failure)
+                failure = std::current_exception();
+            quitAfterAbort(sent - done, countOne);
+            break;
         } catch (const EWinSockError&) {
             const bool first = !failure;
             if (first)

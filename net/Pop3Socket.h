@@ -54,10 +54,11 @@ public:
     using TTopProc = std::function<void(std::size_t index, std::string text, bool cut)>;
     void TopMany(const std::vector<int>& numbers, int lines, const TTopProc& onText);
     // DELE of every mail in `numbers`; onDeleted(i) for each one the server
-    // accepted. Pipelined when offered. On a refusal or an abort no further DELE
-    // is sent, the replies of those already sent are still read (counted), then
-    // the error or abort is raised; if even that fails the session is dropped
-    // (and, without QUIT, nothing is deleted).
+    // accepted. Pipelined when offered. On a refusal no further DELE is sent and
+    // the replies of those already sent are still read (counted) before the
+    // error is raised. On an abort the session ends with QUIT at once, the owed
+    // replies counted; if that fails too the session is dropped (and, without
+    // QUIT, the server deletes nothing).
     void DeleteMany(const std::vector<int>& numbers, const std::function<void(std::size_t)>& onDeleted);
     // Sends NOOP without waiting; its reply is skipped before the next command's.
     // Keeps a session that waits for the user from being ended as idle.
@@ -78,6 +79,9 @@ public:
     bool hasUniqueIds() const { return !f_UidList.empty(); }
 
     bool loggedIn() const { return m_loggedIn; }
+    // Whether the last Login failed because the server refused USER or PASS
+    // (not because the mailbox was busy or the server went away).
+    bool credentialsRefused() const { return m_credentialsRefused; }
     int mailCount() const { return m_mailCount; }
     int64_t mailboxSize() const { return m_mailboxSize; }
 
@@ -120,6 +124,7 @@ private:
     std::string receiveMultiLine(bool* refused, std::size_t limit = std::string::npos,
                                  bool* cut = nullptr);
     void readMailbox();
+    void quitAfterAbort(std::size_t owedReplies, const std::function<void()>& onDeleted);
     std::string topText(int n, int lines, bool* cut);
     void traceTop(int n, int lines, const std::string& text, bool cut);
     void readUniqueIds(const std::string& reply);
@@ -139,6 +144,9 @@ private:
     std::string m_greeting;
     std::vector<std::string> m_capabilities;
     bool m_loggedIn = false;
+    bool m_credentialsRefused = false;
+    // The reason of the last negative reply.
+    std::string lastRefusal;
     int m_mailCount = 0;
     int64_t m_mailboxSize = 0;
     // Bytes read but not yet consumed: replies may arrive back to back.

@@ -49,6 +49,9 @@ struct TOptions {
     bool enableTrace = false;
     int32_t previewLines = 0;
     int32_t defaultAccount = 0;
+    // Seconds a server may stay silent before a wait gives up; 0 waits until Cancel.
+    int32_t serverTimeout = defaultServerTimeout;
+    static constexpr int32_t defaultServerTimeout = 60;
 
     // The account at defaultAccount, or nullptr while there is none.
     TAccount* currentAccount();

@@ -135,6 +135,7 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     options.enableAutoLogin = reg.readBool("enableAutoLogin", false);
     options.enableTrace = reg.readBool("enableTrace", false);
     options.previewLines = reg.readInteger("previewLines", defaultPreviewLines);
+    options.serverTimeout = reg.readInteger("serverTimeout", TOptions::defaultServerTimeout);
     options.defaultAccount = reg.readInteger("defaultAccount", 0);
     const int accountCount = reg.readInteger("accountCount", 0);
     const int programCount = reg.readInteger("programCount", 0);
@@ -170,6 +171,7 @@ void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
     reg.writeBool("enableAutoLogin", options.enableAutoLogin);
     reg.writeBool("enableTrace", options.enableTrace);
     reg.writeInteger("previewLines", options.previewLines);
+    reg.writeInteger("serverTimeout", options.serverTimeout);
     reg.closeKey();
 
     reg.openKey(accountsKeyPath, true);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -167,6 +168,19 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     label8->setBuddy(previewLinesEdit);
     QLabel* label6 = makeLabel(othersPage, "Label6", "line(s)");
 
+    timeoutSpin = new QSpinBox(othersPage);
+    timeoutSpin->setObjectName("timeoutSpin");
+    timeoutSpin->setRange(0, 3600);
+    timeoutSpin->setSuffix(" s");
+    timeoutSpin->setSpecialValueText("never");
+    QLabel* timeoutLabel =
+        makeLabel(othersPage, "timeoutLabel", "&Wait for a server that sends nothing at most");
+    timeoutLabel->setBuddy(timeoutSpin);
+    auto* timeoutRow = new QHBoxLayout;
+    timeoutRow->addWidget(timeoutLabel);
+    timeoutRow->addWidget(timeoutSpin);
+    timeoutRow->addStretch(1);
+
     auto* linesRow = new QHBoxLayout;
     linesRow->addWidget(label8);
     linesRow->addWidget(previewLinesEdit);
@@ -178,6 +192,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     othersLayout->addWidget(TraceCheck);
     othersLayout->addWidget(label5);
     othersLayout->addLayout(linesRow);
+    othersLayout->addLayout(timeoutRow);
     othersLayout->addStretch(1);
 
     auto* okButton = makeButton(this, "okButton", "&OK");
@@ -267,6 +282,7 @@ void ToptionForm::setOptions(TOptions* options) {
     AutoLoginCheck->setChecked(options->enableAutoLogin);
     TraceCheck->setChecked(options->enableTrace);
     previewLinesEdit->setText(QString::number(options->previewLines));
+    timeoutSpin->setValue(options->serverTimeout);
     updateAccountDetails();
     updateProgramDetails();
 }
@@ -278,6 +294,7 @@ TOptions* ToptionForm::getOptions() {
     options_->defaultAccount = std::max(0, defaultAccCombo->currentIndex());
     options_->enableAutoLogin = AutoLoginCheck->isChecked();
     options_->enableTrace = TraceCheck->isChecked();
+    options_->serverTimeout = timeoutSpin->value();
     bool ok = false;
     const int lines = previewLinesEdit->text().trimmed().toInt(&ok);
     if (ok) {

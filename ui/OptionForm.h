@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -82,4 +83,5 @@ private:
     QCheckBox* AutoLoginCheck;
     QCheckBox* TraceCheck;
     QLineEdit* previewLinesEdit;
+    QSpinBox* timeoutSpin;
 };

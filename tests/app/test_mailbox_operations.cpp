@@ -276,7 +276,8 @@ void TestMailboxOperations::refusedPassword() {
     QVERIFY(!f->retrieveHeaders());
     QCOMPARE(fx.prompter.count(), 1);
     QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Error);
-    QCOMPARE(fx.prompter.lastText(), "Sorry,  I am not able to login. \r\rDetails: " + message);
+    QCOMPARE(fx.prompter.lastText(), "Sorry,  I am not able to login. \r\rDetails: " + message +
+                                         "\r\rUser id: jane, server: 127.0.0.1.");
     QVERIFY(message.find("Authentication failed.") != std::string::npos);
     QVERIFY(f->isEnabled());
     QVERIFY(!statusForm->isVisible());
@@ -361,12 +362,14 @@ void TestMailboxOperations::cancelWhileDeleting() {
     for (auto& mail : f->mails)
         mail->markedForDeletion = true;
     QVERIFY(!f->deleteSelectedMails());
-    QCOMPARE(f->deletedCount, 1);
+    // The DELE under way was answered +OK (behind QUIT): it counts, and QUIT committed it.
+    QCOMPARE(f->deletedCount, 2);
+    QVERIFY(f->mailbox->deletionCancelled);
     QCOMPARE(fx.prompter.count(), 1);
     QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
     QCOMPARE(fx.prompter.lastText(),
-             std::string("You have aborted the deletion activity. Some emails may have already "
-                         "been deleted. Click OK to restart the Wizard."));
+             std::string("You have aborted the deletion activity. 2 of the 3 marked mail(s) were "
+                         "deleted before it stopped. Click OK to go on to the finish page."));
     QVERIFY(f->isEnabled());
     QVERIFY(!statusForm->isVisible());
     f->logoutMailbox();
