@@ -21,6 +21,43 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A bare name is looked up like execvp does, but in the absolute folders of PATH
+// only: an empty or relative entry would mean the current directory, where a
+// planted file must never run. Empty when nothing executable was found; eaccess
+// tells that a match was there but could not be run.
+std::string searchPath(const std::string& name, bool& eaccess) {
+    eaccess = false;
+    std::string path;
+    if (const char* env = ::getenv("PATH"))
+        path = env;
+    else {
+        const std::size_t n = ::confstr(_CS_PATH, nullptr, 0);
+        path.resize(n);
+        if (n > 0) {
+            ::confstr(_CS_PATH, path.data(), n);
+            path.resize(n - 1);
+        }
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string dir = path.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty() || dir.front() != '/')
+            continue;
+        const std::string candidate = dir + (dir.back() == '/' ? "" : "/") + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        eaccess = true;
+    }
+    return {};
+}
+
 std::string absolutePath(const std::string& program) {
     if (program.front() == '/')
         return program;
@@ -101,9 +138,18 @@ int launchProgramArgs(const std::string& program, const std::vector<std::string>
     (void)showMode;
     if (program.empty())
         return 2;
-    // Resolved against the caller's directory, before the child changes into
-    // workDir, as the program name means the caller's file.
-    const std::string path = absolutePath(program);
+    // A name with a slash is resolved against the caller's directory, before the
+    // child changes into workDir, as it means the caller's file; a bare name is a
+    // program on PATH.
+    std::string path;
+    if (program.find('/') == std::string::npos) {
+        bool eaccess = false;
+        path = searchPath(program, eaccess);
+        if (path.empty())
+            return eaccess ? 5 : 2;
+    } else {
+        path = absolutePath(program);
+    }
     if (!workDir.empty() && !isDirectory(workDir))
         return 267;
 
