@@ -383,7 +383,7 @@ void TmainForm::FormClose() {
     if (started_)
         StopWinSock();
     if (started_ && options.enableTrace && traceForm != nullptr)
-        traceForm->saveLog("velmora.log");
+        traceForm->saveLogOrTell("velmora.log");
 }
 
 void TmainForm::FormDestroy() {
