@@ -19,6 +19,7 @@
 
 #include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
+#include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -35,10 +36,14 @@ std::map<QString, std::string>& cache() {
 // Set once the keyring failed to answer, so one run waits for it only once.
 bool keyringDown = false;
 
+const std::string keyringLockedText =
+    "The desktop keyring is locked or does not answer, so the saved passwords cannot be "
+    "read now. They stay saved as they are; Velmora asks for a password when it needs one.";
+
 int keyringTimeout() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("VELMORA_KEYRING_TIMEOUT_MS", &ok);
-    return ok && ms > 0 ? ms : 5000;
+    return ok && ms > 0 ? ms : 1000;
 }
 
 std::string nativePath(const QString& path) {
@@ -102,6 +107,8 @@ TKeyBackend TKeyStore::configuredBackend() {
 
 void TKeyStore::reset() {
     cache().clear();
+    keyringDown = false;
+    resetSessionBusState();
 }
 
 std::optional<std::string> TKeyStore::readKeyFile(const QString& path) {
@@ -185,6 +192,11 @@ std::optional<std::string> TKeyStore::readKeyring(bool& found, int timeoutMs) {
         found = false;
         return std::string();
     }
+    if (outcome->error == QKeychain::NoBackendAvailable) {
+        // No keyring on this desktop: as if it held no key, and the key file is used.
+        found = false;
+        return std::string();
+    }
     const QByteArray& data = outcome->data;
     if (outcome->error != QKeychain::NoError ||
         data.size() != static_cast<qsizetype>(passwordKeySize))
@@ -211,6 +223,29 @@ bool TKeyStore::deleteKeyring(int timeoutMs) {
            (outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound);
 }
 
+std::optional<std::string> TKeyStore::availableKey() {
+    const TKeyBackend backend = configuredBackend();
+    const QString file = keyFilePath();
+    const QString cacheName =
+        backend == TKeyBackend::keyFile ? file : QStringLiteral("keyring|") + file;
+    if (auto it = cache().find(cacheName); it != cache().end())
+        return it->second;
+    const bool noKeyring = backend == TKeyBackend::keyFile ||
+                           (backend == TKeyBackend::automatic &&
+                            (keyringDown || knownSessionBusState() == TBusState::absent));
+    if (!noKeyring)
+        return std::nullopt;
+    if (auto k = readKeyFile(file)) {
+        cache()[cacheName] = *k;
+        return k;
+    }
+    return std::nullopt;
+}
+
+bool TKeyStore::keyringAsked() {
+    return keyringDown || !cache().empty();
+}
+
 std::optional<std::string> TKeyStore::key(bool create) {
     const TKeyBackend backend = configuredBackend();
     const QString file = keyFilePath();
@@ -224,12 +259,21 @@ std::optional<std::string> TKeyStore::key(bool create) {
         return std::optional<std::string>(std::move(k));
     };
 
+    // No bus, or one that does not answer: never asked, and never started.
+    if (backend != TKeyBackend::keyFile && !keyringDown && !sessionBusUsable())
+        keyringDown = true;
+
     if (backend == TKeyBackend::keyring || (backend == TKeyBackend::automatic && !keyringDown)) {
         bool found = false;
         const int timeout = keyringTimeout();
         const auto answer = readKeyring(found, timeout);
-        if (!answer)
+        if (!answer) {
             keyringDown = true;
+            // A keyring that holds the key but cannot give it now (locked at log-in,
+            // its prompt refused): the sealed passwords stay as they are.
+            if (knownSessionBusState() == TBusState::usable)
+                reportSettingsProblem(keyringLockedText);
+        }
         if (answer && found)
             return remember(*answer);
         if (answer) {
@@ -250,13 +294,15 @@ std::optional<std::string> TKeyStore::key(bool create) {
                 return remember(k);
             }
         }
-        if (backend == TKeyBackend::keyring) {
-            if (!create)
-                return std::nullopt;
-            throw EProtectionError("The desktop keyring did not answer, so the password "
-                                   "cannot be saved.");
-        }
     }
+    if (backend == TKeyBackend::keyring) {
+        if (!create)
+            return std::nullopt;
+        throw EProtectionError("The desktop keyring did not answer, so the password "
+                               "cannot be saved.");
+    }
+    // The key file is a key of its own, next to the keyring's: what the keyring's key
+    // sealed is never sealed again with it unless opened first, so nothing is lost.
     if (auto k = readKeyFile(file))
         return remember(*k);
     if (!create)

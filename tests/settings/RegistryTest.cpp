@@ -251,7 +251,11 @@ private slots:
         reg.openKey(key, true);
         reg.writeInteger("a", 2);
         reg.writeInteger("b", 3);
-        QCOMPARE(errorOf([&] { reg.closeKey(); }), std::string("Registration put data error a"));
+        QCOMPARE(errorOf([&] { reg.closeKey(); }),
+                 "Registration put data error a: the settings are being saved by another "
+                 "running copy of Velmora (process " +
+                     std::to_string(QCoreApplication::applicationPid()) +
+                     "). Please try again in a moment.");
         qunsetenv("VELMORA_LOCK_TIMEOUT_MS");
         QCOMPARE(readFile(file), before);
         other.unlock();
