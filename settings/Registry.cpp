@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,6 +245,27 @@ std::optional<std::map<QString, QVariant>> loadLocked(const QString& path) {
     return std::map<QString, QVariant>();
 }
 
+// A lock file without its content whose maker died before writing it: QLockFile
+// holds a file lock on it from just after creating it until it lets go, so one that
+// nobody holds, twice a moment apart, was left behind.
+bool abandonedLock(const QString& lockPath) {
+    for (int check = 0; check < 2; ++check) {
+        if (check > 0)
+            QThread::msleep(20);
+        const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        if (held)
+            return false;
+    }
+    QLockFile probe(lockPath);
+    qint64 pid = 0;
+    QString host, app;
+    return !probe.getLockInfo(&pid, &host, &app);
+}
+
 int lockWaitMs() {
     bool ok = false;
     const int wait = qEnvironmentVariableIntValue("VELMORA_LOCK_TIMEOUT_MS", &ok);
@@ -269,15 +291,9 @@ bool lockFile(QLockFile& lock, const QString& lockPath, qint64& holder) {
         QString host, app;
         if (lock.getLockInfo(&pid, &host, &app)) {
             holder = pid;
-        } else {
-            // Without its content, and not just being made: its maker died before
-            // writing it.
-            const QFileInfo info(lockPath);
-            if (info.exists() &&
-                info.lastModified().msecsTo(QDateTime::currentDateTime()) > 500) {
-                lock.removeStaleLockFile();
-                continue;
-            }
+        } else if (abandonedLock(lockPath)) {
+            lock.removeStaleLockFile();
+            continue;
         }
         if (clock.elapsed() >= wait)
             return false;
@@ -677,6 +693,19 @@ void TRegistry::removeStaleFiles(const QString& filePath) {
         } else if (rest.size() == 6 && f.lastModified() < old) {
             QFile::remove(f.filePath());
         }
+    }
+    // A lock left by a run that was killed: taken over and let go.
+    const QString lockPath = filePath + QStringLiteral(".lock");
+    if (QFileInfo::exists(lockPath)) {
+        qint64 pid = 0;
+        QString host, app;
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+        else if (!lock.getLockInfo(&pid, &host, &app) && abandonedLock(lockPath) &&
+                 lock.removeStaleLockFile() && lock.tryLock(0))
+            lock.unlock();
     }
     // Copies that earlier versions made in the temporary folder.
     const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);

@@ -120,6 +120,8 @@ std::optional<int> storedCount(TRegistry& reg, const char* name) {
 struct TListShape {
     int entries = 0;
     int listCount = -1;
+    // The values as they are in the file (valueKey → typed text).
+    TValues present;
 };
 
 template <std::size_t N>
@@ -128,6 +130,19 @@ TListShape shapeOf(TRegistry& reg, const char* key, const char* const (&fields)[
     if (!reg.openKey(key, false))
         return shape;
     for (const std::string& name : reg.valueNames()) {
+        switch (reg.getDataType(name)) {
+        case TRegDataType::rdString:
+            shape.present[valueKey(key, name)] = 's' + reg.readString(name);
+            break;
+        case TRegDataType::rdInteger:
+            shape.present[valueKey(key, name)] = 'i' + std::to_string(reg.readInteger(name));
+            break;
+        case TRegDataType::rdBinary:
+            shape.present[valueKey(key, name)] = 'b' + reg.readBinary(name);
+            break;
+        default:
+            break;
+        }
         std::size_t digits = name.size();
         while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
             --digits;
@@ -214,6 +229,10 @@ void loadAccounts(TRegistry& reg, TOptions& options, int count, bool lenient,
         a.popServer = str(numbered("popServer", i));
         a.savePassword = flag(numbered("savePassword", i));
         const std::string name = numbered("password", i);
+        // Damaged: a sealed password says it was saved, even with its flag lost.
+        if (lenient && !reg.valueExists(numbered("savePassword", i)) &&
+            reg.getDataType(name) == TRegDataType::rdBinary)
+            a.savePassword = true;
         if (auto v = storedPasswordValue(reg, name))
             passwordValues[i] = *v;
         if (a.savePassword) {
@@ -394,6 +413,9 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     const int accounts = accountsDamaged ? liveEntries(accountShape) : accountCount.value_or(0);
     const int programs = programsDamaged ? liveEntries(programShape) : programCount.value_or(0);
 
+    // Kept before anything touches the file.
+    const std::string copy = accountsDamaged || programsDamaged ? keepCopy() : std::string();
+
     std::map<int, std::string> passwordValues;
     auto remember = [&] {
         TValues base;
@@ -410,8 +432,29 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
             else
                 base.erase(k);
         }
+        // A damaged list: what the file lacks, or holds in a form that could not be
+        // read, is written by the next save.
+        auto asStored = [&](const char* key, const TListShape& shape) {
+            const std::string prefix = std::string(key) + '\\';
+            for (auto it = base.begin(); it != base.end();) {
+                if (it->first.rfind(prefix, 0) != 0) {
+                    ++it;
+                    continue;
+                }
+                // Same type: stored, and what the load made of it stands (a reference
+                // repaired for the wizard is not written over the stored one).
+                const auto there = shape.present.find(it->first);
+                if (there == shape.present.end() || there->second[0] != it->second[0])
+                    it = base.erase(it);
+                else
+                    ++it;
+            }
+        };
+        if (accountsDamaged)
+            asStored(accountsKeyPath, accountShape);
+        if (programsDamaged)
+            asStored(programsKeyPath, programShape);
         if (accountsDamaged || programsDamaged) {
-            // Written again by the next save.
             for (const char* n : {"accountCount", "programCount", "firstTime"})
                 base.erase(valueKey(settingsKeyPath, n));
         }
@@ -432,7 +475,6 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
         // Lost with the counts: the first-start flag would set up a new account.
         if (!options.accounts.empty())
             firstTime = false;
-        const std::string copy = keepCopy();
         std::string text = "The settings file " +
                            QDir::toNativeSeparators(settingsFilePath()).toStdString() +
                            " is damaged: its number of accounts or programs is missing or wrong. "
