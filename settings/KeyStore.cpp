@@ -1,6 +1,12 @@
 #include "settings/KeyStore.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -92,6 +98,31 @@ std::shared_ptr<TJobOutcome> watch(QKeychain::Job* job) {
             outcome->data = read->binaryData();
     });
     return outcome;
+}
+
+// A locked keyring does not hand out the key: the lookup comes back as "no such
+// entry" once its unlock prompt fails. The Secret Service still lists the entry among
+// its locked items, which tells the two apart (the item's attributes as the keyring
+// library stores them).
+bool keyLockedInKeyring(int timeoutMs) {
+    using Attributes = QMap<QString, QString>;
+    qDBusRegisterMetaType<Attributes>();
+    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
+                           QStringLiteral("/org/freedesktop/secrets"),
+                           QStringLiteral("org.freedesktop.Secret.Service"),
+                           QDBusConnection::sessionBus());
+    if (!service.isValid())
+        return false;
+    service.setTimeout(timeoutMs);
+    const Attributes attributes{{QStringLiteral("user"), keyringKey},
+                                {QStringLiteral("server"), keyringService}};
+    const QDBusMessage reply =
+        service.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return false;
+    const auto locked =
+        qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1).value<QDBusArgument>());
+    return !locked.isEmpty();
 }
 
 } // namespace
@@ -276,7 +307,11 @@ std::optional<std::string> TKeyStore::key(bool create) {
         }
         if (answer && found)
             return remember(*answer);
-        if (answer) {
+        if (answer && keyLockedInKeyring(timeout)) {
+            // The key is there but locked away: never replaced by a new one.
+            keyringDown = true;
+            reportSettingsProblem(keyringLockedText);
+        } else if (answer) {
             // The keyring answers but holds no key: a key file made while it was away
             // keeps its passwords readable, so it goes on being used.
             if (backend == TKeyBackend::automatic) {
