@@ -12,7 +12,7 @@ enum class TBusState { unknown, usable, absent, silent };
 // that fails at once (so nothing waits or autolaunches a bus); the original value is
 // kept in VELMORA_ORIGINAL_DBUS_ADDRESS ("set:" and the address, or "unset") for the
 // programs the user starts (launchProgram gives it back to them).
-TBusState prepareSessionBus(int timeoutMs = 500);
+TBusState prepareSessionBus(int timeoutMs = 250);
 
 // What is known without waiting: unknown until checked, absent when no bus address
 // and no $XDG_RUNTIME_DIR/bus exist.
