@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -107,17 +106,13 @@ std::shared_ptr<TJobOutcome> watch(QKeychain::Job* job) {
 bool keyLockedInKeyring(int timeoutMs) {
     using Attributes = QMap<QString, QString>;
     qDBusRegisterMetaType<Attributes>();
-    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
-                           QStringLiteral("/org/freedesktop/secrets"),
-                           QStringLiteral("org.freedesktop.Secret.Service"),
-                           QDBusConnection::sessionBus());
-    if (!service.isValid())
-        return false;
-    service.setTimeout(timeoutMs);
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
     const Attributes attributes{{QStringLiteral("user"), keyringKey},
                                 {QStringLiteral("server"), keyringService}};
-    const QDBusMessage reply =
-        service.call(QStringLiteral("SearchItems"), QVariant::fromValue(attributes));
+    search << QVariant::fromValue(attributes);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(search, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
         return false;
     const auto locked =
