@@ -175,8 +175,15 @@ std::map<QString, QVariant> readIniFile(const QString& path, TFileState& state) 
         state = TFileState::unreadable;
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     file.close();
+    // Cut short inside its last line (a full disk, a partial copy): what stands before
+    // it is read, and the store sees from the lost counts that the file is damaged.
+    if (!plausibleIni(bytes) && !bytes.endsWith('\n') && bytes.contains('\n')) {
+        const QByteArray whole = bytes.left(bytes.lastIndexOf('\n') + 1);
+        if (plausibleIni(whole))
+            bytes = whole;
+    }
     if (!plausibleIni(bytes)) {
         state = TFileState::unparseable;
         return {};

@@ -442,8 +442,11 @@ private slots:
                                  << "default settings are used"
                                  << ".unreadable-" << 0;
         QTest::newRow("truncated in a line") << "cut line"
-                                             << "default settings are used"
-                                             << ".unreadable-" << 0;
+                                             << "is damaged"
+                                             << ".unread-" << 2;
+        QTest::newRow("garbage in the last line") << "garbage line"
+                                                  << "default settings are used"
+                                                  << ".unreadable-" << 0;
         QTest::newRow("truncated after a line") << "cut after line"
                                                 << "Registration SRegGetDataFailed savePassword0"
                                                 << ".unread-" << 0;
@@ -464,6 +467,9 @@ private slots:
             bad = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16).repeated(8);
         } else if (kind == "cut line") {
             bad.truncate(bad.indexOf("name0=") + 2);
+        } else if (kind == "garbage line") {
+            bad += "\x01\x02 not a line of ours";
+            bad.replace("[Quorvane]", "[Quorvane");
         } else if (kind == "cut after line") {
             // The counts are still there, the account's values are gone.
             const qsizetype cut = bad.indexOf("\n", bad.indexOf("launchEClient1=")) + 1;

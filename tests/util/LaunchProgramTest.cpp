@@ -24,6 +24,8 @@ private slots:
     void relativeProgramIsTheCallersFile();
     void bareNameIsSearchedOnPathOnly_data();
     void bareNameIsSearchedOnPathOnly();
+    void startedProgramGetsTheUsersBusBack_data();
+    void startedProgramGetsTheUsersBusBack();
 
 private:
     QStringList runAndRead(const std::function<int()>& start);
@@ -214,6 +216,37 @@ void LaunchProgramTest::bareNameIsSearchedOnPathOnly() {
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dump_), 20000);
     QTest::qWait(code == 0 ? 0 : 200);
     QVERIFY(!QFile::exists(mark));
+}
+
+// The program set its own bus address aside (a silent or missing bus); what it starts
+// gets the user's own back.
+void LaunchProgramTest::startedProgramGetsTheUsersBusBack_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("seen");
+    QTest::newRow("bus that was set") << QByteArray("set:unix:path=/run/user/1/bus")
+                                      << QByteArray("unix:path=/run/user/1/bus|");
+    QTest::newRow("no bus") << QByteArray("unset") << QByteArray("<unset>|");
+}
+void LaunchProgramTest::startedProgramGetsTheUsersBusBack() {
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, seen);
+    const QByteArray oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-no-session-bus");
+    qputenv("VELMORA_ORIGINAL_DBUS_ADDRESS", original);
+    const QString out = dir_->filePath(QStringLiteral("env.txt"));
+    const int rc = launchProgramArgs(
+        "/bin/sh",
+        {"-c", "printf '%s|%s' \"${DBUS_SESSION_BUS_ADDRESS-<unset>}\" "
+               "\"$VELMORA_ORIGINAL_DBUS_ADDRESS\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"",
+         QFile::encodeName(out).toStdString()},
+        "", 1);
+    qunsetenv("VELMORA_ORIGINAL_DBUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", oldAddress);
+    QCOMPARE(rc, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 20000);
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), seen);
 }
 
 QTEST_GUILESS_MAIN(LaunchProgramTest)
