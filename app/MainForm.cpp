@@ -383,7 +383,7 @@ void TmainForm::FormClose() {
     if (started_)
         StopWinSock();
     if (started_ && options.enableTrace && traceForm != nullptr)
-        traceForm->saveLog("velmora.log");
+        traceForm->saveLogOrTell("velmora.log");
 }
 
 void TmainForm::FormDestroy() {
@@ -565,6 +565,9 @@ void TmainForm::showAccountPage() {
 }
 
 void TmainForm::loadAccountPage() {
+    // The saved password is opened only now that it is needed (the keyring may wait).
+    for (const std::string& problem : openSavedPassword(options))
+        errorBox(problem);
     const TAccount* account = options.currentAccount();
     if (account == nullptr)
         return;

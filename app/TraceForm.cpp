@@ -1,11 +1,16 @@
 #include "app/TraceForm.h"
 
 #include "util/DisplayText.h"
+#include "util/MessageBoxes.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TTraceForm* traceForm = nullptr;
 
@@ -21,7 +26,28 @@ TTraceForm::TTraceForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(435, 343);
 }
 
-void TTraceForm::traceLine(const std::string& line) {
+void TTraceForm::traceLine(const std::string& text) {
+    // A server reply arrives with its own line ends, a multi-line one with several:
+    // each of its lines is one line of the log.
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = text.size();
+        std::size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r')
+            --stop;
+        // Nothing after the final line end: no empty line for it.
+        if (!(last && start == text.size() && start > 0))
+            keepLine(text.substr(start, stop - start));
+        if (last)
+            break;
+        start = end + 1;
+    }
+}
+
+void TTraceForm::keepLine(const std::string& line) {
     std::string kept = line.size() > maxLineBytes ? line.substr(0, maxLineBytes) + " ..." : line;
     const std::size_t half = limit_ / 2;
     if (tail_.empty() && headBytes_ + kept.size() <= half) {
@@ -46,15 +72,54 @@ std::vector<std::string> TTraceForm::lines() const {
     return out;
 }
 
-bool TTraceForm::saveLog(const std::string& path) const {
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
+bool TTraceForm::saveLog(const std::string& path, std::string* error) const {
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr)
+            *error = why;
         return false;
-    for (const std::string& l : lines()) {
-        file.write(l.data(), static_cast<qint64>(l.size()));
-        file.write("\r\n", 2);
+    };
+    // Never through a symbolic link or into someone else's file: the log holds the
+    // user id, the server, its replies and the mail list, so it is private too.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            return fail("it is a symbolic link");
+        return fail(std::strerror(errno));
     }
-    return file.commit();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("it is not a regular file");
+    }
+    if (st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return fail("it belongs to another user");
+    }
+    std::string all;
+    for (const std::string& l : lines()) {
+        all += l;
+        all += "\r\n";
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && ::ftruncate(fd, 0) == 0;
+    for (std::size_t done = 0; ok && done < all.size();) {
+        const ssize_t n = ::write(fd, all.data() + done, all.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    const int writeErrno = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        return fail(std::strerror(writeErrno ? writeErrno : EIO));
+    return true;
+}
+
+void TTraceForm::saveLogOrTell(const std::string& path) const {
+    std::string why;
+    if (!saveLog(path, &why))
+        errorBox("The trace log " + path + " could not be written: " + why + ".");
 }
 
 void TTraceForm::clear() {

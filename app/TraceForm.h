@@ -22,11 +22,15 @@ class TTraceForm : public QWidget {
 public:
     explicit TTraceForm(QWidget* parent = nullptr);
 
-    void traceLine(const std::string& line);
+    // One trace text: each of its lines (ended by LF or CR LF) becomes one line.
+    void traceLine(const std::string& text);
 
-    // Writes every kept line followed by CR LF to path, replacing an earlier
-    // file. False when it could not be written.
-    bool saveLog(const std::string& path) const;
+    // Writes every kept line followed by CR LF to path, replacing the content of an
+    // earlier file, with mode 0600. Refuses a symbolic link and a file that is not the
+    // user's own. False (and why, when asked) when it could not be written.
+    bool saveLog(const std::string& path, std::string* error = nullptr) const;
+    // saveLog, telling the user in an error box when the log cannot be written.
+    void saveLogOrTell(const std::string& path) const;
 
     // The kept lines in order, with the note about left-out lines if any.
     std::vector<std::string> lines() const;
@@ -44,6 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void keepLine(const std::string& line);
+
     std::vector<std::string> head_;
     std::deque<std::string> tail_;
     std::size_t headBytes_ = 0;

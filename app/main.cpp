@@ -12,6 +12,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "settings/ConfigDir.h"
+#include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -153,6 +154,9 @@ int main(int argc, char* argv[]) {
         return writeDemoSettings();
     }
 
+    // Before Qt or the keyring touch the session bus: a silent one must not hold up
+    // the first window, and a missing one must not be started.
+    prepareSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
     QApplication::setApplicationDisplayName("Velmora");

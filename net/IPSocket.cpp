@@ -1,5 +1,7 @@
 #include "net/IPSocket.h"
 
+#include <strings.h>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -13,6 +15,7 @@
 
 #include <cctype>
 #include <netdb.h>
+#include <strings.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -429,7 +432,10 @@ int TIPSocket::SendData(const char* buffer, int length) {
         SocketError("Socket not connected.");
     const qint64 sent = socketHandle->write(buffer, length);
     lastSendCount = int(sent);
-    SocketTrace("send() -  ret=" + std::to_string(lastSendCount));
+    // The length of the PASS line would tell the password's length.
+    const bool secret = length >= 5 && ::strncasecmp(buffer, "PASS ", 5) == 0;
+    SocketTrace("send() -  ret=" + (secret && sent >= 0 ? std::string("*****")
+                                                       : std::to_string(lastSendCount)));
     if (sent < 0)
         SocketError(WinSockErrorText(winSockCodeFromQt(socketHandle->error())));
     socketHandle->flush();

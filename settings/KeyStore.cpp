@@ -1,6 +1,11 @@
 #include "settings/KeyStore.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +24,7 @@
 
 #include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
+#include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -35,10 +41,14 @@ std::map<QString, std::string>& cache() {
 // Set once the keyring failed to answer, so one run waits for it only once.
 bool keyringDown = false;
 
+const std::string keyringLockedText =
+    "The desktop keyring is locked or does not answer, so the saved passwords cannot be "
+    "read now. They stay saved as they are; Velmora asks for a password when it needs one.";
+
 int keyringTimeout() {
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("VELMORA_KEYRING_TIMEOUT_MS", &ok);
-    return ok && ms > 0 ? ms : 5000;
+    return ok && ms > 0 ? ms : 1000;
 }
 
 std::string nativePath(const QString& path) {
@@ -89,6 +99,27 @@ std::shared_ptr<TJobOutcome> watch(QKeychain::Job* job) {
     return outcome;
 }
 
+// A locked keyring does not hand out the key: the lookup comes back as "no such
+// entry" once its unlock prompt fails. The Secret Service still lists the entry among
+// its locked items, which tells the two apart (the item's attributes as the keyring
+// library stores them).
+bool keyLockedInKeyring(int timeoutMs) {
+    using Attributes = QMap<QString, QString>;
+    qDBusRegisterMetaType<Attributes>();
+    QDBusMessage search = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    const Attributes attributes{{QStringLiteral("user"), keyringKey},
+                                {QStringLiteral("server"), keyringService}};
+    search << QVariant::fromValue(attributes);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(search, QDBus::Block, timeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return false;
+    const auto locked =
+        qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1).value<QDBusArgument>());
+    return !locked.isEmpty();
+}
+
 } // namespace
 
 TKeyBackend TKeyStore::configuredBackend() {
@@ -102,6 +133,8 @@ TKeyBackend TKeyStore::configuredBackend() {
 
 void TKeyStore::reset() {
     cache().clear();
+    keyringDown = false;
+    resetSessionBusState();
 }
 
 std::optional<std::string> TKeyStore::readKeyFile(const QString& path) {
@@ -185,6 +218,11 @@ std::optional<std::string> TKeyStore::readKeyring(bool& found, int timeoutMs) {
         found = false;
         return std::string();
     }
+    if (outcome->error == QKeychain::NoBackendAvailable) {
+        // No keyring on this desktop: as if it held no key, and the key file is used.
+        found = false;
+        return std::string();
+    }
     const QByteArray& data = outcome->data;
     if (outcome->error != QKeychain::NoError ||
         data.size() != static_cast<qsizetype>(passwordKeySize))
@@ -211,6 +249,29 @@ bool TKeyStore::deleteKeyring(int timeoutMs) {
            (outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound);
 }
 
+std::optional<std::string> TKeyStore::availableKey() {
+    const TKeyBackend backend = configuredBackend();
+    const QString file = keyFilePath();
+    const QString cacheName =
+        backend == TKeyBackend::keyFile ? file : QStringLiteral("keyring|") + file;
+    if (auto it = cache().find(cacheName); it != cache().end())
+        return it->second;
+    const bool noKeyring = backend == TKeyBackend::keyFile ||
+                           (backend == TKeyBackend::automatic &&
+                            (keyringDown || knownSessionBusState() == TBusState::absent));
+    if (!noKeyring)
+        return std::nullopt;
+    if (auto k = readKeyFile(file)) {
+        cache()[cacheName] = *k;
+        return k;
+    }
+    return std::nullopt;
+}
+
+bool TKeyStore::keyringAsked() {
+    return keyringDown || !cache().empty();
+}
+
 std::optional<std::string> TKeyStore::key(bool create) {
     const TKeyBackend backend = configuredBackend();
     const QString file = keyFilePath();
@@ -224,15 +285,28 @@ std::optional<std::string> TKeyStore::key(bool create) {
         return std::optional<std::string>(std::move(k));
     };
 
+    // No bus, or one that does not answer: never asked, and never started.
+    if (backend != TKeyBackend::keyFile && !keyringDown && !sessionBusUsable())
+        keyringDown = true;
+
     if (backend == TKeyBackend::keyring || (backend == TKeyBackend::automatic && !keyringDown)) {
         bool found = false;
         const int timeout = keyringTimeout();
         const auto answer = readKeyring(found, timeout);
-        if (!answer)
+        if (!answer) {
             keyringDown = true;
+            // A keyring that holds the key but cannot give it now (locked at log-in,
+            // its prompt refused): the sealed passwords stay as they are.
+            if (knownSessionBusState() == TBusState::usable)
+                reportSettingsProblem(keyringLockedText);
+        }
         if (answer && found)
             return remember(*answer);
-        if (answer) {
+        if (answer && keyLockedInKeyring(timeout)) {
+            // The key is there but locked away: never replaced by a new one.
+            keyringDown = true;
+            reportSettingsProblem(keyringLockedText);
+        } else if (answer) {
             // The keyring answers but holds no key: a key file made while it was away
             // keeps its passwords readable, so it goes on being used.
             if (backend == TKeyBackend::automatic) {
@@ -250,13 +324,15 @@ std::optional<std::string> TKeyStore::key(bool create) {
                 return remember(k);
             }
         }
-        if (backend == TKeyBackend::keyring) {
-            if (!create)
-                return std::nullopt;
-            throw EProtectionError("The desktop keyring did not answer, so the password "
-                                   "cannot be saved.");
-        }
     }
+    if (backend == TKeyBackend::keyring) {
+        if (!create)
+            return std::nullopt;
+        throw EProtectionError("The desktop keyring did not answer, so the password "
+                               "cannot be saved.");
+    }
+    // The key file is a key of its own, next to the keyring's: what the keyring's key
+    // sealed is never sealed again with it unless opened first, so nothing is lost.
     if (auto k = readKeyFile(file))
         return remember(*k);
     if (!create)

@@ -1,7 +1,9 @@
 #pragma once
 // The per-user 256-bit key that protects saved passwords. It lives in the desktop
-// keyring (Secret Service or KWallet) when one answers within a bounded wait, else in
-// keyFilePath(), created atomically with mode 0600. VELMORA_KEY_BACKEND=file forces the
+// keyring (Secret Service or KWallet) when one answers within a short wait (1 s,
+// VELMORA_KEYRING_TIMEOUT_MS), else in keyFilePath(), created atomically with mode
+// 0600. The keyring is asked only when a password is needed, and never when the
+// session bus is missing or silent (settings/SessionBus.h). VELMORA_KEY_BACKEND=file forces the
 // key file, VELMORA_KEY_BACKEND=keyring forbids it.
 #include <QString>
 #include <optional>
@@ -23,7 +25,12 @@ public:
     // file is unsafe or no key can be stored.
     static std::optional<std::string> key(bool create);
 
-    // Forgets the key held in memory (the config dir or backend changed).
+    // The key when it can be had without asking the keyring (cached, or the key file
+    // when no keyring is to be asked); nullopt otherwise. Never creates one.
+    static std::optional<std::string> availableKey();
+
+    // Forgets the key held in memory and what is known about the keyring and the bus
+    // (the config dir, backend or environment changed).
     static void reset();
 
     // Key file backend on its own.
@@ -35,4 +42,7 @@ public:
     static std::optional<std::string> readKeyring(bool& found, int timeoutMs);
     static bool writeKeyring(const std::string& key, int timeoutMs);
     static bool deleteKeyring(int timeoutMs);
+
+    // True once the keyring has been asked (or given up on) in this run.
+    static bool keyringAsked();
 };

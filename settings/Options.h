@@ -30,6 +30,11 @@ struct TAccount {
     int32_t security = securityNone;
     // SHA-256 fingerprint (text) of a server certificate the user chose to trust.
     std::string trustedCertificate;
+    // The saved password as stored, sealed (settings/PasswordProtection.h); empty when
+    // none is. It travels with the account, so a saved password that cannot be opened
+    // now (a locked keyring) is kept as it is by every save until it can be opened or
+    // the user types a new one. Kept up to date by saveSettings.
+    mutable std::string storedPassword;
 };
 
 struct TExecutable {

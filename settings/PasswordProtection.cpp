@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr unsigned char blobVersion = 1;
+constexpr unsigned char oldBlobVersion = 1;
+constexpr unsigned char blobVersion = 2;
 constexpr std::size_t nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t tagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == passwordKeySize);
@@ -21,34 +22,17 @@ void initSodium() {
         throw EProtectionError("The encryption library could not be started.");
 }
 
-// Binds the version byte to the ciphertext so it cannot be swapped.
-const unsigned char* aad() {
-    return &blobVersion;
+// Binds the version byte to the ciphertext so it cannot be swapped, and in form 2
+// the account it belongs to.
+std::string associatedData(unsigned char version, const std::string& identity) {
+    std::string aad(1, static_cast<char>(version));
+    if (version >= 2)
+        aad += identity;
+    return aad;
 }
 
-} // namespace
-
-std::string protectPassword(const std::string& password) {
-    initSodium();
-    const auto key = TKeyStore::key(true);
-    if (!key || key->size() != passwordKeySize)
-        throw EProtectionError("No key is available to protect the saved password.");
-    std::string blob(1 + nonceSize + password.size() + tagSize, '\0');
-    auto* out = reinterpret_cast<unsigned char*>(blob.data());
-    out[0] = blobVersion;
-    randombytes_buf(out + 1, nonceSize);
-    unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        out + 1 + nonceSize, &written, reinterpret_cast<const unsigned char*>(password.data()),
-        password.size(), aad(), 1, nullptr, out + 1,
-        reinterpret_cast<const unsigned char*>(key->data()));
-    blob.resize(1 + nonceSize + written);
-    return blob;
-}
-
-namespace {
-
-std::optional<std::string> openWith(const std::string& data, const std::string& key) {
+std::optional<std::string> openWith(const std::string& data, const std::string& key,
+                                    const std::string& aad) {
     if (key.size() != passwordKeySize)
         return std::nullopt;
     const auto* in = reinterpret_cast<const unsigned char*>(data.data());
@@ -56,7 +40,8 @@ std::optional<std::string> openWith(const std::string& data, const std::string& 
     std::vector<unsigned char> plain(cipherSize);
     unsigned long long plainSize = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            plain.data(), &plainSize, nullptr, in + 1 + nonceSize, cipherSize, aad(), 1, in + 1,
+            plain.data(), &plainSize, nullptr, in + 1 + nonceSize, cipherSize,
+            reinterpret_cast<const unsigned char*>(aad.data()), aad.size(), in + 1,
             reinterpret_cast<const unsigned char*>(key.data())) != 0)
         return std::nullopt;
     std::string password(reinterpret_cast<const char*>(plain.data()), plainSize);
@@ -66,32 +51,69 @@ std::optional<std::string> openWith(const std::string& data, const std::string& 
 
 } // namespace
 
-std::string unprotectPassword(const std::string& data) {
-    if (data.size() < 1 + nonceSize + tagSize || static_cast<unsigned char>(data[0]) != blobVersion)
-        return {};
+std::string passwordIdentity(const std::string& userId, const std::string& popServer) {
+    // Lengths first, so no pair of texts can stand for another.
+    return std::to_string(userId.size()) + ':' + userId + std::to_string(popServer.size()) +
+           ':' + popServer;
+}
+
+std::string protectPassword(const std::string& password, const std::string& identity) {
+    initSodium();
+    const auto key = TKeyStore::key(true);
+    if (!key || key->size() != passwordKeySize)
+        throw EProtectionError("No key is available to protect the saved password.");
+    const std::string aad = associatedData(blobVersion, identity);
+    std::string blob(1 + nonceSize + password.size() + tagSize, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(blob.data());
+    out[0] = blobVersion;
+    randombytes_buf(out + 1, nonceSize);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        out + 1 + nonceSize, &written, reinterpret_cast<const unsigned char*>(password.data()),
+        password.size(), reinterpret_cast<const unsigned char*>(aad.data()), aad.size(), nullptr,
+        out + 1, reinterpret_cast<const unsigned char*>(key->data()));
+    blob.resize(1 + nonceSize + written);
+    return blob;
+}
+
+TOpenedPassword openPassword(const std::string& data, const std::string& identity) {
+    TOpenedPassword result;
+    if (data.size() < 1 + nonceSize + tagSize)
+        return result;
+    const auto version = static_cast<unsigned char>(data[0]);
+    if (version != blobVersion && version != oldBlobVersion)
+        return result;
+    const std::string aad = associatedData(version, identity);
     std::optional<std::string> key;
     try {
         initSodium();
         key = TKeyStore::key(false);
     } catch (const EProtectionError& e) {
         reportSettingsProblem(e.message());
-        return {};
+        return result;
     }
-    if (key) {
-        if (auto password = openWith(data, *key))
-            return *password;
-    }
+    std::optional<std::string> password;
+    if (key)
+        password = openWith(data, *key, aad);
     // A keyring that answered only after the key file had been made (a slow first-time
-    // prompt) holds another key; what was sealed with the file's key stays readable.
-    if (key && TKeyStore::configuredBackend() == TKeyBackend::automatic) {
+    // prompt, or locked at the time) holds another key; what was sealed with the file's
+    // key stays readable.
+    if (!password && TKeyStore::configuredBackend() == TKeyBackend::automatic) {
         try {
             if (const auto fileKey = TKeyStore::readKeyFile(keyFilePath());
-                fileKey && *fileKey != *key) {
-                if (auto password = openWith(data, *fileKey))
-                    return *password;
-            }
+                fileKey && (!key || *fileKey != *key))
+                password = openWith(data, *fileKey, aad);
         } catch (const EProtectionError&) {
         }
     }
-    return {};
+    if (password) {
+        result.opened = true;
+        result.password = std::move(*password);
+        result.oldForm = version == oldBlobVersion;
+    }
+    return result;
+}
+
+std::string unprotectPassword(const std::string& data, const std::string& identity) {
+    return openPassword(data, identity).password;
 }

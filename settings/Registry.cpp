@@ -7,11 +7,18 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryFile>
+#include <QElapsedTimer>
+
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/AtomicFile.h"
@@ -128,6 +135,37 @@ std::map<QString, QVariant> parseIni(const QString& path, TFileState& state) {
     return values;
 }
 
+// Our own temporary files beside the settings file: ".velmora.ini.<kind>-<pid>-<n>",
+// so a later start can tell them from anything else and knows whose they were.
+QString ownTemporary(const QString& path, const char* kind) {
+    static std::atomic<unsigned> counter {0};
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+           QLatin1String(kind) + QLatin1Char('-') + QString::number(::getpid()) +
+           QLatin1Char('-') + QString::number(counter++);
+}
+
+// Creates the file, private and new; false when that is not possible.
+bool createPrivate(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(name.constData());
+    return ok;
+}
+
 std::map<QString, QVariant> readIniFile(const QString& path, TFileState& state) {
     state = TFileState::ok;
     QFile file(path);
@@ -137,18 +175,28 @@ std::map<QString, QVariant> readIniFile(const QString& path, TFileState& state) 
         state = TFileState::unreadable;
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     file.close();
+    // Cut short inside its last line (a full disk, a partial copy): what stands before
+    // it is read, and the store sees from the lost counts that the file is damaged.
+    if (!plausibleIni(bytes) && !bytes.endsWith('\n') && bytes.contains('\n')) {
+        const QByteArray whole = bytes.left(bytes.lastIndexOf('\n') + 1);
+        if (plausibleIni(whole))
+            bytes = whole;
+    }
     if (!plausibleIni(bytes)) {
         state = TFileState::unparseable;
         return {};
     }
-    // A private copy: QSettings caches parsed files by name and may miss a replacement.
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/velmora-read-XXXXXX.ini"));
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+    // A private copy under a name never used before: QSettings caches parsed files by
+    // name and may miss a replacement. It stays beside the settings file (never in
+    // $TMPDIR), and one left by a killed run is removed at the next start.
+    const QString copy = ownTemporary(path, "read");
+    if (!createPrivate(copy, bytes))
         return parseIni(path, state);
-    copy.close();
-    return parseIni(copy.fileName(), state);
+    auto values = parseIni(copy, state);
+    QFile::remove(copy);
+    return values;
 }
 
 bool syncPath(const QString& path, int flags) {
@@ -204,11 +252,73 @@ std::optional<std::map<QString, QVariant>> loadLocked(const QString& path) {
     return std::map<QString, QVariant>();
 }
 
-bool lockFile(QLockFile& lock) {
+// A lock file without its content whose maker died before writing it: QLockFile
+// holds a file lock on it from just after creating it until it lets go, so one that
+// nobody holds, twice a moment apart, was left behind.
+bool abandonedLock(const QString& lockPath) {
+    for (int check = 0; check < 2; ++check) {
+        if (check > 0)
+            QThread::msleep(20);
+        const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        if (held)
+            return false;
+    }
+    QLockFile probe(lockPath);
+    qint64 pid = 0;
+    QString host, app;
+    return !probe.getLockInfo(&pid, &host, &app);
+}
+
+int lockWaitMs() {
     bool ok = false;
     const int wait = qEnvironmentVariableIntValue("VELMORA_LOCK_TIMEOUT_MS", &ok);
-    lock.setStaleLockTime(30000);
-    return lock.tryLock(ok && wait > 0 ? wait : 10000);
+    return ok && wait > 0 ? wait : 2000;
+}
+
+// The lock of another running copy is waited for briefly; one whose process is gone
+// (QLockFile checks the process id) or an empty one left by a copy killed between
+// creating and filling it is taken over at once. On failure, holder is the process
+// that holds it (0 when unknown).
+bool lockFile(QLockFile& lock, const QString& lockPath, qint64& holder) {
+    holder = 0;
+    lock.setStaleLockTime(0);
+    QElapsedTimer clock;
+    clock.start();
+    const int wait = lockWaitMs();
+    for (;;) {
+        if (lock.tryLock(0))
+            return true;
+        if (lock.error() != QLockFile::LockFailedError)
+            return false;
+        qint64 pid = 0;
+        QString host, app;
+        if (lock.getLockInfo(&pid, &host, &app)) {
+            holder = pid;
+        } else if (abandonedLock(lockPath)) {
+            lock.removeStaleLockFile();
+            continue;
+        }
+        if (clock.elapsed() >= wait)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+[[noreturn]] void lockedError(const std::string& name, qint64 holder) {
+    std::string text = "Registration put data error " + name +
+                       ": the settings are being saved by another running copy of Velmora";
+    if (holder > 0)
+        text += " (process " + std::to_string(holder) + ")";
+    text += ". Please try again in a moment.";
+    throw ERegistryException(text);
+}
+
+bool processGone(qint64 pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -234,8 +344,10 @@ const std::map<QString, QVariant>& TRegistry::snapshot() const {
         if (state != TFileState::ok) {
             values.clear();
             QDir().mkpath(QFileInfo(file_).absolutePath());
-            QLockFile lock(file_ + QStringLiteral(".lock"));
-            if (lockFile(lock))
+            const QString lockPath = file_ + QStringLiteral(".lock");
+            QLockFile lock(lockPath);
+            qint64 holder = 0;
+            if (lockFile(lock, lockPath, holder))
                 values = loadLocked(file_).value_or(std::map<QString, QVariant>());
         }
         snapshot_ = std::move(values);
@@ -518,9 +630,14 @@ void TRegistry::store(const std::vector<std::pair<QString, QString>>& pending,
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir))
         putDataError(failedName);
-    QLockFile lock(file_ + QStringLiteral(".lock"));
-    if (!lockFile(lock))
+    const QString lockPath = file_ + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    qint64 holder = 0;
+    if (!lockFile(lock, lockPath, holder)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            lockedError(failedName, holder);
         putDataError(failedName);
+    }
     auto loaded = loadLocked(file_);
     if (!loaded)
         putDataError(failedName);
@@ -542,12 +659,9 @@ void TRegistry::store(const std::vector<std::pair<QString, QString>>& pending,
         it = needed ? std::next(it) : values.erase(it);
     }
 
-    QTemporaryFile out(dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    out.setAutoRemove(false);
-    if (!out.open())
+    const QString temp = ownTemporary(file_, "new");
+    if (!createPrivate(temp, QByteArray()))
         putDataError(failedName);
-    const QString temp = out.fileName();
-    out.close();
     bool ok = false;
     {
         QSettings ini(temp, QSettings::IniFormat);
@@ -563,4 +677,49 @@ void TRegistry::store(const std::vector<std::pair<QString, QString>>& pending,
         putDataError(failedName);
     }
     syncPath(dir, O_RDONLY | O_DIRECTORY);
+}
+
+void TRegistry::removeStaleFiles(const QString& filePath) {
+    const QFileInfo info(filePath);
+    const QDir dir = info.absoluteDir();
+    const QString own = QStringLiteral(".") + info.fileName() + QLatin1Char('.');
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-600);
+    for (const QFileInfo& f :
+         dir.entryInfoList({own + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString rest = f.fileName().mid(own.size());
+        // ".velmora.ini.read-<pid>-<n>" and ".velmora.ini.new-<pid>-<n>" of a process that
+        // is gone; ".velmora.ini.XXXXXX" of earlier versions once they are old.
+        const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+        const QString kind = rest.left(dash);
+        if (dash > 0 && (kind == QLatin1String("read") || kind == QLatin1String("new"))) {
+            const QString pid = rest.mid(dash + 1).section(QLatin1Char('-'), 0, 0);
+            bool ok = false;
+            const qint64 p = pid.toLongLong(&ok);
+            if (ok && processGone(p))
+                QFile::remove(f.filePath());
+        } else if (rest.size() == 6 && f.lastModified() < old) {
+            QFile::remove(f.filePath());
+        }
+    }
+    // A lock left by a run that was killed: taken over and let go.
+    const QString lockPath = filePath + QStringLiteral(".lock");
+    if (QFileInfo::exists(lockPath)) {
+        qint64 pid = 0;
+        QString host, app;
+        QLockFile lock(lockPath);
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+        else if (!lock.getLockInfo(&pid, &host, &app) && abandonedLock(lockPath) &&
+                 lock.removeStaleLockFile() && lock.tryLock(0))
+            lock.unlock();
+    }
+    // Copies that earlier versions made in the temporary folder.
+    const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo& f : QDir(QDir::tempPath())
+                                  .entryInfoList({QStringLiteral("velmora-read-*.ini")},
+                                                 QDir::Files | QDir::Hidden)) {
+        if (f.ownerId() == ::geteuid() && f.lastModified() < minuteAgo)
+            QFile::remove(f.filePath());
+    }
 }

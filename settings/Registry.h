@@ -5,7 +5,9 @@
 // text (or "hex(1):..." when its bytes are not plain UTF-8 text or could be mistaken for
 // one of the other forms). The key's unnamed value (name "") is stored under "@".
 //
-// Writes are collected and committed together: the file is re-read under a lock file,
+// Writes are collected and committed together: the file is re-read under a lock file
+// (another running copy's lock is waited for at most about 2 s, VELMORA_LOCK_TIMEOUT_MS;
+// the lock of a copy that no longer runs, or an empty one, is taken over at once),
 // the writes are applied, and the result replaces the file by rename, so a reader sees
 // the old or the new file, never a mix, and two programs saving at once lose nothing.
 // A file that cannot be parsed is renamed aside and the problem is queued for the user
@@ -81,6 +83,10 @@ public:
 
     // Path of the last file kept aside because it could not be parsed, or empty.
     static QString lastKeptAside();
+
+    // Removes the temporary files that runs killed while saving left beside filePath
+    // (and older versions' copies in the temporary folder). Start-up calls it.
+    static void removeStaleFiles(const QString& filePath);
 
 private:
     struct Stored {

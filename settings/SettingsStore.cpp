@@ -4,7 +4,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+
 #include "settings/ConfigDir.h"
+#include "settings/KeyStore.h"
 #include "settings/PasswordProtection.h"
 #include "settings/Registry.h"
 
@@ -12,6 +18,16 @@ namespace {
 
 constexpr const char* formatVersion = "2.4";
 constexpr int32_t defaultPreviewLines = 10;
+// In each list's own key: the number of entries, written with the main key's count.
+// The main key's values come last in the file, so a file cut short loses its counts
+// first; this one tells the live entries from those a shrinking list left behind.
+constexpr const char* listCountName = "count";
+
+const char* const accountFields[] = {"name",         "userId",      "popServer",
+                                     "savePassword", "password",    "launchEClient",
+                                     "eClientIndex", "port",        "security",
+                                     "trustedCertificate"};
+const char* const programFields[] = {"name", "target", "startIn", "run"};
 
 std::vector<std::string>& problems() {
     static std::vector<std::string> list;
@@ -22,7 +38,45 @@ std::string numbered(const char* name, int i) {
     return name + std::to_string(i);
 }
 
-// Keeps a copy of a file whose load stopped, so the next save loses none of it.
+// One stored value as this copy of the program knows it: a type letter (s string,
+// i integer, b binary) and the data.
+using TValues = std::map<std::string, std::string>;
+
+std::string valueKey(const char* key, const std::string& name) {
+    return std::string(key) + '\\' + name;
+}
+
+// What this copy loaded or last saved, per settings file. A save writes only what
+// differs from it, so values another running copy changed meanwhile are kept.
+std::map<QString, TValues>& baselines() {
+    static std::map<QString, TValues> b;
+    return b;
+}
+
+// Sealed values this copy opened, and what they were opened to.
+struct TOpened {
+    std::string identity;
+    std::string password;
+    bool oldForm = false;
+};
+std::map<std::string, TOpened>& opened() {
+    static std::map<std::string, TOpened> o;
+    return o;
+}
+
+std::string identityOf(const TAccount& a) {
+    return passwordIdentity(a.userId, a.popServer);
+}
+
+struct TWrite {
+    const char* key;
+    std::string name;
+    char type;
+    std::string data;
+};
+
+// Keeps a copy of a file whose load stopped or that is damaged, so nothing of it
+// can be lost.
 std::string keepCopy() {
     const QString path = settingsFilePath();
     if (!QFile::exists(path))
@@ -53,20 +107,139 @@ void repairReferences(TOptions& options) {
     }
 }
 
-void loadAccounts(TRegistry& reg, TOptions& options, int count) {
+// A count of the main key: nullopt when missing, not an integer or negative.
+std::optional<int> storedCount(TRegistry& reg, const char* name) {
+    if (reg.getDataType(name) != TRegDataType::rdInteger)
+        return std::nullopt;
+    const int v = reg.readInteger(name, -1);
+    return v >= 0 ? std::optional<int>(v) : std::nullopt;
+}
+
+// What a list's key holds: entries is one past the highest position any value of an
+// entry has; listCount is the key's own count, -1 when there is none.
+struct TListShape {
+    int entries = 0;
+    int listCount = -1;
+    // The values as they are in the file (valueKey → typed text).
+    TValues present;
+};
+
+template <std::size_t N>
+TListShape shapeOf(TRegistry& reg, const char* key, const char* const (&fields)[N]) {
+    TListShape shape;
+    if (!reg.openKey(key, false))
+        return shape;
+    for (const std::string& name : reg.valueNames()) {
+        switch (reg.getDataType(name)) {
+        case TRegDataType::rdString:
+            shape.present[valueKey(key, name)] = 's' + reg.readString(name);
+            break;
+        case TRegDataType::rdInteger:
+            shape.present[valueKey(key, name)] = 'i' + std::to_string(reg.readInteger(name));
+            break;
+        case TRegDataType::rdBinary:
+            shape.present[valueKey(key, name)] = 'b' + reg.readBinary(name);
+            break;
+        default:
+            break;
+        }
+        std::size_t digits = name.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+            --digits;
+        if (digits == name.size() || digits == 0 || name.size() - digits > 6 ||
+            (name[digits] == '0' && name.size() - digits > 1))
+            continue;
+        const std::string field = name.substr(0, digits);
+        if (std::none_of(std::begin(fields), std::end(fields),
+                         [&](const char* f) { return field == f; }))
+            continue;
+        shape.entries = std::max(shape.entries, std::stoi(name.substr(digits)) + 1);
+    }
+    if (reg.getDataType(listCountName) == TRegDataType::rdInteger)
+        shape.listCount = std::max(reg.readInteger(listCountName, -1), -1);
+    reg.closeKey();
+    return shape;
+}
+
+// The entries that are really there: those a shrinking list left behind do not count.
+int liveEntries(const TListShape& shape) {
+    return shape.listCount >= 0 ? std::min(shape.listCount, shape.entries) : shape.entries;
+}
+
+bool damagedCount(const std::optional<int>& count, const TListShape& shape) {
+    if (!count)
+        return shape.entries > 0;
+    return shape.listCount >= 0 && *count < liveEntries(shape);
+}
+
+// Reads of a damaged file: whatever cannot be read takes the default, so every entry
+// that is there loads.
+std::string lenientString(TRegistry& reg, const std::string& name) {
+    try {
+        return reg.readString(name);
+    } catch (const ERegistryException&) {
+        return {};
+    }
+}
+
+// The stored password value as typed text, for the baseline.
+std::optional<std::string> storedPasswordValue(TRegistry& reg, const std::string& name) {
+    switch (reg.getDataType(name)) {
+    case TRegDataType::rdBinary:
+        return 'b' + reg.readBinary(name);
+    case TRegDataType::rdString:
+        return 's' + reg.readString(name);
+    default:
+        return std::nullopt;
+    }
+}
+
+// Opens a sealed password when that needs no wait for the keyring.
+void openIfAvailable(TAccount& a) {
+    if (a.storedPassword.empty() || !a.password.empty())
+        return;
+    bool available = false;
+    try {
+        available = TKeyStore::availableKey().has_value();
+    } catch (const EProtectionError& e) {
+        reportSettingsProblem(e.message());
+    }
+    if (!available)
+        return;
+    const TOpenedPassword p = openPassword(a.storedPassword, identityOf(a));
+    if (p.opened) {
+        a.password = p.password;
+        opened()[a.storedPassword] = {identityOf(a), p.password, p.oldForm};
+    }
+}
+
+void loadAccounts(TRegistry& reg, TOptions& options, int count, bool lenient,
+                  std::map<int, std::string>& passwordValues) {
     options.accounts.clear();
     reg.openKey(accountsKeyPath, true);
+    auto str = [&](const std::string& n) { return lenient ? lenientString(reg, n) : reg.readString(n); };
+    auto flag = [&](const std::string& n) { return lenient ? reg.readBool(n, false) : reg.readBool(n); };
+    auto number = [&](const std::string& n) {
+        return lenient ? reg.readInteger(n, 0) : reg.readInteger(n);
+    };
     for (int i = 0; i < count; ++i) {
         TAccount a;
-        a.name = reg.readString(numbered("name", i));
-        a.userId = reg.readString(numbered("userId", i));
-        a.popServer = reg.readString(numbered("popServer", i));
-        a.savePassword = reg.readBool(numbered("savePassword", i));
+        a.name = str(numbered("name", i));
+        a.userId = str(numbered("userId", i));
+        a.popServer = str(numbered("popServer", i));
+        a.savePassword = flag(numbered("savePassword", i));
+        const std::string name = numbered("password", i);
+        // Damaged: a sealed password says it was saved, even with its flag lost.
+        if (lenient && !reg.valueExists(numbered("savePassword", i)) &&
+            reg.getDataType(name) == TRegDataType::rdBinary)
+            a.savePassword = true;
+        if (auto v = storedPasswordValue(reg, name))
+            passwordValues[i] = *v;
         if (a.savePassword) {
-            const std::string name = numbered("password", i);
             switch (reg.getDataType(name)) {
             case TRegDataType::rdBinary:
-                a.password = unprotectPassword(reg.readBinary(name));
+                // Opened now only when no keyring must be asked; else when needed.
+                a.storedPassword = reg.readBinary(name);
                 break;
             case TRegDataType::rdString:
                 a.password = reg.readString(name);
@@ -75,8 +248,8 @@ void loadAccounts(TRegistry& reg, TOptions& options, int count) {
                 break;
             }
         }
-        a.launchEClient = reg.readBool(numbered("launchEClient", i));
-        a.eClientIndex = reg.readInteger(numbered("eClientIndex", i));
+        a.launchEClient = flag(numbered("launchEClient", i));
+        a.eClientIndex = number(numbered("eClientIndex", i));
         // Values added later than the rest: anything unusable reads as their default.
         const std::string port = numbered("port", i);
         if (reg.getDataType(port) == TRegDataType::rdString)
@@ -87,25 +260,116 @@ void loadAccounts(TRegistry& reg, TOptions& options, int count) {
         const std::string trusted = numbered("trustedCertificate", i);
         if (reg.getDataType(trusted) == TRegDataType::rdString)
             a.trustedCertificate = reg.readString(trusted);
+        openIfAvailable(a);
         std::string display = a.name;
         options.accounts.append(std::move(display), std::move(a));
     }
     reg.closeKey();
 }
 
-void loadPrograms(TRegistry& reg, TOptions& options, int count) {
+void loadPrograms(TRegistry& reg, TOptions& options, int count, bool lenient) {
     reg.openKey(programsKeyPath, true);
     options.eclients.clear();
     for (int i = 0; i < count; ++i) {
         TExecutable e;
-        e.name = reg.readString(numbered("name", i));
-        e.target = reg.readString(numbered("target", i));
-        e.startIn = reg.readString(numbered("startIn", i));
-        e.run = reg.readInteger(numbered("run", i));
+        if (lenient) {
+            e.name = lenientString(reg, numbered("name", i));
+            e.target = lenientString(reg, numbered("target", i));
+            e.startIn = lenientString(reg, numbered("startIn", i));
+            e.run = reg.readInteger(numbered("run", i), 0);
+        } else {
+            e.name = reg.readString(numbered("name", i));
+            e.target = reg.readString(numbered("target", i));
+            e.startIn = reg.readString(numbered("startIn", i));
+            e.run = reg.readInteger(numbered("run", i));
+        }
         std::string display = e.name;
         options.eclients.append(std::move(display), std::move(e));
     }
     reg.closeKey();
+}
+
+// The stored form of an account's password. With seal unset (the baseline of a
+// load) the value the file held stands for it.
+std::pair<char, std::string> passwordValue(const TAccount& a, bool seal) {
+    if (!a.savePassword)
+        return {'s', std::string()};
+    if (a.password.empty()) {
+        // Not opened (yet): kept exactly as stored.
+        if (!a.storedPassword.empty())
+            return {'b', a.storedPassword};
+        return {'s', std::string()};
+    }
+    if (!a.storedPassword.empty()) {
+        const auto it = opened().find(a.storedPassword);
+        if (it != opened().end() && it->second.identity == identityOf(a) &&
+            it->second.password == a.password && !it->second.oldForm)
+            return {'b', a.storedPassword};
+    }
+    if (!seal)
+        return {'b', a.storedPassword};
+    // New, changed, renamed, or in the old form: sealed for this account.
+    std::string blob = protectPassword(a.password, identityOf(a));
+    opened()[blob] = {identityOf(a), a.password, false};
+    return {'b', blob};
+}
+
+// Every value a save of this state writes, in the order written. seal: see
+// passwordValue; the new sealed forms are returned in sealed (by position).
+std::vector<TWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeOnly, bool seal,
+                             std::vector<std::string>* sealed) {
+    std::vector<TWrite> w;
+    auto integer = [](int32_t v) { return std::to_string(v); };
+    w.push_back({settingsKeyPath, "version", 's', formatVersion});
+    w.push_back({settingsKeyPath, "firstTime", 'i', integer(firstTime ? 1 : 0)});
+    w.push_back({settingsKeyPath, "sizeOnly", 'i', integer(sizeOnly ? 1 : 0)});
+    w.push_back({settingsKeyPath, "accountCount", 'i', integer(options.accounts.count())});
+    w.push_back({settingsKeyPath, "programCount", 'i', integer(options.eclients.count())});
+    w.push_back({settingsKeyPath, "defaultAccount", 'i', integer(options.defaultAccount)});
+    w.push_back({settingsKeyPath, "enableAutoLogin", 'i', integer(options.enableAutoLogin ? 1 : 0)});
+    w.push_back({settingsKeyPath, "enableTrace", 'i', integer(options.enableTrace ? 1 : 0)});
+    w.push_back({settingsKeyPath, "previewLines", 'i', integer(options.previewLines)});
+    w.push_back({settingsKeyPath, "serverTimeout", 'i', integer(options.serverTimeout)});
+    w.push_back({accountsKeyPath, listCountName, 'i', integer(options.accounts.count())});
+    for (int i = 0; i < options.accounts.count(); ++i) {
+        const TAccount& a = options.accounts.entry(i);
+        w.push_back({accountsKeyPath, numbered("name", i), 's', a.name});
+        w.push_back({accountsKeyPath, numbered("userId", i), 's', a.userId});
+        w.push_back({accountsKeyPath, numbered("popServer", i), 's', a.popServer});
+        w.push_back({accountsKeyPath, numbered("savePassword", i), 'i', integer(a.savePassword)});
+        auto [type, data] = passwordValue(a, seal);
+        if (sealed != nullptr)
+            sealed->push_back(type == 'b' ? data : std::string());
+        w.push_back({accountsKeyPath, numbered("password", i), type, std::move(data)});
+        w.push_back({accountsKeyPath, numbered("launchEClient", i), 'i', integer(a.launchEClient)});
+        w.push_back({accountsKeyPath, numbered("eClientIndex", i), 'i', integer(a.eClientIndex)});
+        w.push_back({accountsKeyPath, numbered("port", i), 's', a.port});
+        w.push_back({accountsKeyPath, numbered("security", i), 'i', integer(a.security)});
+        w.push_back({accountsKeyPath, numbered("trustedCertificate", i), 's', a.trustedCertificate});
+    }
+    w.push_back({programsKeyPath, listCountName, 'i', integer(options.eclients.count())});
+    for (int i = 0; i < options.eclients.count(); ++i) {
+        const TExecutable& e = options.eclients.entry(i);
+        w.push_back({programsKeyPath, numbered("name", i), 's', e.name});
+        w.push_back({programsKeyPath, numbered("target", i), 's', e.target});
+        w.push_back({programsKeyPath, numbered("startIn", i), 's', e.startIn});
+        w.push_back({programsKeyPath, numbered("run", i), 'i', integer(e.run)});
+    }
+    return w;
+}
+
+void write(TRegistry& reg, const TWrite& v) {
+    switch (v.type) {
+    case 'i':
+        reg.writeInteger(v.name, static_cast<int32_t>(std::stol(v.data)));
+        break;
+    case 'b':
+        reg.writeBinary(v.name, v.data);
+        break;
+    default:
+        reg.writeString(v.name, v.data);
+        break;
+    }
 }
 
 } // namespace
@@ -137,76 +401,196 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     options.previewLines = reg.readInteger("previewLines", defaultPreviewLines);
     options.serverTimeout = reg.readInteger("serverTimeout", TOptions::defaultServerTimeout);
     options.defaultAccount = reg.readInteger("defaultAccount", 0);
-    const int accountCount = reg.readInteger("accountCount", 0);
-    const int programCount = reg.readInteger("programCount", 0);
+    const std::optional<int> accountCount = storedCount(reg, "accountCount");
+    const std::optional<int> programCount = storedCount(reg, "programCount");
+    const bool hasVersion = reg.valueExists("version");
     reg.closeKey();
+
+    // Counts that are missing, unreadable or smaller than the entries there: the file
+    // was cut short or damaged. The entries, not the counts, say what exists.
+    const TListShape accountShape = shapeOf(reg, accountsKeyPath, accountFields);
+    const TListShape programShape = shapeOf(reg, programsKeyPath, programFields);
+    const bool accountsDamaged = damagedCount(accountCount, accountShape);
+    const bool programsDamaged = damagedCount(programCount, programShape);
+    const int accounts = accountsDamaged ? liveEntries(accountShape) : accountCount.value_or(0);
+    const int programs = programsDamaged ? liveEntries(programShape) : programCount.value_or(0);
+
+    // Kept before anything touches the file.
+    const std::string copy = accountsDamaged || programsDamaged ? keepCopy() : std::string();
+
+    std::map<int, std::string> passwordValues;
+    auto remember = [&] {
+        TValues base;
+        for (const TWrite& v : valuesOf(options, firstTime, sizeOnly, false, nullptr)) {
+            if (v.name == "version" && !hasVersion)
+                continue;
+            base[valueKey(v.key, v.name)] = v.type + v.data;
+        }
+        for (int i = 0; i < options.accounts.count(); ++i) {
+            const std::string k = valueKey(accountsKeyPath, numbered("password", i));
+            const auto it = passwordValues.find(i);
+            if (it != passwordValues.end())
+                base[k] = it->second;
+            else
+                base.erase(k);
+        }
+        // A damaged list: what the file lacks, or holds in a form that could not be
+        // read, is written by the next save.
+        auto asStored = [&](const char* key, const TListShape& shape) {
+            const std::string prefix = std::string(key) + '\\';
+            for (auto it = base.begin(); it != base.end();) {
+                if (it->first.rfind(prefix, 0) != 0) {
+                    ++it;
+                    continue;
+                }
+                // Same type: stored, and what the load made of it stands (a reference
+                // repaired for the wizard is not written over the stored one).
+                const auto there = shape.present.find(it->first);
+                if (there == shape.present.end() || there->second[0] != it->second[0])
+                    it = base.erase(it);
+                else
+                    ++it;
+            }
+        };
+        if (accountsDamaged)
+            asStored(accountsKeyPath, accountShape);
+        if (programsDamaged)
+            asStored(programsKeyPath, programShape);
+        if (accountsDamaged || programsDamaged) {
+            for (const char* n : {"accountCount", "programCount", "firstTime"})
+                base.erase(valueKey(settingsKeyPath, n));
+        }
+        baselines()[settingsFilePath()] = std::move(base);
+    };
     try {
-        loadAccounts(reg, options, accountCount);
-        loadPrograms(reg, options, programCount);
+        loadAccounts(reg, options, accounts, accountsDamaged, passwordValues);
+        loadPrograms(reg, options, programs, programsDamaged);
     } catch (...) {
         repairReferences(options);
+        // The load stopped (a copy of the file is kept by the caller): the next save
+        // writes the whole state again, as read so far.
+        baselines().erase(settingsFilePath());
         throw;
     }
     repairReferences(options);
+    if (accountsDamaged || programsDamaged) {
+        // Lost with the counts: the first-start flag would set up a new account.
+        if (!options.accounts.empty())
+            firstTime = false;
+        std::string text = "The settings file " +
+                           QDir::toNativeSeparators(settingsFilePath()).toStdString() +
+                           " is damaged: its number of accounts or programs is missing or wrong. "
+                           "All " +
+                           std::to_string(accounts) + " accounts and " +
+                           std::to_string(programs) + " programs found in it are used.";
+        if (!copy.empty())
+            text += " A copy of the file was kept as " + copy + ".";
+        reportSettingsProblem(text);
+    }
+    remember();
+    if ((accountsDamaged || programsDamaged) ) {
+        // The counts of what was found are written at once, so the next start is quiet;
+        // nothing else is changed, and nothing is lost.
+        try {
+            TRegistry fix;
+            fix.beginBatch();
+            fix.openKey(settingsKeyPath, true);
+            fix.writeInteger("accountCount", options.accounts.count());
+            fix.writeInteger("programCount", options.eclients.count());
+            fix.writeBool("firstTime", firstTime);
+            fix.closeKey();
+            fix.openKey(accountsKeyPath, true);
+            fix.writeInteger(listCountName, options.accounts.count());
+            fix.openKey(programsKeyPath, true);
+            fix.writeInteger(listCountName, options.eclients.count());
+            fix.closeKey();
+            fix.commitBatch();
+            TValues& base = baselines()[settingsFilePath()];
+            base[valueKey(settingsKeyPath, "accountCount")] =
+                'i' + std::to_string(options.accounts.count());
+            base[valueKey(settingsKeyPath, "programCount")] =
+                'i' + std::to_string(options.eclients.count());
+            base[valueKey(settingsKeyPath, "firstTime")] = std::string("i") + (firstTime ? "1" : "0");
+            base[valueKey(accountsKeyPath, listCountName)] =
+                'i' + std::to_string(options.accounts.count());
+            base[valueKey(programsKeyPath, listCountName)] =
+                'i' + std::to_string(options.eclients.count());
+        } catch (const Exception&) {
+        }
+    }
 }
 
 void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
     // Seal first: a failure here must leave the file untouched.
-    std::vector<std::string> sealed(static_cast<std::size_t>(options.accounts.count()));
-    for (int i = 0; i < options.accounts.count(); ++i) {
-        const TAccount& a = options.accounts.entry(i);
-        if (a.savePassword)
-            sealed[static_cast<std::size_t>(i)] = protectPassword(a.password);
-    }
+    std::vector<std::string> sealed;
+    const std::vector<TWrite> values = valuesOf(options, firstTime, sizeOnly, true, &sealed);
+
+    const QString file = settingsFilePath();
+    const auto known = baselines().find(file);
+    const TValues* base = known != baselines().end() ? &known->second : nullptr;
+    auto changed = [&](const TWrite& v) {
+        if (base == nullptr)
+            return true;
+        const auto it = base->find(valueKey(v.key, v.name));
+        return it == base->end() || it->second != v.type + v.data;
+    };
 
     TRegistry reg;
     reg.beginBatch();
-    reg.openKey(settingsKeyPath, true);
-    reg.writeString("version", formatVersion);
-    reg.writeBool("firstTime", firstTime);
-    reg.writeBool("sizeOnly", sizeOnly);
-    reg.writeInteger("accountCount", options.accounts.count());
-    reg.writeInteger("programCount", options.eclients.count());
-    reg.writeInteger("defaultAccount", options.defaultAccount);
-    reg.writeBool("enableAutoLogin", options.enableAutoLogin);
-    reg.writeBool("enableTrace", options.enableTrace);
-    reg.writeInteger("previewLines", options.previewLines);
-    reg.writeInteger("serverTimeout", options.serverTimeout);
-    reg.closeKey();
-
-    reg.openKey(accountsKeyPath, true);
-    for (int i = 0; i < options.accounts.count(); ++i) {
-        const TAccount& a = options.accounts.entry(i);
-        reg.writeString(numbered("name", i), a.name);
-        reg.writeString(numbered("userId", i), a.userId);
-        reg.writeString(numbered("popServer", i), a.popServer);
-        reg.writeBool(numbered("savePassword", i), a.savePassword);
-        if (a.savePassword)
-            reg.writeBinary(numbered("password", i), sealed[static_cast<std::size_t>(i)]);
-        else
-            reg.writeString(numbered("password", i), "");
-        reg.writeBool(numbered("launchEClient", i), a.launchEClient);
-        reg.writeInteger(numbered("eClientIndex", i), a.eClientIndex);
-        reg.writeString(numbered("port", i), a.port);
-        reg.writeInteger(numbered("security", i), a.security);
-        reg.writeString(numbered("trustedCertificate", i), a.trustedCertificate);
+    const char* open = nullptr;
+    auto use = [&](const char* key) {
+        if (open != key) {
+            if (open != nullptr)
+                reg.closeKey();
+            reg.openKey(key, true);
+            open = key;
+        }
+    };
+    // The main key is written even when nothing in it changed, as before: a save
+    // always leaves the settings key behind.
+    use(settingsKeyPath);
+    for (const TWrite& v : values) {
+        if (!changed(v))
+            continue;
+        use(v.key);
+        write(reg, v);
     }
-    reg.closeKey();
-
-    reg.openKey(programsKeyPath, true);
-    for (int i = 0; i < options.eclients.count(); ++i) {
-        const TExecutable& e = options.eclients.entry(i);
-        reg.writeString(numbered("name", i), e.name);
-        reg.writeString(numbered("target", i), e.target);
-        reg.writeString(numbered("startIn", i), e.startIn);
-        reg.writeInteger(numbered("run", i), e.run);
+    // Accounts removed from the list: their values may stay, but no saved password.
+    use(accountsKeyPath);
+    const int held = shapeOf(reg, accountsKeyPath, accountFields).entries;
+    reg.openKey(accountsKeyPath, true);
+    for (int i = options.accounts.count(); i < held; ++i) {
+        const std::string name = numbered("password", i);
+        const TRegDataType type = reg.getDataType(name);
+        if (type != TRegDataType::rdUnknown &&
+            (type != TRegDataType::rdString || !reg.readString(name).empty()))
+            reg.writeString(name, "");
     }
     reg.closeKey();
     reg.commitBatch();
+
+    TValues& after = baselines()[file];
+    for (const TWrite& v : values)
+        after[valueKey(v.key, v.name)] = v.type + v.data;
+    for (int i = 0; i < options.accounts.count(); ++i)
+        options.accounts.entry(i).storedPassword = sealed[static_cast<std::size_t>(i)];
+}
+
+std::vector<std::string> openSavedPassword(TOptions& options) {
+    TAccount* a = options.currentAccount();
+    if (a != nullptr && a->savePassword && a->password.empty() && !a->storedPassword.empty()) {
+        const TOpenedPassword p = openPassword(a->storedPassword, identityOf(*a));
+        if (p.opened) {
+            a->password = p.password;
+            opened()[a->storedPassword] = {identityOf(*a), p.password, p.oldForm};
+        }
+    }
+    return takeSettingsProblems();
 }
 
 std::vector<std::string> loadSettingsAtStartup(TOptions& options, bool& firstTime, bool& sizeOnly) {
     std::vector<std::string> shown;
+    TRegistry::removeStaleFiles(settingsFilePath());
     try {
         writeFirstTimeDefaults();
     } catch (const Exception& e) {

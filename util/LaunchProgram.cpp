@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 extern char** environ;
@@ -19,6 +20,43 @@ namespace {
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A bare name is looked up like execvp does, but in the absolute folders of PATH
+// only: an empty or relative entry would mean the current directory, where a
+// planted file must never run. Empty when nothing executable was found; eaccess
+// tells that a match was there but could not be run.
+std::string searchPath(const std::string& name, bool& eaccess) {
+    eaccess = false;
+    std::string path;
+    if (const char* env = ::getenv("PATH"))
+        path = env;
+    else {
+        const std::size_t n = ::confstr(_CS_PATH, nullptr, 0);
+        path.resize(n);
+        if (n > 0) {
+            ::confstr(_CS_PATH, path.data(), n);
+            path.resize(n - 1);
+        }
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string dir = path.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty() || dir.front() != '/')
+            continue;
+        const std::string candidate = dir + (dir.back() == '/' ? "" : "/") + name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        eaccess = true;
+    }
+    return {};
 }
 
 std::string absolutePath(const std::string& program) {
@@ -35,9 +73,10 @@ std::string absolutePath(const std::string& program) {
 // calls and posix_spawn, whose inputs were all prepared before the fork.
 [[noreturn]] void spawnAndReport(int reportFd, const char* path,
                                  const posix_spawn_file_actions_t* actions,
-                                 const posix_spawnattr_t* attr, char* const* argv) {
+                                 const posix_spawnattr_t* attr, char* const* argv,
+                                 char* const* envp) {
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, path, actions, attr, argv, environ);
+    int rc = ::posix_spawn(&pid, path, actions, attr, argv, envp);
     const char* p = reinterpret_cast<const char*>(&rc);
     std::size_t left = sizeof rc;
     while (left > 0) {
@@ -50,6 +89,23 @@ std::string absolutePath(const std::string& program) {
         left -= static_cast<std::size_t>(n);
     }
     ::_exit(0);
+}
+
+// The program's own environment, except a session bus address the program replaced
+// for itself (a bus that was missing or did not answer): the started program gets
+// the user's original value back.
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> env;
+    const char* original = ::getenv("VELMORA_ORIGINAL_DBUS_ADDRESS");
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (original != nullptr && (std::strncmp(*e, "DBUS_SESSION_BUS_ADDRESS=", 25) == 0 ||
+                                    std::strncmp(*e, "VELMORA_ORIGINAL_DBUS_ADDRESS=", 30) == 0))
+            continue;
+        env.emplace_back(*e);
+    }
+    if (original != nullptr && std::strncmp(original, "set:", 4) == 0)
+        env.push_back(std::string("DBUS_SESSION_BUS_ADDRESS=") + (original + 4));
+    return env;
 }
 
 } // namespace
@@ -101,9 +157,18 @@ int launchProgramArgs(const std::string& program, const std::vector<std::string>
     (void)showMode;
     if (program.empty())
         return 2;
-    // Resolved against the caller's directory, before the child changes into
-    // workDir, as the program name means the caller's file.
-    const std::string path = absolutePath(program);
+    // A name with a slash is resolved against the caller's directory, before the
+    // child changes into workDir, as it means the caller's file; a bare name is a
+    // program on PATH.
+    std::string path;
+    if (program.find('/') == std::string::npos) {
+        bool eaccess = false;
+        path = searchPath(program, eaccess);
+        if (path.empty())
+            return eaccess ? 5 : 2;
+    } else {
+        path = absolutePath(program);
+    }
     if (!workDir.empty() && !isDirectory(workDir))
         return 267;
 
@@ -115,6 +180,11 @@ int launchProgramArgs(const std::string& program, const std::vector<std::string>
     for (std::string& a : argStore)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envStore = childEnvironment();
+    std::vector<char*> envp;
+    for (std::string& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -143,7 +213,7 @@ int launchProgramArgs(const std::string& program, const std::vector<std::string>
         const pid_t middle = ::fork();
         if (middle == 0) {
             ::close(fds[0]);
-            spawnAndReport(fds[1], path.c_str(), &actions, &attr, argv.data());
+            spawnAndReport(fds[1], path.c_str(), &actions, &attr, argv.data(), envp.data());
         }
         ::close(fds[1]);
         if (middle < 0) {

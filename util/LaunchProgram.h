@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// Starts program (a file path, used exactly, never searched along PATH and
-// never through a shell) with parameters split into words as splitCommandLine
+// Starts program (a path with a slash, used exactly, relative ones from the
+// caller's directory; a bare name is looked up in the absolute folders of PATH
+// only, never in the current directory; never through a shell) with parameters split into words as splitCommandLine
 // does, in workDir (empty: the caller's), with the caller's environment.
 // Returns 0 once the new program has been executed, else a system error code:
 // 2 file missing, 3 folder missing, 267 working directory missing or not a

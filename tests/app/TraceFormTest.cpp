@@ -1,10 +1,14 @@
 #include "app/TraceForm.h"
+#include "tests/support/ScriptedPrompter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Lines = std::vector<std::string>;
 
@@ -17,6 +21,11 @@ private slots:
     void boundedMemoryKeepsStartAndEnd();
     void longLineIsCut();
     void windowShowsLines();
+    void serverLinesOnceEach_data();
+    void serverLinesOnceEach();
+    void logIsPrivate_data();
+    void logIsPrivate();
+    void symlinkIsRefusedWithABox();
 };
 
 namespace {
@@ -104,6 +113,88 @@ void TraceFormTest::windowShowsLines() {
     trace.show();
     QCOMPARE(trace.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText(),
              QStringLiteral("POP3: STAT\nPOP3: +OK 0 0"));
+}
+
+void TraceFormTest::serverLinesOnceEach_data() {
+    QTest::addColumn<QByteArrayList>("traced");
+    QTest::addColumn<QByteArray>("log");
+    QTest::newRow("reply with its line end")
+        << QByteArrayList{"POP3: +OK ready\r\n", "POP3: USER joe"}
+        << QByteArray("POP3: +OK ready\r\nPOP3: USER joe\r\n");
+    QTest::newRow("multi-line reply") << QByteArrayList{"POP3: +OK\r\n1 120\r\n2 80\r\n.\r\n"}
+                                      << QByteArray("POP3: +OK\r\n1 120\r\n2 80\r\n.\r\n");
+    QTest::newRow("bare line feeds")
+        << QByteArrayList{"POP3: a\nb\n"} << QByteArray("POP3: a\r\nb\r\n");
+    QTest::newRow("empty line inside kept")
+        << QByteArrayList{"POP3: a\r\n\r\nb"} << QByteArray("POP3: a\r\n\r\nb\r\n");
+    QTest::newRow("empty trace line") << QByteArrayList{""} << QByteArray("\r\n");
+}
+void TraceFormTest::serverLinesOnceEach() {
+    QFETCH(QByteArrayList, traced);
+    QFETCH(QByteArray, log);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("velmora.log"));
+    TTraceForm trace;
+    for (const QByteArray& t : traced)
+        trace.traceLine(t.toStdString());
+    QVERIFY(trace.saveLog(QFile::encodeName(path).toStdString()));
+    QCOMPARE(readAll(path), log);
+}
+
+void TraceFormTest::logIsPrivate_data() {
+    QTest::addColumn<int>("earlierMode"); // -1: no earlier file
+    QTest::newRow("new file") << -1;
+    QTest::newRow("earlier file readable by all") << 0644;
+}
+void TraceFormTest::logIsPrivate() {
+    QFETCH(int, earlierMode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("velmora.log"));
+    if (earlierMode >= 0) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("a much longer text of an earlier run\r\n");
+        f.close();
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(earlierMode)) == 0);
+    }
+    const mode_t oldMask = ::umask(022);
+    TTraceForm trace;
+    trace.traceLine("POP3: USER joe");
+    const bool ok = trace.saveLog(QFile::encodeName(path).toStdString());
+    ::umask(oldMask);
+    QVERIFY(ok);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QCOMPARE(readAll(path), QByteArray("POP3: USER joe\r\n"));
+}
+
+void TraceFormTest::symlinkIsRefusedWithABox() {
+    // A link planted in the current folder must not make the log replace its target.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString target = dir.filePath(QStringLiteral("elsewhere/precious"));
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("velmora.log"))));
+    const QString old = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    TTraceForm trace;
+    trace.traceLine("POP3: USER joe");
+    std::string why;
+    const bool ok = trace.saveLog("velmora.log", &why);
+    ScriptedPrompter prompter;
+    trace.saveLogOrTell("velmora.log");
+    QVERIFY(QDir::setCurrent(old));
+    QVERIFY(!ok);
+    QCOMPARE(why, std::string("it is a symbolic link"));
+    QCOMPARE(readAll(target), QByteArray("keep me"));
+    QCOMPARE(prompter.count(PromptKind::Error), 1);
+    QCOMPARE(prompter.lastText(),
+             std::string("The trace log velmora.log could not be written: it is a symbolic link."));
 }
 
 QTEST_MAIN(TraceFormTest)

@@ -255,7 +255,9 @@ void TestPop3Fake::deepTraceInterleavesSocketLines() {
     const int greeting = s.trace.indexOf("POP3: +OK ready\r\n");
     QVERIFY(s.trace.mid(greeting, user - greeting).contains("WINSOCK: send() -  ret=10"));
     const int pass = s.trace.indexOf("POP3: PASS *****");
-    QVERIFY(s.trace.mid(user, pass - user).contains("WINSOCK: send() -  ret=13"));
+    // The PASS line's length would give away the password's.
+    QVERIFY(s.trace.mid(user, pass - user).contains("WINSOCK: send() -  ret=*****"));
+    QVERIFY(!s.trace.contains("WINSOCK: send() -  ret=13"));
     QVERIFY(s.trace.contains("POP3: ReceiveServerdata() - repeat 1"));
     QVERIFY(s.trace.contains("POP3: " + QString::fromStdString(listReply)));
 }

@@ -10,6 +10,7 @@
 #include "settings/ConfigDir.h"
 #include "settings/KeyStore.h"
 #include "settings/PasswordProtection.h"
+#include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
 
 // A session bus that accepts connections and never says a word, like a hung desktop.
@@ -18,14 +19,17 @@ class KeyringFallbackTest : public QObject {
     QTemporaryDir dir;
     QLocalServer bus;
     QList<QLocalSocket*> held;
+    int connections = 0;
 
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
         QVERIFY(bus.listen(dir.filePath("bus")));
         connect(&bus, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* s = bus.nextPendingConnection())
+            while (QLocalSocket* s = bus.nextPendingConnection()) {
                 held << s;
+                ++connections;
+            }
         });
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(dir.filePath("bus")));
         qputenv("VELMORA_KEYRING_TIMEOUT_MS", "300");
@@ -40,6 +44,71 @@ private slots:
         TKeyStore::reset();
         QCOMPARE(unprotectPassword(blob), std::string("secret"));
         QVERIFY(takeSettingsProblems().empty());
+    }
+
+    // Loading the settings (and so showing the wizard) never waits for the keyring:
+    // the bus is not even connected to before a saved password is needed.
+    void nothingWaitsForTheKeyringBeforeAPasswordIsNeeded() {
+        TOptions o;
+        TAccount a;
+        a.name = "home";
+        a.userId = "joe";
+        a.popServer = "pop.example";
+        a.password = "secret";
+        a.savePassword = true;
+        o.accounts.append(a);
+        qputenv("VELMORA_KEY_BACKEND", "file");
+        TKeyStore::reset();
+        saveSettings(o, false, false);
+        qunsetenv("VELMORA_KEY_BACKEND");
+        TKeyStore::reset();
+        // Connections of the tests before are all counted first.
+        QTest::qWait(200);
+        const int before = connections;
+        TOptions loaded;
+        bool firstTime = true, sizeOnly = false;
+        QVERIFY(loadSettingsAtStartup(loaded, firstTime, sizeOnly).empty());
+        QTest::qWait(200);
+        QCOMPARE(connections, before);
+        QVERIFY(!TKeyStore::keyringAsked());
+        QCOMPARE(loaded.accounts.entry(0).password, std::string());
+        // Needed now: the bus is checked once, found silent, and the key file serves.
+        QVERIFY(openSavedPassword(loaded).empty());
+        QCOMPARE(loaded.accounts.entry(0).password, std::string("secret"));
+        QTRY_COMPARE(connections, before + 1);
+    }
+
+    void silentBusIsSetAsideBeforeTheFirstWindow() {
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        resetSessionBusState();
+        QCOMPARE(prepareSessionBus(300), TBusState::silent);
+        QVERIFY(qgetenv("DBUS_SESSION_BUS_ADDRESS") != address);
+        QCOMPARE(qgetenv("VELMORA_ORIGINAL_DBUS_ADDRESS"), "set:" + address);
+        QVERIFY(!sessionBusUsable());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qunsetenv("VELMORA_ORIGINAL_DBUS_ADDRESS");
+        resetSessionBusState();
+    }
+
+    // No bus at all: nothing may start one (autolaunch), the key file is used at once.
+    void noBusIsNeverStarted() {
+        const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath("no-runtime")));
+        TKeyStore::reset();
+        QCOMPARE(knownSessionBusState(), TBusState::absent);
+        QVERIFY(TKeyStore::availableKey().has_value());
+        QCOMPARE(prepareSessionBus(300), TBusState::absent);
+        QCOMPARE(qgetenv("VELMORA_ORIGINAL_DBUS_ADDRESS"), QByteArray("unset"));
+        // An address that fails at once stands in, so no library autolaunches a bus.
+        QVERIFY(!qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty());
+        QCOMPARE(probeSessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(), 300),
+                 TBusState::absent);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qunsetenv("VELMORA_ORIGINAL_DBUS_ADDRESS");
+        TKeyStore::reset();
     }
 
     // A keyring that answers only after the wait was given up (a prompt closed late,

@@ -1,11 +1,56 @@
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include "settings/ConfigDir.h"
 #include "settings/KeyStore.h"
 #include "settings/PasswordProtection.h"
+#include "settings/Registry.h"
+#include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
+
+namespace {
+
+// Locks the private keyring's login collection, as it is after an automatic log-in.
+bool lockKeyring() {
+    QProcess p;
+    p.start("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.secrets",
+                          "/org/freedesktop/secrets", "org.freedesktop.Secret.Service.Lock",
+                          "array:objpath:/org/freedesktop/secrets/collection/login"});
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+// The user unlocks it: a daemon started with the password takes over the keyring.
+// Its key is then read by a program of its own (this process's keyring library keeps
+// talking to the daemon that was replaced).
+std::optional<std::string> unlockAndReadKey() {
+    QProcess p;
+    p.start("gnome-keyring-daemon", {"--replace", "--unlock", "--components=secrets"});
+    p.write("velmora-test");
+    p.closeWriteChannel();
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return std::nullopt;
+    std::optional<std::string> key;
+    QTest::qWaitFor(
+        [&] {
+            QProcess lookup;
+            lookup.start("secret-tool", {"lookup", "user", "password-key", "server", "Velmora"});
+            if (!lookup.waitForFinished(5000) || lookup.exitCode() != 0)
+                return false;
+            const QByteArray k = QByteArray::fromBase64(lookup.readAllStandardOutput().trimmed());
+            if (k.size() != qsizetype(passwordKeySize))
+                return false;
+            key = k.toStdString();
+            return true;
+        },
+        10000);
+    return key;
+}
+
+} // namespace
 
 // Runs under with-private-keyring.sh: a real Secret Service on a private bus.
 class KeyringTest : public QObject {
@@ -94,6 +139,66 @@ private slots:
         TKeyStore::reset();
         QCOMPARE(unprotectPassword(resealed), std::string("sealed-with-file"));
         QVERIFY(takeSettingsProblems().empty());
+    }
+
+    void liveBusIsUsable() {
+        resetSessionBusState();
+        QCOMPARE(probeSessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(), 2000),
+                 TBusState::usable);
+    }
+
+    // Locked at log-in: the passwords cannot be read, the user is told once, a save
+    // (one press of Next) keeps them as stored, and after unlocking they are all there.
+    void lockedKeyringLosesNoPassword() {
+        qunsetenv("VELMORA_KEY_BACKEND");
+        TOptions o;
+        for (const char* n : {"home", "work"}) {
+            TAccount a;
+            a.name = n;
+            a.userId = std::string(n) + "-user";
+            a.popServer = std::string(n) + ".example";
+            a.password = std::string(n) + "-secret";
+            a.savePassword = true;
+            o.accounts.append(a);
+        }
+        saveSettings(o, false, false);
+        QVERIFY(!QFile::exists(keyFilePath()));
+        QVERIFY(lockKeyring());
+
+        TKeyStore::reset();
+        TOptions locked;
+        bool firstTime = true, sizeOnly = false;
+        QVERIFY(loadSettingsAtStartup(locked, firstTime, sizeOnly).empty());
+        // Nothing asked the keyring to load the settings.
+        QVERIFY(!TKeyStore::keyringAsked());
+        const auto told = openSavedPassword(locked);
+        QCOMPARE(told.size(), std::size_t(1));
+        QVERIFY2(told[0].find("keyring is locked") != std::string::npos, told[0].c_str());
+        QCOMPARE(locked.accounts.entry(0).password, std::string());
+        // Told once only.
+        locked.defaultAccount = 1;
+        QVERIFY(openSavedPassword(locked).empty());
+        locked.previewLines = 42;
+        saveSettings(locked, firstTime, sizeOnly);
+
+        const auto key = unlockAndReadKey();
+        QVERIFY(key.has_value());
+        // The keyring's key, which nothing replaced, opens every saved password.
+        QVERIFY(!QFile::exists(keyFilePath()));
+        {
+            QFile f(keyFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(key->data(), qint64(key->size()));
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        qputenv("VELMORA_KEY_BACKEND", "file");
+        TKeyStore::reset();
+        TOptions back;
+        loadSettings(back, firstTime, sizeOnly);
+        qunsetenv("VELMORA_KEY_BACKEND");
+        QCOMPARE(back.previewLines, 42);
+        QCOMPARE(back.accounts.entry(0).password, std::string("home-secret"));
+        QCOMPARE(back.accounts.entry(1).password, std::string("work-secret"));
     }
 };
 

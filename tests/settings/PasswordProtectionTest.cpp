@@ -47,7 +47,7 @@ private slots:
         QFETCH(std::string, password);
         const std::string blob = protectPassword(password);
         QCOMPARE(blob.size(), 1 + 24 + password.size() + 16);
-        QCOMPARE(blob[0], '\x01');
+        QCOMPARE(blob[0], '\x02');
         if (!password.empty())
             QVERIFY(blob.find(password) == std::string::npos);
         QVERIFY(protectPassword(password) != blob);

@@ -251,7 +251,11 @@ private slots:
         reg.openKey(key, true);
         reg.writeInteger("a", 2);
         reg.writeInteger("b", 3);
-        QCOMPARE(errorOf([&] { reg.closeKey(); }), std::string("Registration put data error a"));
+        QCOMPARE(errorOf([&] { reg.closeKey(); }),
+                 "Registration put data error a: the settings are being saved by another "
+                 "running copy of Velmora (process " +
+                     std::to_string(QCoreApplication::applicationPid()) +
+                     "). Please try again in a moment.");
         qunsetenv("VELMORA_LOCK_TIMEOUT_MS");
         QCOMPARE(readFile(file), before);
         other.unlock();
@@ -262,6 +266,62 @@ private slots:
         after.openKey(key, false);
         QCOMPARE(after.readInteger("a"), 1);
         QCOMPARE(after.readInteger("b"), 4);
+    }
+
+    // What a save killed half-way leaves: its temporary files and its lock. The next
+    // start removes the files of processes that are gone, keeps those of running ones,
+    // and a dead or empty lock does not hold up the next save.
+    void leftoversOfKilledSaves_data() {
+        QTest::addColumn<QByteArray>("lock"); // content of the lock file; "-" for none
+        QTest::newRow("no lock") << QByteArray("-");
+        QTest::newRow("empty lock") << QByteArray();
+        QTest::newRow("lock of a process that is gone") << QByteArray("999999\nvelmora\nhost\n");
+    }
+    void leftoversOfKilledSaves() {
+        QFETCH(QByteArray, lock);
+        {
+            TRegistry reg(file);
+            reg.openKey(key, true);
+            reg.writeInteger("a", 1);
+            reg.closeKey();
+        }
+        const QString base = QFileInfo(file).absolutePath() + "/." + QFileInfo(file).fileName();
+        // A process id that cannot be running (above the kernel's limit).
+        const QString gone = base + ".new-99999999-0";
+        const QString goneRead = base + ".read-99999999-3";
+        const QString running = base + ".new-" + QString::number(QCoreApplication::applicationPid()) + "-7";
+        for (const QString& f : {gone, goneRead, running})
+            writeFile(f, "[Quorvane]\n");
+        if (lock != "-") {
+            writeFile(file + ".lock", lock);
+            if (lock.startsWith("999999")) {
+                // Written like QLockFile does, for this host and a pid that is gone.
+                QLockFile probe(file + ".x");
+                QVERIFY(probe.tryLock(0));
+                QByteArray real = readFile(file + ".x");
+                probe.unlock();
+                real.replace(0, real.indexOf('\n'), "99999999");
+                writeFile(file + ".lock", real);
+            }
+        }
+        TRegistry::removeStaleFiles(file);
+        QVERIFY(!QFile::exists(gone));
+        QVERIFY(!QFile::exists(goneRead));
+        QVERIFY(QFile::exists(running));
+        QVERIFY(!QFile::exists(file + ".lock"));
+        QFile::remove(running);
+        // A lock left again after the start is taken over at once by a save.
+        if (lock != "-")
+            writeFile(file + ".lock", lock.startsWith("999999") ? readFile(file + ".x") : lock);
+        qputenv("VELMORA_LOCK_TIMEOUT_MS", "100");
+        TRegistry reg(file);
+        reg.openKey(key, true);
+        reg.writeInteger("a", 2);
+        QCOMPARE(errorOf([&] { reg.closeKey(); }), std::string("no error"));
+        qunsetenv("VELMORA_LOCK_TIMEOUT_MS");
+        QCOMPARE(QDir(QFileInfo(file).absolutePath())
+                     .entryList({"." + QFileInfo(file).fileName() + ".*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void unparseableFileIsKeptAside_data() {

@@ -1,9 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
+#include <sodium.h>
 
 #include "settings/ConfigDir.h"
 #include "settings/KeyStore.h"
@@ -73,6 +77,32 @@ void storedAccount(TRegistry& reg, int i) {
     reg.writeBool("launchEClient" + n, false);
     reg.writeInteger("eClientIndex" + n, 0);
     reg.closeKey();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Three accounts with saved passwords and two programs, as a real file holds them.
+TOptions threeAccounts() {
+    TOptions o = sample();
+    o.accounts.entry(1).savePassword = true;
+    o.accounts.append(account("third", "third-pass", true));
+    return o;
+}
+
+QByteArrayList valueLines(const QByteArray& file) {
+    QByteArrayList out;
+    for (const QByteArray& l : file.split('\n'))
+        if (l.contains('='))
+            out << l;
+    return out;
+}
+
+QString storeWriter() {
+    return QCoreApplication::applicationDirPath() + "/settings_store_writer";
 }
 
 std::string loadError(TOptions& o, bool& firstTime, bool& sizeOnly) {
@@ -216,7 +246,7 @@ private slots:
 
     void shrinkingListsLeaveOldValues() {
         TOptions o = sample();
-        o.accounts.append(account("third", "", false));
+        o.accounts.append(account("third", "third-pass", true));
         saveSettings(o, false, false);
         o.accounts.remove(2);
         o.eclients.remove(1);
@@ -225,6 +255,9 @@ private slots:
             TRegistry reg;
             reg.openKey(accountsKeyPath, false);
             QCOMPARE(reg.readString("name2"), std::string("third"));
+            // A removed account keeps no saved password.
+            QCOMPARE(reg.getDataType("password2"), TRegDataType::rdString);
+            QCOMPARE(reg.readString("password2"), std::string());
             reg.openKey(programsKeyPath, false);
             QCOMPARE(reg.readString("name1"), std::string("second"));
         }
@@ -409,8 +442,11 @@ private slots:
                                  << "default settings are used"
                                  << ".unreadable-" << 0;
         QTest::newRow("truncated in a line") << "cut line"
-                                             << "default settings are used"
-                                             << ".unreadable-" << 0;
+                                             << "is damaged"
+                                             << ".unread-" << 2;
+        QTest::newRow("garbage in the last line") << "garbage line"
+                                                  << "default settings are used"
+                                                  << ".unreadable-" << 0;
         QTest::newRow("truncated after a line") << "cut after line"
                                                 << "Registration SRegGetDataFailed savePassword0"
                                                 << ".unread-" << 0;
@@ -431,6 +467,9 @@ private slots:
             bad = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16).repeated(8);
         } else if (kind == "cut line") {
             bad.truncate(bad.indexOf("name0=") + 2);
+        } else if (kind == "garbage line") {
+            bad += "\x01\x02 not a line of ours";
+            bad.replace("[Quorvane]", "[Quorvane");
         } else if (kind == "cut after line") {
             // The counts are still there, the account's values are gone.
             const qsizetype cut = bad.indexOf("\n", bad.indexOf("launchEClient1=")) + 1;
@@ -466,6 +505,296 @@ private slots:
         saveSettings(loaded, firstTime, sizeOnly);
         TOptions again;
         QVERIFY(loadSettingsAtStartup(again, firstTime, sizeOnly).empty());
+    }
+
+    // A file cut short at each of its line ends (a full disk, a partial copy): every
+    // entry that is there loads, a copy is kept when the counts were lost, and a save
+    // after the load loses none of the values that were there.
+    void truncatedAtEveryLineEnd() {
+        saveSettings(threeAccounts(), false, false);
+        const QByteArray full = readFile(settingsFilePath());
+        QVector<qsizetype> cuts{0};
+        for (qsizetype i = full.indexOf('\n'); i >= 0; i = full.indexOf('\n', i + 1))
+            cuts << i + 1;
+        const QByteArray key = readFile(keyFilePath());
+        for (const qsizetype cut : cuts) {
+            const QByteArray bad = full.left(cut);
+            const QString sub = dir->filePath(QString("cut%1").arg(cut));
+            QVERIFY(QDir().mkpath(sub));
+            setConfigDir(sub);
+            writeBytes(settingsFilePath(), bad);
+            writeBytes(keyFilePath(), key);
+            QFile::setPermissions(keyFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+            TKeyStore::reset();
+            const QByteArray where = "cut at " + QByteArray::number(cut);
+
+            TOptions o;
+            bool firstTime = true, sizeOnly = false;
+            const auto shown = loadSettingsAtStartup(o, firstTime, sizeOnly);
+            for (int i = 0; i < 3; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                if (bad.contains("Accounts\\name" + n + "=")) {
+                    QVERIFY2(o.accounts.count() > i, where.constData());
+                    QVERIFY2(o.accounts.entry(i).name == threeAccounts().accounts.entry(i).name,
+                             where.constData());
+                }
+                if (bad.contains("Accounts\\password" + n + "=\"hex") &&
+                    bad.contains("Accounts\\userId" + n + "="))
+                    QVERIFY2(o.accounts.entry(i).password ==
+                                 threeAccounts().accounts.entry(i).password,
+                             where.constData());
+            }
+            if (bad.contains("Programs\\name1="))
+                QVERIFY2(o.eclients.count() == 2, where.constData());
+            bool entries = false;
+            for (const QByteArray& line : valueLines(bad))
+                entries = entries || ((line.contains("Accounts\\") || line.contains("Programs\\")) &&
+                                      !line.contains("\\count="));
+            const bool countsLost = !bad.contains("accountCount=") || !bad.contains("programCount=");
+            const QStringList copies = QDir(sub).entryList({"velmora.ini.unread-*"}, QDir::Files);
+            if (entries && countsLost) {
+                QVERIFY2(shown.size() == 1 && shown[0].find("is damaged") != std::string::npos,
+                         where.constData());
+                QVERIFY2(copies.size() == 1, where.constData());
+                QVERIFY2(readFile(QDir(sub).filePath(copies[0])) == bad, where.constData());
+                QVERIFY2(!firstTime || o.accounts.empty(), where.constData());
+            } else {
+                QVERIFY2(shown.empty(), (where + " " + (shown.empty() ? "" : shown[0].c_str())).constData());
+            }
+
+            saveSettings(o, firstTime, sizeOnly);
+            const QByteArray after = readFile(settingsFilePath());
+            for (const QByteArray& line : valueLines(bad)) {
+                if (line.contains("Count=") || line.contains("\\count=") || line.contains("firstTime="))
+                    continue;
+                QVERIFY2(after.contains(line), (where + ": lost " + line).constData());
+            }
+            TOptions again;
+            const auto later = loadSettingsAtStartup(again, firstTime, sizeOnly);
+            QVERIFY2(later.empty(), (where + " " + (later.empty() ? "" : later[0].c_str())).constData());
+            QVERIFY2(again.accounts.count() == o.accounts.count(), where.constData());
+        }
+    }
+
+    void damagedCounts_data() {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("account count as text")
+            << QByteArray("accountCount=dword:00000003") << QByteArray("accountCount=four");
+        QTest::newRow("account count missing")
+            << QByteArray("Velmora\\2.0\\accountCount=dword:00000003\n") << QByteArray();
+        QTest::newRow("account count smaller than the entries")
+            << QByteArray("accountCount=dword:00000003") << QByteArray("accountCount=dword:00000001");
+        QTest::newRow("program count as text")
+            << QByteArray("programCount=dword:00000002") << QByteArray("programCount=2");
+        QTest::newRow("negative count")
+            << QByteArray("accountCount=dword:00000003") << QByteArray("accountCount=dword:ffffffff");
+    }
+    void damagedCounts() {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        saveSettings(threeAccounts(), false, false);
+        QByteArray bad = readFile(settingsFilePath());
+        QVERIFY(bad.contains(from));
+        bad.replace(from, to);
+        writeBytes(settingsFilePath(), bad);
+        TOptions o;
+        bool firstTime = true, sizeOnly = false;
+        const auto shown = loadSettingsAtStartup(o, firstTime, sizeOnly);
+        QCOMPARE(shown.size(), std::size_t(1));
+        QVERIFY2(shown[0].find("is damaged") != std::string::npos, shown[0].c_str());
+        QCOMPARE(o.accounts.count(), 3);
+        QCOMPARE(o.eclients.count(), 2);
+        QCOMPARE(firstTime, false);
+        QCOMPARE(o.accounts.entry(2).password, std::string("third-pass"));
+        const QStringList copies = QDir(dir->path()).entryList({"velmora.ini.unread-*"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readFile(dir->filePath(copies[0])), bad);
+        // Told once: the counts of what was found were written back.
+        TOptions again;
+        QVERIFY(loadSettingsAtStartup(again, firstTime, sizeOnly).empty());
+        QCOMPARE(again.accounts.count(), 3);
+        QCOMPARE(again.eclients.count(), 2);
+    }
+
+    // The sealed value opens only for the account it was saved for.
+    void sealedPasswordIsBoundToItsAccount_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("copied to another account") << "copy";
+        QTest::newRow("account pointed at another server") << "server";
+        QTest::newRow("user id changed in the file") << "user";
+    }
+    void sealedPasswordIsBoundToItsAccount() {
+        QFETCH(QString, edit);
+        saveSettings(threeAccounts(), false, false);
+        {
+            TRegistry reg;
+            reg.openKey(accountsKeyPath, false);
+            if (edit == "copy")
+                reg.writeBinary("password1", reg.readBinary("password0"));
+            else if (edit == "server")
+                reg.writeString("popServer1", "evil.example");
+            else
+                reg.writeString("userId1", "someone-else");
+            reg.closeKey();
+        }
+        TKeyStore::reset();
+        TOptions o;
+        bool firstTime = true, sizeOnly = false;
+        loadSettings(o, firstTime, sizeOnly);
+        QCOMPARE(o.accounts.entry(0).password, std::string("s3cret-pass"));
+        QCOMPARE(o.accounts.entry(1).password, std::string());
+        QCOMPARE(o.accounts.entry(2).password, std::string("third-pass"));
+    }
+
+    void renamedAccountIsResealed() {
+        TOptions o = threeAccounts();
+        saveSettings(o, false, false);
+        o.accounts.entry(0).userId = "new-user";
+        o.accounts.entry(0).popServer = "new.example";
+        saveSettings(o, false, false);
+        TKeyStore::reset();
+        TOptions back;
+        bool firstTime = true, sizeOnly = false;
+        loadSettings(back, firstTime, sizeOnly);
+        QCOMPARE(back.accounts.entry(0).password, std::string("s3cret-pass"));
+    }
+
+    // Sealed before values were bound to their account: opened once, sealed anew.
+    void oldSealedFormIsResealed() {
+        saveSettings(threeAccounts(), false, false);
+        const std::string key = TKeyStore::key(false).value();
+        std::string blob(1 + 24 + 6 + 16, '\0');
+        auto* out = reinterpret_cast<unsigned char*>(blob.data());
+        out[0] = 1;
+        randombytes_buf(out + 1, 24);
+        unsigned long long written = 0;
+        crypto_aead_xchacha20poly1305_ietf_encrypt(
+            out + 25, &written, reinterpret_cast<const unsigned char*>("old-pw"), 6, out, 1,
+            nullptr, out + 1, reinterpret_cast<const unsigned char*>(key.data()));
+        {
+            TRegistry reg;
+            reg.openKey(accountsKeyPath, false);
+            reg.writeBinary("password1", blob);
+            reg.closeKey();
+        }
+        TOptions o;
+        bool firstTime = true, sizeOnly = false;
+        loadSettings(o, firstTime, sizeOnly);
+        QCOMPARE(o.accounts.entry(1).password, std::string("old-pw"));
+        saveSettings(o, firstTime, sizeOnly);
+        TRegistry reg;
+        reg.openKey(accountsKeyPath, false);
+        const std::string now = reg.readBinary("password1");
+        QCOMPARE(now[0], '\x02');
+        // Copied to another account, the new form no longer opens there.
+        reg.writeBinary("password2", now);
+        reg.closeKey();
+        TOptions back;
+        loadSettings(back, firstTime, sizeOnly);
+        QCOMPARE(back.accounts.entry(1).password, std::string("old-pw"));
+        QCOMPARE(back.accounts.entry(2).password, std::string());
+    }
+
+    // A saved password that cannot be opened now (the key is away) is kept as stored
+    // by every save, and opens again once the key is back.
+    void unopenedPasswordIsKept() {
+        saveSettings(threeAccounts(), false, false);
+        const QString keyFile = keyFilePath();
+        QVERIFY(QFile::rename(keyFile, keyFile + ".away"));
+        TKeyStore::reset();
+        TOptions o;
+        bool firstTime = true, sizeOnly = false;
+        loadSettings(o, firstTime, sizeOnly);
+        QCOMPARE(o.accounts.entry(0).password, std::string());
+        const std::string stored = o.accounts.entry(0).storedPassword;
+        QVERIFY(!stored.empty());
+        o.previewLines = 77;
+        o.accounts.entry(0).name = "renamed";
+        // A new password typed for another account is sealed with a key of its own.
+        o.accounts.entry(1).password = "typed-now";
+        saveSettings(o, firstTime, sizeOnly);
+        {
+            TRegistry reg;
+            reg.openKey(accountsKeyPath, false);
+            QCOMPARE(reg.readBinary("password0"), stored);
+        }
+        QFile::remove(keyFile);
+        QVERIFY(QFile::rename(keyFile + ".away", keyFile));
+        TKeyStore::reset();
+        TOptions back;
+        loadSettings(back, firstTime, sizeOnly);
+        QCOMPARE(back.previewLines, 77);
+        QCOMPARE(back.accounts.entry(0).password, std::string("s3cret-pass"));
+    }
+
+    // Two (here eight) copies of the program, each changing its own account at once:
+    // every change is kept.
+    void concurrentCopiesKeepEachOthersChanges() {
+        TOptions o;
+        constexpr int copies = 8;
+        for (int i = 0; i < copies; ++i)
+            o.accounts.append(account("a" + std::to_string(i), "pw" + std::to_string(i), true));
+        saveSettings(o, false, false);
+        const QString barrier = dir->filePath("go");
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int i = 0; i < copies; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedChannels);
+            p->start(storeWriter(), {dir->path(), "change", QString::number(i),
+                                     QString("changed%1").arg(i), barrier});
+            QVERIFY(p->waitForStarted());
+            procs.push_back(std::move(p));
+        }
+        QTest::qWait(300);
+        writeBytes(barrier, "go");
+        for (auto& p : procs) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        TOptions back;
+        bool firstTime = true, sizeOnly = false;
+        loadSettings(back, firstTime, sizeOnly);
+        QCOMPARE(back.accounts.count(), copies);
+        for (int i = 0; i < copies; ++i) {
+            QCOMPARE(back.accounts.entry(i).userId, "changed" + std::to_string(i));
+            QCOMPARE(back.accounts.entry(i).password, "pw" + std::to_string(i));
+        }
+    }
+
+    // Saves killed at random moments: the file always loads whole, and the next start
+    // leaves no temporary file of ours, beside the settings or in $TMPDIR.
+    void killedSavesLeaveNothingBehind() {
+        saveSettings(threeAccounts(), false, false);
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp.path());
+        auto* random = QRandomGenerator::global();
+        for (int round = 0; round < 50; ++round) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(storeWriter(), {dir->path(), "loop"});
+            QVERIFY(p.waitForStarted());
+            QVERIFY(p.waitForReadyRead(20000));
+            QTest::qSleep(random->bounded(15));
+            ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+            QVERIFY(p.waitForFinished(20000));
+
+            TOptions o;
+            bool firstTime = true, sizeOnly = false;
+            const auto shown = loadSettingsAtStartup(o, firstTime, sizeOnly);
+            QVERIFY2(shown.empty(), shown.empty() ? "" : shown[0].c_str());
+            QCOMPARE(o.accounts.count(), 3);
+            QCOMPARE(o.eclients.count(), 2);
+            QVERIFY(o.accounts.entry(0).password.rfind("pass", std::string::npos) != std::string::npos ||
+                    o.accounts.entry(0).password == "s3cret-pass");
+            const QStringList left =
+                QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            QVERIFY2(left == (QStringList{"velmora.ini", "velmora.key"}), qPrintable(left.join(' ')));
+            QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     QStringList());
+        }
     }
 
     void unusableFileGivesDefaultsAndPutError() {

@@ -22,6 +22,10 @@ private slots:
     void commandLineKeepsQuotedWordWhole();
     void parametersSplitIntoWords();
     void relativeProgramIsTheCallersFile();
+    void bareNameIsSearchedOnPathOnly_data();
+    void bareNameIsSearchedOnPathOnly();
+    void startedProgramGetsTheUsersBusBack_data();
+    void startedProgramGetsTheUsersBusBack();
 
 private:
     QStringList runAndRead(const std::function<int()>& start);
@@ -151,16 +155,98 @@ void LaunchProgramTest::parametersSplitIntoWords() {
 }
 
 void LaunchProgramTest::relativeProgramIsTheCallersFile() {
-    // The name is looked up in the caller's directory, not in the new one.
-    QVERIFY(QFile::copy(argDump_, dir_->filePath(QStringLiteral("argdump"))));
+    // A name with a slash is looked up in the caller's directory, not in the new one.
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("bin"))));
+    QVERIFY(QFile::copy(argDump_, dir_->filePath(QStringLiteral("bin/argdump"))));
     const QString work = dir_->filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(work));
     const QString old = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_->path()));
-    const int rc = launchProgram("argdump", "", QFile::encodeName(work).toStdString(), 1);
+    const int rc = launchProgram("bin/argdump", "", QFile::encodeName(work).toStdString(), 1);
     QVERIFY(QDir::setCurrent(old));
     QCOMPARE(rc, 0);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dump_), 20000);
+}
+
+void LaunchProgramTest::bareNameIsSearchedOnPathOnly_data() {
+    QTest::addColumn<QString>("path"); // PATH, "@" standing for the folder on it
+    QTest::addColumn<bool>("inCurrentDir");
+    QTest::addColumn<int>("code");
+    QTest::newRow("found on PATH") << "/nonexistent:@" << false << 0;
+    QTest::newRow("on PATH and planted here") << "@" << true << 0;
+    QTest::newRow("only in the current folder") << "/usr/bin" << true << 2;
+    QTest::newRow("empty entry is not the current folder") << ":/usr/bin:" << true << 2;
+    QTest::newRow("dot entry is not the current folder") << ".:/usr/bin" << true << 2;
+    QTest::newRow("not executable on PATH") << "@plain" << false << 5;
+}
+void LaunchProgramTest::bareNameIsSearchedOnPathOnly() {
+    QFETCH(QString, path);
+    QFETCH(bool, inCurrentDir);
+    QFETCH(int, code);
+    const QDir d(dir_->path());
+    QVERIFY(d.mkpath(QStringLiteral("onpath")) && d.mkpath(QStringLiteral("plain")) &&
+            d.mkpath(QStringLiteral("here")));
+    QVERIFY(QFile::copy(argDump_, d.filePath(QStringLiteral("onpath/velmora-test-prog"))));
+    {
+        QFile plain(d.filePath(QStringLiteral("plain/velmora-test-prog")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("#!/bin/sh\nexit 0\n");
+    }
+    // A planted file that would leave a mark if it ran.
+    const QString planted = d.filePath(QStringLiteral("here/velmora-test-prog"));
+    const QString mark = d.filePath(QStringLiteral("planted-ran"));
+    if (inCurrentDir) {
+        QFile f(planted);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\ntouch '" + mark + "'\n").toLocal8Bit());
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    path.replace(QStringLiteral("@plain"), d.filePath(QStringLiteral("plain")));
+    path.replace(QStringLiteral("@"), d.filePath(QStringLiteral("onpath")));
+    const QByteArray oldPath = qgetenv("PATH");
+    const QString oldDir = QDir::currentPath();
+    qputenv("PATH", QFile::encodeName(path));
+    QVERIFY(QDir::setCurrent(d.filePath(QStringLiteral("here"))));
+    const int rc = launchProgram("velmora-test-prog", "", "", 1);
+    QVERIFY(QDir::setCurrent(oldDir));
+    qputenv("PATH", oldPath);
+    QCOMPARE(rc, code);
+    if (code == 0)
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dump_), 20000);
+    QTest::qWait(code == 0 ? 0 : 200);
+    QVERIFY(!QFile::exists(mark));
+}
+
+// The program set its own bus address aside (a silent or missing bus); what it starts
+// gets the user's own back.
+void LaunchProgramTest::startedProgramGetsTheUsersBusBack_data() {
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("seen");
+    QTest::newRow("bus that was set") << QByteArray("set:unix:path=/run/user/1/bus")
+                                      << QByteArray("unix:path=/run/user/1/bus|");
+    QTest::newRow("no bus") << QByteArray("unset") << QByteArray("<unset>|");
+}
+void LaunchProgramTest::startedProgramGetsTheUsersBusBack() {
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, seen);
+    const QByteArray oldAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-no-session-bus");
+    qputenv("VELMORA_ORIGINAL_DBUS_ADDRESS", original);
+    const QString out = dir_->filePath(QStringLiteral("env.txt"));
+    const int rc = launchProgramArgs(
+        "/bin/sh",
+        {"-c", "printf '%s|%s' \"${DBUS_SESSION_BUS_ADDRESS-<unset>}\" "
+               "\"$VELMORA_ORIGINAL_DBUS_ADDRESS\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"",
+         QFile::encodeName(out).toStdString()},
+        "", 1);
+    qunsetenv("VELMORA_ORIGINAL_DBUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", oldAddress);
+    QCOMPARE(rc, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 20000);
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), seen);
 }
 
 QTEST_GUILESS_MAIN(LaunchProgramTest)
