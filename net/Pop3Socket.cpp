@@ -1,7 +1,9 @@
 #include "net/Pop3Socket.h"
 
 #include "mail/Tokenizer.h"
+#include "net/Pop3Auth.h"
 #include "net/Pop3Reply.h"
+#include "net/ResponseCodes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -339,11 +341,7 @@ void TPop3Socket::Login() {
                                 "waiting for each reply."
                               : "Server does not offer PIPELINING: one command at a time.");
         try {
-            PopTrace(SendLine("USER " + account));
-            PopTrace(ReceiveLine());
-            SendLine("PASS " + password);
-            PopTrace("PASS *****");
-            PopTrace(ReceiveLine());
+            TPop3Auth(*this).signIn();
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
@@ -359,7 +357,7 @@ void TPop3Socket::Login() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError("Unable to login to mail server (" + e.message() + ")");
+        PopError("Unable to login to mail server (" + explainResponseCode(e.message()) + ")");
     }
 }
 

@@ -12,6 +12,8 @@
 
 class TPop3Socket : public TIPSocket {
     Q_OBJECT
+    friend class TPop3Auth;
+
 public:
     // A status line longer than this is refused; it keeps a hostile server
     // from growing memory without bound.
@@ -101,6 +103,18 @@ public:
     // Never pipeline (tests and the benchmark compare both paths).
     bool lockstepOnly = false;
     std::size_t pipelineWindow = defaultPipelineWindow;
+
+    // Sign-in (net/Pop3Auth): a TSignInMethod value. USER/PASS unless told.
+    int signIn = 1;
+    // Command line printing the OAuth2 access token, and how long it may take.
+    std::string tokenCommand;
+    int tokenTimeLimitMs = 30000;
+    // The user agreed that the password may cross this unencrypted connection.
+    bool plainTextConsent = false;
+    // Asked (with the server's name) before a password or token would be sent
+    // in the clear without plainTextConsent; true sends it and sets the consent.
+    // Unassigned: sent without asking.
+    std::function<bool(const std::string& server)> onPlainTextConsent;
 
 protected:
     void PopTrace(const std::string& text);
