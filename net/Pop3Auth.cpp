@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -44,15 +45,8 @@ std::string gs2Name(const std::string& user) {
     return out;
 }
 
-const char* methodName(const TSignInChoice& choice) {
-    switch (choice.kind) {
-    case TSignInChoice::userPass:
-        return "USER/PASS";
-    case TSignInChoice::apop:
-        return "APOP";
-    default:
-        return nullptr;
-    }
+std::string methodName(const TSignInChoice& choice) {
+    return choice.kind == TSignInChoice::apop ? std::string("APOP") : choice.mechanism;
 }
 
 constexpr std::size_t maxAuthLine = 255; // RFC 5034 4, CR LF included
@@ -194,9 +188,9 @@ void TPop3Auth::signIn() {
     } catch (const EWinSockError& e) {
         pop.PopError(e.message());
     }
-    const char* name = methodName(choice);
-    pop.PopTrace(std::string("Signing in with ") + (name != nullptr ? name : choice.mechanism.c_str()) +
-                 (encrypted ? " over an encrypted connection." : " over an unencrypted connection."));
+    // USER and PASS show themselves; the trace of every other method names it.
+    if (choice.kind != TSignInChoice::userPass)
+        pop.PopTrace("Signing in with " + methodName(choice) + ".");
     if (choice.needsConsent)
         askConsent();
     switch (choice.kind) {
@@ -215,8 +209,17 @@ void TPop3Auth::signIn() {
     }
 }
 
+bool isLoopbackHost(const std::string& host) {
+    if (upper(host) == "LOCALHOST")
+        return true;
+    const QHostAddress address(QString::fromStdString(host));
+    return !address.isNull() && address.isLoopback();
+}
+
 void TPop3Auth::askConsent() {
     if (pop.plainTextConsent || !pop.onPlainTextConsent)
+        return;
+    if (pop.loopbackIsPrivate && isLoopbackHost(pop.server))
         return;
     if (pop.onPlainTextConsent(pop.server)) {
         pop.plainTextConsent = true;

@@ -44,6 +44,8 @@ std::string apopDigest(const std::string& timestamp, const std::string& password
 TSignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMechanisms,
                            bool greetingHasTimestamp, bool encrypted,
                            bool (*supported)(const std::string&) = nullptr);
+// "localhost" or a loopback address literal.
+bool isLoopbackHost(const std::string& host);
 // Initial client responses of the OAuth2 mechanisms, not yet in base64.
 std::string xoauth2Response(const std::string& user, const std::string& token);
 std::string oauthBearerResponse(const std::string& user, const std::string& token,

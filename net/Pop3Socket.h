@@ -111,6 +111,9 @@ public:
     int tokenTimeLimitMs = 30000;
     // The user agreed that the password may cross this unencrypted connection.
     bool plainTextConsent = false;
+    // A password for this machine's own address (127.0.0.0/8, ::1, localhost)
+    // crosses no network, e.g. to a local bridge or proxy: no question then.
+    bool loopbackIsPrivate = true;
     // Asked (with the server's name) before a password or token would be sent
     // in the clear without plainTextConsent; true sends it and sets the consent.
     // Unassigned: sent without asking.

@@ -30,6 +30,11 @@ struct TAccount {
     int32_t security = securityNone;
     // SHA-256 fingerprint (text) of a server certificate the user chose to trust.
     std::string trustedCertificate;
+    // Sign-in (settings/SignInSettings.h): method, the user's agreement to send the
+    // password over an unencrypted connection, and the OAuth2 token command.
+    int32_t signIn = 0;
+    bool plainTextConsent = false;
+    std::string tokenCommand;
 };
 
 struct TExecutable {

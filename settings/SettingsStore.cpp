@@ -7,6 +7,7 @@
 #include "settings/ConfigDir.h"
 #include "settings/PasswordProtection.h"
 #include "settings/Registry.h"
+#include "settings/SignInSettings.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void loadAccounts(TRegistry& reg, TOptions& options, int count) {
         const std::string trusted = numbered("trustedCertificate", i);
         if (reg.getDataType(trusted) == TRegDataType::rdString)
             a.trustedCertificate = reg.readString(trusted);
+        loadSignInSettings(reg, a, i);
         std::string display = a.name;
         options.accounts.append(std::move(display), std::move(a));
     }
@@ -188,6 +190,7 @@ void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
         reg.writeString(numbered("port", i), a.port);
         reg.writeInteger(numbered("security", i), a.security);
         reg.writeString(numbered("trustedCertificate", i), a.trustedCertificate);
+        saveSignInSettings(reg, a, i);
     }
     reg.closeKey();
 

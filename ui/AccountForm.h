@@ -34,6 +34,7 @@ public:
     void OkButtonClick();
     void launchEclientCheckClick();
     void securityComboChange();
+    void signInComboChange();
     void updateProgramCombo();
     bool validate();
 
@@ -50,6 +51,8 @@ private:
     QLineEdit* popServerEdit;
     QLineEdit* portEdit;
     QComboBox* securityCombo;
+    QComboBox* signInCombo;
+    QLineEdit* tokenCommandEdit;
     QCheckBox* launchEclientCheck;
     QComboBox* EclientsCombo;
     QPushButton* OkButton;
