@@ -27,6 +27,13 @@ std::string errorOutput(const QByteArray& bytes) {
     return text;
 }
 
+std::string secondsText(int ms) {
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000 != 0)
+        text += "." + std::to_string(ms % 1000 / 100);
+    return text + (ms == 1000 ? " second" : " seconds");
+}
+
 std::string withOutput(std::string message, const QByteArray& stderrBytes) {
     const std::string output = errorOutput(stderrBytes);
     if (!output.empty())
@@ -109,19 +116,20 @@ std::string TTokenCommand::run(const std::string& commandLine) {
     loop = nullptr;
     limit.stop();
 
-    if (!finished && !startFailed) {
+    // The finished signal of the kill below must not count as an end of its own.
+    const bool ended = finished;
+    if (!ended && !startFailed) {
         proc.kill();
         proc.waitForFinished(2000);
     }
     if (startFailed)
         throw EWinSockError("The token command " + words.front() +
                             " could not be started: " + proc.errorString().toStdString());
-    if (aborted && !finished)
+    if (aborted && !ended)
         throw EWinSockAbort("Aborted while waiting for the token command.");
-    if (timedOut && !finished)
+    if (timedOut && !ended)
         throw EWinSockError(withOutput("The token command did not finish within " +
-                                           std::to_string(timeLimitMs / 1000) +
-                                           " seconds and was stopped.",
+                                           secondsText(timeLimitMs) + " and was stopped.",
                                        err));
     out += proc.readAllStandardOutput().left(outputLimit - out.size());
     err += proc.readAllStandardError().left(outputLimit - err.size());
