@@ -124,6 +124,8 @@ private slots:
     void plainTextNeedsConsent();
     void cancelWhileTheTokenCommandRuns();
     void tokenCommandFailureShowsItsOutput();
+    void xoauth2_data();
+    void xoauth2();
 };
 
 void TestPop3Auth::mechanismsOfCapa_data() {
@@ -509,6 +511,47 @@ void TestPop3Auth::tokenCommandFailureShowsItsOutput() {
              QString("error: Unable to login to mail server (The token command failed with exit "
                      "code 1. Its error output:\rinvalid_grant: token revoked)"));
     QCOMPARE(server.received(), (std::vector<std::string>{"CAPA"}));
+}
+
+void TestPop3Auth::xoauth2_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("accepted") << QByteArray("+OK welcome\r\n") << QString();
+    // The error challenge is answered with an empty line, then the refusal follows.
+    QTest::newRow("refused")
+        << QByteArray("+ " + QByteArray(R"({"status":"401","schemes":"bearer"})").toBase64() +
+                      "\r\n")
+        << "error: Unable to login to mail server (The server refused the token (status 401). "
+           "[AUTH] Invalid credentials)";
+}
+
+void TestPop3Auth::xoauth2() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, error);
+    FakePop3Server server;
+    // Microsoft's servers offer XOAUTH2 alone.
+    server.expect("CAPA", "+OK\r\nUSER\r\nSASL LOGIN XOAUTH2\r\n.\r\n");
+    const QByteArray initial = QByteArray("user=joe@example.net\x01"
+                                          "auth=Bearer ya29.t0k\x01\x01")
+                                   .toBase64();
+    server.expect("AUTH XOAUTH2 " + initial.toStdString(), answer.toStdString());
+    if (error.isEmpty())
+        server.expect("STAT", "+OK 0 0\r\n");
+    else
+        server.expect("", "-ERR [AUTH] Invalid credentials\r\n");
+    TPop3Socket pop;
+    pop.server = server.host();
+    pop.port = server.portText();
+    pop.account = "joe@example.net";
+    pop.signIn = signInOAuth2;
+    pop.tokenCommand = "echo ya29.t0k";
+    QStringList trace;
+    pop.onTrace = [&](const std::string& l) { trace << QString::fromStdString(l); };
+    QCOMPARE(raised([&] { pop.Login(); }), error);
+    QVERIFY(server.scriptDone());
+    QVERIFY(trace.contains("POP3: AUTH XOAUTH2 *****"));
+    QVERIFY(trace.filter("ya29").isEmpty());
+    QVERIFY(trace.filter(QString::fromLatin1(initial)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPop3Auth)
