@@ -50,6 +50,7 @@ std::string methodName(const TSignInChoice& choice) {
 }
 
 constexpr std::size_t maxAuthLine = 255; // RFC 5034 4, CR LF included
+constexpr int maxSaslRounds = 8;
 
 } // namespace
 
@@ -307,10 +308,16 @@ void TPop3Auth::sasl(const std::string& mechanism) {
         pop.PopError(e.message());
     }
     sendAuth(mechanism, response);
-    for (;;) {
+    // SCRAM takes two rounds; a server that keeps on asking is stopped.
+    for (int round = 0;; ++round) {
         std::string challenge;
         if (!readExchange(challenge))
             break;
+        if (round >= maxSaslRounds) {
+            cancelExchange();
+            pop.Disconnect();
+            pop.PopError("The server did not end the " + mechanism + " exchange.");
+        }
         if (step == TSaslSession::Step::done && challenge.empty()) {
             pop.SendLine("");
             pop.PopTrace("*****");

@@ -38,7 +38,7 @@ static QByteArray b64(const QByteArray& bytes) {
 // up to that point; a transcript could not carry them.
 class BadScramServer : public QObject {
 public:
-    enum Mode { wrongSignature, okWithoutSignature, serverError };
+    enum Mode { wrongSignature, okWithoutSignature, serverError, endlessChallenges };
     explicit BadScramServer(Mode m) : mode(m) {
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this] {
@@ -72,6 +72,8 @@ private:
         }
         if (line == "*")
             return "-ERR exchange cancelled\r\n";
+        if (line.isEmpty() && mode == endlessChallenges)
+            return "+ \r\n";
         if (line.isEmpty() || line == "STAT")
             return line.isEmpty() ? "+OK logged in\r\n" : "+OK 0 0\r\n";
         if (line == "QUIT")
@@ -84,6 +86,8 @@ private:
             return "+OK logged in\r\n";
         case serverError:
             return "+ " + b64("e=invalid-proof") + "\r\n";
+        case endlessChallenges:
+            return "+ \r\n";
         }
         return "-ERR\r\n";
     }
@@ -388,6 +392,8 @@ void TestPop3Auth::scramServerThatCannotProveItselfIsRefused_data() {
         << QByteArray();
     QTest::newRow("server error instead")
         << int(BadScramServer::serverError) << "" << QByteArray("*");
+    QTest::newRow("endless challenges")
+        << int(BadScramServer::endlessChallenges) << "" << QByteArray("*");
 }
 
 void TestPop3Auth::scramServerThatCannotProveItselfIsRefused() {
