@@ -45,7 +45,9 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
         signInCombo->addItem(signInText(i));
     }
     tokenCommandEdit = makeEdit(group, "tokenCommandEdit");
-    tokenCommandEdit->setToolTip("The command that prints an access token for this account");
+    tokenCommandEdit->setToolTip("For the OAuth2 sign-in: the command that prints an access "
+                                 "token for this account");
+    tokenCommandEdit->setPlaceholderText("OAuth2 only");
     launchEclientCheck = new QCheckBox("&Launch Program", group);
     launchEclientCheck->setObjectName("launchEclientCheck");
     EclientsCombo = new QComboBox(group);
@@ -92,7 +94,6 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     connect(launchEclientCheck, &QCheckBox::toggled, this, &TAccountForm::launchEclientCheckClick);
     connect(securityCombo, &QComboBox::currentIndexChanged, this,
             &TAccountForm::securityComboChange);
-    connect(signInCombo, &QComboBox::currentIndexChanged, this, &TAccountForm::signInComboChange);
 
     FormCreate();
     fixDialogSize(this, QSize(281, 271));
@@ -141,7 +142,6 @@ void TAccountForm::setAccount(TAccount* account) {
     const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
     signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomaticChoice);
     tokenCommandEdit->setText(toDisplay(account->tokenCommand));
-    signInComboChange();
     launchEclientCheck->setChecked(account->launchEClient);
     EclientsCombo->setCurrentIndex(
         account->eClientIndex < EclientsCombo->count() ? account->eClientIndex : -1);
@@ -211,11 +211,6 @@ void TAccountForm::securityComboChange() {
     if (moved != port) {
         portEdit->setText(toDisplay(moved));
     }
-}
-
-void TAccountForm::signInComboChange() {
-    // Only OAuth2 runs the command; the text stays for a later switch back.
-    tokenCommandEdit->setEnabled(signInCombo->currentIndex() == signInOAuth2Choice);
 }
 
 void TAccountForm::updateProgramCombo() {

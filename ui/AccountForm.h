@@ -34,7 +34,6 @@ public:
     void OkButtonClick();
     void launchEclientCheckClick();
     void securityComboChange();
-    void signInComboChange();
     void updateProgramCombo();
     bool validate();
 

@@ -375,10 +375,7 @@ void TestAccountForm::signInRoundTrip() {
     QCOMPARE(combo->count(), signInCount);
     QCOMPARE(combo->currentText(), QString("SCRAM-SHA-1"));
     QCOMPARE(command->text(), QString("oauth-helper --user \"jdoe\""));
-    // The command means something only for OAuth2.
-    QVERIFY(!command->isEnabled());
     combo->setCurrentIndex(signInOAuth2Choice);
-    QVERIFY(command->isEnabled());
     command->setText("other-helper");
     form.getAccount();
     QCOMPARE(account.signIn, int(signInOAuth2Choice));
