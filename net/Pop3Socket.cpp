@@ -346,18 +346,20 @@ void TPop3Socket::Login() {
             throw;
         } catch (const EWinSockError& e) {
             // Some servers take passwords only under TLS and say so only by offering STLS.
-            if (!encrypted() && offers("STLS"))
+            // A code that names another cause (a locked mailbox, a delay) is told instead.
+            const std::string code = responseCode(e.message());
+            if (!encrypted() && offers("STLS") && (code.empty() || code == "AUTH"))
                 throw EWinSockError(e.message() +
                                     " - the server asks for a secure connection: choose "
                                     "\"STARTTLS (STLS)\" for this account.");
-            throw;
+            throw EWinSockError(explainResponseCode(e.message()));
         }
         m_loggedIn = true;
         readMailbox();
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError("Unable to login to mail server (" + explainResponseCode(e.message()) + ")");
+        PopError("Unable to login to mail server (" + e.message() + ")");
     }
 }
 

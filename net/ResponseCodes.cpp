@@ -35,13 +35,22 @@ bool sameCode(const std::string& code, const char* known) {
 
 } // namespace
 
-std::string explainResponseCode(const std::string& reason) {
+std::string responseCode(const std::string& reason) {
     if (reason.size() < 3 || reason[0] != '[')
-        return reason;
+        return {};
     const std::size_t close = reason.find(']');
     if (close == std::string::npos)
+        return {};
+    std::string code = reason.substr(1, close - 1);
+    for (char& c : code)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return code;
+}
+
+std::string explainResponseCode(const std::string& reason) {
+    const std::string code = responseCode(reason);
+    if (code.empty())
         return reason;
-    const std::string code = reason.substr(1, close - 1);
     for (const Advice& advice : advices) {
         if (sameCode(code, advice.code))
             return std::string(advice.text) + " " + reason;

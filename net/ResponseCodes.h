@@ -8,3 +8,5 @@
 // Anything else comes back unchanged. The server's text is untrusted and kept
 // as it is: the advice only adds to it.
 std::string explainResponseCode(const std::string& reason);
+// The code a reason begins with, upper case ("[in-use] x" -> "IN-USE"); empty for none.
+std::string responseCode(const std::string& reason);

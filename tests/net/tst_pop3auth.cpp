@@ -351,21 +351,35 @@ void TestPop3Auth::tokenCommandCancelKillsIt() {
 }
 
 void TestPop3Auth::loginCodesShowAdvice_data() {
+    QTest::addColumn<QByteArray>("capa");
     QTest::addColumn<QByteArray>("refusal");
     QTest::addColumn<QString>("message");
-    QTest::newRow("IN-USE") << QByteArray("-ERR [IN-USE] Mailbox is locked by another session\r\n")
+    QTest::newRow("IN-USE") << QByteArray()
+                            << QByteArray("-ERR [IN-USE] Mailbox is locked by another session\r\n")
                             << "The mailbox is in use by another program. Close it, wait a minute "
                                "and check again. [IN-USE] Mailbox is locked by another session";
     QTest::newRow("LOGIN-DELAY")
-        << QByteArray("-ERR [LOGIN-DELAY] 900 seconds between logins\r\n")
+        << QByteArray() << QByteArray("-ERR [LOGIN-DELAY] 900 seconds between logins\r\n")
         << "The server allows only so many logins in a while. Wait some minutes and check again. "
            "[LOGIN-DELAY] 900 seconds between logins";
+    // Offering STLS does not make a locked mailbox a question of encryption.
+    QTest::newRow("IN-USE, STLS offered")
+        << QByteArray("+OK\r\nSTLS\r\nUSER\r\n.\r\n")
+        << QByteArray("-ERR [IN-USE] locked\r\n")
+        << "The mailbox is in use by another program. Close it, wait a minute and check again. "
+           "[IN-USE] locked";
+    QTest::newRow("SYS/TEMP") << QByteArray() << QByteArray("-ERR [SYS/TEMP] try later\r\n")
+                              << "The server has a temporary problem. Try again later. "
+                                 "[SYS/TEMP] try later";
 }
 
 void TestPop3Auth::loginCodesShowAdvice() {
+    QFETCH(QByteArray, capa);
     QFETCH(QByteArray, refusal);
     QFETCH(QString, message);
     FakePop3Server server;
+    if (!capa.isEmpty())
+        server.expect("CAPA", capa.toStdString());
     server.expect("USER joe", "+OK\r\n");
     server.expect("PASS s3cret", refusal.toStdString());
     TPop3Socket pop;
