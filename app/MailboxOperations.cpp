@@ -1,5 +1,7 @@
 // The wizard's side of the visit to the mailbox: it hands the account page's
 // entries to the session and asks for the password; the session does the rest.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include "app/MainForm.h"
 #include "net/Pop3Socket.h"
 #include "settings/SettingsStore.h"
+#include "settings/SignInSettings.h"
 #include "ui/PassForm.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
@@ -42,7 +45,32 @@ MailboxAccount TmainForm::checkedAccount() {
         }
         return trust;
     };
+    prepareSignIn(account);
     return account;
+}
+
+// The sign-in method and its question; kept apart from the certificate's so it moves as one.
+void TmainForm::prepareSignIn(MailboxAccount& account) {
+    const TAccount* current = options.currentAccount();
+    account.signIn = std::max(signInCombo->currentIndex(), 0);
+    account.tokenCommand = current != nullptr ? current->tokenCommand : std::string();
+    account.plainTextConsent = current != nullptr && current->plainTextConsent;
+    account.onPlainTextConsent = [this](const std::string& host) {
+        const bool agreed = confirmBox("The connection to " + host +
+                                       " is not encrypted: your password would be sent as "
+                                       "plain text. Continue?");
+        TAccount* stored = options.currentAccount();
+        if (agreed && stored != nullptr) {
+            stored->plainTextConsent = true;
+            // Kept at once, so the question is not asked again after a cancelled run.
+            try {
+                saveSettings(options, firstTime, SizeOnlyCheck->isChecked());
+            } catch (const Exception& e) {
+                errorBox(e.message());
+            }
+        }
+        return agreed;
+    };
 }
 
 bool TmainForm::retrieveHeaders() {

@@ -9,6 +9,7 @@
 #include "app/HeaderCache.h"
 #include "app/StatusForm.h"
 #include "mail/HeaderParser.h"
+#include "net/Pop3Auth.h"
 #include "net/Pop3Socket.h"
 #include "util/MessageBoxes.h"
 
@@ -89,8 +90,13 @@ bool MailboxSession::retrieveHeaders(const MailboxAccount& account, bool sizeOnl
     pop3->security = account.security;
     pop3->trustedFingerprint = account.trustedFingerprint;
     pop3->onCertificateError = account.onCertificateError;
-    // Asked before anything says "Connecting": nothing waits behind the prompt.
-    if (askPassword && !askPassword())
+    pop3->signIn = account.signIn;
+    pop3->tokenCommand = account.tokenCommand;
+    pop3->plainTextConsent = account.plainTextConsent;
+    pop3->onPlainTextConsent = account.onPlainTextConsent;
+    // Asked before anything says "Connecting": nothing waits behind the prompt. An
+    // OAuth2 sign-in takes a token from its command instead of a password.
+    if (account.signIn != signInOAuth2 && askPassword && !askPassword())
         return false;
     applyTimeout();
     cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);

@@ -30,6 +30,11 @@ struct MailboxAccount {
     bool passwordSaved = false;
     std::string trustedFingerprint;
     TCertificateProc onCertificateError;
+    // Sign-in (net/Pop3Auth.h): method, OAuth2 token command, plain-text question.
+    int signIn = 1;
+    std::string tokenCommand;
+    bool plainTextConsent = false;
+    std::function<bool(const std::string& server)> onPlainTextConsent;
 };
 
 class MailboxSession : public QObject, public TMailFetcher {

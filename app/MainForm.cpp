@@ -1,6 +1,8 @@
 // The wizard window and its page machine.
 #include "app/MainForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +29,7 @@
 #include "app/TraceForm.h"
 #include "net/Pop3Socket.h"
 #include "settings/SettingsStore.h"
+#include "settings/SignInSettings.h"
 #include "ui/AccountForm.h"
 #include "ui/HelpContext.h"
 #include "ui/MailListForm.h"
@@ -258,6 +261,12 @@ QWidget* TmainForm::buildAccountPage() {
     securityCombo->setToolTip("How the connection to the server is protected. SSL/TLS uses "
                               "port 995 unless your ISP says otherwise.");
 
+    signInCombo = named(new QComboBox, "signInCombo");
+    for (int i = 0; i < signInCount; ++i)
+        signInCombo->addItem(signInText(i));
+    signInCombo->setToolTip("How Velmora proves who you are. Automatic takes the strongest "
+                            "method your server offers.");
+
     auto* grid = new QGridLayout(accountGroup);
     auto* userLabel = new QLabel("&User ID");
     auto* passLabel = new QLabel("&Password");
@@ -280,6 +289,10 @@ QWidget* TmainForm::buildAccountPage() {
     grid->addWidget(portEdit, 3, 1);
     grid->addWidget(securityLabel, 3, 2, Qt::AlignRight);
     grid->addWidget(securityCombo, 3, 3);
+    auto* signInLabel = new QLabel("S&ign-in");
+    signInLabel->setBuddy(signInCombo);
+    grid->addWidget(signInLabel, 4, 0);
+    grid->addWidget(signInCombo, 4, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
     AdvanceButton = named(new QPushButton("&Advance ..."), "AdvanceButton");
@@ -577,6 +590,7 @@ void TmainForm::loadAccountPage() {
     passWordEdit->setText(toDisplay(account->password));
     portEdit->setText(toDisplay(account->port));
     securityCombo->setCurrentIndex(account->security);
+    signInCombo->setCurrentIndex(account->signIn);
     SavePasswordCheck->setChecked(account->savePassword);
     eclientsCombo->clear();
     for (int i = 0; i < options.eclients.count(); ++i)
@@ -595,6 +609,7 @@ void TmainForm::storeAccountPage() {
     account.port = fromDisplay(portEdit->text());
     account.security =
         securityCombo->currentIndex() < 0 ? securityNone : securityCombo->currentIndex();
+    account.signIn = std::max(signInCombo->currentIndex(), 0);
 }
 
 bool TmainForm::validateAccountPage() {
@@ -665,6 +680,7 @@ void TmainForm::setHelpContexts() {
     setHelpContext(eclientsCombo, 116);
     setHelpContext(LaunchEclientCheck, 124);
     setHelpContext(securityCombo, 133);
+    setHelpContext(signInCombo, 150);
 }
 
 bool TmainForm::sizeOnly() const {

@@ -124,6 +124,8 @@ private:
     // The account page's entries, the connection security and the certificate the
     // user trusts.
     MailboxAccount checkedAccount();
+    // The sign-in method, token command and plain-text question, from the account.
+    void prepareSignIn(MailboxAccount& account);
 
     bool started_ = false;
     bool closed_ = false;
@@ -158,6 +160,7 @@ public:
     QLineEdit* popServerEdit = nullptr;
     QLineEdit* portEdit = nullptr;
     QComboBox* securityCombo = nullptr;
+    QComboBox* signInCombo = nullptr;
     QPushButton* AdvanceButton = nullptr;
 
     QLabel* Image2 = nullptr;

@@ -484,6 +484,8 @@ void TIPSocket::Abort() {
     m_aborted = true;
     SocketTrace("EVENT ABORT - user abort");
     wake();
+    if (onAbort)
+        onAbort();
 }
 
 static std::string fingerprintOf(const QSslCertificate& certificate) {

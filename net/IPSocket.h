@@ -111,6 +111,9 @@ public:
     // fails with EWinSockTimeout; 0 waits until the event, the close or Abort.
     int readTimeoutMs = 0;
     static std::string timeoutText(int ms);
+    // Also called by Abort: ends a wait that runs outside the socket (a helper
+    // program the sign-in waits for).
+    std::function<void()> onAbort;
     // A certificate the user chose to trust for this server, despite its errors.
     std::string trustedFingerprint;
     // Extra certificate authorities (PEM), e.g. a test CA; defaults to

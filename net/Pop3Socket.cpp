@@ -1,7 +1,9 @@
 #include "net/Pop3Socket.h"
 
 #include "mail/Tokenizer.h"
+#include "net/Pop3Auth.h"
 #include "net/Pop3Reply.h"
+#include "net/ResponseCodes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -343,11 +345,7 @@ void TPop3Socket::Login() {
         m_credentialsRefused = false;
         try {
             lastRefusal.clear();
-            PopTrace(SendLine("USER " + account));
-            PopTrace(ReceiveLine());
-            SendLine("PASS " + password);
-            PopTrace("PASS *****");
-            PopTrace(ReceiveLine());
+            TPop3Auth(*this).signIn();
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
@@ -356,11 +354,13 @@ void TPop3Socket::Login() {
                                    lastRefusal.rfind("[LOGIN-DELAY]", 0) != 0 &&
                                    lastRefusal.rfind("[SYS/TEMP]", 0) != 0;
             // Some servers take passwords only under TLS and say so only by offering STLS.
-            if (!encrypted() && offers("STLS"))
+            // A code that names another cause (a locked mailbox, a delay) is told instead.
+            const std::string code = responseCode(e.message());
+            if (!encrypted() && offers("STLS") && (code.empty() || code == "AUTH"))
                 throw EWinSockError(e.message() +
                                     " - the server asks for a secure connection: choose "
                                     "\"STARTTLS (STLS)\" for this account.");
-            throw;
+            throw EWinSockError(explainResponseCode(e.message()));
         }
         m_loggedIn = true;
         readMailbox();

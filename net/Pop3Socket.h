@@ -12,6 +12,8 @@
 
 class TPop3Socket : public TIPSocket {
     Q_OBJECT
+    friend class TPop3Auth;
+
 public:
     // A status line longer than this is refused; it keeps a hostile server
     // from growing memory without bound.
@@ -105,6 +107,21 @@ public:
     // Never pipeline (tests and the benchmark compare both paths).
     bool lockstepOnly = false;
     std::size_t pipelineWindow = defaultPipelineWindow;
+
+    // Sign-in (net/Pop3Auth): a TSignInMethod value. USER/PASS unless told.
+    int signIn = 1;
+    // Command line printing the OAuth2 access token, and how long it may take.
+    std::string tokenCommand;
+    int tokenTimeLimitMs = 30000;
+    // The user agreed that the password may cross this unencrypted connection.
+    bool plainTextConsent = false;
+    // A password for this machine's own address (127.0.0.0/8, ::1, localhost)
+    // crosses no network, e.g. to a local bridge or proxy: no question then.
+    bool loopbackIsPrivate = true;
+    // Asked (with the server's name) before a password or token would be sent
+    // in the clear without plainTextConsent; true sends it and sets the consent.
+    // Unassigned: sent without asking.
+    std::function<bool(const std::string& server)> onPlainTextConsent;
 
 protected:
     void PopTrace(const std::string& text);

@@ -35,6 +35,11 @@ struct TAccount {
     // now (a locked keyring) is kept as it is by every save until it can be opened or
     // the user types a new one. Kept up to date by saveSettings.
     mutable std::string storedPassword;
+    // Sign-in (settings/SignInSettings.h): method, the user's agreement to send the
+    // password over an unencrypted connection, and the OAuth2 token command.
+    int32_t signIn = 0;
+    bool plainTextConsent = false;
+    std::string tokenCommand;
 };
 
 struct TExecutable {

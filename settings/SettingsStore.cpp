@@ -13,6 +13,7 @@
 #include "settings/KeyStore.h"
 #include "settings/PasswordProtection.h"
 #include "settings/Registry.h"
+#include "settings/SignInSettings.h"
 
 namespace {
 
@@ -261,6 +262,7 @@ void loadAccounts(TRegistry& reg, TOptions& options, int count, bool lenient,
         if (reg.getDataType(trusted) == TRegDataType::rdString)
             a.trustedCertificate = reg.readString(trusted);
         openIfAvailable(a);
+        loadSignInSettings(reg, a, i);
         std::string display = a.name;
         options.accounts.append(std::move(display), std::move(a));
     }
@@ -346,6 +348,10 @@ std::vector<TWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeO
         w.push_back({accountsKeyPath, numbered("port", i), 's', a.port});
         w.push_back({accountsKeyPath, numbered("security", i), 'i', integer(a.security)});
         w.push_back({accountsKeyPath, numbered("trustedCertificate", i), 's', a.trustedCertificate});
+        w.push_back({accountsKeyPath, numbered("signIn", i), 'i', integer(a.signIn)});
+        w.push_back({accountsKeyPath, numbered("plainTextConsent", i), 'i',
+                     integer(a.plainTextConsent ? 1 : 0)});
+        w.push_back({accountsKeyPath, numbered("tokenCommand", i), 's', a.tokenCommand});
     }
     w.push_back({programsKeyPath, listCountName, 'i', integer(options.eclients.count())});
     for (int i = 0; i < options.eclients.count(); ++i) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ui/DialogFrame.h"
+#include "settings/SignInSettings.h"
 #include "ui/HelpContext.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
@@ -38,6 +39,15 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < securityCount; ++i) {
         securityCombo->addItem(securityText(i));
     }
+    signInCombo = new QComboBox(group);
+    signInCombo->setObjectName("signInCombo");
+    for (int i = 0; i < signInCount; ++i) {
+        signInCombo->addItem(signInText(i));
+    }
+    tokenCommandEdit = makeEdit(group, "tokenCommandEdit");
+    tokenCommandEdit->setToolTip("For the OAuth2 sign-in: the command that prints an access "
+                                 "token for this account");
+    tokenCommandEdit->setPlaceholderText("OAuth2 only");
     launchEclientCheck = new QCheckBox("&Launch Program", group);
     launchEclientCheck->setObjectName("launchEclientCheck");
     EclientsCombo = new QComboBox(group);
@@ -60,8 +70,12 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(portEdit, 4, 1);
     grid->addWidget(makeLabel(group, "securityLabel", "Securit&y", securityCombo), 4, 2);
     grid->addWidget(securityCombo, 4, 3);
-    grid->addWidget(launchEclientCheck, 5, 0, 1, 4);
-    grid->addWidget(EclientsCombo, 6, 0, 1, 4);
+    grid->addWidget(makeLabel(group, "signInLabel", "S&ign-in", signInCombo), 5, 0);
+    grid->addWidget(signInCombo, 5, 1, 1, 3);
+    grid->addWidget(makeLabel(group, "tokenCommandLabel", "To&ken command", tokenCommandEdit), 6, 0);
+    grid->addWidget(tokenCommandEdit, 6, 1, 1, 3);
+    grid->addWidget(launchEclientCheck, 7, 0, 1, 4);
+    grid->addWidget(EclientsCombo, 8, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -94,6 +108,8 @@ void TAccountForm::FormCreate() {
     setHelpContext(popServerEdit, 101);
     setHelpContext(portEdit, 103);
     setHelpContext(securityCombo, 133); // the wizard's account page uses the same topic
+    setHelpContext(signInCombo, 150);
+    setHelpContext(tokenCommandEdit, 151);
     setHelpContext(launchEclientCheck, 124);
     setHelpContext(EclientsCombo, 116);
     setHelpContext(OkButton, 136);
@@ -123,6 +139,9 @@ void TAccountForm::setAccount(TAccount* account) {
         securityCombo->setCurrentIndex(known ? account->security : securityNone);
     }
     saveCheck->setChecked(account->savePassword);
+    const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
+    signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomaticChoice);
+    tokenCommandEdit->setText(toDisplay(account->tokenCommand));
     launchEclientCheck->setChecked(account->launchEClient);
     EclientsCombo->setCurrentIndex(
         account->eClientIndex < EclientsCombo->count() ? account->eClientIndex : -1);
@@ -143,13 +162,17 @@ TAccount* TAccountForm::getAccount() {
     account_->password = fromDisplay(passwordEdit->text());
     const std::string server = fromDisplay(popServerEdit->text());
     if (server != account_->popServer) {
-        // A certificate was trusted for the old server only.
+        // A certificate was trusted, and plain text agreed to, for the old server only.
         account_->trustedCertificate.clear();
+        account_->plainTextConsent = false;
     }
     account_->popServer = server;
     account_->port = fromDisplay(portEdit->text());
     account_->security = securityCombo->currentIndex();
     account_->savePassword = saveCheck->isChecked();
+    account_->signIn = signInCombo->currentIndex() < 0 ? signInAutomaticChoice
+                                                       : signInCombo->currentIndex();
+    account_->tokenCommand = fromDisplay(tokenCommandEdit->text());
     account_->launchEClient = launchEclientCheck->isChecked();
     account_->eClientIndex = EclientsCombo->currentIndex();
     return account_;
@@ -210,6 +233,12 @@ bool TAccountForm::validate() {
             field.edit->setFocus();
             return false;
         }
+    }
+    if (signInCombo->currentIndex() == signInOAuth2Choice &&
+        tokenCommandEdit->text().trimmed().isEmpty()) {
+        infoBox("Token command cannot be empty for the OAuth2 sign-in.");
+        tokenCommandEdit->setFocus();
+        return false;
     }
     return true;
 }

@@ -50,6 +50,8 @@ private:
     QLineEdit* popServerEdit;
     QLineEdit* portEdit;
     QComboBox* securityCombo;
+    QComboBox* signInCombo;
+    QLineEdit* tokenCommandEdit;
     QCheckBox* launchEclientCheck;
     QComboBox* EclientsCombo;
     QPushButton* OkButton;

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "settings/SignInSettings.h"
 #include "ui/AccountForm.h"
 #include "ui/DialogFrame.h"
 #include "ui/ExTableForm.h"
@@ -347,7 +348,8 @@ void ToptionForm::updateAccountDetails() {
     const TAccount& account = accounts_.entry(index);
     const std::string text = formatText("Account for %s connecting to %s at port %s",
                                         {account.userId, account.popServer, account.port}) +
-                             " (" + securityText(account.security) + ")";
+                             " (" + securityText(account.security) +
+                             ", sign-in: " + signInText(account.signIn) + ")";
     accDescLabel->setText(toPlainDisplay(text));
 }
 

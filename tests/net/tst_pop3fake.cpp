@@ -181,7 +181,8 @@ void TestPop3Fake::loginFailures_data() {
         << QByteArray("-ERR too busy\r\n") << QList<QByteArray>{} << false << u.arg("too busy");
     QTest::newRow("refused password")
         << QByteArray("+OK\r\n") << (toPass + QList<QByteArray>{"-ERR [AUTH] Failed.\r\n"}) << false
-        << u.arg("[AUTH] Failed.");
+        << u.arg("The server did not accept the user name, password or token. Check them in the "
+                 "account's settings. [AUTH] Failed.");
     QTest::newRow("short negative reply")
         << QByteArray("+OK\r\n") << (toPass + QList<QByteArray>{"-ERR\r\n"}) << false << u.arg("");
     QTest::newRow("close after greeting")
@@ -237,8 +238,9 @@ void TestPop3Fake::refusedPasswordTrace() {
                           "POP3: Server does not offer PIPELINING: one command at a time.",
                           "POP3: USER joe", "POP3: +OK\r\n",
                           "POP3: PASS *****", "POP3: *** ERROR *** [AUTH] Authentication failed.",
-                          "POP3: *** ERROR *** Unable to login to mail server ([AUTH] "
-                          "Authentication failed.)"}));
+                          "POP3: *** ERROR *** Unable to login to mail server (The server did "
+                          "not accept the user name, password or token. Check them in the "
+                          "account's settings. [AUTH] Authentication failed.)"}));
 }
 
 void TestPop3Fake::deepTraceInterleavesSocketLines() {

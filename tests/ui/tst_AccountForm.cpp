@@ -6,6 +6,7 @@
 
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "settings/SignInSettings.h"
 #include "ui/AccountForm.h"
 
 namespace {
@@ -52,6 +53,8 @@ private slots:
     void securityMovesStandardPorts();
     void loadingDoesNotMovePort();
     void passwordIsMasked();
+    void signInRoundTrip();
+    void oauth2NeedsTokenCommand();
 };
 
 void TestAccountForm::validationStopsAtFirstEmptyField_data() {
@@ -223,12 +226,15 @@ void TestAccountForm::trustedCertificateBelongsToItsServer() {
     TAccountForm form;
     TAccount account = filledAccount();
     account.trustedCertificate = "AB:CD";
+    account.plainTextConsent = true;
     form.setPrograms({"Mailer", "Other"});
     form.setAccount(&account);
     child<QLineEdit>(form, "popServerEdit")->setText(server);
     child<QLineEdit>(form, "nameEdit")->setText("Renamed");
     form.getAccount();
     QCOMPARE(account.trustedCertificate, std::string(kept ? "AB:CD" : ""));
+    // So was the agreement to send the password in plain text.
+    QCOMPARE(account.plainTextConsent, kept);
 }
 
 void TestAccountForm::launchProgramWithoutProgramsIsRefused() {
@@ -355,6 +361,43 @@ void TestAccountForm::loadingDoesNotMovePort() {
 void TestAccountForm::passwordIsMasked() {
     TAccountForm form;
     QCOMPARE(child<QLineEdit>(form, "passwordEdit")->echoMode(), QLineEdit::Password);
+}
+
+void TestAccountForm::signInRoundTrip() {
+    ScriptedPrompter prompter;
+    TAccountForm form;
+    TAccount account = filledAccount();
+    account.signIn = signInScramSha1Choice;
+    account.tokenCommand = "oauth-helper --user \"jdoe\"";
+    form.setAccount(&account);
+    auto* combo = child<QComboBox>(form, "signInCombo");
+    auto* command = child<QLineEdit>(form, "tokenCommandEdit");
+    QCOMPARE(combo->count(), signInCount);
+    QCOMPARE(combo->currentText(), QString("SCRAM-SHA-1"));
+    QCOMPARE(command->text(), QString("oauth-helper --user \"jdoe\""));
+    combo->setCurrentIndex(signInOAuth2Choice);
+    command->setText("other-helper");
+    form.getAccount();
+    QCOMPARE(account.signIn, int(signInOAuth2Choice));
+    QCOMPARE(account.tokenCommand, std::string("other-helper"));
+    // A record from before the choice existed shows Automatic.
+    TAccount fresh;
+    form.setAccount(&fresh);
+    QCOMPARE(combo->currentText(), QString("Automatic"));
+}
+
+void TestAccountForm::oauth2NeedsTokenCommand() {
+    ScriptedPrompter prompter;
+    TAccountForm form;
+    TAccount account = filledAccount();
+    account.signIn = signInOAuth2Choice;
+    form.setPrograms({"Mailer", "Other"});
+    form.setAccount(&account);
+    QVERIFY(!form.validate());
+    QCOMPARE(prompter.texts(PromptKind::Info),
+             std::vector<std::string>{"Token command cannot be empty for the OAuth2 sign-in."});
+    child<QLineEdit>(form, "tokenCommandEdit")->setText("helper");
+    QVERIFY(form.validate());
 }
 
 QTEST_MAIN(TestAccountForm)

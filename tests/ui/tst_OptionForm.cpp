@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "settings/SignInSettings.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "ui/AccountForm.h"
@@ -297,12 +298,14 @@ void TestOptionForm::descriptionsShowHighestSelectedRow() {
     TOptions options = makeOptions("ABCD", "PQR");
     options.accounts[3].port = "995";
     options.accounts[3].security = securitySslTls;
+    options.accounts[3].signIn = signInScramSha256Choice;
     options.eclients[2].startIn = "/home/u";
     ToptionForm form;
     form.setOptions(&options);
     select(child<QListWidget>(form, "accListBox"), {1, 3});
     QCOMPARE(child<QLabel>(form, "accDescLabel")->text(),
-             QString("Account for user3 connecting to pop3.example.invalid at port 995 (SSL/TLS)"));
+             QString("Account for user3 connecting to pop3.example.invalid at port 995 (SSL/TLS, "
+                     "sign-in: SCRAM-SHA-256)"));
     select(child<QListWidget>(form, "prgListBox"), {0, 2});
     QCOMPARE(child<QLabel>(form, "prgDescLabel")->text(),
              QString("Target = /usr/bin/R, working dirctory = /home/u"));

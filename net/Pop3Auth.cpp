@@ -1,0 +1,401 @@
+#include "net/Pop3Auth.h"
+
+#include "net/Pop3Reply.h"
+#include "net/Pop3Socket.h"
+#include "net/SaslSession.h"
+#include "net/TokenCommand.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool offered(const std::vector<std::string>& mechanisms, const char* name) {
+    return std::find(mechanisms.begin(), mechanisms.end(), name) != mechanisms.end();
+}
+
+std::string base64(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes).toBase64().toStdString();
+}
+
+// The user name inside a GS2 header (RFC 5801 4): "," and "=" escaped.
+std::string gs2Name(const std::string& user) {
+    std::string out;
+    for (const char c : user) {
+        if (c == ',')
+            out += "=2C";
+        else if (c == '=')
+            out += "=3D";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string methodName(const TSignInChoice& choice) {
+    return choice.kind == TSignInChoice::apop ? std::string("APOP") : choice.mechanism;
+}
+
+constexpr std::size_t maxAuthLine = 255; // RFC 5034 4, CR LF included
+constexpr int maxSaslRounds = 8;
+
+} // namespace
+
+std::vector<std::string> saslMechanisms(const std::vector<std::string>& capabilityLines) {
+    std::vector<std::string> out;
+    for (const std::string& line : capabilityLines) {
+        std::string rest;
+        if (upper(SplitFirstWord(line, rest)) != "SASL")
+            continue;
+        while (!rest.empty()) {
+            std::string next;
+            const std::string word = SplitFirstWord(rest, next);
+            if (!word.empty())
+                out.push_back(upper(word));
+            rest = next;
+        }
+    }
+    return out;
+}
+
+std::string apopTimestamp(const std::string& greeting) {
+    const std::string line = greeting.substr(0, greeting.find_first_of("\r\n"));
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos)
+        return {};
+    const std::size_t close = line.find('>', open);
+    if (close == std::string::npos || close == open + 1)
+        return {};
+    const std::string stamp = line.substr(open, close - open + 1);
+    // A msg-id (RFC 822): printable, no blanks, with an "@".
+    for (const char c : stamp) {
+        if (static_cast<unsigned char>(c) <= 32 || static_cast<unsigned char>(c) >= 127)
+            return {};
+    }
+    if (stamp.find('@') == std::string::npos || stamp.size() > 512)
+        return {};
+    return stamp;
+}
+
+std::string apopDigest(const std::string& timestamp, const std::string& password) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(timestamp + password),
+                                    QCryptographicHash::Md5)
+        .toHex()
+        .toStdString();
+}
+
+TSignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMechanisms,
+                           bool greetingHasTimestamp, bool encrypted,
+                           bool (*supported)(const std::string&)) {
+    const auto canRun = [&](const char* mech) {
+        return offered(serverMechanisms, mech) && (supported == nullptr || supported(mech));
+    };
+    TSignInChoice choice;
+    switch (method) {
+    case signInPassword:
+        choice.kind = TSignInChoice::userPass;
+        break;
+    case signInApop:
+        if (!greetingHasTimestamp)
+            throw EWinSockError("The server does not offer APOP: its greeting carries no "
+                                "timestamp.");
+        choice.kind = TSignInChoice::apop;
+        break;
+    case signInPlain:
+        choice = {TSignInChoice::sasl, "PLAIN"};
+        break;
+    case signInScramSha256:
+        choice = {TSignInChoice::sasl, "SCRAM-SHA-256"};
+        break;
+    case signInScramSha1:
+        choice = {TSignInChoice::sasl, "SCRAM-SHA-1"};
+        break;
+    case signInOAuth2:
+        choice = {TSignInChoice::oauth2,
+                  offered(serverMechanisms, "OAUTHBEARER") ? "OAUTHBEARER" : "XOAUTH2"};
+        break;
+    default:
+        if (canRun("SCRAM-SHA-256"))
+            choice = {TSignInChoice::sasl, "SCRAM-SHA-256"};
+        else if (canRun("SCRAM-SHA-1"))
+            choice = {TSignInChoice::sasl, "SCRAM-SHA-1"};
+        else if (encrypted && canRun("PLAIN"))
+            choice = {TSignInChoice::sasl, "PLAIN"};
+        else if (greetingHasTimestamp)
+            choice.kind = TSignInChoice::apop;
+        else
+            choice.kind = TSignInChoice::userPass;
+        break;
+    }
+    // SCRAM and APOP never show the password; the others do without TLS.
+    const bool clear = choice.kind == TSignInChoice::userPass ||
+                       choice.kind == TSignInChoice::oauth2 || choice.mechanism == "PLAIN";
+    choice.needsConsent = clear && !encrypted;
+    return choice;
+}
+
+std::string xoauth2Response(const std::string& user, const std::string& token) {
+    return "user=" + user + "\x01" + "auth=Bearer " + token + "\x01\x01";
+}
+
+std::string oauthBearerResponse(const std::string& user, const std::string& token,
+                                const std::string& host, const std::string& port) {
+    return "n,a=" + gs2Name(user) + ",\x01" + "host=" + host + "\x01" + "port=" + port +
+           "\x01" + "auth=Bearer " + token + "\x01\x01";
+}
+
+std::string oauthErrorStatus(const std::string& challenge64) {
+    if (challenge64.size() > 16384)
+        return {};
+    const QByteArray json = QByteArray::fromBase64(QByteArray::fromStdString(challenge64));
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject())
+        return {};
+    const QJsonValue status = doc.object().value(QStringLiteral("status"));
+    std::string text = status.isString() ? status.toString().toStdString()
+                       : status.isDouble() ? std::to_string(status.toInt())
+                                           : std::string();
+    std::string clean;
+    for (const char c : text.substr(0, 100))
+        if (static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127)
+            clean += c;
+    return clean;
+}
+
+void TPop3Auth::signIn() {
+    const bool encrypted = pop.encrypted();
+    const std::string timestamp = apopTimestamp(pop.greetingLine());
+    TSignInChoice choice;
+    try {
+        choice = chooseSignIn(pop.signIn, saslMechanisms(pop.capabilityLines()), !timestamp.empty(),
+                              encrypted, [](const std::string& m) {
+                                  return TSaslSession::supports(m);
+                              });
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError& e) {
+        pop.PopError(e.message());
+    }
+    // USER and PASS show themselves; the trace of every other method names it.
+    if (choice.kind != TSignInChoice::userPass)
+        pop.PopTrace("Signing in with " + methodName(choice) + ".");
+    if (choice.needsConsent)
+        askConsent();
+    switch (choice.kind) {
+    case TSignInChoice::userPass:
+        userPass();
+        break;
+    case TSignInChoice::apop:
+        apop(timestamp);
+        break;
+    case TSignInChoice::sasl:
+        sasl(choice.mechanism);
+        break;
+    case TSignInChoice::oauth2:
+        oauth2(choice.mechanism);
+        break;
+    }
+}
+
+bool isLoopbackHost(const std::string& host) {
+    if (upper(host) == "LOCALHOST")
+        return true;
+    const QHostAddress address(QString::fromStdString(host));
+    return !address.isNull() && address.isLoopback();
+}
+
+void TPop3Auth::askConsent() {
+    if (pop.plainTextConsent || !pop.onPlainTextConsent)
+        return;
+    if (pop.loopbackIsPrivate && isLoopbackHost(pop.server))
+        return;
+    if (pop.onPlainTextConsent(pop.server)) {
+        pop.plainTextConsent = true;
+        return;
+    }
+    pop.Disconnect();
+    pop.PopError("The password was not sent, because the connection is not encrypted. Choose "
+                 "STARTTLS or SSL/TLS, or another sign-in method, in the account's settings.");
+}
+
+void TPop3Auth::userPass() {
+    pop.PopTrace(pop.SendLine("USER " + pop.account));
+    pop.PopTrace(pop.ReceiveLine());
+    pop.SendLine("PASS " + pop.password);
+    pop.PopTrace("PASS *****");
+    pop.PopTrace(pop.ReceiveLine());
+}
+
+void TPop3Auth::apop(const std::string& timestamp) {
+    if (pop.account.find(' ') != std::string::npos)
+        pop.PopError("APOP cannot sign in a user name that holds a blank.");
+    pop.SendLine("APOP " + pop.account + " " + apopDigest(timestamp, pop.password));
+    pop.PopTrace("APOP " + pop.account + " *****");
+    pop.PopTrace(pop.ReceiveLine());
+}
+
+void TPop3Auth::sendAuth(const std::string& mechanism, const std::string& initial64) {
+    std::string line = "AUTH " + mechanism;
+    // "=" stands for an empty initial response (RFC 5034 4).
+    const std::string initial = initial64.empty() ? "=" : initial64;
+    if (line.size() + 1 + initial.size() + 2 <= maxAuthLine) {
+        pop.SendLine(line + " " + initial);
+        pop.PopTrace(line + " *****");
+        return;
+    }
+    // Too long for one line: the server asks for it with an empty challenge.
+    pop.PopTrace(pop.SendLine(line));
+    std::string challenge;
+    if (!readExchange(challenge))
+        pop.PopError("The server accepted the sign-in before it was sent.");
+    pop.SendLine(initial64);
+    pop.PopTrace("*****");
+}
+
+bool TPop3Auth::readExchange(std::string& challenge) {
+    const std::string reply = pop.ReceiveLine();
+    pop.PopTrace(reply);
+    const std::string line = reply.substr(0, reply.find_first_of("\r\n"));
+    if (line == "+" || line.rfind("+ ", 0) == 0) {
+        challenge = line.size() > 2 ? line.substr(2) : std::string();
+        while (!challenge.empty() && challenge.back() == ' ')
+            challenge.pop_back();
+        return true;
+    }
+    return false;
+}
+
+void TPop3Auth::cancelExchange() {
+    pop.PopTrace(pop.SendLine("*"));
+    try {
+        std::string ignored;
+        readExchange(ignored);
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError&) {
+        // The expected "-ERR" of a cancelled exchange.
+    }
+}
+
+void TPop3Auth::sasl(const std::string& mechanism) {
+    TSaslSession session;
+    try {
+        session.start(mechanism, pop.account, pop.password, "pop", pop.server);
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError& e) {
+        pop.PopError(e.message());
+    }
+    std::string response;
+    // Every client-first mechanism here speaks first: its answer to "no challenge".
+    TSaslSession::Step step = TSaslSession::Step::needsMore;
+    try {
+        step = session.step("", response);
+    } catch (const EWinSockError& e) {
+        pop.PopError(e.message());
+    }
+    sendAuth(mechanism, response);
+    // SCRAM takes two rounds; a server that keeps on asking is stopped.
+    for (int round = 0;; ++round) {
+        std::string challenge;
+        if (!readExchange(challenge))
+            break;
+        if (round >= maxSaslRounds) {
+            cancelExchange();
+            pop.Disconnect();
+            pop.PopError("The server did not end the " + mechanism + " exchange.");
+        }
+        if (step == TSaslSession::Step::done && challenge.empty()) {
+            pop.SendLine("");
+            pop.PopTrace("*****");
+            continue;
+        }
+        try {
+            step = session.step(challenge, response);
+        } catch (const EWinSockAbort&) {
+            throw;
+        } catch (const EWinSockError& e) {
+            cancelExchange();
+            pop.Disconnect();
+            pop.PopError(e.message());
+        }
+        pop.SendLine(response);
+        pop.PopTrace("*****");
+    }
+    // "+OK": for SCRAM the server must have proved itself first (RFC 5802 5).
+    if (mechanism.rfind("SCRAM-", 0) == 0 && !session.complete()) {
+        pop.Disconnect();
+        pop.PopError("The server accepted the sign-in without proving that it knows the "
+                     "password, so the connection was stopped.");
+    }
+}
+
+std::string TPop3Auth::fetchToken() {
+    pop.PopTrace("Running the token command.");
+    TTokenCommand command;
+    command.timeLimitMs = pop.tokenTimeLimitMs;
+    const auto previous = pop.onAbort;
+    pop.onAbort = [&command, previous] {
+        command.abort();
+        if (previous)
+            previous();
+    };
+    try {
+        std::string token = command.run(pop.tokenCommand);
+        pop.onAbort = previous;
+        return token;
+    } catch (const EWinSockAbort& e) {
+        pop.onAbort = previous;
+        pop.PopTrace("*** USER ABORT *** " + e.message());
+        throw;
+    } catch (const EWinSockError& e) {
+        pop.onAbort = previous;
+        pop.PopError(e.message());
+    }
+}
+
+void TPop3Auth::oauth2(const std::string& mechanism) {
+    const std::string token = fetchToken();
+    const bool bearer = mechanism == "OAUTHBEARER";
+    const std::string initial = bearer ? oauthBearerResponse(pop.account, token, pop.server, pop.port)
+                                       : xoauth2Response(pop.account, token);
+    sendAuth(mechanism, base64(initial));
+    std::string challenge;
+    if (!readExchange(challenge))
+        return;
+    // A challenge after the token is the server's error report (RFC 7628 3.2.2);
+    // the client ends the exchange with ^A (OAUTHBEARER) or an empty line.
+    const std::string status = oauthErrorStatus(challenge);
+    pop.SendLine(bearer ? "AQ==" : "");
+    pop.PopTrace(bearer ? "AQ==" : "");
+    std::string reason;
+    try {
+        std::string ignored;
+        if (readExchange(ignored))
+            reason = "The server kept on asking.";
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError& e) {
+        reason = e.message();
+    }
+    std::string message = "The server refused the token";
+    if (!status.empty())
+        message += " (status " + status + ")";
+    message += ".";
+    if (!reason.empty())
+        message += " " + reason;
+    pop.PopError(message);
+}

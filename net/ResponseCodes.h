@@ -1,0 +1,12 @@
+#pragma once
+// Extended response codes of a refusal (RFC 2449 section 8, RFC 3206) in words
+// that say what to do.
+#include <string>
+
+// The server's reason with advice put before it when it begins with a known
+// code ("[IN-USE] locked" -> "The mailbox is in use ... [IN-USE] locked").
+// Anything else comes back unchanged. The server's text is untrusted and kept
+// as it is: the advice only adds to it.
+std::string explainResponseCode(const std::string& reason);
+// The code a reason begins with, upper case ("[in-use] x" -> "IN-USE"); empty for none.
+std::string responseCode(const std::string& reason);

@@ -1,0 +1,83 @@
+#include "net/SaslSession.h"
+
+#include "net/IPSocket.h"
+
+#include <gsasl.h>
+
+namespace {
+
+// Everything the mechanisms need is set as a property before the first step;
+// the library asks the callback only for what is missing, e.g. channel
+// binding data, which this client does not offer (no -PLUS mechanisms).
+int noCallback(Gsasl*, Gsasl_session*, Gsasl_property) {
+    return GSASL_NO_CALLBACK;
+}
+
+} // namespace
+
+TSaslSession::TSaslSession() {
+    if (gsasl_init(&context) != GSASL_OK)
+        context = nullptr;
+    else
+        gsasl_callback_set(context, noCallback);
+}
+
+TSaslSession::~TSaslSession() {
+    if (session != nullptr)
+        gsasl_finish(session);
+    if (context != nullptr)
+        gsasl_done(context);
+}
+
+bool TSaslSession::supports(const std::string& mechanism) {
+    Gsasl* ctx = nullptr;
+    if (gsasl_init(&ctx) != GSASL_OK)
+        return false;
+    const bool ok = gsasl_client_support_p(ctx, mechanism.c_str()) != 0;
+    gsasl_done(ctx);
+    return ok;
+}
+
+void TSaslSession::start(const std::string& mech, const std::string& user,
+                         const std::string& password, const std::string& service,
+                         const std::string& host) {
+    if (context == nullptr)
+        throw EWinSockError("The SASL library could not be initialised.");
+    if (session != nullptr) {
+        gsasl_finish(session);
+        session = nullptr;
+    }
+    m_complete = false;
+    mechanism = mech;
+    const int rc = gsasl_client_start(context, mech.c_str(), &session);
+    if (rc != GSASL_OK) {
+        session = nullptr;
+        throw EWinSockError("The sign-in method " + mech + " is not available (" +
+                            gsasl_strerror(rc) + ").");
+    }
+    gsasl_property_set(session, GSASL_AUTHID, user.c_str());
+    gsasl_property_set(session, GSASL_PASSWORD, password.c_str());
+    gsasl_property_set(session, GSASL_SERVICE, service.c_str());
+    gsasl_property_set(session, GSASL_HOSTNAME, host.c_str());
+}
+
+TSaslSession::Step TSaslSession::step(const std::string& challenge64, std::string& response64) {
+    if (session == nullptr)
+        throw EWinSockError("The SASL exchange has not been started.");
+    char* out = nullptr;
+    const int rc = gsasl_step64(session, challenge64.c_str(), &out);
+    response64 = out != nullptr ? out : "";
+    gsasl_free(out);
+    if (rc == GSASL_NEEDS_MORE)
+        return Step::needsMore;
+    if (rc == GSASL_OK) {
+        m_complete = true;
+        return Step::done;
+    }
+    response64.clear();
+    if (rc == GSASL_AUTHENTICATION_ERROR && mechanism.rfind("SCRAM-", 0) == 0)
+        throw EWinSockError("The server could not prove that it knows the password (its " +
+                            mechanism + " signature is wrong), so the sign-in was stopped.");
+    throw EWinSockError("The server's " + mechanism + " message was not understood (" +
+                        std::string(gsasl_strerror(rc)) + ").");
+}

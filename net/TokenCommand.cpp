@@ -1,0 +1,155 @@
+#include "net/TokenCommand.h"
+
+#include "util/CommandLine.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+// The helper's own words, shown in the error box: at most a few lines of it,
+// control characters other than line ends dropped.
+std::string errorOutput(const QByteArray& bytes) {
+    std::string text;
+    for (const char c : bytes.left(1000)) {
+        if (c == '\n')
+            text += '\r';
+        else if (c != '\r' && (static_cast<unsigned char>(c) >= 32 || c == '\t'))
+            text += c;
+    }
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string secondsText(int ms) {
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000 != 0)
+        text += "." + std::to_string(ms % 1000 / 100);
+    return text + (ms == 1000 ? " second" : " seconds");
+}
+
+std::string withOutput(std::string message, const QByteArray& stderrBytes) {
+    const std::string output = errorOutput(stderrBytes);
+    if (!output.empty())
+        message += " Its error output:\r" + output;
+    return message;
+}
+
+} // namespace
+
+TTokenCommand::TTokenCommand() = default;
+
+TTokenCommand::~TTokenCommand() {
+    abort();
+}
+
+void TTokenCommand::abort() {
+    aborted = true;
+    if (loop != nullptr)
+        loop->quit();
+}
+
+std::string TTokenCommand::run(const std::string& commandLine) {
+    std::vector<std::string> words;
+    splitCommandLine(commandLine, words);
+    if (words.empty() || words.front().empty())
+        throw EWinSockError("No token command is set for this account.");
+    QString program = QString::fromStdString(words.front());
+    if (!program.contains(QLatin1Char('/'))) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (found.isEmpty())
+            throw EWinSockError("The token command " + words.front() + " was not found.");
+        program = found;
+    }
+    QStringList args;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        args << QString::fromStdString(words[i]);
+
+    QProcess proc;
+    QByteArray out;
+    QByteArray err;
+    bool finished = false;
+    bool startFailed = false;
+    bool timedOut = false;
+    QEventLoop wait;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &wait, [&] {
+        timedOut = true;
+        wait.quit();
+    });
+    QObject::connect(&proc, &QProcess::readyReadStandardOutput, &wait, [&] {
+        const QByteArray chunk = proc.readAllStandardOutput();
+        out += chunk.left(outputLimit - out.size());
+    });
+    QObject::connect(&proc, &QProcess::readyReadStandardError, &wait, [&] {
+        const QByteArray chunk = proc.readAllStandardError();
+        err += chunk.left(outputLimit - err.size());
+    });
+    QObject::connect(&proc, &QProcess::finished, &wait, [&] {
+        finished = true;
+        wait.quit();
+    });
+    QObject::connect(&proc, &QProcess::errorOccurred, &wait, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            startFailed = true;
+            wait.quit();
+        }
+    });
+    proc.setProgram(program);
+    proc.setArguments(args);
+    // Nothing to read: a helper that asks on its terminal gets end-of-file at once.
+    proc.setStandardInputFile(QProcess::nullDevice());
+
+    aborted = false;
+    loop = &wait;
+    proc.start(QIODevice::ReadOnly);
+    limit.start(timeLimitMs);
+    if (!aborted && !finished && !startFailed)
+        wait.exec();
+    loop = nullptr;
+    limit.stop();
+
+    // The finished signal of the kill below must not count as an end of its own.
+    const bool ended = finished;
+    if (!ended && !startFailed) {
+        proc.kill();
+        proc.waitForFinished(2000);
+    }
+    if (startFailed)
+        throw EWinSockError("The token command " + words.front() +
+                            " could not be started: " + proc.errorString().toStdString());
+    if (aborted && !ended)
+        throw EWinSockAbort("Aborted while waiting for the token command.");
+    if (timedOut && !ended)
+        throw EWinSockError(withOutput("The token command did not finish within " +
+                                           secondsText(timeLimitMs) + " and was stopped.",
+                                       err));
+    out += proc.readAllStandardOutput().left(outputLimit - out.size());
+    err += proc.readAllStandardError().left(outputLimit - err.size());
+    if (proc.exitStatus() != QProcess::NormalExit)
+        throw EWinSockError(withOutput("The token command ended abnormally.", err));
+    if (proc.exitCode() != 0)
+        throw EWinSockError(withOutput(
+            "The token command failed with exit code " + std::to_string(proc.exitCode()) + ".",
+            err));
+    std::string token = out.toStdString();
+    token = token.substr(0, token.find_first_of("\r\n"));
+    const auto first = token.find_first_not_of(" \t");
+    token = first == std::string::npos ? std::string() : token.substr(first);
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t'))
+        token.pop_back();
+    if (token.empty())
+        throw EWinSockError(withOutput("The token command printed no token.", err));
+    for (const char c : token) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            throw EWinSockError("The token command printed a token with control characters.");
+    }
+    return token;
+}

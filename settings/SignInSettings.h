@@ -1,0 +1,26 @@
+#pragma once
+// The sign-in values of an account, stored beside its other values. An account
+// saved before they existed loads as Automatic, without consent or command.
+#include <string>
+
+#include "settings/Options.h"
+
+class TRegistry;
+
+// Values of TAccount::signIn; the POP3 client uses the same numbers.
+enum TSignIn : int32_t {
+    signInAutomaticChoice = 0,
+    signInPasswordChoice = 1,
+    signInApopChoice = 2,
+    signInPlainChoice = 3,
+    signInScramSha256Choice = 4,
+    signInScramSha1Choice = 5,
+    signInOAuth2Choice = 6,
+};
+inline constexpr int signInCount = 7;
+// The choice's text for position 0..6; empty for anything else.
+const char* signInText(int signIn);
+
+// Read with the open "Accounts" key, for the account at position i (the store's
+// table of values writes them: signIn, plainTextConsent, tokenCommand).
+void loadSignInSettings(const TRegistry& reg, TAccount& account, int i);
