@@ -2,8 +2,8 @@
 """POP3 scan benchmark: Login + TOP (10 lines) of every mail + Logout against the private
 dovecot, by the program's own client (velmora_pop3_bench) one command at a time and
 pipelined, by Python's poplib and by an all-in-flight pipelining Python peer, straight and
-through delay_proxy.py (25 ms each way); plus a re-check that fetches only the 10 newest
-mails. Prints the medians of wall and CPU seconds and their ratios."""
+through delay_proxy.py (25 ms each way); plus a re-check through the mailbox session
+whose header cache lacks the 10 newest mails (velmora_recheck_bench). Prints the medians of wall and CPU seconds and their ratios."""
 import argparse
 import os
 import shutil
@@ -60,6 +60,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--driver", default=os.path.join(ROOT, "build", "bench", "net",
                                                     "velmora_pop3_bench"))
+    p.add_argument("--recheck-driver", default=os.path.join(ROOT, "build", "bench", "app",
+                                                            "velmora_recheck_bench"))
     p.add_argument("--mails", type=int, default=2000)
     p.add_argument("--lines", type=int, default=10)
     p.add_argument("--runs", type=int, default=5, help="runs of each client, straight")
@@ -108,8 +110,7 @@ def main():
                            str(args.lines)],
                 "peer": [sys.executable, os.path.join(HERE, "pipelined_top.py"), host, port, user,
                          str(args.lines)],
-                "recheck": [args.driver, host, port, user, str(args.lines), "1", "recheck10",
-                            str(args.window)],
+                "recheck": [args.recheck_driver, host, port, user, "10"],
             }
             for r in range(runs):
                 # Alternate the order so that neither client always runs on a warm server.
