@@ -555,6 +555,7 @@ void TmainForm::leaveWelcomePage() {
             toPage = fromPage;
             return;
         }
+        pruneHeaderCaches();
         if (!retrieveHeaders()) {
             toPage = fromPage;
         } else if (!mails.empty()) {
