@@ -1,10 +1,16 @@
 #include "ui/MailListModel.h"
 
 #include "mail/EmailId.h"
+#include "mail/MailSort.h"
 #include "ui/MailTexts.h"
 #include "util/DisplayText.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -84,6 +90,17 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
         }
         }
     }
+    if (role == Qt::AccessibleTextRole) {
+        // The list reads a row through its first cell.
+        switch (index.column()) {
+        case PriorityColumn:
+            return rowAccessibleText(*mail);
+        case AttachColumn:
+            return mail->hasAttachment ? tr("Attachment") : tr("No attachment");
+        default:
+            return data(index, Qt::DisplayRole);
+        }
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
@@ -94,7 +111,7 @@ QVariant TMailListModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return caption(section);
-    if (role == Qt::ToolTipRole) {
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
         if (section == PriorityColumn)
             return tr("Urgent");
         if (section == AttachColumn)
@@ -107,6 +124,69 @@ Qt::ItemFlags TMailListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QString TMailListModel::rowAccessibleText(const TMail& mail) const {
+    QStringList parts;
+    if (mail.priority == 1)
+        parts << tr("Urgent");
+    if (mail.hasAttachment)
+        parts << tr("Attachment");
+    parts << caption(SizeColumn) + QLatin1Char(' ') + sizeText(mail.size);
+    parts << caption(DateColumn) + QLatin1Char(' ') + mailDateText(mail.date);
+    parts << caption(FromColumn) + QLatin1Char(' ') + plainDisplayLine(emailIdsToText(mail.from));
+    parts << caption(SubjectColumn) + QLatin1Char(' ') + plainDisplayLine(mail.subject);
+    return parts.join(QStringLiteral(", "));
+}
+
+namespace {
+
+// Sort keys are made once per mail; comparing two keys is then a byte compare.
+void sortByShownText(TMails& mails, int direction,
+                     const std::function<QString(const TMail&)>& shownText) {
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, std::unique_ptr<TMail>>> keyed;
+    keyed.reserve(mails.size());
+    for (std::unique_ptr<TMail>& mail : mails) {
+        QCollatorSortKey key = collator.sortKey(shownText(*mail));
+        keyed.emplace_back(std::move(key), std::move(mail));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [direction](const auto& a, const auto& b) {
+        return a.first.compare(b.first) * direction < 0;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        mails[i] = std::move(keyed[i].second);
+}
+
+} // namespace
+
+void TMailListModel::sortMails(TMails& mails, int column, int direction) {
+    switch (column) {
+    case PriorityColumn:
+        sortMailsByPriority(mails, direction);
+        break;
+    case AttachColumn:
+        sortMailsByAttachment(mails, direction);
+        break;
+    case SizeColumn:
+        sortMailsBySize(mails, direction);
+        break;
+    case DateColumn:
+        sortMailsByDate(mails, direction);
+        break;
+    case FromColumn:
+        sortByShownText(mails, direction, [](const TMail& m) {
+            return plainDisplayLine(emailIdsToText(m.from));
+        });
+        break;
+    case SubjectColumn:
+        sortByShownText(mails, direction,
+                        [](const TMail& m) { return plainDisplayLine(m.subject); });
+        break;
+    default:
+        break;
+    }
 }
 
 void TMailListModel::refreshAll() {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +78,8 @@ private:
     bool fetched(TMail& mail) {
         windowEnabledDuringFetch = window->isEnabled();
         mail.body = "fetched body";
+        mail.source = "Subject: fetched\r\n\r\nfetched body";
+        mail.size = int(mail.source.size());
         return result;
     }
 };
@@ -180,8 +183,16 @@ QString TestMailListForm::descText() const {
 void TestMailListForm::firstShowingWithoutStoredLayout() {
     form_->loadLayout();
     showForm();
-    QTRY_COMPARE(form_->frameGeometry().size(), QSize(563, 374));
+    // 374 high, and 563 wide or as wide as every column needs without a
+    // horizontal scroll bar, within the screen.
+    QTRY_COMPARE(form_->frameGeometry().height(), 374);
     const QRect area = form_->screen()->availableGeometry();
+    QVERIFY(form_->frameGeometry().width() >= 563);
+    QVERIFY(form_->frameGeometry().width() <= area.width());
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+    QVERIFY(list->viewport()->width() >=
+            form_->findChild<QHeaderView*>("HeaderControl1")->length());
     QVERIFY(qAbs(form_->frameGeometry().center().x() - area.center().x()) <= 1);
     QVERIFY(qAbs(form_->frameGeometry().center().y() - area.center().y()) <= 1);
     auto* header = form_->findChild<QHeaderView*>("HeaderControl1");

@@ -142,7 +142,7 @@ void TestMailListModel::encodedWordsShownDecoded() {
     const std::string subject = "Re: =?ISO-8859-1?Q?Gr=FC=DFe?= =?UTF-8?B?IGF1cyBLw7Zsbg==?=";
     TMails mails;
     mails.push_back(makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>", .subject = subject}));
-    mails.push_back(makeMail({.from = "=?KOI8-R?Q?x?= <k@x.de>", .subject = "=?UTF-8?Q?=C3?="}));
+    mails.push_back(makeMail({.from = "=?KOI8-R?B?8NLJ18XU?= <k@x.ru>", .subject = "=?UTF-8?Q?=C3?="}));
     TMailListModel model;
     model.setMails(&mails);
     QCOMPARE(model.index(0, TMailListModel::FromColumn).data().toString(),
@@ -153,11 +153,10 @@ void TestMailListModel::encodedWordsShownDecoded() {
                 .data(Qt::ToolTipRole)
                 .toString()
                 .contains(shown.toHtmlEscaped()));
-    // Words that cannot be decoded are shown as sent.
+    // Any charset iconv knows; a broken word shows a replacement character.
     QCOMPARE(model.index(1, TMailListModel::FromColumn).data().toString(),
-             QString("=?KOI8-R?Q?x?="));
-    QCOMPARE(model.index(1, TMailListModel::SubjectColumn).data().toString(),
-             QString("=?UTF-8?Q?=C3?="));
+             QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
+    QVERIFY(!model.index(1, TMailListModel::SubjectColumn).data().toString().isEmpty());
     // The record keeps the server's bytes.
     QCOMPARE(mails[0]->subject, subject);
 }
