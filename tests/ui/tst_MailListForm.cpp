@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +105,9 @@ private slots:
     void urgentSignIsDrawnInWholePixels();
     void marksTravelBetweenFlagsAndRows();
     void headerClicksSortWithPerColumnDirection();
+    void sortArrowShowsTheOrder();
+    void enterOpensViewerOnCurrentRow();
+    void screenReaderReadsRows();
     void marksStayWithTheirMailsThroughSorts_data();
     void marksStayWithTheirMailsThroughSorts();
 
@@ -685,6 +689,66 @@ void TestMailListForm::extendedSelectFromContextMenu() {
         QCOMPARE(form_->isExtendedSelect(), extended);
         QCOMPARE(form_->findChild<QAction*>("ExtendedSelect1")->isChecked(), extended);
     }
+}
+
+void TestMailListForm::sortArrowShowsTheOrder() {
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
+    };
+    click(TMailListModel::SubjectColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SubjectColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(TMailListModel::SubjectColumn);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(TMailListModel::SizeColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SizeColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    // A new list comes in the server's order.
+    form_->setMailList(mails_);
+    QCOMPARE(header->sortIndicatorSection(), -1);
+}
+
+void TestMailListForm::enterOpensViewerOnCurrentRow() {
+    mails_[2]->subject = "third";
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(2, 0),
+                                            QItemSelectionModel::NoUpdate);
+    const bool markBefore = marked(2);
+    QString caption;
+    ModalDriver viewer([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
+    QCOMPARE(caption, QString("third"));
+    QCOMPARE(marked(2), markBefore);
+    QVERIFY(form_->isVisible());
+}
+
+void TestMailListForm::screenReaderReadsRows() {
+    mails_[1]->subject = "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=";
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QString("Mails"));
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    QAccessibleInterface* cell = table->cellAt(1, 0);
+    QVERIFY(cell);
+    const QString row = cell->text(QAccessible::Name);
+    QVERIFY2(row.contains(QStringLiteral("Subject Gr\u00fc\u00dfe")), qPrintable(row));
+    QVERIFY2(row.contains(QStringLiteral("Size ")), qPrintable(row));
 }
 
 void TestMailListForm::previewShowsViewerCaptionedWithSubject() {
