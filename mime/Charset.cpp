@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
 
 namespace {
 
@@ -138,6 +139,42 @@ bool isUtf8Name(const std::string& name) {
     return name == "utf-8" || name == "utf8" || name == "unicode-1-1-utf-8";
 }
 
+const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
+
+// glibc loads a charset's conversion module at iconv_open and unloads it at
+// the last iconv_close, which costs more than decoding a whole mailbox's
+// subjects. The converters are therefore kept, one per charset name, for the
+// program's life. Only names iconv knows make a converter, so the kept
+// ones are bounded by iconv's list; of the senders' unknown names only the
+// first few are remembered.
+iconv_t keptConverter(const std::string& key, bool throughGMime, const char* from) {
+    // throughGMime: from is a name as mails write it, mapped by GMime.
+    static std::map<std::string, iconv_t> kept;
+    const auto found = kept.find(key);
+    if (found != kept.end()) {
+        // Back to the initial shift state before it is used again.
+        if (found->second != noConverter)
+            iconv(found->second, nullptr, nullptr, nullptr, nullptr);
+        return found->second;
+    }
+    mime_detail::ensureGMime();
+    static std::size_t unknownNames = 0;
+    // GMime knows the names mails use for iconv's charsets; its own opener
+    // would quietly read an unknown one ("x-unknown") as the locale's.
+    const iconv_t cd =
+        iconv_open("UTF-8", throughGMime ? g_mime_charset_iconv_name(from) : from);
+    if (cd != noConverter || ++unknownNames <= 256)
+        kept.emplace(key, cd);
+    return cd;
+}
+
+bool isPlainName(const std::string& name) {
+    bool plain = !name.empty() && name.size() <= 40;
+    for (const char c : name)
+        plain = plain && c > 0x20 && c < 0x7f && c != '/';
+    return plain;
+}
+
 // Converts with iconv; bytes it refuses become U+FFFD one by one.
 void convertWithIconv(iconv_t cd, std::string_view bytes, std::string& out) {
     std::array<char, 4096> buffer;
@@ -214,24 +251,30 @@ bool charsetToUtf8(std::string_view bytes, std::string_view charset, std::string
         return true;
     }
     // Names are the sender's text: nothing unusual reaches iconv.
-    bool plain = !name.empty() && name.size() <= 40;
-    for (const char c : name)
-        plain = plain && c > 0x20 && c < 0x7f && c != '/';
-    iconv_t cd = reinterpret_cast<iconv_t>(-1);
-    if (plain) {
-        mime_detail::ensureGMime();
+    iconv_t cd = noConverter;
+    if (isPlainName(name)) {
         const char* superset = supersetOf(name);
-        cd = superset ? iconv_open("UTF-8", superset) : g_mime_iconv_open("UTF-8", name.c_str());
+        cd = superset ? keptConverter(std::string("own:") + superset, false, superset)
+                      : keptConverter("gmime:" + name, true, name.c_str());
     }
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (cd == noConverter) {
         out = utf8OrWindows1252(bytes);
         return false;
     }
     out.reserve(bytes.size() * 2);
     convertWithIconv(cd, bytes, out);
-    if (supersetOf(name))
-        iconv_close(cd);
-    else
-        g_mime_iconv_close(cd);
     return true;
+}
+
+bool isKnownCharset(std::string_view charset) {
+    charset = charset.substr(0, charset.find('*'));
+    const std::string name = lowerAscii(charset);
+    if (isUtf8Name(name) || isWindows1252Name(name))
+        return true;
+    if (!isPlainName(name))
+        return false;
+    const char* superset = supersetOf(name);
+    const iconv_t cd = superset ? keptConverter(std::string("own:") + superset, false, superset)
+                                : keptConverter("gmime:" + name, true, name.c_str());
+    return cd != noConverter;
 }

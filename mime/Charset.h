@@ -16,3 +16,6 @@ std::string utf8OrWindows1252(std::string_view bytes);
 bool charsetToUtf8(std::string_view bytes, std::string_view charset, std::string& out);
 
 bool isValidUtf8(std::string_view text);
+
+// Whether charsetToUtf8 can convert from this charset.
+bool isKnownCharset(std::string_view charset);

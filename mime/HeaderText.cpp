@@ -2,9 +2,166 @@
 
 #include "mail/EmailId.h"
 #include "mime/Charset.h"
-#include "mime/GMimeSupport.h"
+
+#include <cstdint>
+
+// Encoded words are read here rather than by GMime's header decoder: that
+// one opens an iconv converter for every text, which makes decoding a large
+// mailbox's senders and subjects (and sorting on them) several times slower.
+// Bodies and attachment names are GMime's.
 
 namespace {
+
+char upperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperChar(a[i]) != upperChar(b[i]))
+            return false;
+    return true;
+}
+
+// RFC 2047 token characters: printable ASCII without blank and especials.
+bool isTokenChar(unsigned char c) {
+    if (c <= 0x20 || c >= 0x7f)
+        return false;
+    switch (c) {
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '@':
+    case ',':
+    case ';':
+    case ':':
+    case '"':
+    case '/':
+    case '[':
+    case ']':
+    case '?':
+    case '.':
+    case '=':
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+struct Word {
+    std::string_view charset; // without an RFC 2231 language
+    char encoding = 0;        // 'Q' or 'B'
+    std::string_view payload;
+    std::size_t end = 0; // just past "?="
+};
+
+// The word that starts at text[at] ("=?"), if its syntax is sound.
+bool scanWord(std::string_view text, std::size_t at, Word& word) {
+    std::size_t i = at + 2;
+    const std::size_t n = text.size();
+    const std::size_t charsetStart = i;
+    while (i < n && isTokenChar(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i == charsetStart || i >= n || text[i] != '?')
+        return false;
+    word.charset = text.substr(charsetStart, i - charsetStart);
+    word.charset = word.charset.substr(0, word.charset.find('*'));
+    if (word.charset.empty())
+        return false;
+    ++i;
+    if (i + 1 >= n || text[i + 1] != '?')
+        return false;
+    word.encoding = upperChar(text[i]);
+    if (word.encoding != 'Q' && word.encoding != 'B')
+        return false;
+    i += 2;
+    const std::size_t payloadStart = i;
+    while (i < n && text[i] != '?' && text[i] > 0x20 && text[i] < 0x7f)
+        ++i;
+    if (i == payloadStart || i + 1 >= n || text[i] != '?' || text[i + 1] != '=')
+        return false;
+    word.payload = text.substr(payloadStart, i - payloadStart);
+    word.end = i + 2;
+    return true;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = upperChar(c);
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool decodeQ(std::string_view payload, std::string& bytes) {
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        const char c = payload[i];
+        if (c == '_') {
+            bytes.push_back(' ');
+        } else if (c == '=') {
+            if (i + 2 >= payload.size())
+                return false;
+            const int high = hexValue(payload[i + 1]);
+            const int low = hexValue(payload[i + 2]);
+            if (high < 0 || low < 0)
+                return false;
+            bytes.push_back(static_cast<char>(high * 16 + low));
+            i += 2;
+        } else {
+            bytes.push_back(c);
+        }
+    }
+    return true;
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+// Padding may be left out (senders do); when present it must complete the
+// last quantum.
+bool decodeB(std::string_view payload, std::string& bytes) {
+    std::size_t length = payload.size();
+    std::size_t padding = 0;
+    while (length > 0 && payload[length - 1] == '=' && padding < 2) {
+        --length;
+        ++padding;
+    }
+    if (length % 4 == 1 || (padding > 0 && (length + padding) % 4 != 0))
+        return false;
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int value = base64Value(payload[i]);
+        if (value < 0)
+            return false;
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            bytes.push_back(static_cast<char>((bits >> bitCount) & 0xff));
+        }
+    }
+    return true;
+}
 
 bool isPlainAscii(std::string_view text) {
     for (const char c : text)
@@ -13,84 +170,92 @@ bool isPlainAscii(std::string_view text) {
     return true;
 }
 
-// B words whose padding was left out lose their last bytes in GMime; senders
-// do leave it out, so it is put back. GMime joins the payloads of adjacent
-// words before decoding (a character split across words survives), so only
-// the last word of a run gets it.
-std::string withBase64Padding(std::string_view raw) {
-    std::string out;
-    out.reserve(raw.size() + 8);
-    std::size_t copied = 0;
-    for (std::size_t at = raw.find("=?"); at != std::string_view::npos;
-         at = raw.find("=?", at + 2)) {
-        const std::size_t q1 = raw.find('?', at + 2);
-        if (q1 == std::string_view::npos || q1 + 2 >= raw.size() || raw[q1 + 2] != '?')
-            continue;
-        if (raw[q1 + 1] != 'B' && raw[q1 + 1] != 'b')
-            continue;
-        const std::size_t payload = q1 + 3;
-        const std::size_t end = raw.find("?=", payload);
-        if (end == std::string_view::npos)
-            break;
-        bool blank = false;
-        for (std::size_t k = payload; k < end && !blank; ++k)
-            blank = raw[k] == ' ' || raw[k] == '\t' || raw[k] == '\r' || raw[k] == '\n';
-        const std::size_t rest = (end - payload) % 4;
-        std::size_t next = end + 2;
-        while (next < raw.size() && (raw[next] == ' ' || raw[next] == '\t' || raw[next] == '\r' ||
-                                     raw[next] == '\n'))
-            ++next;
-        const bool lastOfRun = raw.compare(next, 2, "=?") != 0;
-        if (!blank && lastOfRun && (rest == 2 || rest == 3) && raw[end - 1] != '=') {
-            out.append(raw.substr(copied, end - copied));
-            out.append(4 - rest, '=');
-            copied = end;
-        }
-        at = end;
+class Decoder {
+public:
+    explicit Decoder(std::string_view text) : text_(text), rawIsUtf8_(isValidUtf8(text)) {
+        out_.reserve(text.size() + text.size() / 4);
     }
-    out.append(raw.substr(copied));
-    return out;
-}
 
-// One stretch without NUL bytes, which a C string cannot carry.
-void decodeStretch(std::string_view raw, std::string& out) {
-    if (raw.empty())
-        return;
-    if (raw.find("=?") == std::string_view::npos) {
-        out += utf8OrWindows1252(raw);
-        return;
+    std::string run() {
+        std::size_t copied = 0;
+        for (std::size_t at = text_.find("=?"); at != std::string_view::npos;) {
+            Word word;
+            if (!scanWord(text_, at, word)) {
+                at = text_.find("=?", at + 1);
+                continue;
+            }
+            bytes_.clear();
+            // A word of a charset nobody knows stays as sent, like a broken one.
+            const bool decoded = (word.encoding == 'Q' ? decodeQ(word.payload, bytes_)
+                                                       : decodeB(word.payload, bytes_)) &&
+                                 isKnownCharset(word.charset);
+            if (!decoded) {
+                at = text_.find("=?", at + 1);
+                continue;
+            }
+            // Only white space between two decoded words is dropped; words of
+            // one charset are converted together, so a character split
+            // across two of them survives.
+            const std::string_view between = text_.substr(copied, at - copied);
+            bool onlyWhite = !pendingCharset_.empty() || decodedAny_;
+            for (std::size_t i = 0; onlyWhite && i < between.size(); ++i)
+                onlyWhite = isWhite(between[i]);
+            if (!onlyWhite) {
+                flush();
+                appendRaw(between);
+            }
+            if (!pendingCharset_.empty() && !equalsIgnoringCase(pendingCharset_, word.charset))
+                flush();
+            pendingCharset_ = word.charset;
+            pendingBytes_ += bytes_;
+            copied = word.end;
+            at = text_.find("=?", word.end);
+        }
+        flush();
+        appendRaw(text_.substr(copied));
+        return std::move(out_);
     }
-    const std::string terminated = withBase64Padding(raw);
-    mime_detail::GString_ decoded(
-        g_mime_utils_header_decode_text(mime_detail::headerOptions(), terminated.c_str()));
-    if (!decoded) {
-        out += utf8OrWindows1252(raw);
-        return;
+
+private:
+    void flush() {
+        if (pendingCharset_.empty())
+            return;
+        std::string converted;
+        charsetToUtf8(pendingBytes_, pendingCharset_, converted);
+        out_ += converted;
+        decodedAny_ = true;
+        pendingCharset_ = {};
+        pendingBytes_.clear();
     }
-    const std::string_view text(decoded.get());
-    // GMime gives UTF-8; checked all the same, since the text is the sender's.
-    if (isValidUtf8(text) && (!text.empty() || raw.empty()))
-        out += text;
-    else
-        out += utf8OrWindows1252(raw);
-}
+
+    // Text outside the words: valid UTF-8 as it is, else Windows-1252.
+    void appendRaw(std::string_view raw) {
+        if (raw.empty())
+            return;
+        if (rawIsUtf8_ || isPlainAscii(raw))
+            out_.append(raw);
+        else
+            out_ += utf8OrWindows1252(raw);
+    }
+
+    std::string_view text_;
+    bool rawIsUtf8_;
+    std::string out_;
+    std::string bytes_;
+    std::string_view pendingCharset_;
+    std::string pendingBytes_;
+    bool decodedAny_ = false;
+};
 
 } // namespace
 
 std::string decodeHeaderText(std::string_view raw) {
-    if (raw.find("=?") == std::string_view::npos && isPlainAscii(raw))
-        return std::string(raw);
-    std::string out;
-    out.reserve(raw.size() + raw.size() / 4);
-    for (std::size_t start = 0;;) {
-        const std::size_t nul = raw.find('\0', start);
-        decodeStretch(raw.substr(start, nul == std::string_view::npos ? nul : nul - start), out);
-        if (nul == std::string_view::npos)
-            break;
-        out += "\xEF\xBF\xBD";
-        start = nul + 1;
+    if (raw.find("=?") == std::string_view::npos) {
+        if (isPlainAscii(raw))
+            return std::string(raw);
+        return utf8OrWindows1252(raw);
     }
-    return out;
+    return Decoder(raw).run();
 }
 
 std::string mailFromDisplayText(const TMail& mail) {

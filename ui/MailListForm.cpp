@@ -353,7 +353,7 @@ void TmailListForm::HeaderControl1SectionClick(int section) {
         return;
     getMailList();
     const bool ascending = sortAscending[static_cast<size_t>(column)];
-    TMailListModel::sortMails(*mails_, column, ascending ? 1 : -1);
+    model_->sortMails(*mails_, column, ascending ? 1 : -1);
     sortAscending[static_cast<size_t>(column)] = !ascending;
     showRows();
     // The arrow shows the order the rows are in now.

@@ -6,11 +6,11 @@
 #include "util/DisplayText.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cstdint>
+#include <numeric>
 
 namespace {
 
@@ -139,27 +139,27 @@ QString TMailListModel::rowAccessibleText(const TMail& mail) const {
     return parts.join(QStringLiteral(", "));
 }
 
-namespace {
-
-// Sort keys are made once per mail; comparing two keys is then a byte compare.
-void sortByShownText(TMails& mails, int direction,
-                     const std::function<QString(const TMail&)>& shownText) {
+void TMailListModel::sortByShownText(TMails& mails, int column, int direction) {
+    const bool byFrom = column == FromColumn;
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, std::unique_ptr<TMail>>> keyed;
-    keyed.reserve(mails.size());
-    for (std::unique_ptr<TMail>& mail : mails) {
-        QCollatorSortKey key = collator.sortKey(shownText(*mail));
-        keyed.emplace_back(std::move(key), std::move(mail));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [direction](const auto& a, const auto& b) {
-        return a.first.compare(b.first) * direction < 0;
+    // One collation key per mail; comparing two keys is then a byte compare.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(mails.size());
+    for (const std::unique_ptr<TMail>& mail : mails)
+        keys.push_back(collator.sortKey(
+            plainDisplayLine(byFrom ? emailIdsToText(mail->from) : mail->subject)));
+    std::vector<std::uint32_t> order(mails.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return keys[a].compare(keys[b]) * direction < 0;
     });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        mails[i] = std::move(keyed[i].second);
+    TMails sorted;
+    sorted.reserve(mails.size());
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(mails[i]));
+    mails.swap(sorted);
 }
-
-} // namespace
 
 void TMailListModel::sortMails(TMails& mails, int column, int direction) {
     switch (column) {
@@ -176,13 +176,8 @@ void TMailListModel::sortMails(TMails& mails, int column, int direction) {
         sortMailsByDate(mails, direction);
         break;
     case FromColumn:
-        sortByShownText(mails, direction, [](const TMail& m) {
-            return plainDisplayLine(emailIdsToText(m.from));
-        });
-        break;
     case SubjectColumn:
-        sortByShownText(mails, direction,
-                        [](const TMail& m) { return plainDisplayLine(m.subject); });
+        sortByShownText(mails, column, direction);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+
 // The mail list as a table: one row per mail of a TMails (not owned, same
 // order), one column per entry of Column. Columns are addressed by their
 // index everywhere; the caption is only what the header shows. Every text
@@ -53,5 +54,7 @@ public:
     void refreshAll();
 
 private:
+    static void sortByShownText(TMails& mails, int column, int direction);
+
     TMails* mails_ = nullptr;
 };

@@ -32,7 +32,16 @@ void TestHeaderText::decode_data() {
     QTest::newRow("text between words keeps its blanks")
         << QByteArray("Re: =?UTF-8?Q?a?= b =?UTF-8?Q?c?= d") << QByteArray("Re: a b c d");
     QTest::newRow("character split across two words")
-        << QByteArray("=?UTF-8?B?5p?= =?UTF-8?B?el?=") << QByteArray("\xe6\x97\xa5");
+        << QByteArray("=?UTF-8?B?5pc=?= =?UTF-8?B?pQ==?=") << QByteArray("\xe6\x97\xa5");
+    QTest::newRow("ISO-2022-JP shift split across two words")
+        << QByteArray("=?ISO-2022-JP?B?GyRCN28=?= =?ISO-2022-JP?B?TD4bKEI=?=")
+        << QByteArray("\xe4\xbb\xb6\xe5\x90\x8d");
+    QTest::newRow("unknown charset stays as sent, blanks too")
+        << QByteArray("=?UTF-8?Q?a?= =?X-UNKNOWN?Q?b?= =?UTF-8?Q?c?=")
+        << QByteArray("a =?X-UNKNOWN?Q?b?= c");
+    QTest::newRow("malformed words stay as sent")
+        << QByteArray("=?UTF-8?Q?=G1?= =?UTF-8?B?S*==?= =?") << QByteArray("=?UTF-8?Q?=G1?= =?UTF-8?B?S*==?= =?");
+    QTest::newRow("word glued to text") << QByteArray("Re:=?UTF-8?Q?x?=!") << QByteArray("Re:x!");
     QTest::newRow("ISO-2022-JP") << QByteArray("=?ISO-2022-JP?B?GyRCN29MPhsoQg==?=")
                                  << QByteArray("\xe4\xbb\xb6\xe5\x90\x8d");
     QTest::newRow("Shift_JIS") << QByteArray("=?Shift_JIS?B?k/qWe4zq?=")

@@ -231,6 +231,7 @@ void TestMailListModel::sortsOnTheShownText() {
                                                              : makeMail({.subject = bytes}));
     }
     TMailListModel model;
+    model.setMails(&mails);
     const auto shown = [&] {
         model.setMails(&mails);
         QStringList texts;
@@ -238,12 +239,21 @@ void TestMailListModel::sortsOnTheShownText() {
             texts << model.index(r, column).data().toString();
         return texts;
     };
-    TMailListModel::sortMails(mails, column, 1);
+    model.sortMails(mails, column, 1);
     QCOMPARE(shown(), ascending);
-    TMailListModel::sortMails(mails, column, -1);
+    model.sortMails(mails, column, -1);
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
     QCOMPARE(shown(), descending);
+    TMail& last = *mails.back();
+    if (column == TMailListModel::FromColumn) {
+        last.from.clear();
+        parseEmailIds("=?UTF-8?Q?=C3=81aron?= <a@x>", last.from);
+    } else {
+        last.subject = "=?UTF-8?Q?=C3=81aron?=";
+    }
+    model.sortMails(mails, column, 1);
+    QCOMPARE(shown().first(), QStringLiteral("\u00c1aron"));
     QLocale::setDefault(before);
 }
 
