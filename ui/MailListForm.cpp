@@ -419,7 +419,9 @@ void TmailListForm::ListBox1Enter(int row) {
 void TmailListForm::showMailProperties(TMail& mail, const std::string& caption) {
     QPointer<TmailPropertyForm> viewer = new TmailPropertyForm(this);
     viewer->setMail(mail);
-    viewer->setWindowTitle(plainDisplayLine(caption));
+    // A mail without a subject keeps the viewer's own title.
+    if (!caption.empty())
+        viewer->setWindowTitle(plainDisplayLine(caption));
     viewer->exec();
     // The viewer deletes itself on closing; this covers a viewer that was
     // only hidden.

@@ -732,6 +732,15 @@ void TestMailListForm::enterOpensViewerOnCurrentRow() {
     QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
     QCOMPARE(caption, QString("third"));
     QCOMPARE(marked(2), markBefore);
+    // A mail without a subject: the viewer keeps its own title.
+    mails_[2]->subject.clear();
+    ModalDriver untitled([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY2(untitled.ok(), qPrintable(untitled.failure()));
+    QCOMPARE(caption, QString("Mail Properties"));
     QVERIFY(form_->isVisible());
 }
 
