@@ -149,7 +149,14 @@ const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
 // first few are remembered.
 iconv_t keptConverter(const std::string& key, bool throughGMime, const char* from) {
     // throughGMime: from is a name as mails write it, mapped by GMime.
-    static std::map<std::string, iconv_t> kept;
+    struct Kept : std::map<std::string, iconv_t> {
+        ~Kept() {
+            for (const auto& [name, cd] : *this)
+                if (cd != noConverter)
+                    iconv_close(cd);
+        }
+    };
+    static Kept kept;
     const auto found = kept.find(key);
     if (found != kept.end()) {
         // Back to the initial shift state before it is used again.
