@@ -192,8 +192,10 @@ void TStatusForm::centreOn(const QWidget* window) {
     QPoint topLeft = anchor.center() - QPoint(own.width() / 2, own.height() / 2);
     if (const QScreen* screen = window->screen()) {
         const QRect area = screen->availableGeometry();
-        topLeft.setX(qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() - own.width())));
-        topLeft.setY(qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() - own.height())));
+        topLeft.setX(
+            qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() - own.width())));
+        topLeft.setY(
+            qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() - own.height())));
     }
     move(topLeft);
 }

@@ -106,16 +106,26 @@ const char* supersetOf(const std::string& name) {
         const char* superset;
     };
     static constexpr Alias aliases[] = {
-        {"gb2312", "GB18030"},          {"gbk", "GB18030"},
-        {"x-gbk", "GB18030"},           {"euc-cn", "GB18030"},
-        {"cp936", "GB18030"},           {"big5", "BIG5-HKSCS"},
-        {"x-x-big5", "BIG5-HKSCS"},     {"euc-kr", "CP949"},
-        {"ks_c_5601-1987", "CP949"},    {"ks_c_5601", "CP949"},
-        {"shift_jis", "CP932"},         {"shift-jis", "CP932"},
-        {"sjis", "CP932"},              {"x-sjis", "CP932"},
-        {"ms_kanji", "CP932"},          {"windows-31j", "CP932"},
-        {"tis-620", "CP874"},           {"iso-8859-11", "CP874"},
-        {"iso-8859-9", "WINDOWS-1254"}, {"iso-8859-8-i", "ISO-8859-8"},
+        {"gb2312", "GB18030"},
+        {"gbk", "GB18030"},
+        {"x-gbk", "GB18030"},
+        {"euc-cn", "GB18030"},
+        {"cp936", "GB18030"},
+        {"big5", "BIG5-HKSCS"},
+        {"x-x-big5", "BIG5-HKSCS"},
+        {"euc-kr", "CP949"},
+        {"ks_c_5601-1987", "CP949"},
+        {"ks_c_5601", "CP949"},
+        {"shift_jis", "CP932"},
+        {"shift-jis", "CP932"},
+        {"sjis", "CP932"},
+        {"x-sjis", "CP932"},
+        {"ms_kanji", "CP932"},
+        {"windows-31j", "CP932"},
+        {"tis-620", "CP874"},
+        {"iso-8859-11", "CP874"},
+        {"iso-8859-9", "WINDOWS-1254"},
+        {"iso-8859-8-i", "ISO-8859-8"},
         {"utf8", "UTF-8"},
     };
     for (const Alias& a : aliases)
@@ -126,9 +136,9 @@ const char* supersetOf(const std::string& name) {
 
 bool isWindows1252Name(const std::string& name) {
     static constexpr const char* names[] = {
-        "windows-1252", "cp1252",  "x-cp1252",     "iso-8859-1", "iso8859-1", "iso_8859-1",
-        "latin1",       "latin-1", "l1",           "us-ascii",   "ascii",     "ansi_x3.4-1968",
-        "iso-ir-100",   "cp819",   "iso_8859-1:1987"};
+        "windows-1252", "cp1252",         "x-cp1252",   "iso-8859-1", "iso8859-1",
+        "iso_8859-1",   "latin1",         "latin-1",    "l1",         "us-ascii",
+        "ascii",        "ansi_x3.4-1968", "iso-ir-100", "cp819",      "iso_8859-1:1987"};
     for (const char* n : names)
         if (name == n)
             return true;
@@ -168,8 +178,7 @@ iconv_t keptConverter(const std::string& key, bool throughGMime, const char* fro
     static std::size_t unknownNames = 0;
     // GMime knows the names mails use for iconv's charsets; its own opener
     // would quietly read an unknown one ("x-unknown") as the locale's.
-    const iconv_t cd =
-        iconv_open("UTF-8", throughGMime ? g_mime_charset_iconv_name(from) : from);
+    const iconv_t cd = iconv_open("UTF-8", throughGMime ? g_mime_charset_iconv_name(from) : from);
     if (cd != noConverter || ++unknownNames <= 256)
         kept.emplace(key, cd);
     return cd;
@@ -190,7 +199,8 @@ void convertWithIconv(iconv_t cd, std::string_view bytes, std::string& out) {
     while (true) {
         char* outPtr = buffer.data();
         std::size_t outLeft = buffer.size();
-        const std::size_t result = iconv(cd, inLeft > 0 ? &in : nullptr, &inLeft, &outPtr, &outLeft);
+        const std::size_t result =
+            iconv(cd, inLeft > 0 ? &in : nullptr, &inLeft, &outPtr, &outLeft);
         out.append(buffer.data(), buffer.size() - outLeft);
         if (result != static_cast<std::size_t>(-1)) {
             if (inLeft == 0) {

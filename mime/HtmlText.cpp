@@ -47,37 +47,36 @@ constexpr char16_t windows1252High[32] = {
 
 // Latin-1's named characters, U+00A0 to U+00FF in order.
 constexpr const char* latin1Names[96] = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
-    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",
-    "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
-    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest",
-    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
-    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",
-    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
-    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
-    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
-    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
-    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
+    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
+    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
+    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
+    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
+    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
+    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
 
 struct NamedChar {
     const char* name;
     char32_t cp;
 };
 constexpr NamedChar otherNames[] = {
-    {"amp", '&'},         {"lt", '<'},          {"gt", '>'},          {"quot", '"'},
-    {"apos", '\''},       {"euro", 0x20ac},     {"hellip", 0x2026},   {"mdash", 0x2014},
-    {"ndash", 0x2013},    {"lsquo", 0x2018},    {"rsquo", 0x2019},    {"sbquo", 0x201a},
-    {"ldquo", 0x201c},    {"rdquo", 0x201d},    {"bdquo", 0x201e},    {"bull", 0x2022},
-    {"trade", 0x2122},    {"dagger", 0x2020},   {"Dagger", 0x2021},   {"permil", 0x2030},
-    {"lsaquo", 0x2039},   {"rsaquo", 0x203a},   {"OElig", 0x0152},    {"oelig", 0x0153},
-    {"Scaron", 0x0160},   {"scaron", 0x0161},   {"Yuml", 0x0178},     {"fnof", 0x0192},
-    {"circ", 0x02c6},     {"tilde", 0x02dc},    {"ensp", 0x2002},     {"emsp", 0x2003},
-    {"thinsp", 0x2009},   {"zwnj", 0x200c},     {"zwj", 0x200d},      {"lrm", 0x200e},
-    {"rlm", 0x200f},      {"larr", 0x2190},     {"rarr", 0x2192},     {"uarr", 0x2191},
-    {"darr", 0x2193},     {"hearts", 0x2665},   {"check", 0x2713},    {"minus", 0x2212},
-    {"prime", 0x2032},    {"Prime", 0x2033},    {"infin", 0x221e},    {"ne", 0x2260},
-    {"le", 0x2264},       {"ge", 0x2265},       {"asymp", 0x2248},    {"star", 0x2606},
+    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
+    {"apos", '\''},     {"euro", 0x20ac},   {"hellip", 0x2026}, {"mdash", 0x2014},
+    {"ndash", 0x2013},  {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201a},
+    {"ldquo", 0x201c},  {"rdquo", 0x201d},  {"bdquo", 0x201e},  {"bull", 0x2022},
+    {"trade", 0x2122},  {"dagger", 0x2020}, {"Dagger", 0x2021}, {"permil", 0x2030},
+    {"lsaquo", 0x2039}, {"rsaquo", 0x203a}, {"OElig", 0x0152},  {"oelig", 0x0153},
+    {"Scaron", 0x0160}, {"scaron", 0x0161}, {"Yuml", 0x0178},   {"fnof", 0x0192},
+    {"circ", 0x02c6},   {"tilde", 0x02dc},  {"ensp", 0x2002},   {"emsp", 0x2003},
+    {"thinsp", 0x2009}, {"zwnj", 0x200c},   {"zwj", 0x200d},    {"lrm", 0x200e},
+    {"rlm", 0x200f},    {"larr", 0x2190},   {"rarr", 0x2192},   {"uarr", 0x2191},
+    {"darr", 0x2193},   {"hearts", 0x2665}, {"check", 0x2713},  {"minus", 0x2212},
+    {"prime", 0x2032},  {"Prime", 0x2033},  {"infin", 0x221e},  {"ne", 0x2260},
+    {"le", 0x2264},     {"ge", 0x2265},     {"asymp", 0x2248},  {"star", 0x2606},
 };
 
 std::optional<char32_t> namedCharacter(std::string_view name) {
@@ -158,7 +157,7 @@ struct Tag {
     bool closing = false;
     bool selfClosing = false;
     std::vector<std::pair<std::string, std::string>> attributes; // names lower case
-    std::size_t end = 0; // just past ">"
+    std::size_t end = 0;                                         // just past ">"
 
     std::string attribute(std::string_view wanted) const {
         for (const auto& [name, value] : attributes)
@@ -445,9 +444,10 @@ std::string htmlToText(std::string_view html) {
                 w.space();
                 continue;
             }
-            if (oneOf(name, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "table",
-                             "ul", "ol", "dl", "section", "article", "header", "footer", "aside",
-                             "nav", "main", "figure", "form", "fieldset", "address", "center"})) {
+            if (oneOf(name, {"p",       "h1",         "h2",     "h3",       "h4",      "h5",
+                             "h6",      "blockquote", "table",  "ul",       "ol",      "dl",
+                             "section", "article",    "header", "footer",   "aside",   "nav",
+                             "main",    "figure",     "form",   "fieldset", "address", "center"})) {
                 w.lineBreak(2);
                 continue;
             }

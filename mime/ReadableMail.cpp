@@ -180,7 +180,8 @@ private:
             return;
         }
         const std::string bytes = decodedContent(part);
-        std::string charset = lowerAscii(g_mime_object_get_content_type_parameter(object, "charset"));
+        std::string charset =
+            lowerAscii(g_mime_object_get_content_type_parameter(object, "charset"));
         if (charset.empty() && type == "text/html" && !isValidUtf8(bytes))
             charset = htmlMetaCharset(bytes);
         std::string text;
@@ -275,6 +276,7 @@ std::string approximateSizeText(std::size_t bytes) {
     else if (bytes < 1000 * 1000)
         std::snprintf(buffer, sizeof buffer, "%zu KB", (bytes + 512) / 1024);
     else
-        std::snprintf(buffer, sizeof buffer, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+        std::snprintf(buffer, sizeof buffer, "%.1f MB",
+                      static_cast<double>(bytes) / (1024.0 * 1024.0));
     return buffer;
 }

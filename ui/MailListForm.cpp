@@ -121,6 +121,13 @@ void TmailListForm::FormCreate() {
     HeaderControl1->setSortIndicatorShown(true);
     HeaderControl1->setSortIndicator(-1, Qt::AscendingOrder);
     HeaderControl1->setAccessibleName(QStringLiteral("Columns"));
+    // A header on its own exposes no sections to screen readers; it says them.
+    QStringList columnNames;
+    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+        columnNames << model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+    HeaderControl1->setAccessibleDescription(
+        columnNames.join(QStringLiteral(", ")) +
+        QStringLiteral(". Click a column to sort by it, again for the other direction."));
     const auto widths = firstColumnWidths(QFontMetrics(font()));
     for (int c = 0; c < TMailListModel::columnCountValue; ++c)
         HeaderControl1->resizeSection(c, widths[static_cast<size_t>(c)]);
@@ -609,9 +616,9 @@ void TmailListForm::showEvent(QShowEvent* event) {
 // columns without a horizontal scroll bar, as far as the screen allows.
 void TmailListForm::widenToShowEveryColumn(int screenWidth) {
     const int frame = frameGeometry().width() - geometry().width();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) +
-                          style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr,
-                                               ListBox1);
+    const int scrollBar =
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) +
+        style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, ListBox1);
     const int around = width() - ListBox1->viewport()->width();
     const int wanted = HeaderControl1->length() + around +
                        (ListBox1->verticalScrollBar()->isVisible() ? 0 : scrollBar) + 2;

@@ -116,6 +116,8 @@ QVariant TMailListModel::headerData(int section, Qt::Orientation orientation, in
             return tr("Urgent");
         if (section == AttachColumn)
             return tr("Attachment");
+        if (role == Qt::AccessibleTextRole)
+            return caption(section);
     }
     return {};
 }

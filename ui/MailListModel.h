@@ -4,7 +4,6 @@
 
 #include <QAbstractTableModel>
 
-
 // The mail list as a table: one row per mail of a TMails (not owned, same
 // order), one column per entry of Column. Columns are addressed by their
 // index everywhere; the caption is only what the header shows. Every text

@@ -58,8 +58,7 @@ QLabel* boldCaption(const QString& text, QWidget* parent) {
 // its width, the whole text in its tool tip.
 class ElidedLabel : public QLabel {
 public:
-    ElidedLabel(const char* name, const QString& accessibleName, QWidget* parent)
-        : QLabel(parent) {
+    ElidedLabel(const char* name, const QString& accessibleName, QWidget* parent) : QLabel(parent) {
         setObjectName(QString::fromLatin1(name));
         setAccessibleName(accessibleName);
         setTextFormat(Qt::PlainText);
@@ -385,8 +384,8 @@ void TmailPropertyForm::showAttachments(const TReadableMail& readable) {
         return;
     QList<QTreeWidgetItem*> items;
     for (const TMailAttachment& a : readable.attachments) {
-        const QString name = a.fileName.empty() ? QStringLiteral("(no name)")
-                                                : toPlainDisplay(a.fileName);
+        const QString name =
+            a.fileName.empty() ? QStringLiteral("(no name)") : toPlainDisplay(a.fileName);
         QString size = QString::fromStdString(approximateSizeText(a.size));
         if (a.cut)
             size = QStringLiteral("at least ") + size;

@@ -17,6 +17,7 @@ QString mailDateText(double date, const QLocale& locale);
 QString plainToolTip(const QString& text);
 
 // One line of untrusted header text for a list cell or label: decoded as
-// decodeHeaderText does (encoded words, any charset), plain, control and bidirectional characters defused, and no longer
-// than any column can show, so an oversized header cannot slow every repaint.
+// decodeHeaderText does (encoded words, any charset), plain, control and bidirectional characters
+// defused, and no longer than any column can show, so an oversized header cannot slow every
+// repaint.
 QString plainDisplayLine(const std::string& bytes);

@@ -47,12 +47,13 @@ std::string largeMail() {
         m += "Hallo zusammen, anbei die Unterlagen f=C3=BCr Montag. Gr=C3=BC=C3=9Fe, J=C3=B6rg\r\n";
     m += "--alt\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<html><body>";
     for (int i = 0; i < 400; ++i)
-        m += "<p>Hallo zusammen, anbei die <a href=\"https://example.org/x\">Unterlagen</a>.</p>\r\n";
+        m += "<p>Hallo zusammen, anbei die <a "
+             "href=\"https://example.org/x\">Unterlagen</a>.</p>\r\n";
     m += "</body></html>\r\n--alt--\r\n";
     for (int a = 0; a < 8; ++a)
         m += "--outer\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment;\r\n"
-             " filename*=UTF-8''Bericht%20" + std::to_string(a) +
-             "%C3%BC.pdf\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+             " filename*=UTF-8''Bericht%20" +
+             std::to_string(a) + "%C3%BC.pdf\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
              base64Lines(90000, static_cast<unsigned>(a));
     return m + "--outer--\r\n";
 }
@@ -71,20 +72,17 @@ BENCHMARK(BM_readableViewOf1MBMailWith10Parts)->Unit(benchmark::kMillisecond);
 // A mailbox as spam fills it: most texts plain, many encoded in assorted
 // charsets, some raw 8-bit.
 TMails mailbox() {
-    static const char* const subjects[] = {
-        "Your invoice %d",
-        "=?UTF-8?B?SsO2cmcgc2FndCBoYWxsbw==?= %d",
-        "=?ISO-2022-JP?B?GyRCN29MPhsoQg==?= %d",
-        "=?GB2312?B?xOO6w6OsysC95w==?= %d",
-        "=?windows-1251?B?z/Do4uXy?= %d",
-        "Re: =?ISO-8859-1?Q?Gr=FC=DFe_aus_K=F6ln?= %d",
-        "Caf\xe9 offer %d",
-        "Meeting notes %d"};
+    static const char* const subjects[] = {"Your invoice %d",
+                                           "=?UTF-8?B?SsO2cmcgc2FndCBoYWxsbw==?= %d",
+                                           "=?ISO-2022-JP?B?GyRCN29MPhsoQg==?= %d",
+                                           "=?GB2312?B?xOO6w6OsysC95w==?= %d",
+                                           "=?windows-1251?B?z/Do4uXy?= %d",
+                                           "Re: =?ISO-8859-1?Q?Gr=FC=DFe_aus_K=F6ln?= %d",
+                                           "Caf\xe9 offer %d",
+                                           "Meeting notes %d"};
     static const char* const senders[] = {
-        "Shop %d <shop@example.com>",
-        "=?UTF-8?Q?J=C3=B6rg_%d?= <j@example.org>",
-        "=?KOI8-R?B?8NLJ18XU?= %d <p@example.ru>",
-        "\"Support %d\" <help@example.net>"};
+        "Shop %d <shop@example.com>", "=?UTF-8?Q?J=C3=B6rg_%d?= <j@example.org>",
+        "=?KOI8-R?B?8NLJ18XU?= %d <p@example.ru>", "\"Support %d\" <help@example.net>"};
     TMails mails;
     mails.reserve(mailCount);
     char buffer[160];

@@ -18,15 +18,15 @@ void TestHeaderText::decode_data() {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QByteArray>("shown"); // UTF-8
 
-    QTest::newRow("plain ASCII unchanged") << QByteArray("Re: hello  there ")
-                                           << QByteArray("Re: hello  there ");
+    QTest::newRow("plain ASCII unchanged")
+        << QByteArray("Re: hello  there ") << QByteArray("Re: hello  there ");
     QTest::newRow("Q UTF-8") << QByteArray("=?UTF-8?Q?J=C3=B6rg?=") << QByteArray("J\xc3\xb6rg");
     QTest::newRow("Q Latin-1, lower case")
         << QByteArray("=?iso-8859-1?q?J=f6rg?= <j@x.de>") << QByteArray("J\xc3\xb6rg <j@x.de>");
-    QTest::newRow("B without padding") << QByteArray("=?utf-8?b?SsO2cmc?=")
-                                       << QByteArray("J\xc3\xb6rg");
-    QTest::newRow("language suffix") << QByteArray("=?US-ASCII*EN?Q?Keith_Moore?=")
-                                     << QByteArray("Keith Moore");
+    QTest::newRow("B without padding")
+        << QByteArray("=?utf-8?b?SsO2cmc?=") << QByteArray("J\xc3\xb6rg");
+    QTest::newRow("language suffix")
+        << QByteArray("=?US-ASCII*EN?Q?Keith_Moore?=") << QByteArray("Keith Moore");
     QTest::newRow("adjacent words join")
         << QByteArray("=?UTF-8?Q?a?= =?UTF-8?Q?b?=") << QByteArray("ab");
     QTest::newRow("text between words keeps its blanks")
@@ -40,7 +40,8 @@ void TestHeaderText::decode_data() {
         << QByteArray("=?UTF-8?Q?a?= =?X-UNKNOWN?Q?b?= =?UTF-8?Q?c?=")
         << QByteArray("a =?X-UNKNOWN?Q?b?= c");
     QTest::newRow("malformed words stay as sent")
-        << QByteArray("=?UTF-8?Q?=G1?= =?UTF-8?B?S*==?= =?") << QByteArray("=?UTF-8?Q?=G1?= =?UTF-8?B?S*==?= =?");
+        << QByteArray("=?UTF-8?Q?=G1?= =?UTF-8?B?S*==?= =?")
+        << QByteArray("=?UTF-8?Q?=G1?= =?UTF-8?B?S*==?= =?");
     QTest::newRow("word glued to text") << QByteArray("Re:=?UTF-8?Q?x?=!") << QByteArray("Re:x!");
     QTest::newRow("ISO-2022-JP") << QByteArray("=?ISO-2022-JP?B?GyRCN29MPhsoQg==?=")
                                  << QByteArray("\xe4\xbb\xb6\xe5\x90\x8d");
@@ -61,7 +62,8 @@ void TestHeaderText::decode_data() {
     QTest::newRow("unencoded valid UTF-8 is UTF-8")
         << QByteArray("Caf\xc3\xa9") << QByteArray("Caf\xc3\xa9");
     QTest::newRow("unencoded other 8-bit is Windows-1252")
-        << QByteArray("Caf\xe9 \x80 \x93x\x94") << QByteArray("Caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
+        << QByteArray("Caf\xe9 \x80 \x93x\x94")
+        << QByteArray("Caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
     QTest::newRow("Windows-1252 beside a word")
         << QByteArray("caf\xe9 =?UTF-8?Q?=E2=82=AC?=") << QByteArray("caf\xc3\xa9 \xe2\x82\xac");
     QTest::newRow("empty") << QByteArray() << QByteArray();
@@ -78,12 +80,12 @@ void TestHeaderText::decode() {
 void TestHeaderText::brokenTextStaysVisible_data() {
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QByteArray>("mustShow");
-    QTest::newRow("unknown charset") << QByteArray("=?x-unknown?Q?J=F6rg?= tail")
-                                     << QByteArray("tail");
+    QTest::newRow("unknown charset")
+        << QByteArray("=?x-unknown?Q?J=F6rg?= tail") << QByteArray("tail");
     QTest::newRow("broken base64") << QByteArray("Re: =?UTF-8?B?!!!?=") << QByteArray("Re:");
     QTest::newRow("unfinished word") << QByteArray("=?UTF-8?Q?abc") << QByteArray("abc");
-    QTest::newRow("invalid UTF-8 in a UTF-8 word") << QByteArray("=?UTF-8?Q?=FF?= x")
-                                                   << QByteArray("x");
+    QTest::newRow("invalid UTF-8 in a UTF-8 word")
+        << QByteArray("=?UTF-8?Q?=FF?= x") << QByteArray("x");
     QTest::newRow("NUL byte") << QByteArray("a\0b =?UTF-8?Q?c?=", 17) << QByteArray("b c");
 }
 
@@ -105,7 +107,8 @@ void TestHeaderText::mailTexts() {
     QCOMPARE(QByteArray::fromStdString(mailFromDisplayText(mail)),
              QByteArray("J\xc3\xb6rg, Ren\xc3\xa9"));
     QCOMPARE(QByteArray::fromStdString(mailSubjectDisplayText(mail)),
-             QByteArray("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln"));
+             QByteArray("Gr\xc3\xbc\xc3\x9f"
+                        "e aus K\xc3\xb6ln"));
     QCOMPARE(QByteArray::fromStdString(addressListDisplayText(mail.ToWhom)),
              QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"));
     // The record keeps the bytes as sent.

@@ -24,20 +24,24 @@ void TestHtmlText::text_data() {
     QTest::newRow("link whose text is its target")
         << QByteArray("<a href=\"https://x.example/\">https://x.example/</a>")
         << QByteArray("https://x.example/");
-    QTest::newRow("image link") << QByteArray("<a href=\"http://x.example/\"><img src=\"http://t.example/a.gif\"></a>")
-                                << QByteArray("<http://x.example/>");
+    QTest::newRow("image link")
+        << QByteArray("<a href=\"http://x.example/\"><img src=\"http://t.example/a.gif\"></a>")
+        << QByteArray("<http://x.example/>");
     QTest::newRow("tracking pixel leaves nothing")
         << QByteArray("Hi<img src=\"http://t.example/p.gif\" width=1 height=1>!")
         << QByteArray("Hi!");
     QTest::newRow("scripts, styles, comments vanish")
         << QByteArray("<style>a{}</style><script>if (a < b) x()</script><!-- c -->ok")
         << QByteArray("ok");
-    QTest::newRow("references") << QByteArray("&lt;&amp;&gt; &#246;&#x20AC;&#150;&nbsp;&bogus; &copy")
-                                << QByteArray("<&> \xc3\xb6\xe2\x82\xac\xe2\x80\x93 &bogus; \xc2\xa9");
+    QTest::newRow("references")
+        << QByteArray("&lt;&amp;&gt; &#246;&#x20AC;&#150;&nbsp;&bogus; &copy")
+        << QByteArray("<&> \xc3\xb6\xe2\x82\xac\xe2\x80\x93 &bogus; \xc2\xa9");
     QTest::newRow("pre keeps its lines")
         << QByteArray("<pre>a  b\n  c</pre>") << QByteArray("a  b\n  c");
-    QTest::newRow("less-than that is no tag") << QByteArray("1 < 2 and 3<4") << QByteArray("1 < 2 and 3<4");
-    QTest::newRow("unclosed tag at the end") << QByteArray("text <a href=\"x") << QByteArray("text <a href=\"x");
+    QTest::newRow("less-than that is no tag")
+        << QByteArray("1 < 2 and 3<4") << QByteArray("1 < 2 and 3<4");
+    QTest::newRow("unclosed tag at the end")
+        << QByteArray("text <a href=\"x") << QByteArray("text <a href=\"x");
 }
 
 void TestHtmlText::text() {

@@ -49,9 +49,9 @@ void TestReadableMail::view_data() {
     QTest::addColumn<QByteArray>("attachments");
     QTest::addColumn<bool>("partial");
 
-    QTest::newRow("no MIME at all") << QByteArray("Subject: x\n\nJust text.\nTwo lines.\n") << true
-                                    << QByteArray("Just text.\nTwo lines.") << QByteArray()
-                                    << false;
+    QTest::newRow("no MIME at all")
+        << QByteArray("Subject: x\n\nJust text.\nTwo lines.\n") << true
+        << QByteArray("Just text.\nTwo lines.") << QByteArray() << false;
     QTest::newRow("alternative: the plain part, not the HTML")
         << QByteArray(header) + "Content-Type: multipart/alternative; boundary=\"alt\"\n\n"
                                 "This is a multi-part message in MIME format.\n"
@@ -111,17 +111,21 @@ void TestReadableMail::view_data() {
         << QByteArray("See below.\n\n---------- Forwarded message ----------\nFrom: J\xc3\xb6rg "
                       "<j@example.org>\nSubject: Plan\n\nThe plan.")
         << QByteArray("plan.pdf|application/pdf|9") << false;
-    QTest::newRow("base64 UTF-8")
-        << QByteArray(header) + "Content-Type: text/plain; charset=utf-8\n"
-                                "Content-Transfer-Encoding: base64\n\n"
-                                "R3LDvMOfZSBhdXMgS8O2bG4NClp3ZWl0ZSBaZWlsZQ0K\n"
-        << true << QByteArray("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln\nZweite Zeile")
-        << QByteArray() << false;
+    QTest::newRow("base64 UTF-8") << QByteArray(header) +
+                                         "Content-Type: text/plain; charset=utf-8\n"
+                                         "Content-Transfer-Encoding: base64\n\n"
+                                         "R3LDvMOfZSBhdXMgS8O2bG4NClp3ZWl0ZSBaZWlsZQ0K\n"
+                                  << true
+                                  << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                "e aus K\xc3\xb6ln\nZweite Zeile")
+                                  << QByteArray() << false;
     QTest::newRow("quoted-printable ISO-8859-1")
         << QByteArray(header) + "Content-Type: text/plain; charset=\"ISO-8859-1\"\n"
                                 "Content-Transfer-Encoding: quoted-printable\n\n"
                                 "Gr=FC=DFe, =A3 and =80\n"
-        << true << QByteArray("Gr\xc3\xbc\xc3\x9f" "e, \xc2\xa3 and \xe2\x82\xac")
+        << true
+        << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                      "e, \xc2\xa3 and \xe2\x82\xac")
         << QByteArray() << false;
     QTest::newRow("base64 Windows-1251")
         << QByteArray(header) + "Content-Type: text/plain; charset=windows-1251\n"
@@ -151,8 +155,7 @@ void TestReadableMail::view_data() {
         << QByteArray(header) + "Content-Type: text/plain; charset=gb2312\n"
                                 "Content-Transfer-Encoding: base64\n\n"
                                 "xOO6w6OsysC95w==\n"
-        << true
-        << QByteArray("\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c")
+        << true << QByteArray("\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c")
         << QByteArray() << false;
     QTest::newRow("attachment names: RFC 2231 continuations with charset, RFC 2047")
         << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
@@ -177,26 +180,30 @@ void TestReadableMail::view_data() {
                       "r\xc3\xa9sum\xc3\xa9.pdf|application/pdf|9")
         << false;
     QTest::newRow("preview cut by TOP in the middle of base64")
-        << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
-                                "--b\n"
-                                "Content-Type: text/plain; charset=utf-8\n\n"
-                                "Photo attached.\n"
-                                "--b\n"
-                                "Content-Type: image/jpeg; name=photo.jpg\n"
-                                "Content-Transfer-Encoding: base64\n\n"
-                                "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEy"
-                                "MzQ1Njc4\n"
-                                "OTo7PD0+P0BBQkNERUZHSE\n"
+        << QByteArray(header) +
+               "Content-Type: multipart/mixed; boundary=b\n\n"
+               "--b\n"
+               "Content-Type: text/plain; charset=utf-8\n\n"
+               "Photo attached.\n"
+               "--b\n"
+               "Content-Type: image/jpeg; name=photo.jpg\n"
+               "Content-Transfer-Encoding: base64\n\n"
+               "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEy"
+               "MzQ1Njc4\n"
+               "OTo7PD0+P0BBQkNERUZHSE\n"
         << false << QByteArray("Photo attached.") << QByteArray("photo.jpg|image/jpeg|72|cut")
         << true;
     QTest::newRow("preview cut in a base64 text part")
         << QByteArray(header) + "Content-Type: text/plain; charset=utf-8\n"
                                 "Content-Transfer-Encoding: base64\n\n"
                                 "R3LDvMOfZSBhdXMgS8O2\n"
-        << false << QByteArray("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6") << QByteArray() << true;
+        << false
+        << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                      "e aus K\xc3\xb6")
+        << QByteArray() << true;
     QTest::newRow("preview of the header only")
-        << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n" << false
-        << QByteArray() << QByteArray() << true;
+        << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
+        << false << QByteArray() << QByteArray() << true;
     QTest::newRow("missing closing boundary")
         << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
                                 "--b\n"
@@ -220,8 +227,7 @@ void TestReadableMail::view_data() {
         << true << QByteArray("ok \xef\xbf\xbd\xef\xbf\xbd end") << QByteArray() << false;
     QTest::newRow("unlabelled 8-bit body is Windows-1252 unless UTF-8")
         << QByteArray("Subject: x\n\n\x93quoted\x94 and \x80\n") << true
-        << QByteArray("\xe2\x80\x9cquoted\xe2\x80\x9d and \xe2\x82\xac") << QByteArray()
-        << false;
+        << QByteArray("\xe2\x80\x9cquoted\xe2\x80\x9d and \xe2\x82\xac") << QByteArray() << false;
     QTest::newRow("attachment-only mail")
         << QByteArray(header) + "Content-Type: application/octet-stream\n"
                                 "Content-Disposition: attachment; filename=\"data.bin\"\n"

@@ -11,6 +11,7 @@
 #include "ui/MailListView.h"
 #include "ui/MailTexts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -18,9 +19,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QAccessible>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -758,6 +758,14 @@ void TestMailListForm::screenReaderReadsRows() {
     const QString row = cell->text(QAccessible::Name);
     QVERIFY2(row.contains(QStringLiteral("Subject Gr\u00fc\u00dfe")), qPrintable(row));
     QVERIFY2(row.contains(QStringLiteral("Size ")), qPrintable(row));
+    // The header names its columns, the two signs among them, in words.
+    QAccessibleInterface* header =
+        QAccessible::queryAccessibleInterface(form_->findChild<QHeaderView*>("HeaderControl1"));
+    QVERIFY(header);
+    QCOMPARE(header->text(QAccessible::Name), QString("Columns"));
+    QCOMPARE(header->text(QAccessible::Description),
+             QString("Urgent, Attachment, Size, Date, From, Subject. Click a column to sort "
+                     "by it, again for the other direction."));
 }
 
 void TestMailListForm::previewShowsViewerCaptionedWithSubject() {

@@ -145,7 +145,8 @@ void TestMailListModel::encodedWordsShownDecoded() {
     const std::string subject = "Re: =?ISO-8859-1?Q?Gr=FC=DFe?= =?UTF-8?B?IGF1cyBLw7Zsbg==?=";
     TMails mails;
     mails.push_back(makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>", .subject = subject}));
-    mails.push_back(makeMail({.from = "=?KOI8-R?B?8NLJ18XU?= <k@x.ru>", .subject = "=?UTF-8?Q?=C3?="}));
+    mails.push_back(
+        makeMail({.from = "=?KOI8-R?B?8NLJ18XU?= <k@x.ru>", .subject = "=?UTF-8?Q?=C3?="}));
     TMailListModel model;
     model.setMails(&mails);
     QCOMPARE(model.index(0, TMailListModel::FromColumn).data().toString(),
@@ -203,19 +204,26 @@ void TestMailListModel::sortsOnTheShownText_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("raw");
     QTest::addColumn<QStringList>("ascending"); // as shown
-    const QStringList subjects = {"Zed", "=?UTF-8?Q?J=C3=B6rg?=", "=Equals", "anna",
-                                  "J\xC3\xB6rg raw", "jorg", "Bob"};
-    QTest::newRow("subject")
-        << int(TMailListModel::SubjectColumn) << subjects
-        << QStringList{"=Equals", "anna", "Bob", "jorg", QStringLiteral("J\u00f6rg"),
-                       QStringLiteral("J\u00f6rg raw"), "Zed"};
+    const QStringList subjects = {
+        "Zed", "=?UTF-8?Q?J=C3=B6rg?=", "=Equals", "anna", "J\xC3\xB6rg raw", "jorg", "Bob"};
+    QTest::newRow("subject") << int(TMailListModel::SubjectColumn) << subjects
+                             << QStringList{"=Equals",
+                                            "anna",
+                                            "Bob",
+                                            "jorg",
+                                            QStringLiteral("J\u00f6rg"),
+                                            QStringLiteral("J\u00f6rg raw"),
+                                            "Zed"};
     QTest::newRow("from") << int(TMailListModel::FromColumn)
-                          << QStringList{"Zoe <z@x>", "=?ISO-8859-1?Q?=C9mile?= <e@x>",
-                                         "\"=?UTF-8?Q?J=C3=B6rg?=\" <j@x>", "adam <a@x>",
-                                         "Eve <v@x>", "=?UTF-8?B?0JDQvdC90LA=?= <r@x>"}
-                          << QStringList{"adam", QStringLiteral("\u00c9mile"), "Eve",
-                                         QStringLiteral("J\u00f6rg"), "Zoe",
-                                         QStringLiteral("\u0410\u043d\u043d\u0430")};
+                          << QStringList{"Zoe <z@x>",
+                                         "=?ISO-8859-1?Q?=C9mile?= <e@x>",
+                                         "\"=?UTF-8?Q?J=C3=B6rg?=\" <j@x>",
+                                         "adam <a@x>",
+                                         "Eve <v@x>",
+                                         "=?UTF-8?B?0JDQvdC90LA=?= <r@x>"}
+                          << QStringList{"adam", QStringLiteral("\u00c9mile"),
+                                         "Eve",  QStringLiteral("J\u00f6rg"),
+                                         "Zoe",  QStringLiteral("\u0410\u043d\u043d\u0430")};
 }
 
 void TestMailListModel::sortsOnTheShownText() {
@@ -260,23 +268,27 @@ void TestMailListModel::sortsOnTheShownText() {
 // A row is read through its first cell: the signs in words, then the texts.
 void TestMailListModel::rowsReadToScreenReaders() {
     TMails mails;
-    mails.push_back(makeMail({.size = 12345, .date = 45000.5,
-                              .from = "=?UTF-8?Q?J=C3=B6rg?= <j@x>", .subject = "Hello",
-                              .priority = 1, .attachment = true}));
+    mails.push_back(makeMail({.size = 12345,
+                              .date = 45000.5,
+                              .from = "=?UTF-8?Q?J=C3=B6rg?= <j@x>",
+                              .subject = "Hello",
+                              .priority = 1,
+                              .attachment = true}));
     mails.push_back(makeMail({.size = 10, .from = "a@b", .subject = "Plain"}));
     TMailListModel model;
     model.setMails(&mails);
     const QString first = model.index(0, 0).data(Qt::AccessibleTextRole).toString();
-    QCOMPARE(first, QStringLiteral("Urgent, Attachment, Size 12 K, Date ") +
-                        mailDateText(45000.5) + QStringLiteral(", From J\u00f6rg, Subject Hello"));
+    QCOMPARE(first, QStringLiteral("Urgent, Attachment, Size 12 K, Date ") + mailDateText(45000.5) +
+                        QStringLiteral(", From J\u00f6rg, Subject Hello"));
     QVERIFY(!model.index(1, 0).data(Qt::AccessibleTextRole).toString().contains("Urgent"));
     QCOMPARE(model.index(1, TMailListModel::AttachColumn).data(Qt::AccessibleTextRole).toString(),
              QString("No attachment"));
-    QCOMPARE(model.headerData(TMailListModel::PriorityColumn, Qt::Horizontal,
-                              Qt::AccessibleTextRole).toString(),
-             QString("Urgent"));
-    QCOMPARE(model.headerData(TMailListModel::AttachColumn, Qt::Horizontal,
-                              Qt::AccessibleTextRole).toString(),
+    QCOMPARE(
+        model.headerData(TMailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+            .toString(),
+        QString("Urgent"));
+    QCOMPARE(model.headerData(TMailListModel::AttachColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+                 .toString(),
              QString("Attachment"));
 }
 

@@ -14,11 +14,11 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTreeWidget>
 #include <QtMath>
 
 namespace {
@@ -151,7 +151,8 @@ void TestMailPropertyForm::fieldsShowTheRecord() {
     QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QString("bob@example.org, Carol"));
     QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QString("dave@example.org"));
     QCOMPARE(form_->findChild<QLabel*>("bccMemo")->text(), QString());
-    QVERIFY(form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText().startsWith("Hello\nthere"));
+    QVERIFY(
+        form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText().startsWith("Hello\nthere"));
     QVERIFY(form_->findChild<QPlainTextEdit*>("bodyMemo")->isReadOnly());
     QCOMPARE(form_->findChild<QPlainTextEdit*>("sourceMemo")->lineWrapMode(),
              QPlainTextEdit::NoWrap);
@@ -267,8 +268,9 @@ void TestMailPropertyForm::readableView() {
     QCOMPARE(list->isVisible(), !attachments.isEmpty());
     // The Source tab and the record keep the bytes as sent.
     QCOMPARE(mail->source, source.toStdString());
-    QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")->toPlainText().startsWith(
-        QString::fromLatin1(source.left(20)).replace("\r\n", "\n")));
+    QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
+                ->toPlainText()
+                .startsWith(QString::fromLatin1(source.left(20)).replace("\r\n", "\n")));
 }
 
 // An HTML mail whose images and tracking pixel point at a local server:
@@ -277,13 +279,19 @@ void TestMailPropertyForm::htmlLoadsNothing() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
-    const QByteArray source =
-        "Subject: offer\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
-        "<html><head><link rel=stylesheet href=\"" + base + "/s.css\"></head><body>"
-        "<p>Great <b>offer</b></p><img src=\"" + base + "/banner.png\">"
-        "<img src=\"" + base + "/pixel.gif?id=42\" width=1 height=1>"
-        "<p style=\"background:url(" + base + "/bg.png)\">Click <a href=\"" + base +
-        "/go\">here</a></p></body></html>\r\n";
+    const QByteArray source = "Subject: offer\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                              "<html><head><link rel=stylesheet href=\"" +
+                              base +
+                              "/s.css\"></head><body>"
+                              "<p>Great <b>offer</b></p><img src=\"" +
+                              base +
+                              "/banner.png\">"
+                              "<img src=\"" +
+                              base +
+                              "/pixel.gif?id=42\" width=1 height=1>"
+                              "<p style=\"background:url(" +
+                              base + "/bg.png)\">Click <a href=\"" + base +
+                              "/go\">here</a></p></body></html>\r\n";
     auto mail = makeMail({.size = int(source.size())});
     mail->source = source.toStdString();
     open(*mail);
@@ -297,8 +305,9 @@ void TestMailPropertyForm::htmlLoadsNothing() {
 // From, To, Cc and Bcc take one line: a long text ends in "…" with the whole
 // of it in the tool tip, and no scroll bar.
 void TestMailPropertyForm::longFieldsAreCutWithEllipsis() {
-    auto mail = makeMail({.from = "A very long sender name that goes on and on and on and on and on "
-                                  "and on and on and on <x@example.org>"});
+    auto mail =
+        makeMail({.from = "A very long sender name that goes on and on and on and on and on "
+                          "and on and on and on <x@example.org>"});
     parseEmailIds("one@example.org", mail->ToWhom);
     std::string all;
     for (int i = 0; i < 30; ++i) {
@@ -421,11 +430,11 @@ void TestMailPropertyForm::suggestedFileName_data() {
     QTest::newRow("plain") << QByteArray("Quarterly report") << "Quarterly report.eml";
     QTest::newRow("decoded") << QByteArray("=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=")
                              << QStringLiteral("Gr\u00fc\u00dfe.eml");
-    QTest::newRow("unsafe characters") << QByteArray("Re: a/b\\c *?\"<x>|")
-                                       << "Re a_b_c x.eml";
+    QTest::newRow("unsafe characters") << QByteArray("Re: a/b\\c *?\"<x>|") << "Re a_b_c x.eml";
     QTest::newRow("no hidden file, no trailing dots")
         << QByteArray("...hidden. . ") << "hidden.eml";
-    QTest::newRow("control and bidi characters") << QByteArray("a\tb\x1b\xE2\x80\xAE" "c")
+    QTest::newRow("control and bidi characters") << QByteArray("a\tb\x1b\xE2\x80\xAE"
+                                                               "c")
                                                  << "a b_c.eml";
     QTest::newRow("empty") << QByteArray() << "mail.eml";
     QTest::newRow("only unsafe") << QByteArray("///") << "mail.eml";
