@@ -10,7 +10,7 @@ void ensureGMime() {
     (void)initialised;
 }
 
-GMimeParserOptions* headerOptions() {
+GMimeParserOptions* parserOptions() {
     static GMimeParserOptions* const options = [] {
         ensureGMime();
         GMimeParserOptions* o = g_mime_parser_options_new();

@@ -9,9 +9,9 @@ namespace mime_detail {
 // Initialises GMime once; every entry point calls it first.
 void ensureGMime();
 
-// Header decoding options: unencoded 8-bit text is read as UTF-8 when it is
-// valid UTF-8, else as Windows-1252.
-GMimeParserOptions* headerOptions();
+// Parser options: unencoded 8-bit text in headers and names (GMime's own
+// decoding) is read as UTF-8 when it is valid UTF-8, else as Windows-1252.
+GMimeParserOptions* parserOptions();
 
 struct GObjectUnref {
     void operator()(void* object) const {
@@ -24,6 +24,6 @@ template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 struct GFree {
     void operator()(void* p) const { g_free(p); }
 };
-using GString_ = std::unique_ptr<char, GFree>;
+using GCharPtr = std::unique_ptr<char, GFree>;
 
 } // namespace mime_detail

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
+using mime_detail::GCharPtr;
 using mime_detail::GObjectPtr;
-using mime_detail::GString_;
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string mimeTypeOf(GMimeObject* object) {
     GMimeContentType* type = g_mime_object_get_content_type(object);
     if (!type)
         return "application/octet-stream";
-    GString_ text(g_mime_content_type_get_mime_type(type));
+    GCharPtr text(g_mime_content_type_get_mime_type(type));
     return lowerAscii(text.get());
 }
 
@@ -255,7 +255,7 @@ TReadableMail buildReadableMail(std::string_view source, bool complete) {
     GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
     GObjectPtr<GMimeMessage> message(
-        g_mime_parser_construct_message(parser.get(), mime_detail::headerOptions()));
+        g_mime_parser_construct_message(parser.get(), mime_detail::parserOptions()));
     Builder builder(result);
     if (message)
         builder.addObject(g_mime_message_get_mime_part(message.get()), 0);
