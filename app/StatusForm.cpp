@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -174,8 +175,29 @@ void TStatusForm::setVisible(bool visible) {
         create();
         if (QWindow* own = windowHandle())
             own->setTransientParent(modal != nullptr ? modal->window()->windowHandle() : nullptr);
+        centreOn(modal != nullptr ? modal->window() : mainForm);
     }
     QDialog::setVisible(visible);
+}
+
+// Opens where the user is looking: over the wizard, or over the mail list
+// while the wizard hides behind it.
+void TStatusForm::centreOn(const QWidget* window) {
+    if (window == nullptr || !window->isVisible())
+        return;
+    const QRect anchor = window->frameGeometry();
+    QSize own = frameGeometry().size();
+    if (!testAttribute(Qt::WA_WState_Created) || own.isEmpty())
+        own = size();
+    QPoint topLeft = anchor.center() - QPoint(own.width() / 2, own.height() / 2);
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(
+            qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() - own.width())));
+        topLeft.setY(
+            qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() - own.height())));
+    }
+    move(topLeft);
 }
 
 void TStatusForm::showEvent(QShowEvent* event) {

@@ -49,6 +49,7 @@ protected:
 
 private:
     void postAbortRequest();
+    void centreOn(const QWidget* window);
 
     QPointer<QObject> abortTarget_;
     QElapsedTimer lastProgress_;

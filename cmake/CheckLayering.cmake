@@ -1,5 +1,5 @@
-# Only the windows and the message-box helpers may link QtWidgets; mail/ links no Qt.
-foreach(lib velmora_mail velmora_util velmora_settings velmora_net)
+# Only the windows and the message-box helpers may link QtWidgets; mail/ and mime/ link no Qt.
+foreach(lib velmora_mail velmora_mime velmora_util velmora_settings velmora_net)
   if(TARGET ${lib})
     get_target_property(links ${lib} LINK_LIBRARIES)
     if(links)
@@ -7,7 +7,7 @@ foreach(lib velmora_mail velmora_util velmora_settings velmora_net)
         if(l MATCHES "Widgets|Gui")
           message(FATAL_ERROR "${lib} must not link ${l}")
         endif()
-        if(lib STREQUAL "velmora_mail" AND l MATCHES "Qt")
+        if(lib MATCHES "velmora_mail|velmora_mime" AND l MATCHES "Qt")
           message(FATAL_ERROR "velmora_mail must not link Qt (${l})")
         endif()
       endforeach()

@@ -2,7 +2,6 @@
 
 #include "mail/DateTime.h"
 #include "mail/GroupedNumber.h"
-#include "mail/MailSort.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 #include "ui/HelpContext.h"
@@ -39,11 +38,6 @@ constexpr int initialColumnWidths[TMailListModel::columnCountValue] = {14, 14, 4
 constexpr int signColumnWidth = 14;
 constexpr int minimumColumnWidth = 40;
 constexpr int maximumColumnWidth = 10000;
-
-using TMailSort = void (*)(TMails&, int);
-constexpr TMailSort columnSorts[TMailListModel::columnCountValue] = {
-    sortMailsByPriority, sortMailsByAttachment, sortMailsBySize,
-    sortMailsByDate,     sortMailsByFrom,       sortMailsBySubject};
 
 // The first widths: the classic pixel widths, or wider where the desktop's
 // font needs more room for a size or a date, so no row starts out cut.
@@ -124,6 +118,16 @@ void TmailListForm::FormCreate() {
     HeaderControl1->setMinimumSectionSize(0);
     HeaderControl1->setMaximumSectionSize(maximumColumnWidth);
     HeaderControl1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    HeaderControl1->setSortIndicatorShown(true);
+    HeaderControl1->setSortIndicator(-1, Qt::AscendingOrder);
+    HeaderControl1->setAccessibleName(QStringLiteral("Columns"));
+    // A header on its own exposes no sections to screen readers; it says them.
+    QStringList columnNames;
+    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+        columnNames << model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+    HeaderControl1->setAccessibleDescription(
+        columnNames.join(QStringLiteral(", ")) +
+        QStringLiteral(". Click a column to sort by it, again for the other direction."));
     const auto widths = firstColumnWidths(QFontMetrics(font()));
     for (int c = 0; c < TMailListModel::columnCountValue; ++c)
         HeaderControl1->resizeSection(c, widths[static_cast<size_t>(c)]);
@@ -132,6 +136,9 @@ void TmailListForm::FormCreate() {
 
     ListBox1 = new TMailListView(listFrame_);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("Mails"));
+    ListBox1->setAccessibleDescription(
+        QStringLiteral("Selected mails are marked for deletion. Enter opens the viewer."));
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setModel(model_);
     ListBox1->setModelColumn(0);
@@ -228,6 +235,7 @@ void TmailListForm::FormCreate() {
     connect(ListBox1, &TMailListView::buttonPressed, this, &TmailListForm::ListBox1MouseDown);
     connect(ListBox1, &TMailListView::keyReleased, this, &TmailListForm::ListBox1KeyUp);
     connect(ListBox1, &TMailListView::rowDoubleClicked, this, &TmailListForm::ListBox1DblClick);
+    connect(ListBox1, &TMailListView::rowActivated, this, &TmailListForm::ListBox1Enter);
     connect(NextButton, &QPushButton::clicked, this, &TmailListForm::NextButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TmailListForm::CancelButtonClick);
     connect(helpbutton, &QPushButton::clicked, this, &TmailListForm::helpbuttonClick);
@@ -259,10 +267,16 @@ QAction* TmailListForm::addCommand(const char* name, const QString& text,
 
 void TmailListForm::setMailList(TMails& mails) {
     mails_ = &mails;
-    model_->setMails(&mails);
-    std::vector<char> flags(mails.size());
-    for (size_t i = 0; i < mails.size(); ++i)
-        flags[i] = mails[i]->markedForDeletion ? 1 : 0;
+    showRows();
+    // A new list is in the server's order, not sorted by any column.
+    HeaderControl1->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TmailListForm::showRows() {
+    model_->setMails(mails_);
+    std::vector<char> flags(mails_ ? mails_->size() : 0);
+    for (size_t i = 0; i < flags.size(); ++i)
+        flags[i] = (*mails_)[i]->markedForDeletion ? 1 : 0;
     setMarks(flags);
 }
 
@@ -341,23 +355,23 @@ void TmailListForm::setSelectionMode(bool extended) {
 }
 
 void TmailListForm::HeaderControl1SectionClick(int section) {
-    const int column =
-        TMailListModel::columnOfCaption(model_->headerData(section, Qt::Horizontal).toString());
-    if (column < 0 || !mails_)
+    const int column = section;
+    if (column < 0 || column >= TMailListModel::columnCountValue || !mails_)
         return;
     getMailList();
-    columnSorts[column](*mails_, sortAscending[static_cast<size_t>(column)] ? 1 : -1);
-    sortAscending[static_cast<size_t>(column)] = !sortAscending[static_cast<size_t>(column)];
-    setMailList(*mails_);
+    const bool ascending = sortAscending[static_cast<size_t>(column)];
+    model_->sortMails(*mails_, column, ascending ? 1 : -1);
+    sortAscending[static_cast<size_t>(column)] = !ascending;
+    showRows();
+    // The arrow shows the order the rows are in now.
+    HeaderControl1->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     ListBox1->viewport()->update();
 }
 
 void TmailListForm::HeaderControl1SectionResize(int section, int, int newSize) {
     if (!applyingLayout_) {
-        const int column =
-            TMailListModel::columnOfCaption(model_->headerData(section, Qt::Horizontal).toString());
         int wanted = newSize;
-        if (column == TMailListModel::PriorityColumn || column == TMailListModel::AttachColumn)
+        if (TMailListModel::isSignColumn(section))
             wanted = signColumnWidth;
         else if (newSize < minimumColumnWidth)
             wanted = minimumColumnWidth;
@@ -404,11 +418,17 @@ void TmailListForm::ListBox1DblClick(int row, bool markAfterFirstClick) {
     showMailProperties(*mail, mail->subject);
 }
 
+void TmailListForm::ListBox1Enter(int row) {
+    if (TMail* mail = model_->mailAt(row))
+        showMailProperties(*mail, mail->subject);
+}
+
 void TmailListForm::showMailProperties(TMail& mail, const std::string& caption) {
     QPointer<TmailPropertyForm> viewer = new TmailPropertyForm(this);
     viewer->setMail(mail);
-    viewer->setWindowTitle(plainDisplayLine(caption));
-    viewer->adjustScrollBars();
+    // A mail without a subject keeps the viewer's own title.
+    if (!caption.empty())
+        viewer->setWindowTitle(plainDisplayLine(caption));
     viewer->exec();
     // The viewer deletes itself on closing; this covers a viewer that was
     // only hidden.
@@ -538,6 +558,7 @@ void TmailListForm::loadLayout() {
     TRegistry registry;
     if (!registry.keyExists(mailListKeyPath))
         return;
+    layoutLoaded_ = true;
     applyingLayout_ = true;
     try {
         if (registry.openKey(mailListKeyPath, false)) {
@@ -581,12 +602,30 @@ void TmailListForm::showEvent(QShowEvent* event) {
         shownBefore_ = true;
         if (QScreen* s = screen()) {
             const QRect area = s->availableGeometry();
+            if (!layoutLoaded_)
+                widenToShowEveryColumn(area.width());
             const QSize outer = frameGeometry().size();
             move(area.x() + (area.width() - outer.width()) / 2,
                  area.y() + (area.height() - outer.height()) / 2);
         }
     }
     ListBox1->setFocus();
+}
+
+// The first window, before any layout was stored, is wide enough for all
+// columns without a horizontal scroll bar, as far as the screen allows.
+void TmailListForm::widenToShowEveryColumn(int screenWidth) {
+    const int frame = frameGeometry().width() - geometry().width();
+    const int scrollBar =
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) +
+        style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, ListBox1);
+    const int around = width() - ListBox1->viewport()->width();
+    const int wanted = HeaderControl1->length() + around +
+                       (ListBox1->verticalScrollBar()->isVisible() ? 0 : scrollBar) + 2;
+    const int room = screenWidth - frame;
+    const int target = qMin(wanted, room);
+    if (target > width())
+        resize(target, height());
 }
 
 void TmailListForm::resizeEvent(QResizeEvent* event) {

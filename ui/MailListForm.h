@@ -87,10 +87,14 @@ private slots:
     void ListBox1MouseDown();
     void ListBox1KeyUp();
     void ListBox1DblClick(int row, bool markAfterFirstClick);
+    void ListBox1Enter(int row);
 
 private:
     void FormCreate();
     void FormResize();
+    // Rows from the mail list, marked as the mails' flags say.
+    void showRows();
+    void widenToShowEveryColumn(int screenWidth);
     QAction* addCommand(const char* name, const QString& text, void (TmailListForm::*slot)());
     void setSelectionMode(bool extended);
     void fetchThenShow(bool wholeMail);
@@ -119,6 +123,7 @@ private:
     QAction* ExtendedSelect1 = nullptr;
 
     bool shownBefore_ = false;
+    bool layoutLoaded_ = false;
     bool applyingLayout_ = false;
     // While the context menu is open its command waits until the row's mark
     // has been given back.

@@ -8,10 +8,8 @@
 TMailListHeader::TMailListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
 void TMailListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    const QString caption =
-        model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
-    const int column = TMailListModel::columnOfCaption(caption);
-    if (column != TMailListModel::PriorityColumn && column != TMailListModel::AttachColumn) {
+    const int column = logicalIndex;
+    if (!TMailListModel::isSignColumn(column)) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
     }

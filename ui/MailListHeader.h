@@ -2,8 +2,8 @@
 
 #include <QHeaderView>
 
-// The column header of the mail list: the "PRIORITY" and "ATTACH" sections
-// show their sign instead of the caption.
+// The column header of the mail list: the two sign columns (by index) show
+// their sign instead of the caption.
 class TMailListHeader : public QHeaderView {
     Q_OBJECT
 public:

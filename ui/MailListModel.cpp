@@ -1,10 +1,16 @@
 #include "ui/MailListModel.h"
 
 #include "mail/EmailId.h"
+#include "mail/MailSort.h"
 #include "ui/MailTexts.h"
 #include "util/DisplayText.h"
 
+#include <QCollator>
+
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <numeric>
 
 namespace {
 
@@ -84,6 +90,17 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
         }
         }
     }
+    if (role == Qt::AccessibleTextRole) {
+        // The list reads a row through its first cell.
+        switch (index.column()) {
+        case PriorityColumn:
+            return rowAccessibleText(*mail);
+        case AttachColumn:
+            return mail->hasAttachment ? tr("Attachment") : tr("No attachment");
+        default:
+            return data(index, Qt::DisplayRole);
+        }
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
@@ -94,11 +111,13 @@ QVariant TMailListModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
         return caption(section);
-    if (role == Qt::ToolTipRole) {
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
         if (section == PriorityColumn)
             return tr("Urgent");
         if (section == AttachColumn)
             return tr("Attachment");
+        if (role == Qt::AccessibleTextRole)
+            return caption(section);
     }
     return {};
 }
@@ -107,6 +126,64 @@ Qt::ItemFlags TMailListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+QString TMailListModel::rowAccessibleText(const TMail& mail) const {
+    QStringList parts;
+    if (mail.priority == 1)
+        parts << tr("Urgent");
+    if (mail.hasAttachment)
+        parts << tr("Attachment");
+    parts << caption(SizeColumn) + QLatin1Char(' ') + sizeText(mail.size);
+    parts << caption(DateColumn) + QLatin1Char(' ') + mailDateText(mail.date);
+    parts << caption(FromColumn) + QLatin1Char(' ') + plainDisplayLine(emailIdsToText(mail.from));
+    parts << caption(SubjectColumn) + QLatin1Char(' ') + plainDisplayLine(mail.subject);
+    return parts.join(QStringLiteral(", "));
+}
+
+void TMailListModel::sortByShownText(TMails& mails, int column, int direction) {
+    const bool byFrom = column == FromColumn;
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One collation key per mail; comparing two keys is then a byte compare.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(mails.size());
+    for (const std::unique_ptr<TMail>& mail : mails)
+        keys.push_back(collator.sortKey(
+            plainDisplayLine(byFrom ? emailIdsToText(mail->from) : mail->subject)));
+    std::vector<std::uint32_t> order(mails.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return keys[a].compare(keys[b]) * direction < 0;
+    });
+    TMails sorted;
+    sorted.reserve(mails.size());
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(mails[i]));
+    mails.swap(sorted);
+}
+
+void TMailListModel::sortMails(TMails& mails, int column, int direction) {
+    switch (column) {
+    case PriorityColumn:
+        sortMailsByPriority(mails, direction);
+        break;
+    case AttachColumn:
+        sortMailsByAttachment(mails, direction);
+        break;
+    case SizeColumn:
+        sortMailsBySize(mails, direction);
+        break;
+    case DateColumn:
+        sortMailsByDate(mails, direction);
+        break;
+    case FromColumn:
+    case SubjectColumn:
+        sortByShownText(mails, column, direction);
+        break;
+    default:
+        break;
+    }
 }
 
 void TMailListModel::refreshAll() {

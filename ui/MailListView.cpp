@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -70,6 +71,19 @@ void TMailListView::mouseReleaseEvent(QMouseEvent* event) {
         doubleClickRow_ = -1;
         emit rowDoubleClicked(row, markAfterFirstClick_);
     }
+}
+
+void TMailListView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Opens the viewer and changes no mark; nor does it reach the
+        // window, where it would press a button.
+        event->accept();
+        if (currentIndex().isValid())
+            emit rowActivated(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void TMailListView::keyReleaseEvent(QKeyEvent* event) {

@@ -27,11 +27,14 @@ signals:
     // A left double click on a row; markAfterFirstClick is that row's mark as
     // the first click of the pair left it.
     void rowDoubleClicked(int row, bool markAfterFirstClick);
+    // Enter or Return on the current row.
+    void rowActivated(int row);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;

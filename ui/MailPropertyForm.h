@@ -8,11 +8,14 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
 class QWidget;
 class TMail;
+struct TReadableMail;
 
-// "Mail Properties": one mail's header fields, body and raw text, with saving
-// of the raw text. Every close destroys the window.
+// "Mail Properties": one mail's header fields, its readable text and
+// attachments, and its raw text, with saving of the raw text. Every close
+// destroys the window; its size is remembered for the next one.
 class TmailPropertyForm : public QDialog {
     Q_OBJECT
 public:
@@ -24,13 +27,17 @@ public:
     // Fills every field from the mail; the record is not owned and must live
     // while the window is open.
     void setMail(TMail& mail);
-    // Gives the recipient fields a vertical scroll bar when their text wraps.
-    void adjustScrollBars();
 
     // The text a memo shows for a body or raw text: cut at the limit (with a
     // closing line telling so), control characters made harmless.
     static QString memoText(const std::string& text, bool isSource);
     static QString saveFilter();
+    // A file name made from the (untrusted) subject: decoded, with anything
+    // a file system or a desktop would trip on replaced, ending in ".eml".
+    static QString suggestedFileName(const std::string& subject);
+    // The General tab's text for a mail: its readable text and what the
+    // preview leaves out.
+    static QString readableText(const TMail& mail, TReadableMail* details = nullptr);
 
 public slots:
     void closeButtonClick();
@@ -39,12 +46,14 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void FormCreate();
-    QPlainTextEdit* makeLineMemo(const char* name);
     QPlainTextEdit* makeTextMemo(const char* name);
+    void showAttachments(const TReadableMail& readable);
+    void loadSize();
+    void saveSize();
     // Writes the mail's whole raw text; false (after telling the user) on failure.
     bool saveSource(const std::string& path);
 
@@ -54,14 +63,16 @@ private:
     QWidget* TabSheet2 = nullptr;
     QLabel* fromLabel = nullptr;
     QLabel* DateLabel = nullptr;
-    QPlainTextEdit* ToMemo = nullptr;
-    QPlainTextEdit* ccMemo = nullptr;
-    QPlainTextEdit* bccMemo = nullptr;
+    QLabel* ToMemo = nullptr;
+    QLabel* ccMemo = nullptr;
+    QLabel* bccMemo = nullptr;
     QLabel* subjectLabel = nullptr;
     QLabel* sizeLabel = nullptr;
     QLabel* urgentLabel = nullptr;
     QLabel* AttachImage = nullptr;
     QPlainTextEdit* bodyMemo = nullptr;
+    QLabel* attachmentsLabel = nullptr;
+    QTreeWidget* attachmentList = nullptr;
     QPlainTextEdit* sourceMemo = nullptr;
     QPushButton* saveAsButton = nullptr;
     QPushButton* closeButton = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/MailTexts.h"
 
 #include "mail/DateTime.h"
-#include "mail/EncodedWords.h"
+#include "mime/HeaderText.h"
 #include "util/DisplayText.h"
 
 #include <QDate>
@@ -84,7 +84,7 @@ QString plainDisplayLine(const std::string& bytes) {
         raw = raw.substr(0, characterCut(raw, maxRaw));
         shortened = true;
     }
-    std::string text = decodeEncodedWords(raw);
+    std::string text = decodeHeaderText(raw);
     if (text.size() > maxChars) {
         text.resize(characterCut(text, maxChars));
         shortened = true;

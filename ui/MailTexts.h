@@ -16,7 +16,8 @@ QString mailDateText(double date, const QLocale& locale);
 // content, so untrusted text is escaped into a rich text that says itself.
 QString plainToolTip(const QString& text);
 
-// One line of untrusted header text for a list cell or label: encoded words
-// decoded, plain, control and bidirectional characters defused, and no longer
-// than any column can show, so an oversized header cannot slow every repaint.
+// One line of untrusted header text for a list cell or label: decoded as
+// decodeHeaderText does (encoded words, any charset), plain, control and bidirectional characters
+// defused, and no longer than any column can show, so an oversized header cannot slow every
+// repaint.
 QString plainDisplayLine(const std::string& bytes);

@@ -1,6 +1,6 @@
 // Parser throughput on a generated corpus of realistic headers, and the
 // hostile shapes whose cost must grow linearly with their length.
-#include "mail/EncodedWords.h"
+#include "mime/HeaderText.h"
 #include "mail/HeaderParser.h"
 #include "mail/Tokenizer.h"
 
@@ -89,7 +89,7 @@ void BM_tokenize(benchmark::State& state) {
 BENCHMARK(BM_tokenize)->Unit(benchmark::kMillisecond);
 
 // The display texts of the list: subjects and senders, many with encoded words.
-void BM_decodeEncodedWords(benchmark::State& state) {
+void BM_decodeHeaderText(benchmark::State& state) {
     std::vector<std::string> texts;
     std::size_t bytes = 0;
     for (const std::string& text : corpus()) {
@@ -101,13 +101,13 @@ void BM_decodeEncodedWords(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const std::string& text : texts) {
-            std::string decoded = decodeEncodedWords(text);
+            std::string decoded = decodeHeaderText(text);
             benchmark::DoNotOptimize(decoded.data());
         }
     }
     setRates(state, bytes, corpus().size());
 }
-BENCHMARK(BM_decodeEncodedWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_decodeHeaderText)->Unit(benchmark::kMillisecond);
 
 std::string repeated(std::string_view piece, std::int64_t count) {
     std::string text;
@@ -158,14 +158,14 @@ void BM_priorityOfTinyTokens(benchmark::State& state) {
 void BM_encodedWordsBroken(benchmark::State& state) {
     const std::string text = repeated("=?a?q?=?", state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(decodeEncodedWords(text).data());
+        benchmark::DoNotOptimize(decodeHeaderText(text).data());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.SetComplexityN(state.range(0));
 }
 void BM_encodedWordsAdjacent(benchmark::State& state) {
     const std::string text = repeated("=?UTF-8?Q?=C3=A9?= ", state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(decodeEncodedWords(text).data());
+        benchmark::DoNotOptimize(decodeHeaderText(text).data());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.SetComplexityN(state.range(0));
 }

@@ -51,6 +51,7 @@ private slots:
     void cancelPostsAbortRequest_data();
     void cancelPostsAbortRequest();
     void cancelWorksOverModalWindow();
+    void opensCentredOnTheWindowBelow();
     void progressShowsLastPositionAndHidesWithWindow();
     void wholeTextFits_data();
     void wholeTextFits();
@@ -141,6 +142,30 @@ void StatusFormTest::cancelWorksOverModalWindow() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowHandle()->transientParent(), nullptr);
+}
+
+void StatusFormTest::opensCentredOnTheWindowBelow() {
+    QDialog below;
+    below.setWindowModality(Qt::ApplicationModal);
+    below.setGeometry(60, 80, 600, 420);
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    AbortCounter wizard;
+    TStatusForm form;
+    form.setAbortTarget(&wizard);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint offset = form.frameGeometry().center() - below.frameGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 12 && qAbs(offset.y()) <= 12,
+             qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+    // Shown again after the window below has moved, it follows it.
+    form.hide();
+    below.move(150, 120);
+    QTRY_COMPARE(below.pos(), QPoint(150, 120));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint again = form.frameGeometry().center() - below.frameGeometry().center();
+    QVERIFY(qAbs(again.x()) <= 12 && qAbs(again.y()) <= 12);
 }
 
 void StatusFormTest::progressShowsLastPositionAndHidesWithWindow() {

@@ -11,6 +11,7 @@
 #include "ui/MailListView.h"
 #include "ui/MailTexts.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +79,8 @@ private:
     bool fetched(TMail& mail) {
         windowEnabledDuringFetch = window->isEnabled();
         mail.body = "fetched body";
+        mail.source = "Subject: fetched\r\n\r\nfetched body";
+        mail.size = int(mail.source.size());
         return result;
     }
 };
@@ -101,6 +105,9 @@ private slots:
     void urgentSignIsDrawnInWholePixels();
     void marksTravelBetweenFlagsAndRows();
     void headerClicksSortWithPerColumnDirection();
+    void sortArrowShowsTheOrder();
+    void enterOpensViewerOnCurrentRow();
+    void screenReaderReadsRows();
     void marksStayWithTheirMailsThroughSorts_data();
     void marksStayWithTheirMailsThroughSorts();
 
@@ -180,8 +187,16 @@ QString TestMailListForm::descText() const {
 void TestMailListForm::firstShowingWithoutStoredLayout() {
     form_->loadLayout();
     showForm();
-    QTRY_COMPARE(form_->frameGeometry().size(), QSize(563, 374));
+    // 374 high, and 563 wide or as wide as every column needs without a
+    // horizontal scroll bar, within the screen.
+    QTRY_COMPARE(form_->frameGeometry().height(), 374);
     const QRect area = form_->screen()->availableGeometry();
+    QVERIFY(form_->frameGeometry().width() >= 563);
+    QVERIFY(form_->frameGeometry().width() <= area.width());
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+    QVERIFY(list->viewport()->width() >=
+            form_->findChild<QHeaderView*>("HeaderControl1")->length());
     QVERIFY(qAbs(form_->frameGeometry().center().x() - area.center().x()) <= 1);
     QVERIFY(qAbs(form_->frameGeometry().center().y() - area.center().y()) <= 1);
     auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
@@ -674,6 +689,83 @@ void TestMailListForm::extendedSelectFromContextMenu() {
         QCOMPARE(form_->isExtendedSelect(), extended);
         QCOMPARE(form_->findChild<QAction*>("ExtendedSelect1")->isChecked(), extended);
     }
+}
+
+void TestMailListForm::sortArrowShowsTheOrder() {
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
+    };
+    click(TMailListModel::SubjectColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SubjectColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(TMailListModel::SubjectColumn);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(TMailListModel::SizeColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SizeColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    // A new list comes in the server's order.
+    form_->setMailList(mails_);
+    QCOMPARE(header->sortIndicatorSection(), -1);
+}
+
+void TestMailListForm::enterOpensViewerOnCurrentRow() {
+    mails_[2]->subject = "third";
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(2, 0),
+                                            QItemSelectionModel::NoUpdate);
+    const bool markBefore = marked(2);
+    QString caption;
+    ModalDriver viewer([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
+    QCOMPARE(caption, QString("third"));
+    QCOMPARE(marked(2), markBefore);
+    // A mail without a subject: the viewer keeps its own title.
+    mails_[2]->subject.clear();
+    ModalDriver untitled([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY2(untitled.ok(), qPrintable(untitled.failure()));
+    QCOMPARE(caption, QString("Mail Properties"));
+    QVERIFY(form_->isVisible());
+}
+
+void TestMailListForm::screenReaderReadsRows() {
+    mails_[1]->subject = "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=";
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QString("Mails"));
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    QAccessibleInterface* cell = table->cellAt(1, 0);
+    QVERIFY(cell);
+    const QString row = cell->text(QAccessible::Name);
+    QVERIFY2(row.contains(QStringLiteral("Subject Gr\u00fc\u00dfe")), qPrintable(row));
+    QVERIFY2(row.contains(QStringLiteral("Size ")), qPrintable(row));
+    // The header names its columns, the two signs among them, in words.
+    QAccessibleInterface* header =
+        QAccessible::queryAccessibleInterface(form_->findChild<QHeaderView*>("HeaderControl1"));
+    QVERIFY(header);
+    QCOMPARE(header->text(QAccessible::Name), QString("Columns"));
+    QCOMPARE(header->text(QAccessible::Description),
+             QString("Urgent, Attachment, Size, Date, From, Subject. Click a column to sort "
+                     "by it, again for the other direction."));
 }
 
 void TestMailListForm::previewShowsViewerCaptionedWithSubject() {

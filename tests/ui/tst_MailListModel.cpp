@@ -19,6 +19,9 @@ private slots:
     void mailTextIsPlainAndDefused();
     void oversizedHeaderIsShortened();
     void encodedWordsShownDecoded();
+    void sortsOnTheShownText_data();
+    void sortsOnTheShownText();
+    void rowsReadToScreenReaders();
     void dateText_data();
     void dateText();
     void followsTheListInPlace();
@@ -142,7 +145,8 @@ void TestMailListModel::encodedWordsShownDecoded() {
     const std::string subject = "Re: =?ISO-8859-1?Q?Gr=FC=DFe?= =?UTF-8?B?IGF1cyBLw7Zsbg==?=";
     TMails mails;
     mails.push_back(makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>", .subject = subject}));
-    mails.push_back(makeMail({.from = "=?KOI8-R?Q?x?= <k@x.de>", .subject = "=?UTF-8?Q?=C3?="}));
+    mails.push_back(
+        makeMail({.from = "=?KOI8-R?B?8NLJ18XU?= <k@x.ru>", .subject = "=?UTF-8?Q?=C3?="}));
     TMailListModel model;
     model.setMails(&mails);
     QCOMPARE(model.index(0, TMailListModel::FromColumn).data().toString(),
@@ -153,11 +157,10 @@ void TestMailListModel::encodedWordsShownDecoded() {
                 .data(Qt::ToolTipRole)
                 .toString()
                 .contains(shown.toHtmlEscaped()));
-    // Words that cannot be decoded are shown as sent.
+    // Any charset iconv knows; a broken word shows a replacement character.
     QCOMPARE(model.index(1, TMailListModel::FromColumn).data().toString(),
-             QString("=?KOI8-R?Q?x?="));
-    QCOMPARE(model.index(1, TMailListModel::SubjectColumn).data().toString(),
-             QString("=?UTF-8?Q?=C3?="));
+             QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
+    QVERIFY(!model.index(1, TMailListModel::SubjectColumn).data().toString().isEmpty());
     // The record keeps the server's bytes.
     QCOMPARE(mails[0]->subject, subject);
 }
@@ -193,6 +196,100 @@ void TestMailListModel::followsTheListInPlace() {
     QCOMPARE(model.mailAt(1), mails[1].get());
     QCOMPARE(model.mailAt(2), nullptr);
     QCOMPARE(model.mailAt(-1), nullptr);
+}
+
+// From and Subject sort on what the list shows, case-insensitively in the
+// user's language: an encoded "J\u00f6rg" goes with "J\u00f6rg", not with "=".
+void TestMailListModel::sortsOnTheShownText_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("raw");
+    QTest::addColumn<QStringList>("ascending"); // as shown
+    const QStringList subjects = {
+        "Zed", "=?UTF-8?Q?J=C3=B6rg?=", "=Equals", "anna", "J\xC3\xB6rg raw", "jorg", "Bob"};
+    QTest::newRow("subject") << int(TMailListModel::SubjectColumn) << subjects
+                             << QStringList{"=Equals",
+                                            "anna",
+                                            "Bob",
+                                            "jorg",
+                                            QStringLiteral("J\u00f6rg"),
+                                            QStringLiteral("J\u00f6rg raw"),
+                                            "Zed"};
+    QTest::newRow("from") << int(TMailListModel::FromColumn)
+                          << QStringList{"Zoe <z@x>",
+                                         "=?ISO-8859-1?Q?=C9mile?= <e@x>",
+                                         "\"=?UTF-8?Q?J=C3=B6rg?=\" <j@x>",
+                                         "adam <a@x>",
+                                         "Eve <v@x>",
+                                         "=?UTF-8?B?0JDQvdC90LA=?= <r@x>"}
+                          << QStringList{"adam", QStringLiteral("\u00c9mile"),
+                                         "Eve",  QStringLiteral("J\u00f6rg"),
+                                         "Zoe",  QStringLiteral("\u0410\u043d\u043d\u0430")};
+}
+
+void TestMailListModel::sortsOnTheShownText() {
+    QFETCH(int, column);
+    QFETCH(QStringList, raw);
+    QFETCH(QStringList, ascending);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMails mails;
+    for (const QString& text : raw) {
+        const std::string bytes = QString(text).toLatin1().toStdString();
+        mails.push_back(column == TMailListModel::FromColumn ? makeMail({.from = bytes})
+                                                             : makeMail({.subject = bytes}));
+    }
+    TMailListModel model;
+    model.setMails(&mails);
+    const auto shown = [&] {
+        model.setMails(&mails);
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r)
+            texts << model.index(r, column).data().toString();
+        return texts;
+    };
+    model.sortMails(mails, column, 1);
+    QCOMPARE(shown(), ascending);
+    model.sortMails(mails, column, -1);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(shown(), descending);
+    TMail& last = *mails.back();
+    if (column == TMailListModel::FromColumn) {
+        last.from.clear();
+        parseEmailIds("=?UTF-8?Q?=C3=81aron?= <a@x>", last.from);
+    } else {
+        last.subject = "=?UTF-8?Q?=C3=81aron?=";
+    }
+    model.sortMails(mails, column, 1);
+    QCOMPARE(shown().first(), QStringLiteral("\u00c1aron"));
+    QLocale::setDefault(before);
+}
+
+// A row is read through its first cell: the signs in words, then the texts.
+void TestMailListModel::rowsReadToScreenReaders() {
+    TMails mails;
+    mails.push_back(makeMail({.size = 12345,
+                              .date = 45000.5,
+                              .from = "=?UTF-8?Q?J=C3=B6rg?= <j@x>",
+                              .subject = "Hello",
+                              .priority = 1,
+                              .attachment = true}));
+    mails.push_back(makeMail({.size = 10, .from = "a@b", .subject = "Plain"}));
+    TMailListModel model;
+    model.setMails(&mails);
+    const QString first = model.index(0, 0).data(Qt::AccessibleTextRole).toString();
+    QCOMPARE(first, QStringLiteral("Urgent, Attachment, Size 12 K, Date ") + mailDateText(45000.5) +
+                        QStringLiteral(", From J\u00f6rg, Subject Hello"));
+    QVERIFY(!model.index(1, 0).data(Qt::AccessibleTextRole).toString().contains("Urgent"));
+    QCOMPARE(model.index(1, TMailListModel::AttachColumn).data(Qt::AccessibleTextRole).toString(),
+             QString("No attachment"));
+    QCOMPARE(
+        model.headerData(TMailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+            .toString(),
+        QString("Urgent"));
+    QCOMPARE(model.headerData(TMailListModel::AttachColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+                 .toString(),
+             QString("Attachment"));
 }
 
 QTEST_MAIN(TestMailListModel)

@@ -1,3 +1,4 @@
+#include "settings/ConfigDir.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/ui/MailSamples.h"
 #include "ui/HelpContext.h"
@@ -11,11 +12,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTreeWidget>
 #include <QtMath>
 
 namespace {
@@ -56,8 +59,12 @@ private slots:
     void untrustedTextStaysPlain();
     void longTextsAreShortenedVisibly();
     void encodedWordsShownDecoded();
-    void recipientScrollBarOnlyWhenWrapping();
-    void recipientMemosShowOneLineOnThePage();
+    void readableView_data();
+    void readableView();
+    void htmlLoadsNothing();
+    void longFieldsAreCutWithEllipsis();
+    void recipientFieldsShowOneLineOnThePage();
+    void resizableAndRemembersItsSize();
     void escapeClosesOnEitherTab_data();
     void escapeClosesOnEitherTab();
     void closeButtonDestroysTheWindow();
@@ -65,6 +72,8 @@ private slots:
 
     void saveWritesTheWholeSource();
     void saveOffersTheTwoFileTypes();
+    void suggestedFileName_data();
+    void suggestedFileName();
     void saveOverAnExistingFileAsksFirst_data();
     void saveOverAnExistingFileAsksFirst();
     void saveAddsTheDefaultExtension();
@@ -81,12 +90,14 @@ private:
 
 void TestMailPropertyForm::init() {
     dir_ = std::make_unique<QTemporaryDir>();
+    setConfigDir(dir_->path());
     prompter_ = std::make_unique<ScriptedPrompter>();
 }
 
 void TestMailPropertyForm::cleanup() {
     delete form_.data();
     prompter_.reset();
+    setConfigDir(QString());
     dir_.reset();
 }
 
@@ -95,7 +106,6 @@ TmailPropertyForm* TestMailPropertyForm::open(TMail& mail) {
     form_->setMail(mail);
     form_->setWindowTitle(QString::fromStdString(mail.subject));
     form_->show();
-    form_->adjustScrollBars();
     return form_;
 }
 
@@ -138,24 +148,26 @@ void TestMailPropertyForm::fieldsShowTheRecord() {
     QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QString("Doe, Jane"));
     QCOMPARE(form_->findChild<QLabel*>("DateLabel")->text(), mailDateText(45000.5));
     QCOMPARE(form_->findChild<QLabel*>("subjectLabel")->text(), QString("Quarterly report"));
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("ToMemo")->toPlainText(),
-             QString("bob@example.org, Carol"));
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("ccMemo")->toPlainText(),
-             QString("dave@example.org"));
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("bccMemo")->toPlainText(), QString());
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText(), QString("Hello\nthere"));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QString("bob@example.org, Carol"));
+    QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QString("dave@example.org"));
+    QCOMPARE(form_->findChild<QLabel*>("bccMemo")->text(), QString());
+    QVERIFY(
+        form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText().startsWith("Hello\nthere"));
     QVERIFY(form_->findChild<QPlainTextEdit*>("bodyMemo")->isReadOnly());
     QCOMPARE(form_->findChild<QPlainTextEdit*>("sourceMemo")->lineWrapMode(),
              QPlainTextEdit::NoWrap);
     auto* tabs = form_->findChild<QTabWidget*>("PageControl1");
-    QCOMPARE(tabs->tabText(0), QString("General"));
-    QCOMPARE(tabs->tabText(1), QString("Source"));
+    QCOMPARE(tabs->tabText(0), QString("&General"));
+    QCOMPARE(tabs->tabText(1), QString("S&ource"));
+    QCOMPARE(form_->findChild<QPushButton*>("saveAsButton")->text(), QString("&Save As ..."));
+    QCOMPARE(form_->findChild<QPushButton*>("closeButton")->text(), QString("&Close"));
 }
 
 void TestMailPropertyForm::untrustedTextStaysPlain() {
     auto mail = makeMail({.from = "\"<img src=http://evil/x.png>\" <a@b>",
                           .subject = "<b>bold</b> \xE2\x80\xAEtxt.exe \x1b[2J"});
     mail->body = "<script>x</script>\x07";
+    mail->source = "Subject: x\r\n\r\n" + mail->body;
     open(*mail);
     for (const char* name : {"fromLabel", "subjectLabel", "DateLabel", "sizeLabel", "urgentLabel"})
         QCOMPARE(form_->findChild<QLabel*>(name)->textFormat(), Qt::PlainText);
@@ -171,16 +183,17 @@ void TestMailPropertyForm::untrustedTextStaysPlain() {
 }
 
 void TestMailPropertyForm::longTextsAreShortenedVisibly() {
-    auto mail = makeMail({});
-    mail->source = std::string(70000, 'x');
-    mail->body = std::string(61440, 'y');
+    auto mail = makeMail({.size = 70000});
+    mail->source = "Subject: s\r\n\r\n" + std::string(70000 - 14, 'x');
     open(*mail);
     const QString source = form_->findChild<QPlainTextEdit*>("sourceMemo")->toPlainText();
-    QVERIFY(source.startsWith(QString(61440, 'x') + "\n"));
-    QVERIFY(!source.contains(QString(61441, 'x')));
+    QVERIFY(source.startsWith("Subject: s\n\n" + QString(61440 - 14, 'x') + "\n"));
+    QVERIFY(!source.contains(QString(61441 - 14, 'x')));
     QVERIFY2(source.contains("the first 61,440 of 70,000 bytes"), qPrintable(source.right(120)));
+    const QString body = form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText();
+    QVERIFY(body.startsWith(QString(61440, 'x') + "\n\n[Shortened: the first 61,440 of 69,986"));
     // Exactly at the limit nothing is cut or added.
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText(), QString(61440, 'y'));
+    QCOMPARE(TmailPropertyForm::memoText(std::string(61440, 'y'), false), QString(61440, 'y'));
     // A multi-byte character is not split at the cut.
     std::string utf8(61439, 'a');
     utf8 += "\xC3\xA9tail";
@@ -194,56 +207,158 @@ void TestMailPropertyForm::encodedWordsShownDecoded() {
     parseEmailIds("=?windows-1252?Q?=80uro?= <c@x.de>", mail->Cc);
     parseEmailIds("=?ISO-8859-15?Q?=A4?= <d@x.de>", mail->Bcc);
     mail->source = "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n\r\n";
+    parseEmailIds("=?KOI8-R?B?8NLJ18XU?= <p@x.ru>", mail->Bcc);
     open(*mail);
     QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QStringLiteral("J\u00f6rg"));
     QCOMPARE(form_->findChild<QLabel*>("subjectLabel")->text(),
              QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln"));
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("ToMemo")->toPlainText(),
-             QStringLiteral("\u00c5sa, b@x.se"));
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("ccMemo")->toPlainText(),
-             QStringLiteral("\u20acuro"));
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("bccMemo")->toPlainText(), QStringLiteral("\u20ac"));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QStringLiteral("\u00c5sa, b@x.se"));
+    QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QStringLiteral("\u20acuro"));
+    QCOMPARE(form_->findChild<QLabel*>("bccMemo")->text(),
+             QStringLiteral("\u20ac, \u041f\u0440\u0438\u0432\u0435\u0442"));
     // The source is the mail as sent.
     QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
                 ->toPlainText()
                 .startsWith("Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?="));
 }
 
-void TestMailPropertyForm::recipientScrollBarOnlyWhenWrapping() {
-    auto mail = makeMail({});
-    parseEmailIds("one@example.org", mail->ToWhom);
-    for (int i = 0; i < 30; ++i)
-        parseEmailIds("recipient" + std::to_string(i) + "@example.org", mail->Cc);
-    open(*mail);
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("ToMemo")->verticalScrollBarPolicy(),
-             Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("ccMemo")->verticalScrollBarPolicy(),
-             Qt::ScrollBarAlwaysOn);
-    QCOMPARE(form_->findChild<QPlainTextEdit*>("bccMemo")->verticalScrollBarPolicy(),
-             Qt::ScrollBarAlwaysOff);
+void TestMailPropertyForm::readableView_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("attachments"); // "name|type|size" per row
+    const QByteArray mixed = "Subject: files\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                             "--b\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                             "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+                             "Gr=C3=BC=C3=9Fe\r\n"
+                             "--b\r\nContent-Type: application/pdf;\r\n"
+                             " name=\"=?UTF-8?Q?B=C3=BCcher.pdf?=\"\r\n"
+                             "Content-Transfer-Encoding: base64\r\n\r\n"
+                             "JVBERi0xLjQK\r\n--b--\r\n";
+    QTest::newRow("text and an attachment")
+        << mixed << int(mixed.size()) << QStringLiteral("Gr\u00fc\u00dfe")
+        << QStringList{QStringLiteral("B\u00fccher.pdf|application/pdf|9 bytes")};
+    const QByteArray cut = mixed.left(mixed.indexOf("JVBER"));
+    QTest::newRow("preview says the rest was not fetched")
+        << cut << int(mixed.size())
+        << QStringLiteral("Gr\u00fc\u00dfe\n\n[Only the first lines of this mail have been fetched")
+        << QStringList{QStringLiteral("B\u00fccher.pdf|application/pdf|at least 0 bytes")};
+    QTest::newRow("nothing fetched")
+        << QByteArray() << 5000 << QStringLiteral("[Nothing of this mail has been fetched yet")
+        << QStringList();
 }
 
-// The one-line fields show no sliver of a wrapped second line and blend into
-// the page around them.
-void TestMailPropertyForm::recipientMemosShowOneLineOnThePage() {
+void TestMailPropertyForm::readableView() {
+    QFETCH(QByteArray, source);
+    QFETCH(int, size);
+    QFETCH(QString, body);
+    QFETCH(QStringList, attachments);
+    auto mail = makeMail({.size = size, .subject = "files"});
+    mail->source = source.toStdString();
+    open(*mail);
+    const QString shown = form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText();
+    QVERIFY2(shown.startsWith(body), qPrintable(shown));
+    auto* list = form_->findChild<QTreeWidget*>("attachmentList");
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+    }
+    QCOMPARE(rows, attachments);
+    QCOMPARE(list->isVisible(), !attachments.isEmpty());
+    // The Source tab and the record keep the bytes as sent.
+    QCOMPARE(mail->source, source.toStdString());
+    QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
+                ->toPlainText()
+                .startsWith(QString::fromLatin1(source.left(20)).replace("\r\n", "\n")));
+}
+
+// An HTML mail whose images and tracking pixel point at a local server:
+// showing it connects nowhere, and its text is there.
+void TestMailPropertyForm::htmlLoadsNothing() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    const QByteArray source = "Subject: offer\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                              "<html><head><link rel=stylesheet href=\"" +
+                              base +
+                              "/s.css\"></head><body>"
+                              "<p>Great <b>offer</b></p><img src=\"" +
+                              base +
+                              "/banner.png\">"
+                              "<img src=\"" +
+                              base +
+                              "/pixel.gif?id=42\" width=1 height=1>"
+                              "<p style=\"background:url(" +
+                              base + "/bg.png)\">Click <a href=\"" + base +
+                              "/go\">here</a></p></body></html>\r\n";
+    auto mail = makeMail({.size = int(source.size())});
+    mail->source = source.toStdString();
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    QTest::qWait(200);
+    QVERIFY(!server.hasPendingConnections());
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText(),
+             QString("Great offer\n\nClick here <" + base + "/go>"));
+}
+
+// From, To, Cc and Bcc take one line: a long text ends in "…" with the whole
+// of it in the tool tip, and no scroll bar.
+void TestMailPropertyForm::longFieldsAreCutWithEllipsis() {
+    auto mail =
+        makeMail({.from = "A very long sender name that goes on and on and on and on and on "
+                          "and on and on and on <x@example.org>"});
+    parseEmailIds("one@example.org", mail->ToWhom);
+    std::string all;
+    for (int i = 0; i < 30; ++i) {
+        const std::string address = "recipient" + std::to_string(i) + "@example.org";
+        parseEmailIds(address, mail->Cc);
+        all += (i ? ", " : "") + address;
+    }
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    auto* cc = form_->findChild<QLabel*>("ccMemo");
+    QVERIFY(cc->text().endsWith(QChar(0x2026)));
+    QVERIFY(cc->text().size() < int(all.size()));
+    QVERIFY(cc->toolTip().contains(QString::fromStdString(all)));
+    QVERIFY(form_->findChild<QLabel*>("fromLabel")->text().endsWith(QChar(0x2026)));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QString("one@example.org"));
+    QVERIFY(cc->height() < 2 * cc->fontMetrics().lineSpacing());
+    QVERIFY(form_->findChildren<QScrollBar*>().size() > 0); // the memos' own
+    for (QScrollBar* bar : form_->findChildren<QScrollBar*>())
+        QVERIFY(!bar->isVisible() || !cc->geometry().intersects(QRect(
+                                         bar->mapTo(cc->parentWidget(), QPoint()), bar->size())));
+    // Wider, more of it shows.
+    const int before = cc->text().size();
+    form_->resize(form_->width() + 300, form_->height());
+    QTRY_VERIFY(cc->text().size() > before);
+}
+
+// The recipient fields blend into the page around them.
+void TestMailPropertyForm::recipientFieldsShowOneLineOnThePage() {
     auto mail = makeMail({});
-    for (int i = 0; i < 30; ++i)
-        parseEmailIds("recipient" + std::to_string(i) + "@example.org", mail->Cc);
     open(*mail);
     QVERIFY(QTest::qWaitForWindowExposed(form_));
-    auto* cc = form_->findChild<QPlainTextEdit*>("ccMemo");
-    const QTextLayout* wrapped = cc->document()->firstBlock().layout();
-    QVERIFY(wrapped->lineCount() > 1);
-    QVERIFY(cc->viewport()->height() >= qCeil(wrapped->lineAt(0).height()));
-    QVERIFY(cc->viewport()->height() <= qFloor(wrapped->lineAt(1).y()));
-
-    // The tab widget paints the page's face behind the page's controls.
     auto* page = form_->findChild<QWidget*>("PageControl1");
-    auto* bcc = form_->findChild<QPlainTextEdit*>("bccMemo");
+    auto* bcc = form_->findChild<QLabel*>("bccMemo");
     const QImage shot = page->grab().toImage();
     const QPoint inside = bcc->mapTo(page, bcc->rect().center());
     const QPoint beside = bcc->mapTo(page, QPoint(-3, bcc->height() / 2));
     QCOMPARE(shot.pixelColor(inside), shot.pixelColor(beside));
+}
+
+void TestMailPropertyForm::resizableAndRemembersItsSize() {
+    auto mail = makeMail({});
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    QVERIFY(form_->minimumWidth() < form_->maximumWidth());
+    QVERIFY(form_->width() >= 382 && form_->height() >= 415);
+    form_->resize(700, 560);
+    QTRY_COMPARE(form_->size(), QSize(700, 560));
+    form_->close();
+    QTRY_VERIFY(form_.isNull());
+    open(*mail);
+    QCOMPARE(form_->size(), QSize(700, 560));
 }
 
 void TestMailPropertyForm::escapeClosesOnEitherTab_data() {
@@ -304,9 +419,32 @@ void TestMailPropertyForm::saveOffersTheTwoFileTypes() {
     QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
     QCOMPARE(prompter_->count(PromptKind::SaveFile), 1);
     const FileDialogOptions& o = prompter_->shown()[0].file;
-    QCOMPARE(QString::fromStdString(o.filter),
-             QString("Text (*.txt)|*.txt|Microsoft Internet Mail (*.eml)|*.eml"));
-    QCOMPARE(QString::fromStdString(o.defaultExt), QString("txt"));
+    QCOMPARE(QString::fromStdString(o.filter), QString("Mail (*.eml)|*.eml|Text (*.txt)|*.txt"));
+    QCOMPARE(QString::fromStdString(o.defaultExt), QString("eml"));
+    QCOMPARE(QString::fromStdString(o.fileName), QString("mail.eml"));
+}
+
+void TestMailPropertyForm::suggestedFileName_data() {
+    QTest::addColumn<QByteArray>("subject");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QByteArray("Quarterly report") << "Quarterly report.eml";
+    QTest::newRow("decoded") << QByteArray("=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=")
+                             << QStringLiteral("Gr\u00fc\u00dfe.eml");
+    QTest::newRow("unsafe characters") << QByteArray("Re: a/b\\c *?\"<x>|") << "Re a_b_c x.eml";
+    QTest::newRow("no hidden file, no trailing dots")
+        << QByteArray("...hidden. . ") << "hidden.eml";
+    QTest::newRow("control and bidi characters") << QByteArray("a\tb\x1b\xE2\x80\xAE"
+                                                               "c")
+                                                 << "a b_c.eml";
+    QTest::newRow("empty") << QByteArray() << "mail.eml";
+    QTest::newRow("only unsafe") << QByteArray("///") << "mail.eml";
+    QTest::newRow("long") << QByteArray(300, 'x') << QString(100, 'x') + ".eml";
+}
+
+void TestMailPropertyForm::suggestedFileName() {
+    QFETCH(QByteArray, subject);
+    QFETCH(QString, name);
+    QCOMPARE(TmailPropertyForm::suggestedFileName(subject.toStdString()), name);
 }
 
 void TestMailPropertyForm::saveOverAnExistingFileAsksFirst_data() {
@@ -336,7 +474,7 @@ void TestMailPropertyForm::saveAddsTheDefaultExtension() {
     open(*mail);
     prompter_->addPath(dir_->filePath("plain").toStdString());
     QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
-    QCOMPARE(readAll(dir_->filePath("plain.txt")), QByteArray("abc"));
+    QCOMPARE(readAll(dir_->filePath("plain.eml")), QByteArray("abc"));
 }
 
 void TestMailPropertyForm::cancelledSaveWritesNothing() {

@@ -1,0 +1,23 @@
+#pragma once
+// Header texts as the windows show them (and as rules match them): the bytes
+// the server sent, decoded for display. The mail record keeps the bytes.
+#include "mail/Mail.h"
+
+#include <string>
+#include <string_view>
+
+// RFC 2047 encoded words in any charset iconv knows decoded, words of one
+// charset joined before converting (a character split across two words
+// survives); unencoded 8-bit text read as UTF-8 when valid, else as
+// Windows-1252. Always UTF-8. An unknown charset or a broken word gives
+// replacement characters or the raw text, never an empty result for a
+// non-empty text.
+std::string decodeHeaderText(std::string_view raw);
+
+// The From and Subject texts of the mail list, decoded: what is shown, and so
+// what is sorted and matched on.
+std::string mailFromDisplayText(const TMail& mail);
+std::string mailSubjectDisplayText(const TMail& mail);
+
+// An address list (To, Cc, Bcc, From) as one decoded line.
+std::string addressListDisplayText(const TEmailIDs& ids);
