@@ -395,6 +395,9 @@ bool MailboxSession::retrieveMail(TMail& mail) {
     try {
         const std::string text = pop3->Retrieve(mail.msgNumber);
         mail.source = text;
+        // A mail without a Subject has none; the size-only mark is not its subject.
+        if (mail.subject == sizeOnlySubject)
+            mail.subject.clear();
         parseMail(text, mail);
     } catch (const std::exception& e) {
         result = fetchFailed(e);
@@ -410,6 +413,8 @@ bool MailboxSession::retrieveMailTop(TMail& mail, int lines) {
                    format("Retrieving mail %d ... Please wait.", mail.msgNumber), false);
     try {
         const std::string text = pop3->Top(mail.msgNumber, lines);
+        if (mail.subject == sizeOnlySubject)
+            mail.subject.clear();
         parseMail(text, mail);
     } catch (const std::exception& e) {
         result = fetchFailed(e);
