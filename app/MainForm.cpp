@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -585,7 +586,9 @@ void TmainForm::loadAccountPage() {
     const TAccount* account = options.currentAccount();
     if (account == nullptr)
         return;
-    accountGroup->setTitle(toPlainDisplay(account->name));
+    // An "&" in the account's name is shown, not taken as a mnemonic.
+    accountGroup->setTitle(toPlainDisplay(account->name).replace(QLatin1Char('&'),
+                                                                  QLatin1String("&&")));
     userIDEdit->setText(toDisplay(account->userId));
     popServerEdit->setText(toDisplay(account->popServer));
     passWordEdit->setText(toDisplay(account->password));
@@ -714,6 +717,25 @@ bool TmainForm::event(QEvent* e) {
             this, [this] { NextButtonClick(); }, Qt::QueuedConnection);
     }
     return handled;
+}
+
+// The wizard is a window, not a dialog: Enter and Esc act as a dialog's would.
+void TmainForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        // On a button Enter presses that button, elsewhere Next.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button == nullptr)
+            button = NextButton;
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    if (e->key() == Qt::Key_Escape && CancelButton->isVisible() && CancelButton->isEnabled()) {
+        CancelButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TmainForm::closeEvent(QCloseEvent* e) {

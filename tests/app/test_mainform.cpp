@@ -65,6 +65,7 @@ private slots:
     void optionsFromTheWelcomePage();
     void traceSwitchedDuringRun_data();
     void traceSwitchedDuringRun();
+    void enterAndEscapeActAsInADialog();
 };
 
 void TestMainForm::firstStartSetsUpOneAccount() {
@@ -515,3 +516,19 @@ void TestMainForm::optionsFromTheWelcomePage() {
 
 QTEST_MAIN(TestMainForm)
 #include "test_mainform.moc"
+
+// Enter in a field moves on as Next does; Esc asks the Cancel question.
+void TestMainForm::enterAndEscapeActAsInADialog() {
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    QCOMPARE(f->currentPage(), int(TmainForm::welcomePage));
+    QTest::keyClick(f, Qt::Key_Return);
+    QCOMPARE(f->currentPage(), int(TmainForm::accountPage));
+    f->userIDEdit->setFocus();
+    QTest::keyClicks(f->userIDEdit, "jane");
+    fx.prompter.addAnswer(false);
+    QTest::keyClick(f->userIDEdit, Qt::Key_Escape);
+    QCOMPARE(fx.prompter.count(PromptKind::Confirm), 1);
+    QCOMPARE(fx.prompter.lastText(), std::string("Are you sure you want to cancel?"));
+    QVERIFY(f->isVisible());
+}
