@@ -307,6 +307,9 @@ void TIPSocket::OpenConnection(const QHostAddress& address, uint16_t port) {
     m_connected = true;
     // Commands are small and each waits for its reply: Nagle would only delay them.
     socketHandle->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // What a server sends ahead waits in the kernel, not in our memory: a reply
+    // of any size costs at most this much while it is read and dropped.
+    socketHandle->setReadBufferSize(1024 * 1024);
     SocketTrace("WSAAsynchSelect() - fd_read/write/connect, ret=0");
 }
 
