@@ -76,7 +76,7 @@ struct AddressList::Globs {
 };
 
 AddressList::AddressList(const std::vector<std::string>& entries)
-    : addressGlobs_(std::make_unique<Globs>()), domainGlobs_(std::make_unique<Globs>()) {
+    : globs_(std::make_unique<Globs>()) {
     for (const std::string& written : entries) {
         const int position = static_cast<int>(entries_.size());
         entries_.push_back(written);
@@ -93,7 +93,7 @@ AddressList::AddressList(const std::vector<std::string>& entries)
                 if (entry.find('*') == std::string::npos) {
                     remember(addresses_, entry, position);
                 } else {
-                    addressGlobs_->add(entry, position);
+                    globs_->add(entry, position);
                 }
                 continue;
             }
@@ -107,11 +107,12 @@ AddressList::AddressList(const std::vector<std::string>& entries)
                    domain.find('*', 1) == std::string::npos) {
             remember(subdomainSuffixes_, domain.substr(1), position);
         } else {
-            domainGlobs_->add(domain, position);
+            // A domain wildcard is an address wildcard with any local part,
+            // so one set serves both.
+            globs_->add("*@" + domain, position);
         }
     }
-    addressGlobs_->compile();
-    domainGlobs_->compile();
+    globs_->compile();
 }
 
 AddressList::~AddressList() = default;
@@ -143,8 +144,7 @@ int AddressList::match(std::string_view address) const {
             for (std::size_t dot = domain.find('.'); dot != std::string_view::npos;
                  dot = domain.find('.', dot + 1))
                 lookup(subdomainSuffixes_, domain.substr(dot), best);
-        domainGlobs_->lookup(domain, best);
     }
-    addressGlobs_->lookup(address, best);
+    globs_->lookup(address, best);
     return best;
 }

@@ -44,6 +44,5 @@ private:
     Table addresses_;
     Table domains_;
     Table subdomainSuffixes_; // ".example.net" for "*.example.net"
-    std::unique_ptr<Globs> addressGlobs_;
-    std::unique_ptr<Globs> domainGlobs_;
+    std::unique_ptr<Globs> globs_; // on the whole address
 };

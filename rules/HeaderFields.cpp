@@ -1,39 +1,42 @@
 #include "rules/HeaderFields.h"
 
-#include "mail/HeaderParser.h"
-
-std::string_view headerBlock(std::string_view source) {
-    if (!source.empty() && source.front() == '+') {
-        const std::size_t end = source.find('\n');
-        source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
+std::string_view unfoldedValue(std::string_view raw, std::string& value) {
+    while (!raw.empty() && raw.front() == ' ')
+        raw.remove_prefix(1);
+    while (!raw.empty() && raw.back() == ' ')
+        raw.remove_suffix(1);
+    bool plain = true;
+    for (std::size_t i = 0; i < raw.size() && plain; ++i) {
+        const char c = raw[i];
+        plain = c != '\r' && c != '\n' && c != '\t' &&
+                !(c == ' ' && i + 1 < raw.size() && raw[i + 1] == ' ');
     }
-    std::size_t pos = 0;
-    while (pos < source.size()) {
-        const std::size_t end = source.find('\n', pos);
-        if (end == std::string_view::npos)
-            break;
-        const std::size_t length = end - pos;
-        if (length == 0 || (length == 1 && source[pos] == '\r'))
-            return source.substr(0, pos);
-        pos = end + 1;
-    }
-    return {};
-}
-
-std::string unfoldedValue(std::string_view raw) {
-    std::string joined;
-    joined.reserve(raw.size());
+    if (plain)
+        return raw;
+    // As the header parser normalizes a value: line breaks of folding gone,
+    // runs of blanks outside quotes made one blank.
+    value.resize(raw.size());
+    char* out = value.data();
+    bool inQuote = false;
+    bool blank = true; // drops blanks at the start
     for (char c : raw) {
         if (c == '\r' || c == '\n')
             continue;
-        joined.push_back(c);
+        if (c == '"') {
+            inQuote = !inQuote;
+        } else if (!inQuote && (c == ' ' || c == '\t')) {
+            if (!blank)
+                *out++ = ' ';
+            blank = true;
+            continue;
+        }
+        blank = false;
+        *out++ = c;
     }
-    std::string value = normalizeFieldValue(joined);
-    const std::size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = value.find_last_not_of(' ');
-    return value.substr(first, last - first + 1);
+    while (out != value.data() && out[-1] == ' ')
+        --out;
+    value.resize(std::size_t(out - value.data()));
+    return value;
 }
 
 bool equalsLower(std::string_view text, std::string_view lower) {

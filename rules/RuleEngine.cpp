@@ -1,8 +1,10 @@
 #include "rules/RuleEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
+#include <unordered_map>
 
 #include <re2/re2.h>
 #include <re2/set.h>
@@ -53,15 +55,19 @@ public:
     void match(std::string_view text, int& best) const {
         if (rules_.empty())
             return;
-        std::vector<int> hits;
         RE2::Set::ErrorInfo error{};
-        if (compiled_ && set_.Match(text, &hits, &error)) {
-            for (int hit : hits)
-                best = std::min(best, rules_[std::size_t(hit)]);
-            return;
+        if (compiled_) {
+            // Most texts match nothing: a yes-or-no pass stops early and
+            // allocates nothing; only a hit asks which rules.
+            if (!set_.Match(text, nullptr, &error) && error.kind == RE2::Set::kNoError)
+                return;
+            std::vector<int> hits;
+            if (error.kind == RE2::Set::kNoError && set_.Match(text, &hits, &error)) {
+                for (int hit : hits)
+                    best = std::min(best, rules_[std::size_t(hit)]);
+                return;
+            }
         }
-        if (compiled_ && error.kind == RE2::Set::kNoError)
-            return;
         // The set's automaton outgrew its memory: each pattern on its own.
         for (std::size_t i = 0; i < singles_.size(); ++i)
             if (rules_[i] < best && RE2::PartialMatch(text, *singles_[i]))
@@ -82,8 +88,9 @@ struct FieldRules {
     FieldSource source = FieldSource::header;
     int wanted = -1;      // for a header field: its slot among the wanted names
     int firstRule = INT_MAX;
-    PatternSet text;      // on the field's display text
-    PatternSet addresses; // "is" on each address of an address field
+    PatternSet text; // on the field's display text
+    // "is" on each address of an address field: lower-case address -> rule.
+    std::unordered_map<std::string, int> addresses;
 };
 
 // Fields the server's filter writes; the verdicts read the first of each.
@@ -103,10 +110,11 @@ const char* const verdictFieldNames[verdictFieldCount] = {
 
 std::string addressFieldText(const TEmailIDs& ids) {
     std::string text;
+    std::string storage;
     for (const TEmailID& id : ids) {
         if (!text.empty())
             text += ", ";
-        text += decodedText(id.name);
+        text += decodedText(id.name, storage);
         if (!id.address.empty()) {
             if (!id.name.empty())
                 text += ' ';
@@ -126,6 +134,12 @@ struct RuleEngine::Compiled {
         if (it != wanted.end())
             return int(it - wanted.begin());
         wanted.push_back(lowerName);
+        if (!lowerName.empty()) {
+            const auto c = static_cast<unsigned char>(lowerName[0]);
+            firstChars[c] = true;
+            if (c >= 'a' && c <= 'z')
+                firstChars[c - 'a' + 'A'] = true;
+        }
         if (byLength.size() <= lowerName.size())
             byLength.resize(lowerName.size() + 1);
         byLength[lowerName.size()].push_back(int(wanted.size() - 1));
@@ -151,7 +165,12 @@ struct RuleEngine::Compiled {
     // Lower-case names of the header fields that anything reads, looked up by length.
     std::vector<std::string> wanted;
     std::vector<std::vector<int>> byLength;
+    std::array<bool, 256> firstChars{};
     int verdictSlot[verdictFieldCount];
+    // Bits by slot (the verdicts' fields come first, so they fit): fields read
+    // at their first occurrence only, and fields whose every occurrence counts.
+    unsigned firstOnly = 0;
+    unsigned everyOccurrence = 0;
     std::vector<FieldRules> fields; // in the order of their first rule
     std::vector<int> sizeRules;
 };
@@ -210,12 +229,16 @@ RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rule
         f.firstRule = std::min(f.firstRule, index);
         f.text.add(pattern, index);
         if (rule.test == ruleIs && source != FieldSource::subject && source != FieldSource::header)
-            f.addresses.add(pattern, index);
+            f.addresses.emplace(lowerAscii(text), index);
     }
     for (FieldRules& f : d.fields) {
         f.text.compile();
-        f.addresses.compile();
+        if (f.source == FieldSource::header)
+            d.everyOccurrence |= f.wanted < 32 ? 1u << f.wanted : ~0u;
     }
+    for (int v = 0; v < verdictFieldCount; ++v)
+        if (d.verdictSlot[v] >= 0 && !(d.everyOccurrence & (1u << d.verdictSlot[v])))
+            d.firstOnly |= 1u << d.verdictSlot[v];
     std::stable_sort(d.fields.begin(), d.fields.end(),
                      [](const FieldRules& a, const FieldRules& b) { return a.firstRule < b.firstRule; });
 }
@@ -250,24 +273,38 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
     }
 
     // One walk over the header collects the fields that anything reads.
-    std::vector<std::pair<int, std::string_view>> found;
+    // Kept between calls so that a mailbox of mails costs no allocation here.
+    thread_local std::vector<std::pair<int, std::string_view>> found;
+    found.clear();
     if (!d.wanted.empty() && !mail.source.empty()) {
-        forEachHeaderField(headerBlock(mail.source), [&](std::string_view name, std::string_view value) {
+        // Fields only the verdicts read are wanted once: the walk can end when
+        // each has been seen, which is soon, as the server puts them on top.
+        unsigned unseen = d.firstOnly;
+        forEachHeaderField(mail.source, &d.firstChars, [&](std::string_view name, std::string_view value) {
             if (name.size() >= d.byLength.size())
-                return;
-            for (int slot : d.byLength[name.size()])
-                if (equalsLower(name, d.wanted[std::size_t(slot)]))
-                    found.emplace_back(slot, value);
+                return true;
+            for (int slot : d.byLength[name.size()]) {
+                if (!equalsLower(name, d.wanted[std::size_t(slot)]))
+                    continue;
+                // Slots past the bits belong to rules, which read every occurrence.
+                const unsigned bit = slot < 32 ? 1u << slot : 0;
+                if (bit && !(d.everyOccurrence & bit) && !(unseen & bit))
+                    continue;
+                unseen &= ~bit;
+                found.emplace_back(slot, value);
+            }
+            return unseen != 0 || d.everyOccurrence != 0;
         });
     }
-    auto first = [&](int verdictField) -> std::optional<std::string> {
+    std::string storage;
+    auto first = [&](int verdictField) -> std::optional<std::string_view> {
         const int slot = d.verdictSlot[verdictField];
         if (slot < 0)
             return std::nullopt;
         // The receiving side puts its fields on top; lower ones came with the mail.
         for (const auto& [s, value] : found)
             if (s == slot)
-                return unfoldedValue(value);
+                return unfoldedValue(value, storage);
         return std::nullopt;
     };
 
@@ -310,7 +347,7 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
         const TEmailIDs* ids = nullptr;
         switch (f.source) {
         case FieldSource::subject:
-            f.text.match(trimmed(decodedText(mail.subject)), best);
+            f.text.match(trimmed(decodedText(mail.subject, storage)), best);
             break;
         case FieldSource::from:
             ids = &mail.from;
@@ -322,16 +359,22 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
             ids = &mail.Cc;
             break;
         case FieldSource::header:
-            for (const auto& [slot, value] : found)
-                if (slot == f.wanted)
-                    f.text.match(decodedText(unfoldedValue(value)), best);
+            for (const auto& [slot, value] : found) {
+                if (slot != f.wanted)
+                    continue;
+                std::string decoded;
+                f.text.match(decodedText(unfoldedValue(value, storage), decoded), best);
+            }
             break;
         }
         if (ids && !ids->empty()) {
             f.text.match(addressFieldText(*ids), best);
             if (!f.addresses.empty())
-                for (const TEmailID& id : *ids)
-                    f.addresses.match(senderAddress(id), best);
+                for (const TEmailID& id : *ids) {
+                    const auto it = f.addresses.find(senderAddress(id));
+                    if (it != f.addresses.end())
+                        best = std::min(best, it->second);
+                }
         }
     }
     if (best == INT_MAX)

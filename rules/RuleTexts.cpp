@@ -19,8 +19,11 @@ std::string trimmedLower(std::string_view text) {
 
 } // namespace
 
-std::string decodedText(std::string_view raw) {
-    return decodeEncodedWords(raw);
+std::string_view decodedText(std::string_view raw, std::string& storage) {
+    if (raw.find("=?") == std::string_view::npos)
+        return raw;
+    storage = decodeEncodedWords(raw);
+    return storage;
 }
 
 std::string senderAddress(const TEmailID& id) {

@@ -8,8 +8,9 @@
 #include "settings/Rules.h"
 
 // The readable text of a header value, as the list shows it (encoded words
-// decoded). Every rule on a text reads it through here.
-std::string decodedText(std::string_view raw);
+// decoded). Every rule on a text reads it through here. The result is raw
+// itself when there is nothing to decode, else it lies in storage.
+std::string_view decodedText(std::string_view raw, std::string& storage);
 
 // A sender's address in lower case ("jane@example.org"), from the part in angle
 // brackets or a bare address; empty when the entry holds none.
