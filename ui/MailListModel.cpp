@@ -9,7 +9,7 @@
 namespace {
 
 const std::array<const char*, TMailListModel::columnCountValue> captions = {
-    "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject"};
+    "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject", "Reason"};
 
 } // namespace
 
@@ -61,6 +61,14 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
     const TMail* mail = index.isValid() ? mailAt(index.row()) : nullptr;
     if (!mail || index.column() >= columnCountValue)
         return {};
+    if (role == Qt::ToolTipRole && !mail->ruleReason.empty() && index.column() >= SizeColumn) {
+        // The row's tip tells why the rules marked or kept the mail.
+        const QString reason = plainDisplayLine(mail->ruleReason);
+        if (index.column() == ReasonColumn)
+            return plainToolTip(reason);
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return plainToolTip(text.isEmpty() ? reason : text + QLatin1Char('\n') + reason);
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         // Header fields come from the server: shown as plain text with
         // control and bidirectional characters defused.
@@ -82,6 +90,8 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
             const QString text = plainDisplayLine(mail->subject);
             return role == Qt::ToolTipRole ? plainToolTip(text) : text;
         }
+        case ReasonColumn:
+            return role == Qt::DisplayRole ? plainDisplayLine(mail->ruleReason) : QString();
         }
     }
     if (role == Qt::TextAlignmentRole)

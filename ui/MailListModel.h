@@ -5,13 +5,21 @@
 #include <QAbstractTableModel>
 
 // The mail list as a table: one row per mail of a TMails (not owned, same
-// order), six columns. Every text comes from the record each time it is
+// order), seven columns. Every text comes from the record each time it is
 // asked for, so the model holds no copies that could go stale.
 class TMailListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { PriorityColumn, AttachColumn, SizeColumn, DateColumn, FromColumn, SubjectColumn };
-    static constexpr int columnCountValue = 6;
+    enum Column {
+        PriorityColumn,
+        AttachColumn,
+        SizeColumn,
+        DateColumn,
+        FromColumn,
+        SubjectColumn,
+        ReasonColumn // why the rules marked or kept the mail; the user may hide it
+    };
+    static constexpr int columnCountValue = 7;
 
     explicit TMailListModel(QObject* parent = nullptr);
 

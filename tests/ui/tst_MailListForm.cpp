@@ -651,7 +651,9 @@ void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
     QCOMPARE(form_->popupRow, 2);
     QCOMPARE(items,
              QStringList({"Preview", "&Retrieve first 100 lines", "Retrieve &Entire message", "-",
-                          "Select &All", "&Clear All", "&Invert ", "-", "Extended Select"}));
+                          "Select &All", "&Clear All", "&Invert ", "-", "Extended Select", "-",
+                          "Always &keep mails from this sender",
+                          "Always &mark mails from this sender"}));
     QVERIFY(descText().contains("selected 0 out of 5"));
 }
 
