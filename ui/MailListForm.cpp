@@ -237,7 +237,13 @@ void TmailListForm::FormCreate() {
     HeaderControl1->addAction(ShowReasonColumn1);
     HeaderControl1->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(ShowReasonColumn1, &QAction::toggled, this, [this](bool shown) {
-        HeaderControl1->setSectionHidden(TMailListModel::ReasonColumn, !shown);
+        const int reason = TMailListModel::ReasonColumn;
+        // A hidden section has no size of its own; its width is kept here.
+        if (!shown && HeaderControl1->sectionSize(reason) > 0)
+            reasonWidth_ = HeaderControl1->sectionSize(reason);
+        HeaderControl1->setSectionHidden(reason, !shown);
+        if (shown && HeaderControl1->sectionSize(reason) == 0)
+            HeaderControl1->resizeSection(reason, reasonWidth_);
         delegate_->columnsChanged();
         ListBox1->viewport()->update();
     });
@@ -623,10 +629,12 @@ void TmailListForm::loadLayout() {
             setSelectionMode(registry.readInteger("extendedSelect") != 0);
             // Layouts written before the reason column keep its defaults.
             const int reason = TMailListModel::ReasonColumn;
-            if (registry.getDataType(columnWidthName(reason)) == TRegDataType::rdInteger)
-                HeaderControl1->resizeSection(
-                    reason, qBound(0, registry.readInteger(columnWidthName(reason)),
-                                   maximumColumnWidth));
+            if (registry.getDataType(columnWidthName(reason)) == TRegDataType::rdInteger) {
+                reasonWidth_ = qBound(0, registry.readInteger(columnWidthName(reason)),
+                                      maximumColumnWidth);
+                if (!HeaderControl1->isSectionHidden(reason))
+                    HeaderControl1->resizeSection(reason, reasonWidth_);
+            }
             ShowReasonColumn1->setChecked(registry.readInteger(reasonShownName, 1) != 0);
         }
     } catch (const std::exception&) {
@@ -646,7 +654,9 @@ void TmailListForm::saveLayout() {
     registry.writeInteger("height", outer.height());
     registry.writeInteger("extendedSelect", isExtendedSelect() ? 1 : 0);
     for (int c = 0; c < TMailListModel::columnCountValue; ++c)
-        registry.writeInteger(columnWidthName(c), HeaderControl1->sectionSize(c));
+        registry.writeInteger(columnWidthName(c), HeaderControl1->isSectionHidden(c)
+                                                      ? reasonWidth_
+                                                      : HeaderControl1->sectionSize(c));
     registry.writeInteger(reasonShownName, ShowReasonColumn1->isChecked() ? 1 : 0);
     registry.closeKey();
 }

@@ -130,6 +130,7 @@ private:
     QAction* AlwaysKeepSender1 = nullptr;
     QAction* AlwaysMarkSender1 = nullptr;
     QAction* ShowReasonColumn1 = nullptr;
+    int reasonWidth_ = 220; // the reason column's width while it is hidden
 
     bool shownBefore_ = false;
     bool applyingLayout_ = false;
