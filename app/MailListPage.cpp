@@ -4,6 +4,7 @@
 
 #include "app/MainForm.h"
 #include "net/Pop3Socket.h"
+#include "rules/AddressList.h"
 #include "rules/ApplyRules.h"
 #include "settings/SettingsStore.h"
 #include "ui/MailListForm.h"
@@ -21,8 +22,17 @@ void TmainForm::runMailListPage() {
                 return;
             mailListForm->getMailList();
             addSenderToRules(options.rules, address, keep);
-            applyRules(RuleEngine(options.rules), mails, RulePass::rulesChanged);
+            const RuleEngine engine(options.rules);
+            applyRules(engine, mails, RulePass::rulesChanged);
             mailListForm->marksChanged();
+            if (!keep) {
+                // Friends win over blocked senders: say so rather than seem to do nothing.
+                const AddressList friends(options.rules.friends);
+                const int entry = friends.match(address);
+                if (entry >= 0)
+                    infoBox("Mails from " + address + " stay unmarked: the friend entry " +
+                            friends.entry(entry) + " covers them, and friends are never marked.");
+            }
             try {
                 saveSettings(options, firstTime, sizeOnly());
             } catch (const Exception& e) {

@@ -108,7 +108,7 @@ void TestEndToEndRules::senderCommandsChangeTheRules() {
     TmainForm* f = fx.start();
     f->options.accounts[0].password = box.password;
 
-    QStringList afterKeep, afterMark;
+    QStringList afterKeep, afterMark, afterFriend;
     fx.prompter.addAnswer(true); // "cancel?"
     ModalDriver list([&](QWidget* dlg) {
         auto* form = static_cast<TmailListForm*>(dlg);
@@ -121,19 +121,32 @@ void TestEndToEndRules::senderCommandsChangeTheRules() {
         form->popupRow = 0;
         form->AlwaysMarkSender1Click();
         afterMark = markedSubjects(view);
+        // A friend's wildcard covers the sender: the mail stays unmarked, and
+        // the user is told why.
+        f->options.rules.friends.push_back("*@lotto.example");
+        form->popupRow = 1;
+        form->AlwaysMarkSender1Click();
+        afterFriend = markedSubjects(view);
         QTest::mouseClick(dlg->findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
     });
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
     QVERIFY2(list.ok(), qPrintable(list.failure()));
     QCOMPARE(afterKeep, QStringList({"You won", "Spin again"}));
     QCOMPARE(afterMark, QStringList({"Lunch", "You won", "Spin again"}));
+    QCOMPARE(afterFriend, QStringList({"Lunch", "Spin again"}));
+    QCOMPARE(fx.prompter.texts(PromptKind::Info),
+             std::vector<std::string>({"Mails from win@lotto.example stay unmarked: the friend "
+                                       "entry *@lotto.example covers them, and friends are "
+                                       "never marked."}));
     QCOMPARE(box.remaining(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     // Saved at once, although the wizard was cancelled.
     const TOptions stored = fx.stored();
     QCOMPARE(stored.rules.friends,
-             std::vector<std::string>({"boss@example.org", "letter@news.example.com"}));
-    QCOMPARE(stored.rules.blocked,
-             std::vector<std::string>({"*@news.example.com", "ann@example.org"}));
+             std::vector<std::string>(
+                 {"boss@example.org", "letter@news.example.com", "*@lotto.example"}));
+    QCOMPARE(stored.rules.blocked, std::vector<std::string>({"*@news.example.com",
+                                                             "ann@example.org",
+                                                             "win@lotto.example"}));
     QCOMPARE(fx.prompter.count(PromptKind::Error), 0);
 }
 
