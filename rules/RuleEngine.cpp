@@ -90,7 +90,11 @@ struct FieldRules {
     int firstRule = INT_MAX;
     PatternSet text; // on the field's display text
     // "is" on each address of an address field: lower-case address -> rule.
-    std::unordered_map<std::string, int> addresses;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> addresses;
 };
 
 // Fields the server's filter writes; the verdicts read the first of each.
@@ -108,8 +112,9 @@ const char* const verdictFieldNames[verdictFieldCount] = {
     "X-Spam-Flag",     "X-Spam-Status",  "X-Spam-Score",          "X-Spam-Level",
     "X-Rspamd-Action", "X-Rspamd-Score", "Authentication-Results"};
 
-std::string addressFieldText(const TEmailIDs& ids) {
-    std::string text;
+// Into text, which keeps its room from one mail to the next.
+std::string_view addressFieldText(const TEmailIDs& ids, std::string& text) {
+    text.clear();
     std::string storage;
     for (const TEmailID& id : ids) {
         if (!text.empty())
@@ -118,16 +123,39 @@ std::string addressFieldText(const TEmailIDs& ids) {
         if (!id.address.empty()) {
             if (!id.name.empty())
                 text += ' ';
-            text += '<' + id.address + '>';
+            text += '<';
+            text += id.address;
+            text += '>';
         }
     }
     return text;
 }
 
+// As senderAddress, into a buffer that keeps its room.
+std::string_view lowerAddress(const TEmailID& id, std::string& out) {
+    std::string_view address = trimmed(id.address.empty() ? id.name : id.address);
+    out.assign(address);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (out.find('@') == std::string::npos || out.find(' ') != std::string::npos)
+        out.clear();
+    return out;
+}
+
 } // namespace
 
 struct RuleEngine::Compiled {
-    explicit Compiled(const TRules& r) : rules(r), friends(r.friends), blocked(r.blocked) {}
+    explicit Compiled(const TRules& r) : rules(r), senders(senderEntries(r)) {}
+
+    // Friends first, then the blocked senders, in one list: the first entry
+    // that covers an address is a friend whenever any friend does, which is
+    // the order the rules go in, and each address is looked up once.
+    static std::vector<std::string> senderEntries(const TRules& r) {
+        std::vector<std::string> all = r.friends;
+        all.insert(all.end(), r.blocked.begin(), r.blocked.end());
+        return all;
+    }
 
     int wantedSlot(const std::string& lowerName) {
         const auto it = std::find(wanted.begin(), wanted.end(), lowerName);
@@ -159,8 +187,7 @@ struct RuleEngine::Compiled {
     }
 
     TRules rules;
-    AddressList friends;
-    AddressList blocked;
+    AddressList senders;
     std::vector<std::string> problems;
     // Lower-case names of the header fields that anything reads, looked up by length.
     std::vector<std::string> wanted;
@@ -251,30 +278,29 @@ const std::vector<std::string>& RuleEngine::problems() const {
 
 RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
     const Compiled& d = *d_;
+    // Kept between calls so that a mailbox of mails costs few allocations.
+    thread_local struct {
+        std::string address;
+        std::string text;
+        std::vector<std::pair<int, std::string_view>> found;
+    } scratch;
 
-    if (!d.friends.empty() || !d.blocked.empty()) {
-        int friendEntry = -1;
-        int blockedEntry = -1;
+    if (!d.senders.empty()) {
+        int entry = -1;
         for (const TEmailID& id : mail.from) {
-            const std::string address = senderAddress(id);
-            if (address.empty())
-                continue;
-            const int f = d.friends.match(address);
-            if (f >= 0 && (friendEntry < 0 || f < friendEntry))
-                friendEntry = f;
-            const int b = d.blocked.match(address);
-            if (b >= 0 && (blockedEntry < 0 || b < blockedEntry))
-                blockedEntry = b;
+            const int e = d.senders.match(lowerAddress(id, scratch.address));
+            if (e >= 0 && (entry < 0 || e < entry))
+                entry = e;
         }
-        if (friendEntry >= 0)
-            return {RuleVerdictKind::keep, reasons::friendSender(d.friends.entry(friendEntry))};
-        if (blockedEntry >= 0)
-            return {RuleVerdictKind::mark, reasons::blockedSender(d.blocked.entry(blockedEntry))};
+        const int friendCount = int(d.rules.friends.size());
+        if (entry >= 0 && entry < friendCount)
+            return {RuleVerdictKind::keep, reasons::friendSender(d.senders.entry(entry))};
+        if (entry >= 0)
+            return {RuleVerdictKind::mark, reasons::blockedSender(d.senders.entry(entry))};
     }
 
     // One walk over the header collects the fields that anything reads.
-    // Kept between calls so that a mailbox of mails costs no allocation here.
-    thread_local std::vector<std::pair<int, std::string_view>> found;
+    std::vector<std::pair<int, std::string_view>>& found = scratch.found;
     found.clear();
     if (!d.wanted.empty() && !mail.source.empty()) {
         // Fields only the verdicts read are wanted once: the walk can end when
@@ -368,10 +394,10 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
             break;
         }
         if (ids && !ids->empty()) {
-            f.text.match(addressFieldText(*ids), best);
+            f.text.match(addressFieldText(*ids, scratch.text), best);
             if (!f.addresses.empty())
                 for (const TEmailID& id : *ids) {
-                    const auto it = f.addresses.find(senderAddress(id));
+                    const auto it = f.addresses.find(lowerAddress(id, scratch.address));
                     if (it != f.addresses.end())
                         best = std::min(best, it->second);
                 }
