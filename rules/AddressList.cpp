@@ -8,7 +8,8 @@
 namespace {
 
 std::string cleanEntry(std::string_view entry) {
-    while (!entry.empty() && (entry.front() == ' ' || entry.front() == '\t' || entry.front() == '<'))
+    while (!entry.empty() &&
+           (entry.front() == ' ' || entry.front() == '\t' || entry.front() == '<'))
         entry.remove_prefix(1);
     while (!entry.empty() && (entry.back() == ' ' || entry.back() == '\t' || entry.back() == '>'))
         entry.remove_suffix(1);

@@ -32,7 +32,9 @@ public:
 private:
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     using Table = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
     struct Globs;
@@ -43,6 +45,6 @@ private:
     std::vector<std::string> entries_;
     Table addresses_;
     Table domains_;
-    Table subdomainSuffixes_; // ".example.net" for "*.example.net"
+    Table subdomainSuffixes_;      // ".example.net" for "*.example.net"
     std::unique_ptr<Globs> globs_; // on the whole address
 };

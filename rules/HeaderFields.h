@@ -4,8 +4,8 @@
 // here fails, and the walk is linear in the header's length.
 #include <array>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 // Calls field(name, value) for each field of the header of a fetched text, in
 // order, up to the header's empty line (CR LF or bare LF line ends; a status

@@ -86,13 +86,15 @@ enum class FieldSource { subject, from, to, cc, header };
 // The rules on one field.
 struct FieldRules {
     FieldSource source = FieldSource::header;
-    int wanted = -1;      // for a header field: its slot among the wanted names
+    int wanted = -1; // for a header field: its slot among the wanted names
     int firstRule = INT_MAX;
     PatternSet text; // on the field's display text
     // "is" on each address of an address field: lower-case address -> rule.
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::unordered_map<std::string, int, Hash, std::equal_to<>> addresses;
 };
@@ -176,8 +178,8 @@ struct RuleEngine::Compiled {
 
     FieldRules& fieldRules(FieldSource source, const std::string& lowerName) {
         for (FieldRules& f : fields)
-            if (f.source == source && (source != FieldSource::header ||
-                                       wanted[std::size_t(f.wanted)] == lowerName))
+            if (f.source == source &&
+                (source != FieldSource::header || wanted[std::size_t(f.wanted)] == lowerName))
                 return f;
         FieldRules& f = fields.emplace_back();
         f.source = source;
@@ -266,8 +268,9 @@ RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rule
     for (int v = 0; v < verdictFieldCount; ++v)
         if (d.verdictSlot[v] >= 0 && !(d.everyOccurrence & (1u << d.verdictSlot[v])))
             d.firstOnly |= 1u << d.verdictSlot[v];
-    std::stable_sort(d.fields.begin(), d.fields.end(),
-                     [](const FieldRules& a, const FieldRules& b) { return a.firstRule < b.firstRule; });
+    std::stable_sort(
+        d.fields.begin(), d.fields.end(),
+        [](const FieldRules& a, const FieldRules& b) { return a.firstRule < b.firstRule; });
 }
 
 RuleEngine::~RuleEngine() = default;
@@ -306,21 +309,23 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
         // Fields only the verdicts read are wanted once: the walk can end when
         // each has been seen, which is soon, as the server puts them on top.
         unsigned unseen = d.firstOnly;
-        forEachHeaderField(mail.source, &d.firstChars, [&](std::string_view name, std::string_view value) {
-            if (name.size() >= d.byLength.size())
-                return true;
-            for (int slot : d.byLength[name.size()]) {
-                if (!equalsLower(name, d.wanted[std::size_t(slot)]))
-                    continue;
-                // Slots past the bits belong to rules, which read every occurrence.
-                const unsigned bit = slot < 32 ? 1u << slot : 0;
-                if (bit && !(d.everyOccurrence & bit) && !(unseen & bit))
-                    continue;
-                unseen &= ~bit;
-                found.emplace_back(slot, value);
-            }
-            return unseen != 0 || d.everyOccurrence != 0;
-        });
+        forEachHeaderField(mail.source, &d.firstChars,
+                           [&](std::string_view name, std::string_view value) {
+                               if (name.size() >= d.byLength.size())
+                                   return true;
+                               for (int slot : d.byLength[name.size()]) {
+                                   if (!equalsLower(name, d.wanted[std::size_t(slot)]))
+                                       continue;
+                                   // Slots past the bits belong to rules, which read every
+                                   // occurrence.
+                                   const unsigned bit = slot < 32 ? 1u << slot : 0;
+                                   if (bit && !(d.everyOccurrence & bit) && !(unseen & bit))
+                                       continue;
+                                   unseen &= ~bit;
+                                   found.emplace_back(slot, value);
+                               }
+                               return unseen != 0 || d.everyOccurrence != 0;
+                           });
     }
     std::string storage;
     auto first = [&](int verdictField) -> std::optional<std::string_view> {

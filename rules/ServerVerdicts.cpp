@@ -57,8 +57,8 @@ std::optional<double> leadingScore(std::string_view value) {
     if (!value.empty() && value.front() == '+')
         value.remove_prefix(1);
     double score = 0;
-    const auto result = std::from_chars(value.data(), value.data() + value.size(), score,
-                                        std::chars_format::fixed);
+    const auto result =
+        std::from_chars(value.data(), value.data() + value.size(), score, std::chars_format::fixed);
     if (result.ec != std::errc() || !std::isfinite(score))
         return std::nullopt;
     return score;
@@ -88,18 +88,16 @@ bool dmarcFailed(std::string_view value) {
     std::size_t pos = value.find(';');
     while (pos != std::string_view::npos) {
         const std::size_t next = value.find(';', pos + 1);
-        std::string_view part = value.substr(pos + 1, next == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : next - pos - 1);
+        std::string_view part = value.substr(
+            pos + 1, next == std::string_view::npos ? std::string_view::npos : next - pos - 1);
         part = skipComments(part);
         if (part.size() >= 5 && equalsLower(part.substr(0, 5), "dmarc")) {
             part = skipComments(part.substr(5));
             if (!part.empty() && part.front() == '=') {
                 part = skipComments(part.substr(1));
                 std::size_t end = 0;
-                while (end < part.size() &&
-                       ((part[end] >= 'a' && part[end] <= 'z') ||
-                        (part[end] >= 'A' && part[end] <= 'Z')))
+                while (end < part.size() && ((part[end] >= 'a' && part[end] <= 'z') ||
+                                             (part[end] >= 'A' && part[end] <= 'Z')))
                     ++end;
                 if (equalsLower(part.substr(0, end), "fail"))
                     return true;

@@ -68,8 +68,7 @@ void loadRules(TRegistry& reg, TRules& rules) {
     rules.spamFlag = reg.readBool("spamFlag", false);
     rules.spamStatus = reg.readBool("spamStatus", false);
     rules.spamScore = reg.readBool("spamScore", false);
-    rules.spamScoreThreshold =
-        readThreshold(reg, "spamScoreThreshold", rules.spamScoreThreshold);
+    rules.spamScoreThreshold = readThreshold(reg, "spamScoreThreshold", rules.spamScoreThreshold);
     rules.rspamdAction = reg.readBool("rspamdAction", false);
     rules.rspamdScore = reg.readBool("rspamdScore", false);
     rules.rspamdScoreThreshold =

@@ -38,14 +38,14 @@ struct TRules {
     std::vector<std::string> blocked;
 
     // The server's verdicts, each switched on by the user.
-    bool spamFlag = false;           // X-Spam-Flag: YES
-    bool spamStatus = false;         // X-Spam-Status: Yes, ...
-    bool spamScore = false;          // X-Spam-Score / X-Spam-Level at least spamScoreThreshold
+    bool spamFlag = false;   // X-Spam-Flag: YES
+    bool spamStatus = false; // X-Spam-Status: Yes, ...
+    bool spamScore = false;  // X-Spam-Score / X-Spam-Level at least spamScoreThreshold
     double spamScoreThreshold = 5.0;
-    bool rspamdAction = false;       // X-Rspamd-Action: reject, add header, rewrite subject
-    bool rspamdScore = false;        // X-Rspamd-Score at least rspamdScoreThreshold
+    bool rspamdAction = false; // X-Rspamd-Action: reject, add header, rewrite subject
+    bool rspamdScore = false;  // X-Rspamd-Score at least rspamdScoreThreshold
     double rspamdScoreThreshold = 15.0;
-    bool dmarcFail = false;          // Authentication-Results: ... dmarc=fail
+    bool dmarcFail = false; // Authentication-Results: ... dmarc=fail
 
     std::vector<TUserRule> rules;
 

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int initialColumnWidths[TMailListModel::columnCountValue] = {14, 14,  40, 120,
+constexpr int initialColumnWidths[TMailListModel::columnCountValue] = {14,  14,  40, 120,
                                                                        120, 300, 220};
 // The columns whose widths the stored layout has always held; the reason
 // column's values follow the rest.
@@ -630,8 +630,8 @@ void TmailListForm::loadLayout() {
             // Layouts written before the reason column keep its defaults.
             const int reason = TMailListModel::ReasonColumn;
             if (registry.getDataType(columnWidthName(reason)) == TRegDataType::rdInteger) {
-                reasonWidth_ = qBound(0, registry.readInteger(columnWidthName(reason)),
-                                      maximumColumnWidth);
+                reasonWidth_ =
+                    qBound(0, registry.readInteger(columnWidthName(reason)), maximumColumnWidth);
                 if (!HeaderControl1->isSectionHidden(reason))
                     HeaderControl1->resizeSection(reason, reasonWidth_);
             }

@@ -44,7 +44,8 @@ TRuleForm::TRuleForm(QWidget* parent) : QDialog(parent) {
     ruleFieldCombo->setEditable(true);
     ruleFieldCombo->setInsertPolicy(QComboBox::NoInsert);
     ruleFieldCombo->addItems({"Subject", "From", "To", "Cc", sizeField});
-    ruleFieldCombo->setToolTip("A header field, or any field name typed in (List-Id, X-Mailer, ...)");
+    ruleFieldCombo->setToolTip(
+        "A header field, or any field name typed in (List-Id, X-Mailer, ...)");
     ruleTestCombo = new QComboBox(this);
     ruleTestCombo->setObjectName("ruleTestCombo");
     ruleTextEdit = makeEdit(this, "ruleTextEdit");

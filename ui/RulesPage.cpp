@@ -110,8 +110,8 @@ TRulesPage::TRulesPage(QWidget* parent, TRuleForm* ruleForm)
 }
 
 // A list of addresses edited in place, with Add, Remove and Edit at its right.
-QWidget* TRulesPage::entriesPage(const char* prefix, const char* listName,
-                                 const char* explanation, QListWidget*& list) {
+QWidget* TRulesPage::entriesPage(const char* prefix, const char* listName, const char* explanation,
+                                 QListWidget*& list) {
     auto* page = new QWidget(this);
     page->setObjectName(QString(prefix) + "Page");
     list = new QListWidget(page);
@@ -224,8 +224,8 @@ QWidget* TRulesPage::ownRulesPage() {
     RuleDownButton = makeButton(page, "RuleDownButton", "Do&wn");
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {AddRuleButton, RemoveRuleButton, EditRuleButton, RuleUpButton,
-                           RuleDownButton})
+    for (QPushButton* b :
+         {AddRuleButton, RemoveRuleButton, EditRuleButton, RuleUpButton, RuleDownButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto* row = new QHBoxLayout;

@@ -17,13 +17,12 @@
 
 namespace {
 
-const char* const words[] = {"meeting", "agenda",     "invoice",  "report",   "quarterly",
-                             "figures", "update",     "account",  "order",    "shipped",
-                             "newsletter", "december", "offer",   "security", "notice",
-                             "password", "reset",     "project",  "status",   "draft",
-                             "review",  "budget",     "holiday",  "schedule"};
-const char* const domains[] = {"example.org",   "mail.example.net", "lists.example.com",
-                               "corp.example.de", "example.co.jp",  "post.example.fr"};
+const char* const words[] = {
+    "meeting", "agenda",  "invoice",    "report",   "quarterly", "figures",  "update",  "account",
+    "order",   "shipped", "newsletter", "december", "offer",     "security", "notice",  "password",
+    "reset",   "project", "status",     "draft",    "review",    "budget",   "holiday", "schedule"};
+const char* const domains[] = {"example.org",     "mail.example.net", "lists.example.com",
+                               "corp.example.de", "example.co.jp",    "post.example.fr"};
 
 std::vector<std::string> corpus() {
     std::ifstream in(VELMORA_MAIL_CORPUS, std::ios::binary);
@@ -67,7 +66,7 @@ TRules benchRules() {
     }
     r.spamFlag = r.spamStatus = r.spamScore = r.rspamdAction = r.rspamdScore = r.dmarcFail = true;
     // Where users put their rules: mostly the subject and the sender.
-    const char* const fields[] = {"Subject", "Subject", "Subject", "From",    "From",
+    const char* const fields[] = {"Subject", "Subject", "Subject", "From",     "From",
                                   "To",      "Cc",      "List-Id", "X-Mailer", "Subject"};
     for (int i = 0; i < 100; ++i) {
         TUserRule rule;
@@ -127,8 +126,8 @@ void BM_applyRules(benchmark::State& state) {
         benchmark::DoNotOptimize(marked);
     }
     state.counters["marked"] = marked;
-    state.counters["mails/s"] = benchmark::Counter(double(state.iterations() * mails.size()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["mails/s"] =
+        benchmark::Counter(double(state.iterations() * mails.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_applyRules)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -174,8 +173,7 @@ void BM_hostileMegabyte(benchmark::State& state) {
         }
     }
     TMail mail;
-    parseMail(filtered("From: a@b.example\r\nSubject: " + text + "\r\nX-Long: " + text +
-                           "\r\n\r\n",
+    parseMail(filtered("From: a@b.example\r\nSubject: " + text + "\r\nX-Long: " + text + "\r\n\r\n",
                        rnd, false),
               mail);
     const RuleEngine engine(hostileRules());

@@ -87,9 +87,9 @@ void TestEndToEndRules::rulesMarkAndTheConfirmedOnesGo() {
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
     QVERIFY2(list.ok(), qPrintable(list.failure()));
     QCOMPARE(marked, QStringList({"You won", "Weekly news", "Spin again"}));
-    QCOMPARE(reasons, QStringList({"", "Server says spam (X-Spam-Flag)",
-                                   "Blocked sender *@news.example.com", "Friend boss@example.org",
-                                   "", "Server says spam (X-Spam-Status)"}));
+    QCOMPARE(reasons,
+             QStringList({"", "Server says spam (X-Spam-Flag)", "Blocked sender *@news.example.com",
+                          "Friend boss@example.org", "", "Server says spam (X-Spam-Status)"}));
     QVERIFY2(description.contains("You've selected 3 out of 6 mail(s)") &&
                  description.endsWith("The rules marked 3 of them."),
              qPrintable(description));
@@ -144,9 +144,9 @@ void TestEndToEndRules::senderCommandsChangeTheRules() {
     QCOMPARE(stored.rules.friends,
              std::vector<std::string>(
                  {"boss@example.org", "letter@news.example.com", "*@lotto.example"}));
-    QCOMPARE(stored.rules.blocked, std::vector<std::string>({"*@news.example.com",
-                                                             "ann@example.org",
-                                                             "win@lotto.example"}));
+    QCOMPARE(
+        stored.rules.blocked,
+        std::vector<std::string>({"*@news.example.com", "ann@example.org", "win@lotto.example"}));
     QCOMPARE(fx.prompter.count(PromptKind::Error), 0);
 }
 

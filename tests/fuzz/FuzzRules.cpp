@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t newline = input.find('\n');
     const std::string pattern = newline == std::string::npos ? input : input.substr(0, newline);
-    const std::string text = newline == std::string::npos ? std::string() : input.substr(newline + 1);
+    const std::string text =
+        newline == std::string::npos ? std::string() : input.substr(newline + 1);
 
     TRules rules;
     rules.friends = {"friend@example.org", "*.friends.example"};

@@ -112,8 +112,8 @@ void TestRuleEngine::verdicts_data() {
         "Friend *@family.example");
     row("friend beats size rule", mailHeader("mum@family.example", "Video"), keep,
         "Friend *@family.example", 900000);
-    row("blocked by address wildcard", mailHeader("News <letter@news.example.com>", "Weekly"),
-        mark, "Blocked sender *@news.example.com");
+    row("blocked by address wildcard", mailHeader("News <letter@news.example.com>", "Weekly"), mark,
+        "Blocked sender *@news.example.com");
     row("blocked ignores case", mailHeader("LETTER@News.Example.COM", "Weekly"), mark,
         "Blocked sender *@news.example.com");
     row("domain wildcard covers a subdomain", mailHeader("x <x@mx.spam.example.net>", "Hello"),
@@ -122,8 +122,8 @@ void TestRuleEngine::verdicts_data() {
         none, "");
     row("plain domain entry", mailHeader("Ads <promo@ads.example>", "Hello"), mark,
         "Blocked sender ads.example");
-    row("plain domain not its subdomain", mailHeader("Ads <promo@eu.ads.example>", "Hello"),
-        none, "");
+    row("plain domain not its subdomain", mailHeader("Ads <promo@eu.ads.example>", "Hello"), none,
+        "");
     row("second sender blocked", mailHeader("ann@example.org, letter@news.example.com", "Two"),
         mark, "Blocked sender *@news.example.com");
     row("blocked before server verdict",
@@ -136,16 +136,15 @@ void TestRuleEngine::verdicts_data() {
     row("X-Spam-Flag NO", mailHeader("a@b.example", "Hi", "X-Spam-Flag: NO\r\n"), none, "");
     row("X-Spam-Flag folded", mailHeader("a@b.example", "Hi", "X-Spam-Flag:\r\n\tyes\r\n"), mark,
         "Server says spam (X-Spam-Flag)");
-    row("X-Spam-Flag switched off", mailHeader("a@b.example", "Hi", "X-Spam-Flag: YES\r\n"),
-        none, "", 3000, false);
+    row("X-Spam-Flag switched off", mailHeader("a@b.example", "Hi", "X-Spam-Flag: YES\r\n"), none,
+        "", 3000, false);
     row("topmost X-Spam-Flag counts",
         mailHeader("a@b.example", "Hi", "X-Spam-Flag: NO\r\nX-Spam-Flag: YES\r\n"), none, "");
     row("X-Spam-Status Yes",
         mailHeader("a@b.example", "Hi", "X-Spam-Status: Yes, score=7.3 required=5.0\r\n"), mark,
         "Server says spam (X-Spam-Status)");
     row("X-Spam-Status No",
-        mailHeader("a@b.example", "Hi", "X-Spam-Status: No, score=1.2 required=5.0\r\n"), none,
-        "");
+        mailHeader("a@b.example", "Hi", "X-Spam-Status: No, score=1.2 required=5.0\r\n"), none, "");
     row("X-Spam-Score above", mailHeader("a@b.example", "Hi", "X-Spam-Score: 7.5\r\n"), mark,
         "Server says spam (X-Spam-Score)");
     row("X-Spam-Score at", mailHeader("a@b.example", "Hi", "X-Spam-Score: 5\r\n"), mark,
@@ -196,17 +195,17 @@ void TestRuleEngine::verdicts_data() {
         "Kept by rule: Subject contains \"invoice\"");
     row("pattern rule", mailHeader("a@b.example", "[ad] Cheap watches"), mark,
         "Rule: subject matches \"^\\[ad\\]\"");
-    row("pattern anchored at the start", mailHeader("a@b.example", "Re: [ad] Cheap watches"),
-        none, "");
+    row("pattern anchored at the start", mailHeader("a@b.example", "Re: [ad] Cheap watches"), none,
+        "");
     row("encoded subject matches its decoded text",
         mailHeader("a@b.example", "=?UTF-8?Q?Viele_Gr=C3=BC=C3=9Fe?= aus Berlin"), mark,
         "Rule: Subject contains \"GRÜßE\"");
     row("encoded subject not its raw text", mailHeader("a@b.example", "=?UTF-8?B?R3LDvMOfZQ==?="),
         mark, "Rule: Subject contains \"GRÜßE\"");
-    row("named field is", mailHeader("a@b.example", "Hi", "X-Mailer:  bulkmailer   2.0 \r\n"),
-        mark, "Rule: X-Mailer is \"BulkMailer 2.0\"");
-    row("named field is not a part", mailHeader("a@b.example", "Hi", "X-Mailer: BulkMailer 2.01\r\n"),
-        none, "");
+    row("named field is", mailHeader("a@b.example", "Hi", "X-Mailer:  bulkmailer   2.0 \r\n"), mark,
+        "Rule: X-Mailer is \"BulkMailer 2.0\"");
+    row("named field is not a part",
+        mailHeader("a@b.example", "Hi", "X-Mailer: BulkMailer 2.01\r\n"), none, "");
     row("address field is one address",
         "From: a@b.example\r\nTo: Jane <jane@example.net>, The List <LIST@example.org>\r\n"
         "Subject: Hi\r\n",
@@ -269,8 +268,8 @@ void TestRuleEngine::hostileTextStaysLinear() {
     // A megabyte of subject and of a named field: the test's time-out is the
     // check, the benchmark measures it.
     const std::string run(1 << 20, 'a');
-    const auto mail = mailFrom("From: a@b.example\r\nSubject: " + run + "!\r\nX-Long: " + run +
-                               "\r\n");
+    const auto mail =
+        mailFrom("From: a@b.example\r\nSubject: " + run + "!\r\nX-Long: " + run + "\r\n");
     QCOMPARE(mail->subject.size(), run.size() + 1);
     const RuleVerdict verdict = engine.evaluate(*mail);
     QCOMPARE(verdict.kind, matches ? RuleVerdictKind::mark : RuleVerdictKind::none);
@@ -282,7 +281,8 @@ void TestRuleEngine::refusedPatternLeavesItsRuleOut() {
     QVERIFY(!checkPattern("(unclosed").empty());
     QVERIFY(checkPattern("^re: .*offer$").empty());
     TRules rules;
-    rules.rules = {rule("Subject", ruleMatches, "(unclosed"), rule("Subject", ruleContains, "offer")};
+    rules.rules = {rule("Subject", ruleMatches, "(unclosed"),
+                   rule("Subject", ruleContains, "offer")};
     const RuleEngine engine(rules);
     QCOMPARE(engine.problems().size(), std::size_t(1));
     QVERIFY(engine.problems()[0].find("Subject matches \"(unclosed\"") == 0);
@@ -314,10 +314,10 @@ void TestRuleEngine::newListMarksAndKeeps() {
 
 void TestRuleEngine::changedRulesTouchOnlyChangedVerdicts() {
     TMails mails;
-    mails.push_back(mailFrom(mailHeader("a@news.example.com", "One")));   // blocked
-    mails.push_back(mailFrom(mailHeader("b@news.example.com", "Two")));   // blocked
-    mails.push_back(mailFrom(mailHeader("c@example.org", "Three")));      // no rule
-    mails.push_back(mailFrom(mailHeader("d@example.org", "Four")));       // no rule
+    mails.push_back(mailFrom(mailHeader("a@news.example.com", "One"))); // blocked
+    mails.push_back(mailFrom(mailHeader("b@news.example.com", "Two"))); // blocked
+    mails.push_back(mailFrom(mailHeader("c@example.org", "Three")));    // no rule
+    mails.push_back(mailFrom(mailHeader("d@example.org", "Four")));     // no rule
     TRules rules;
     rules.blocked = {"*@news.example.com"};
     QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::newList), 2);
@@ -360,8 +360,7 @@ void TestRuleEngine::senderCommandsEditTheLists() {
     QCOMPARE(rules.friends.size(), std::size_t(1));
     addSenderToRules(rules, "jane@example.org", false);
     QCOMPARE(rules.friends, std::vector<std::string>());
-    QCOMPARE(rules.blocked,
-             std::vector<std::string>({"*@news.example.com", "jane@example.org"}));
+    QCOMPARE(rules.blocked, std::vector<std::string>({"*@news.example.com", "jane@example.org"}));
     addSenderToRules(rules, "", false);
     QCOMPARE(rules.blocked.size(), std::size_t(2));
 }

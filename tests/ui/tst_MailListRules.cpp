@@ -113,8 +113,8 @@ void TestMailListRules::reasonColumnTipAndCount() {
              QString("Friend s3@example.org"));
     QCOMPARE(cell(0, TMailListModel::ReasonColumn, Qt::DisplayRole), QString());
     // Wherever the pointer is on the row, its tip says why.
-    for (int c : {TMailListModel::SizeColumn, TMailListModel::SubjectColumn,
-                  TMailListModel::ReasonColumn})
+    for (int c :
+         {TMailListModel::SizeColumn, TMailListModel::SubjectColumn, TMailListModel::ReasonColumn})
         QVERIFY2(cell(1, c, Qt::ToolTipRole).contains("Blocked sender *@example.org"),
                  qPrintable(cell(1, c, Qt::ToolTipRole)));
     QVERIFY(cell(1, TMailListModel::SubjectColumn, Qt::ToolTipRole)

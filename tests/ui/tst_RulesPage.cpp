@@ -163,10 +163,10 @@ void TestRulesPage::ruleDialogRefuses_data() {
     QTest::addColumn<int>("test");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("pattern RE2 refuses")
-        << "Subject" << int(ruleMatches) << "(a)\\1" << "The pattern cannot be used: ";
-    QTest::newRow("unclosed pattern")
-        << "Subject" << int(ruleMatches) << "(offer" << "The pattern cannot be used: missing )";
+    QTest::newRow("pattern RE2 refuses") << "Subject" << int(ruleMatches) << "(a)\\1"
+                                         << "The pattern cannot be used: ";
+    QTest::newRow("unclosed pattern") << "Subject" << int(ruleMatches) << "(offer"
+                                      << "The pattern cannot be used: missing )";
     QTest::newRow("no text") << "Subject" << int(ruleContains) << "  "
                              << "Please enter the text to look for.";
     QTest::newRow("field with a blank")
@@ -175,8 +175,8 @@ void TestRulesPage::ruleDialogRefuses_data() {
     QTest::newRow("field with a colon")
         << "Subject:" << int(ruleIs) << "x"
         << "Please enter the name of a header field, such as Subject.";
-    QTest::newRow("size not a number")
-        << "Size" << 0 << "ten" << "Please enter the size in K as a whole number.";
+    QTest::newRow("size not a number") << "Size" << 0 << "ten"
+                                       << "Please enter the size in K as a whole number.";
 }
 
 void TestRulesPage::ruleDialogRefuses() {
