@@ -4,13 +4,46 @@
 
 #include "app/MainForm.h"
 #include "net/Pop3Socket.h"
+#include "rules/AddressList.h"
+#include "rules/ApplyRules.h"
+#include "settings/SettingsStore.h"
 #include "ui/MailListForm.h"
 #include "util/MessageBoxes.h"
 
 void TmainForm::runMailListPage() {
     std::string failure;
+    // "Always keep / mark mails from this sender": the lists change at once,
+    // the open list is marked again and the settings are saved, so the choice
+    // holds even when the wizard is cancelled afterwards.
+    const QMetaObject::Connection senderRules = connect(
+        mailListForm, &TmailListForm::senderRuleRequested, this,
+        [this](const std::string& address, bool keep) {
+            if (address.empty())
+                return;
+            mailListForm->getMailList();
+            addSenderToRules(options.rules, address, keep);
+            const RuleEngine engine(options.rules);
+            applyRules(engine, mails, RulePass::rulesChanged);
+            mailListForm->marksChanged();
+            if (!keep) {
+                // Friends win over blocked senders: say so rather than seem to do nothing.
+                const AddressList friends(options.rules.friends);
+                const int entry = friends.match(address);
+                if (entry >= 0)
+                    infoBox("Mails from " + address + " stay unmarked: the friend entry " +
+                            friends.entry(entry) + " covers them, and friends are never marked.");
+            }
+            try {
+                saveSettings(options, firstTime, sizeOnly());
+            } catch (const Exception& e) {
+                errorBox(e.message());
+            }
+        });
     try {
         hide();
+        // The rules pre-mark before the user sees the list; the user confirms
+        // (or changes) every mark as before.
+        applyRules(RuleEngine(options.rules), mails, RulePass::newList);
         mailListForm->setMailList(mails);
         mailListForm->mailboxSize = static_cast<std::int32_t>(pop3->mailboxSize());
         mailListForm->updateDescription();
@@ -27,6 +60,7 @@ void TmainForm::runMailListPage() {
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    disconnect(senderRules);
     // Runs in every case: the mailbox is closed and the wizard goes on.
     logoutMailbox();
     show();

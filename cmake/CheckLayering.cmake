@@ -1,5 +1,5 @@
 # Only the windows and the message-box helpers may link QtWidgets; mail/ and mime/ link no Qt.
-foreach(lib velmora_mail velmora_mime velmora_util velmora_settings velmora_net)
+foreach(lib velmora_mail velmora_mime velmora_util velmora_settings velmora_rules velmora_net)
   if(TARGET ${lib})
     get_target_property(links ${lib} LINK_LIBRARIES)
     if(links)

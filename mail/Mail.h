@@ -25,6 +25,8 @@ public:
     std::int32_t size = 1000;
     bool hasAttachment = false;
     bool markedForDeletion = false;
+    std::string ruleReason; // why the rules marked (ruleMarked) or kept this mail; empty: no rule
+    bool ruleMarked = false;
 
     // Sample values numbered n, for trying out the windows without a server.
     void setDummyValues(int n);

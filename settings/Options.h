@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/EntryList.h"
+#include "settings/Rules.h"
 
 // Connection security of an account.
 enum TSecurity : int32_t {
@@ -62,6 +63,7 @@ struct TOptions {
     // Seconds a server may stay silent before a wait gives up; 0 waits until Cancel.
     int32_t serverTimeout = defaultServerTimeout;
     static constexpr int32_t defaultServerTimeout = 60;
+    TRules rules;
 
     // The account at defaultAccount, or nullptr while there is none.
     TAccount* currentAccount();

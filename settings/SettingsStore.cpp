@@ -13,6 +13,7 @@
 #include "settings/KeyStore.h"
 #include "settings/PasswordProtection.h"
 #include "settings/Registry.h"
+#include "settings/RuleSettings.h"
 #include "settings/SignInSettings.h"
 
 namespace {
@@ -361,6 +362,8 @@ std::vector<TWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeO
         w.push_back({programsKeyPath, numbered("startIn", i), 's', e.startIn});
         w.push_back({programsKeyPath, numbered("run", i), 'i', integer(e.run)});
     }
+    for (TRuleValue& v : ruleValues(options.rules))
+        w.push_back({rulesKeyPath, std::move(v.name), v.type, std::move(v.data)});
     return w;
 }
 
@@ -411,6 +414,7 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     const std::optional<int> programCount = storedCount(reg, "programCount");
     const bool hasVersion = reg.valueExists("version");
     reg.closeKey();
+    loadRules(reg, options.rules);
 
     // Counts that are missing, unreadable or smaller than the entries there: the file
     // was cut short or damaged. The entries, not the counts, say what exists.

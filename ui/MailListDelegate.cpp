@@ -41,6 +41,9 @@ void TMailListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int row = index.row();
     const QRect& r = option.rect;
     const int signTop = r.top() + (r.height() - 12) / 2;
+    int lastShown = TMailListModel::columnCountValue - 1;
+    while (lastShown > 0 && header_->isSectionHidden(lastShown))
+        --lastShown;
     for (int column = 0; column < TMailListModel::columnCountValue; ++column) {
         const int left = r.left() + header_->sectionPosition(column);
         const int width = header_->sectionSize(column);
@@ -66,7 +69,7 @@ void TMailListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             continue;
         // Texts end with an ellipsis at their column's edge rather than
         // running under the next column, where they would mix with its text.
-        const bool last = column == TMailListModel::columnCountValue - 1;
+        const bool last = column == lastShown;
         const int room = last ? qMax(width, r.right() - left) - 4 : width - 4;
         const QRect textRect(left + 2, r.top(), qMax(0, room), r.height());
         const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());

@@ -2,6 +2,7 @@
 
 #include "mail/DateTime.h"
 #include "mail/GroupedNumber.h"
+#include "rules/RuleTexts.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 #include "ui/HelpContext.h"
@@ -34,7 +35,13 @@
 
 namespace {
 
-constexpr int initialColumnWidths[TMailListModel::columnCountValue] = {14, 14, 40, 120, 120, 300};
+constexpr int initialColumnWidths[TMailListModel::columnCountValue] = {14,  14,  40, 120,
+                                                                       120, 300, 100};
+// The columns whose widths the stored layout has always held; the reason
+// column's values follow the rest.
+constexpr int classicColumnCount = 6;
+static_assert(std::tuple_size_v<decltype(TmailListForm::sortAscending)> ==
+              TMailListModel::columnCountValue);
 constexpr int signColumnWidth = 14;
 constexpr int minimumColumnWidth = 40;
 constexpr int maximumColumnWidth = 10000;
@@ -59,6 +66,8 @@ std::array<int, TMailListModel::columnCountValue> firstColumnWidths(const QFontM
     return widths;
 }
 
+constexpr const char* reasonShownName = "showReason";
+
 std::string columnWidthName(int column) {
     return "Column" + std::to_string(column) + "Width";
 }
@@ -71,6 +80,10 @@ QString formatText(const char* format, const QString& argument) {
 const char* const descriptionFormat =
     "Mailbox has %1.  You've selected %2 out of %3 mail(s) for deletion.  Double click on an item "
     "to preview, or right click for more options. Click on Next to proceed with deletion.";
+const char* const rulesMarkedFormat = "  The rules marked %1 of them.";
+const char* const keepSenderText = "Always &keep mails from this sender";
+const char* const markSenderText = "Always &mark mails from this sender";
+const char* const showReasonText = "Show the &Reason column";
 const char* const confirmDeleteFormat = "You have selected %1 mails for deletion.  Are you sure to "
                                         "continue? Click Yes to proceed deleting mails.";
 const char* const confirmNoneText =
@@ -211,6 +224,30 @@ void TmailListForm::FormCreate() {
     ExtendedSelect1 = addCommand("ExtendedSelect1", QStringLiteral("Extended Select"),
                                  &TmailListForm::ExtendedSelect1Click);
     ExtendedSelect1->setCheckable(true);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    AlwaysKeepSender1 = addCommand("AlwaysKeepSender1", QString::fromLatin1(keepSenderText),
+                                   &TmailListForm::AlwaysKeepSender1Click);
+    AlwaysMarkSender1 = addCommand("AlwaysMarkSender1", QString::fromLatin1(markSenderText),
+                                   &TmailListForm::AlwaysMarkSender1Click);
+
+    // The reason column can be hidden from the header's own menu.
+    ShowReasonColumn1 = new QAction(QString::fromLatin1(showReasonText), this);
+    ShowReasonColumn1->setObjectName(QStringLiteral("ShowReasonColumn1"));
+    ShowReasonColumn1->setCheckable(true);
+    ShowReasonColumn1->setChecked(true);
+    HeaderControl1->addAction(ShowReasonColumn1);
+    HeaderControl1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ShowReasonColumn1, &QAction::toggled, this, [this](bool shown) {
+        const int reason = TMailListModel::ReasonColumn;
+        // A hidden section has no size of its own; its width is kept here.
+        if (!shown && HeaderControl1->sectionSize(reason) > 0)
+            reasonWidth_ = HeaderControl1->sectionSize(reason);
+        HeaderControl1->setSectionHidden(reason, !shown);
+        if (shown && HeaderControl1->sectionSize(reason) == 0)
+            HeaderControl1->resizeSection(reason, reasonWidth_);
+        delegate_->columnsChanged();
+        ListBox1->viewport()->update();
+    });
 
     // The shortcuts work while the list has the focus; they replace the
     // list's own Ctrl+A and Ctrl+C.
@@ -338,10 +375,38 @@ int TmailListForm::selectedCount() const {
 
 void TmailListForm::updateDescription() {
     const QString size = toDisplay(intToGroupedStr(mailboxSize)) + QStringLiteral(" Bytes");
-    descLabel->setText(QString::fromLatin1(descriptionFormat)
-                           .arg(size)
-                           .arg(selectedCount())
-                           .arg(model_->rowCount()));
+    QString text = QString::fromLatin1(descriptionFormat)
+                       .arg(size)
+                       .arg(selectedCount())
+                       .arg(model_->rowCount());
+    int ruleMarked = 0;
+    if (mails_)
+        for (const auto& mail : *mails_)
+            ruleMarked += mail->ruleMarked ? 1 : 0;
+    if (ruleMarked > 0)
+        text += QString::fromLatin1(rulesMarkedFormat).arg(ruleMarked);
+    descLabel->setText(text);
+}
+
+void TmailListForm::marksChanged() {
+    if (!mails_)
+        return;
+    std::vector<char> flags(mails_->size());
+    for (size_t i = 0; i < mails_->size(); ++i)
+        flags[i] = (*mails_)[i]->markedForDeletion ? 1 : 0;
+    setMarks(flags);
+    model_->refreshAll();
+    updateDescription();
+}
+
+void TmailListForm::AlwaysKeepSender1Click() {
+    if (TMail* mail = model_->mailAt(popupRow))
+        emit senderRuleRequested(firstSenderAddress(mail->from), true);
+}
+
+void TmailListForm::AlwaysMarkSender1Click() {
+    if (TMail* mail = model_->mailAt(popupRow))
+        emit senderRuleRequested(firstSenderAddress(mail->from), false);
 }
 
 bool TmailListForm::isExtendedSelect() const {
@@ -390,6 +455,10 @@ void TmailListForm::ListBox1RightButtonDown(int row, const QPoint& globalPos) {
     if (row < 0)
         return;
     const bool wasMarked = ListBox1->isRowMarked(row);
+    const TMail* mail = model_->mailAt(row);
+    const bool hasSender = mail && !firstSenderAddress(mail->from).empty();
+    AlwaysKeepSender1->setEnabled(hasSender);
+    AlwaysMarkSender1->setEnabled(hasSender);
     ListBox1->setRowMarked(row, true);
     menuOpen_ = true;
     chosenCommand_ = nullptr;
@@ -568,11 +637,20 @@ void TmailListForm::loadLayout() {
             move(x(), top);
             applyOuterWidth(registry.readInteger("width"));
             applyOuterHeight(registry.readInteger("height"));
-            for (int c = 0; c < TMailListModel::columnCountValue; ++c) {
+            for (int c = 0; c < classicColumnCount; ++c) {
                 const int w = registry.readInteger(columnWidthName(c));
                 HeaderControl1->resizeSection(c, qBound(0, w, maximumColumnWidth));
             }
             setSelectionMode(registry.readInteger("extendedSelect") != 0);
+            // Layouts written before the reason column keep its defaults.
+            const int reason = TMailListModel::ReasonColumn;
+            if (registry.getDataType(columnWidthName(reason)) == TRegDataType::rdInteger) {
+                reasonWidth_ =
+                    qBound(0, registry.readInteger(columnWidthName(reason)), maximumColumnWidth);
+                if (!HeaderControl1->isSectionHidden(reason))
+                    HeaderControl1->resizeSection(reason, reasonWidth_);
+            }
+            ShowReasonColumn1->setChecked(registry.readInteger(reasonShownName, 1) != 0);
         }
     } catch (const std::exception&) {
         // A missing or damaged value ends the reading; what came before stays.
@@ -591,7 +669,10 @@ void TmailListForm::saveLayout() {
     registry.writeInteger("height", outer.height());
     registry.writeInteger("extendedSelect", isExtendedSelect() ? 1 : 0);
     for (int c = 0; c < TMailListModel::columnCountValue; ++c)
-        registry.writeInteger(columnWidthName(c), HeaderControl1->sectionSize(c));
+        registry.writeInteger(columnWidthName(c), HeaderControl1->isSectionHidden(c)
+                                                      ? reasonWidth_
+                                                      : HeaderControl1->sectionSize(c));
+    registry.writeInteger(reasonShownName, ShowReasonColumn1->isChecked() ? 1 : 0);
     registry.closeKey();
 }
 

@@ -36,6 +36,9 @@ public:
     TMails& getMailList();
     int selectedCount() const;
     void updateDescription();
+    // The rules changed the mails' marks and reasons while the window is open:
+    // shows them (marks from markedForDeletion, as setMailList does).
+    void marksChanged();
 
     // The window's bounds, column widths and selection mode in the "MailList" key.
     // Loading stops quietly at the first value that is missing or not an integer.
@@ -55,7 +58,7 @@ public:
     // Total size of the mailbox in bytes as the server reported it.
     std::int32_t mailboxSize = 0;
     // Direction of each column's next sort.
-    std::array<bool, 6> sortAscending{};
+    std::array<bool, 7> sortAscending{};
 
     bool isExtendedSelect() const;
     // The marks as one flag per row, and back.
@@ -74,6 +77,13 @@ public slots:
     void ClearSelection1Click();
     void Invert1Click();
     void ExtendedSelect1Click();
+    void AlwaysKeepSender1Click();
+    void AlwaysMarkSender1Click();
+
+signals:
+    // "Always keep / mark mails from this sender" for the mail of popupRow:
+    // its first sender address, lower case.
+    void senderRuleRequested(const std::string& address, bool keep);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -121,6 +131,10 @@ private:
     QAction* ClearSelection1 = nullptr;
     QAction* Invert1 = nullptr;
     QAction* ExtendedSelect1 = nullptr;
+    QAction* AlwaysKeepSender1 = nullptr;
+    QAction* AlwaysMarkSender1 = nullptr;
+    QAction* ShowReasonColumn1 = nullptr;
+    int reasonWidth_ = 100; // the reason column's width while it is hidden
 
     bool shownBefore_ = false;
     bool layoutLoaded_ = false;

@@ -15,7 +15,7 @@
 namespace {
 
 const std::array<const char*, TMailListModel::columnCountValue> captions = {
-    "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject"};
+    "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject", "Reason"};
 
 } // namespace
 
@@ -67,6 +67,14 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
     const TMail* mail = index.isValid() ? mailAt(index.row()) : nullptr;
     if (!mail || index.column() >= columnCountValue)
         return {};
+    if (role == Qt::ToolTipRole && !mail->ruleReason.empty() && index.column() >= SizeColumn) {
+        // The row's tip tells why the rules marked or kept the mail.
+        const QString reason = plainDisplayLine(mail->ruleReason);
+        if (index.column() == ReasonColumn)
+            return plainToolTip(reason);
+        const QString text = data(index, Qt::DisplayRole).toString();
+        return plainToolTip(text.isEmpty() ? reason : text + QLatin1Char('\n') + reason);
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         // Header fields come from the server: shown as plain text with
         // control and bidirectional characters defused.
@@ -88,6 +96,8 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
             const QString text = plainDisplayLine(mail->subject);
             return role == Qt::ToolTipRole ? plainToolTip(text) : text;
         }
+        case ReasonColumn:
+            return role == Qt::DisplayRole ? plainDisplayLine(mail->ruleReason) : QString();
         }
     }
     if (role == Qt::AccessibleTextRole) {
@@ -180,6 +190,11 @@ void TMailListModel::sortMails(TMails& mails, int column, int direction) {
     case FromColumn:
     case SubjectColumn:
         sortByShownText(mails, column, direction);
+        break;
+    case ReasonColumn:
+        std::stable_sort(mails.begin(), mails.end(), [direction](const auto& a, const auto& b) {
+            return direction > 0 ? a->ruleReason < b->ruleReason : b->ruleReason < a->ruleReason;
+        });
         break;
     default:
         break;

@@ -12,8 +12,16 @@
 class TMailListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { PriorityColumn, AttachColumn, SizeColumn, DateColumn, FromColumn, SubjectColumn };
-    static constexpr int columnCountValue = 6;
+    enum Column {
+        PriorityColumn,
+        AttachColumn,
+        SizeColumn,
+        DateColumn,
+        FromColumn,
+        SubjectColumn,
+        ReasonColumn // why the rules marked or kept the mail; the user may hide it
+    };
+    static constexpr int columnCountValue = 7;
 
     explicit TMailListModel(QObject* parent = nullptr);
 

@@ -20,6 +20,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/ExTableForm.h"
 #include "ui/HelpContext.h"
+#include "ui/RulesPage.h"
 #include "ui/WrapLabel.h"
 #include "util/DisplayText.h"
 #include "util/ListSelection.h"
@@ -129,7 +130,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     // Programs
     auto* programsPage = new QWidget(PageControl1);
     programsPage->setObjectName("programsTab");
-    PageControl1->addTab(programsPage, "P&rograms");
+    PageControl1->addTab(programsPage, "Pro&grams");
     QLabel* programsExplain = makeLabel(programsPage, "programsTabExplainLabel");
     programsExplain->setWordWrap(true);
     prgListBox = makeList(programsPage, "prgListBox");
@@ -195,6 +196,9 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableFor
     othersLayout->addLayout(linesRow);
     othersLayout->addLayout(timeoutRow);
     othersLayout->addStretch(1);
+
+    rulesPage_ = new TRulesPage(PageControl1);
+    PageControl1->addTab(rulesPage_, "&Rules");
 
     auto* okButton = makeButton(this, "okButton", "&OK");
     okButton->setDefault(true);
@@ -284,6 +288,7 @@ void ToptionForm::setOptions(TOptions* options) {
     TraceCheck->setChecked(options->enableTrace);
     previewLinesEdit->setText(QString::number(options->previewLines));
     timeoutSpin->setValue(options->serverTimeout);
+    rulesPage_->setRules(options->rules);
     updateAccountDetails();
     updateProgramDetails();
 }
@@ -301,6 +306,7 @@ TOptions* ToptionForm::getOptions() {
     if (ok) {
         options_->previewLines = lines;
     }
+    options_->rules = rulesPage_->rules();
     return options_;
 }
 

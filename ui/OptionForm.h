@@ -17,6 +17,7 @@ class QPushButton;
 class QTabWidget;
 class TAccountForm;
 class TExTableForm;
+class TRulesPage;
 
 // "Advance Options": edits the whole settings object. It works on copies of the
 // lists; only OK (getOptions) writes them back, so Cancel leaves the settings as
@@ -24,7 +25,7 @@ class TExTableForm;
 class ToptionForm : public QDialog {
     Q_OBJECT
 public:
-    enum Tab { AccountsTab = 0, programsTab = 1, OthersTab = 2 };
+    enum Tab { AccountsTab = 0, programsTab = 1, OthersTab = 2, RulesTab = 3 };
 
     // Without dialogs given, the form makes its own account and program dialogs.
     explicit ToptionForm(QWidget* parent = nullptr, TAccountForm* accountForm = nullptr,
@@ -39,6 +40,7 @@ public:
 
     TAccountForm* accountForm() const { return accountForm_; }
     TExTableForm* exTableForm() const { return exTableForm_; }
+    TRulesPage* rulesPage() const { return rulesPage_; }
 
     void FormCreate();
     void PageControl1Change();
@@ -84,4 +86,5 @@ private:
     QCheckBox* TraceCheck;
     QLineEdit* previewLinesEdit;
     QSpinBox* timeoutSpin;
+    TRulesPage* rulesPage_;
 };

@@ -183,7 +183,8 @@ private slots:
 void TestMnemonics::optionsDialog_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("required");
-    const QStringList always{"Acco&unts", "P&rograms", "Ot&hers", "okButton", "cancelButton"};
+    const QStringList always{"Acco&unts", "Pro&grams", "Ot&hers", "&Rules", "okButton",
+                             "cancelButton"};
     QTest::newRow("Accounts") << int(ToptionForm::AccountsTab)
                               << (always + QStringList{"Label3", "AddAccButton",
                                                        "RemoveAccButton", "PropAccButton",
@@ -193,6 +194,9 @@ void TestMnemonics::optionsDialog_data() {
                                                        "PropPrgButton", "GroupBox1"});
     QTest::newRow("Others") << int(ToptionForm::OthersTab)
                             << (always + QStringList{"AutoLoginCheck", "TraceCheck", "Label5"});
+    QTest::newRow("Rules") << int(ToptionForm::RulesTab)
+                           << (always + QStringList{"rulesSectionLabel", "AddFriendButton",
+                                                    "RemoveFriendButton", "EditFriendButton"});
 }
 
 void TestMnemonics::optionsDialog() {

@@ -666,7 +666,9 @@ void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
     QCOMPARE(form_->popupRow, 2);
     QCOMPARE(items,
              QStringList({"Preview", "&Retrieve first 100 lines", "Retrieve &Entire message", "-",
-                          "Select &All", "&Clear All", "&Invert ", "-", "Extended Select"}));
+                          "Select &All", "&Clear All", "&Invert ", "-", "Extended Select", "-",
+                          "Always &keep mails from this sender",
+                          "Always &mark mails from this sender"}));
     QVERIFY(descText().contains("selected 0 out of 5"));
 }
 
@@ -764,7 +766,7 @@ void TestMailListForm::screenReaderReadsRows() {
     QVERIFY(header);
     QCOMPARE(header->text(QAccessible::Name), QString("Columns"));
     QCOMPARE(header->text(QAccessible::Description),
-             QString("Urgent, Attachment, Size, Date, From, Subject. Click a column to sort "
+             QString("Urgent, Attachment, Size, Date, From, Subject, Reason. Click a column to sort "
                      "by it, again for the other direction."));
 }
 

@@ -43,7 +43,8 @@ void TestMailListModel::passesModelTester() {
 
 void TestMailListModel::captionsAndColumns() {
     TMailListModel model;
-    const QStringList expected = {"PRIORITY", "ATTACH", "Size", "Date", "From", "Subject"};
+    const QStringList expected = {"PRIORITY", "ATTACH", "Size",  "Date",
+                                  "From",     "Subject", "Reason"};
     QCOMPARE(model.columnCount(), expected.size());
     for (int c = 0; c < expected.size(); ++c) {
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), expected[c]);

@@ -1,0 +1,21 @@
+#pragma once
+// Puts the rules' verdicts on the mails of the list: markedForDeletion,
+// ruleReason and ruleMarked. Nothing here deletes anything; the user confirms
+// the marks in the list as always.
+#include "mail/Mail.h"
+#include "rules/RuleEngine.h"
+
+enum class RulePass {
+    // The list is about to be shown: a mail the rules mark is marked, a mail
+    // they keep (a friend) is unmarked.
+    newList,
+    // The rules changed while the list is open: only mails whose verdict
+    // changed are touched, so the user's own marks and unmarks stay.
+    rulesChanged
+};
+
+// Returns the number of mails the rules mark.
+int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass);
+
+// The number of mails whose ruleMarked is set.
+int countRuleMarked(const TMails& mails);

@@ -1,0 +1,61 @@
+#include "rules/HeaderFields.h"
+
+std::string_view unfoldedValue(std::string_view raw, std::string& value) {
+    while (!raw.empty() && raw.front() == ' ')
+        raw.remove_prefix(1);
+    while (!raw.empty() && raw.back() == ' ')
+        raw.remove_suffix(1);
+    bool plain = true;
+    for (std::size_t i = 0; i < raw.size() && plain; ++i) {
+        const char c = raw[i];
+        plain = c != '\r' && c != '\n' && c != '\t' &&
+                !(c == ' ' && i + 1 < raw.size() && raw[i + 1] == ' ');
+    }
+    if (plain)
+        return raw;
+    // As the header parser normalizes a value: line breaks of folding gone,
+    // runs of blanks outside quotes made one blank.
+    value.resize(raw.size());
+    char* out = value.data();
+    bool inQuote = false;
+    bool blank = true; // drops blanks at the start
+    for (char c : raw) {
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c == '"') {
+            inQuote = !inQuote;
+        } else if (!inQuote && (c == ' ' || c == '\t')) {
+            if (!blank)
+                *out++ = ' ';
+            blank = true;
+            continue;
+        }
+        blank = false;
+        *out++ = c;
+    }
+    while (out != value.data() && out[-1] == ' ')
+        --out;
+    value.resize(std::size_t(out - value.data()));
+    return value;
+}
+
+bool equalsLower(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Applies the rules to one mail: friends first (never marked, they win over
+// everything), then blocked senders, then the server's spam verdicts, then the
+// user's rules in their order (the first that applies decides). Matching is
+// case-insensitive and linear in the mail's text whatever it holds: patterns
+// run on RE2, never on a backtracking engine.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mail/Mail.h"
+#include "settings/Rules.h"
+
+enum class RuleVerdictKind { none, mark, keep };
+
+struct RuleVerdict {
+    RuleVerdictKind kind = RuleVerdictKind::none;
+    std::string reason; // empty when no rule applied
+
+    bool operator==(const RuleVerdict&) const = default;
+};
+
+class RuleEngine {
+public:
+    // Compiles the rules once; a pattern that RE2 refuses leaves its rule out
+    // (see problems()).
+    explicit RuleEngine(const TRules& rules);
+    ~RuleEngine();
+    RuleEngine(const RuleEngine&) = delete;
+    RuleEngine& operator=(const RuleEngine&) = delete;
+
+    // Reads the record's display texts (subject, the address fields) and the
+    // raw header kept in its source; a mail without source meets only the
+    // sender lists, the size rules and the rules on From, To, Cc and Subject.
+    RuleVerdict evaluate(const TMail& mail) const;
+
+    // One text per rule left out, for the user.
+    const std::vector<std::string>& problems() const;
+
+private:
+    struct Compiled;
+    std::unique_ptr<Compiled> d_;
+};
+
+// Empty when the pattern can be used in a "matches" rule, else why not.
+std::string checkPattern(const std::string& pattern);

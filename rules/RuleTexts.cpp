@@ -1,0 +1,90 @@
+#include "rules/RuleTexts.h"
+
+#include <algorithm>
+
+#include "mail/GroupedNumber.h"
+#include "mime/HeaderText.h"
+#include "rules/HeaderFields.h"
+
+namespace {
+
+const char* const testTexts[ruleTestCount] = {"contains", "is", "matches", "above"};
+const char* const actionTexts[ruleActionCount] = {"Mark for deletion", "Keep unmarked"};
+
+std::string trimmedLower(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return lowerAscii(text);
+}
+
+} // namespace
+
+std::string_view decodedText(std::string_view raw, std::string& storage) {
+    // Plain ASCII without encoded words reads as it is (most headers): no copy.
+    const bool eightBit = std::any_of(raw.begin(), raw.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!eightBit && raw.find("=?") == std::string_view::npos)
+        return raw;
+    storage = decodeHeaderText(raw);
+    return storage;
+}
+
+std::string senderAddress(const TEmailID& id) {
+    std::string address = trimmedLower(id.address.empty() ? id.name : id.address);
+    if (address.find('@') == std::string::npos || address.find(' ') != std::string::npos)
+        return {};
+    return address;
+}
+
+std::string firstSenderAddress(const TEmailIDs& from) {
+    for (const TEmailID& id : from) {
+        std::string address = senderAddress(id);
+        if (!address.empty())
+            return address;
+    }
+    return {};
+}
+
+const char* ruleTestText(int test) {
+    return test >= 0 && test < ruleTestCount ? testTexts[test] : "";
+}
+
+const char* ruleActionText(int action) {
+    return action >= 0 && action < ruleActionCount ? actionTexts[action] : "";
+}
+
+std::string describeRule(const TUserRule& rule) {
+    if (rule.test == ruleSizeAbove) {
+        const bool wholeK = rule.sizeLimit % 1000 == 0;
+        return "Size above " + intToGroupedStr(wholeK ? rule.sizeLimit / 1000 : rule.sizeLimit) +
+               (wholeK ? " K" : " bytes");
+    }
+    return rule.field + " " + ruleTestText(rule.test) + " \"" + rule.text + "\"";
+}
+
+std::string describeRuleWithAction(const TUserRule& rule) {
+    return (rule.action == ruleKeep ? "Keep: " : "Mark: ") + describeRule(rule);
+}
+
+namespace reasons {
+std::string friendSender(const std::string& entry) {
+    return "Friend " + entry;
+}
+std::string blockedSender(const std::string& entry) {
+    return "Blocked sender " + entry;
+}
+std::string serverSpam(const char* field) {
+    return std::string("Server says spam (") + field + ")";
+}
+std::string dmarcFail() {
+    return "DMARC failed (Authentication-Results)";
+}
+std::string markedByRule(const TUserRule& rule) {
+    return "Rule: " + describeRule(rule);
+}
+std::string keptByRule(const TUserRule& rule) {
+    return "Kept by rule: " + describeRule(rule);
+}
+} // namespace reasons

@@ -1,0 +1,369 @@
+// The rules on real header texts: which mails they mark or keep, and why.
+#include <QTest>
+
+#include <string>
+
+#include "mail/HeaderParser.h"
+#include "rules/ApplyRules.h"
+#include "rules/RuleEngine.h"
+#include "rules/RuleTexts.h"
+
+Q_DECLARE_METATYPE(RuleVerdictKind)
+
+namespace {
+
+TUserRule rule(const char* field, int test, const char* text, int action = ruleMark) {
+    TUserRule r;
+    r.field = field;
+    r.test = test;
+    r.text = text;
+    r.action = action;
+    return r;
+}
+
+TUserRule sizeRule(int limit) {
+    TUserRule r;
+    r.field = "Size";
+    r.test = ruleSizeAbove;
+    r.sizeLimit = limit;
+    return r;
+}
+
+// The rules most rows run against.
+TRules standardRules() {
+    TRules r;
+    r.friends = {"boss@example.org", "*@family.example"};
+    r.blocked = {"*@news.example.com", "*.spam.example.net", "boss@example.org", "ads.example"};
+    r.spamFlag = r.spamStatus = r.spamScore = r.rspamdAction = r.rspamdScore = r.dmarcFail = true;
+    r.spamScoreThreshold = 5.0;
+    r.rspamdScoreThreshold = 15.0;
+    r.rules = {
+        rule("Subject", ruleContains, "invoice", ruleKeep),
+        rule("subject", ruleMatches, "^\\[ad\\]"),
+        rule("Subject", ruleContains, "GRÜßE"),
+        rule("X-Mailer", ruleIs, "BulkMailer 2.0"),
+        sizeRule(500000),
+        rule("To", ruleIs, "list@example.org"),
+        rule("From", ruleContains, "Lottery Office"),
+    };
+    TUserRule off = rule("Subject", ruleContains, "disabled");
+    off.enabled = false;
+    r.rules.push_back(off);
+    return r;
+}
+
+TRules verdictsOff() {
+    TRules r = standardRules();
+    r.spamFlag = r.spamStatus = r.spamScore = r.rspamdAction = r.rspamdScore = r.dmarcFail = false;
+    return r;
+}
+
+std::unique_ptr<TMail> mailFrom(const std::string& header, int size = 3000) {
+    auto mail = std::make_unique<TMail>();
+    parseMail(header + "\r\nFirst body line\r\n", *mail);
+    mail->size = size;
+    return mail;
+}
+
+std::string mailHeader(const std::string& from, const std::string& subject,
+                       const std::string& extra = {}) {
+    return "Return-Path: <bounce@relay.example>\r\n" + extra + "From: " + from +
+           "\r\nTo: jane@example.net\r\nSubject: " + subject +
+           "\r\nDate: Tue, 8 Dec 2026 09:30:00 +0100\r\n";
+}
+
+} // namespace
+
+class TestRuleEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void verdicts_data();
+    void verdicts();
+    void mailWithoutSource();
+    void hostileTextStaysLinear_data();
+    void hostileTextStaysLinear();
+    void refusedPatternLeavesItsRuleOut();
+    void newListMarksAndKeeps();
+    void changedRulesTouchOnlyChangedVerdicts();
+    void senderCommandsEditTheLists();
+};
+
+void TestRuleEngine::verdicts_data() {
+    QTest::addColumn<bool>("verdictsOn");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<RuleVerdictKind>("kind");
+    QTest::addColumn<QString>("reason");
+    const auto mark = RuleVerdictKind::mark;
+    const auto keep = RuleVerdictKind::keep;
+    const auto none = RuleVerdictKind::none;
+    auto row = [&](const char* name, const std::string& header, RuleVerdictKind kind,
+                   const char* reason, int size = 3000, bool on = true) {
+        QTest::newRow(name) << on << QByteArray::fromStdString(header) << size << kind
+                            << QString::fromUtf8(reason);
+    };
+
+    // Friends and blocked senders.
+    row("plain mail", mailHeader("Ann <ann@example.org>", "Lunch"), none, "");
+    row("friend beats block", mailHeader("The Boss <boss@example.org>", "Hi"), keep,
+        "Friend boss@example.org");
+    row("friend beats server verdict",
+        mailHeader("Mum <mum@family.example>", "Photos", "X-Spam-Flag: YES\r\n"), keep,
+        "Friend *@family.example");
+    row("friend beats size rule", mailHeader("mum@family.example", "Video"), keep,
+        "Friend *@family.example", 900000);
+    row("blocked by address wildcard", mailHeader("News <letter@news.example.com>", "Weekly"), mark,
+        "Blocked sender *@news.example.com");
+    row("blocked ignores case", mailHeader("LETTER@News.Example.COM", "Weekly"), mark,
+        "Blocked sender *@news.example.com");
+    row("domain wildcard covers a subdomain", mailHeader("x <x@mx.spam.example.net>", "Hello"),
+        mark, "Blocked sender *.spam.example.net");
+    row("domain wildcard not the domain itself", mailHeader("x <x@spam.example.net>", "Hello"),
+        none, "");
+    row("plain domain entry", mailHeader("Ads <promo@ads.example>", "Hello"), mark,
+        "Blocked sender ads.example");
+    row("plain domain not its subdomain", mailHeader("Ads <promo@eu.ads.example>", "Hello"), none,
+        "");
+    row("second sender blocked", mailHeader("ann@example.org, letter@news.example.com", "Two"),
+        mark, "Blocked sender *@news.example.com");
+    row("blocked before server verdict",
+        mailHeader("letter@news.example.com", "Weekly", "X-Spam-Flag: YES\r\n"), mark,
+        "Blocked sender *@news.example.com");
+
+    // The server's verdicts, each on either side of its line.
+    row("X-Spam-Flag YES", mailHeader("a@b.example", "Hi", "X-Spam-Flag: YES\r\n"), mark,
+        "Server says spam (X-Spam-Flag)");
+    row("X-Spam-Flag NO", mailHeader("a@b.example", "Hi", "X-Spam-Flag: NO\r\n"), none, "");
+    row("X-Spam-Flag folded", mailHeader("a@b.example", "Hi", "X-Spam-Flag:\r\n\tyes\r\n"), mark,
+        "Server says spam (X-Spam-Flag)");
+    row("X-Spam-Flag switched off", mailHeader("a@b.example", "Hi", "X-Spam-Flag: YES\r\n"), none,
+        "", 3000, false);
+    row("topmost X-Spam-Flag counts",
+        mailHeader("a@b.example", "Hi", "X-Spam-Flag: NO\r\nX-Spam-Flag: YES\r\n"), none, "");
+    row("X-Spam-Status Yes",
+        mailHeader("a@b.example", "Hi", "X-Spam-Status: Yes, score=7.3 required=5.0\r\n"), mark,
+        "Server says spam (X-Spam-Status)");
+    row("X-Spam-Status No",
+        mailHeader("a@b.example", "Hi", "X-Spam-Status: No, score=1.2 required=5.0\r\n"), none, "");
+    row("X-Spam-Score above", mailHeader("a@b.example", "Hi", "X-Spam-Score: 7.5\r\n"), mark,
+        "Server says spam (X-Spam-Score)");
+    row("X-Spam-Score at", mailHeader("a@b.example", "Hi", "X-Spam-Score: 5\r\n"), mark,
+        "Server says spam (X-Spam-Score)");
+    row("X-Spam-Score below", mailHeader("a@b.example", "Hi", "X-Spam-Score: 4.9\r\n"), none, "");
+    row("X-Spam-Score negative", mailHeader("a@b.example", "Hi", "X-Spam-Score: -12.0\r\n"), none,
+        "");
+    row("X-Spam-Score not a number", mailHeader("a@b.example", "Hi", "X-Spam-Score: high\r\n"),
+        none, "");
+    row("X-Spam-Level above", mailHeader("a@b.example", "Hi", "X-Spam-Level: ******\r\n"), mark,
+        "Server says spam (X-Spam-Level)");
+    row("X-Spam-Level below", mailHeader("a@b.example", "Hi", "X-Spam-Level: ****\r\n"), none, "");
+    row("X-Spam-Score wins over level",
+        mailHeader("a@b.example", "Hi", "X-Spam-Level: ********\r\nX-Spam-Score: 1.0\r\n"), none,
+        "");
+    row("X-Rspamd-Action add header",
+        mailHeader("a@b.example", "Hi", "X-Rspamd-Action: add header\r\n"), mark,
+        "Server says spam (X-Rspamd-Action)");
+    row("X-Rspamd-Action no action",
+        mailHeader("a@b.example", "Hi", "X-Rspamd-Action: no action\r\n"), none, "");
+    row("X-Rspamd-Action greylist",
+        mailHeader("a@b.example", "Hi", "X-Rspamd-Action: greylist\r\n"), none, "");
+    row("X-Rspamd-Score above", mailHeader("a@b.example", "Hi", "X-Rspamd-Score: 16.20\r\n"), mark,
+        "Server says spam (X-Rspamd-Score)");
+    row("X-Rspamd-Score below", mailHeader("a@b.example", "Hi", "X-Rspamd-Score: 14.99\r\n"), none,
+        "");
+    row("dmarc=fail",
+        mailHeader("a@b.example", "Hi",
+                   "Authentication-Results: mx.example.net;\r\n spf=pass smtp.mailfrom=b.example;"
+                   "\r\n dmarc=fail (p=reject dis=none) header.from=b.example\r\n"),
+        mark, "DMARC failed (Authentication-Results)");
+    row("dmarc=pass",
+        mailHeader("a@b.example", "Hi",
+                   "Authentication-Results: mx.example.net; dmarc=pass header.from=b.example\r\n"),
+        none, "");
+    row("dmarc=fail only in a comment",
+        mailHeader("a@b.example", "Hi",
+                   "Authentication-Results: mx.example.net; spf=pass (not dmarc=fail)\r\n"),
+        none, "");
+    row("server verdict before own keep rule",
+        mailHeader("a@b.example", "Your invoice", "X-Spam-Flag: YES\r\n"), mark,
+        "Server says spam (X-Spam-Flag)");
+
+    // The user's own rules, in their order.
+    row("keep rule", mailHeader("a@b.example", "Your invoice 42"), keep,
+        "Kept by rule: Subject contains \"invoice\"");
+    row("first rule wins", mailHeader("a@b.example", "[AD] your invoice"), keep,
+        "Kept by rule: Subject contains \"invoice\"");
+    row("pattern rule", mailHeader("a@b.example", "[ad] Cheap watches"), mark,
+        "Rule: subject matches \"^\\[ad\\]\"");
+    row("pattern anchored at the start", mailHeader("a@b.example", "Re: [ad] Cheap watches"), none,
+        "");
+    row("encoded subject matches its decoded text",
+        mailHeader("a@b.example", "=?UTF-8?Q?Viele_Gr=C3=BC=C3=9Fe?= aus Berlin"), mark,
+        "Rule: Subject contains \"GRÜßE\"");
+    row("encoded subject not its raw text", mailHeader("a@b.example", "=?UTF-8?B?R3LDvMOfZQ==?="),
+        mark, "Rule: Subject contains \"GRÜßE\"");
+    row("named field is", mailHeader("a@b.example", "Hi", "X-Mailer:  bulkmailer   2.0 \r\n"), mark,
+        "Rule: X-Mailer is \"BulkMailer 2.0\"");
+    row("named field is not a part",
+        mailHeader("a@b.example", "Hi", "X-Mailer: BulkMailer 2.01\r\n"), none, "");
+    row("address field is one address",
+        "From: a@b.example\r\nTo: Jane <jane@example.net>, The List <LIST@example.org>\r\n"
+        "Subject: Hi\r\n",
+        mark, "Rule: To is \"list@example.org\"");
+    row("address field display name",
+        mailHeader("=?ISO-8859-1?Q?Lottery_Office?= <win@lotto.example>", "Hi"), mark,
+        "Rule: From contains \"Lottery Office\"");
+    row("size above", mailHeader("a@b.example", "Hi"), mark, "Rule: Size above 500 K", 500001);
+    row("size at the limit", mailHeader("a@b.example", "Hi"), none, "", 500000);
+    row("disabled rule", mailHeader("a@b.example", "disabled"), none, "");
+    row("LF line ends", "From: a@b.example\nX-Spam-Flag: YES\nSubject: Hi\n", mark,
+        "Server says spam (X-Spam-Flag)");
+}
+
+void TestRuleEngine::verdicts() {
+    QFETCH(bool, verdictsOn);
+    QFETCH(QByteArray, header);
+    QFETCH(int, size);
+    QFETCH(RuleVerdictKind, kind);
+    QFETCH(QString, reason);
+    const RuleEngine engine(verdictsOn ? standardRules() : verdictsOff());
+    QVERIFY(engine.problems().empty());
+    const auto mail = mailFrom(header.toStdString(), size);
+    const RuleVerdict verdict = engine.evaluate(*mail);
+    QCOMPARE(QString::fromStdString(verdict.reason), reason);
+    QCOMPARE(verdict.kind, kind);
+}
+
+// A record without the fetched text (as a header cache may give it) still
+// meets the rules on its kept fields.
+void TestRuleEngine::mailWithoutSource() {
+    const RuleEngine engine(standardRules());
+    TMail mail;
+    mail.subject = "Your invoice";
+    QCOMPARE(engine.evaluate(mail).kind, RuleVerdictKind::keep);
+    parseEmailIds("letter@news.example.com", mail.from);
+    QCOMPARE(engine.evaluate(mail).reason, std::string("Blocked sender *@news.example.com"));
+}
+
+void TestRuleEngine::hostileTextStaysLinear_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+    // Each of these takes exponential time on a backtracking engine against
+    // a long run of "a" without the final character.
+    QTest::newRow("nested plus") << "^(a+)+$" << false;
+    QTest::newRow("alternation in a star") << "(a|aa)*b" << false;
+    QTest::newRow("overlapping groups") << "(a*)*(a*)*c" << false;
+    QTest::newRow("bounded repeat") << "(a{1,30}){1,30}z" << false;
+    QTest::newRow("still finds a match") << "(a+)+!$" << true;
+}
+
+void TestRuleEngine::hostileTextStaysLinear() {
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    TRules rules;
+    rules.rules = {rule("Subject", ruleMatches, pattern.toUtf8().constData()),
+                   rule("X-Long", ruleContains, "needle")};
+    const RuleEngine engine(rules);
+    QVERIFY(engine.problems().empty());
+    // A megabyte of subject and of a named field: the test's time-out is the
+    // check, the benchmark measures it.
+    const std::string run(1 << 20, 'a');
+    const auto mail =
+        mailFrom("From: a@b.example\r\nSubject: " + run + "!\r\nX-Long: " + run + "\r\n");
+    QCOMPARE(mail->subject.size(), run.size() + 1);
+    const RuleVerdict verdict = engine.evaluate(*mail);
+    QCOMPARE(verdict.kind, matches ? RuleVerdictKind::mark : RuleVerdictKind::none);
+}
+
+void TestRuleEngine::refusedPatternLeavesItsRuleOut() {
+    // Back-references need backtracking; RE2 refuses them instead of risking it.
+    QVERIFY(!checkPattern("(a)\\1").empty());
+    QVERIFY(!checkPattern("(unclosed").empty());
+    QVERIFY(checkPattern("^re: .*offer$").empty());
+    TRules rules;
+    rules.rules = {rule("Subject", ruleMatches, "(unclosed"),
+                   rule("Subject", ruleContains, "offer")};
+    const RuleEngine engine(rules);
+    QCOMPARE(engine.problems().size(), std::size_t(1));
+    QVERIFY(engine.problems()[0].find("Subject matches \"(unclosed\"") == 0);
+    const auto mail = mailFrom(mailHeader("a@b.example", "(unclosed offer"));
+    QCOMPARE(engine.evaluate(*mail).reason, std::string("Rule: Subject contains \"offer\""));
+}
+
+void TestRuleEngine::newListMarksAndKeeps() {
+    TMails mails;
+    mails.push_back(mailFrom(mailHeader("letter@news.example.com", "Weekly")));
+    mails.push_back(mailFrom(mailHeader("boss@example.org", "Hi")));
+    mails.push_back(mailFrom(mailHeader("ann@example.org", "Lunch")));
+    // Marks left from before (a record used again): a friend is never marked,
+    // a mail no rule speaks of keeps its mark.
+    mails[1]->markedForDeletion = true;
+    mails[2]->markedForDeletion = true;
+    const RuleEngine engine(standardRules());
+    QCOMPARE(applyRules(engine, mails, RulePass::newList), 1);
+    QCOMPARE(mails[0]->markedForDeletion, true);
+    QCOMPARE(mails[0]->ruleMarked, true);
+    QCOMPARE(mails[0]->ruleReason, std::string("Blocked sender *@news.example.com"));
+    QCOMPARE(mails[1]->markedForDeletion, false);
+    QCOMPARE(mails[1]->ruleMarked, false);
+    QCOMPARE(mails[1]->ruleReason, std::string("Friend boss@example.org"));
+    QCOMPARE(mails[2]->markedForDeletion, true);
+    QCOMPARE(mails[2]->ruleReason, std::string());
+    QCOMPARE(countRuleMarked(mails), 1);
+}
+
+void TestRuleEngine::changedRulesTouchOnlyChangedVerdicts() {
+    TMails mails;
+    mails.push_back(mailFrom(mailHeader("a@news.example.com", "One"))); // blocked
+    mails.push_back(mailFrom(mailHeader("b@news.example.com", "Two"))); // blocked
+    mails.push_back(mailFrom(mailHeader("c@example.org", "Three")));    // no rule
+    mails.push_back(mailFrom(mailHeader("d@example.org", "Four")));     // no rule
+    TRules rules;
+    rules.blocked = {"*@news.example.com"};
+    QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::newList), 2);
+    // The user unmarks the second and marks the third by hand.
+    mails[1]->markedForDeletion = false;
+    mails[2]->markedForDeletion = true;
+
+    // A new blocked sender marks its mail; the user's choices stay.
+    rules.blocked.push_back("d@example.org");
+    QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::rulesChanged), 3);
+    QCOMPARE(mails[0]->markedForDeletion, true);
+    QCOMPARE(mails[1]->markedForDeletion, false);
+    QCOMPARE(mails[2]->markedForDeletion, true);
+    QCOMPARE(mails[3]->markedForDeletion, true);
+    QCOMPARE(mails[3]->ruleReason, std::string("Blocked sender d@example.org"));
+
+    // The first sender becomes a friend: that mail is unmarked at once.
+    addSenderToRules(rules, "a@news.example.com", true);
+    QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::rulesChanged), 2);
+    QCOMPARE(mails[0]->markedForDeletion, false);
+    QCOMPARE(mails[0]->ruleReason, std::string("Friend a@news.example.com"));
+
+    // Without the block the rules take back their own marks only.
+    rules.blocked.clear();
+    QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::rulesChanged), 0);
+    QCOMPARE(mails[0]->markedForDeletion, false);
+    QCOMPARE(mails[1]->markedForDeletion, false);
+    QCOMPARE(mails[2]->markedForDeletion, true);
+    QCOMPARE(mails[3]->markedForDeletion, false);
+    QCOMPARE(mails[3]->ruleReason, std::string());
+}
+
+void TestRuleEngine::senderCommandsEditTheLists() {
+    TRules rules;
+    rules.blocked = {"Jane@Example.org", "*@news.example.com"};
+    addSenderToRules(rules, "jane@example.org", true);
+    QCOMPARE(rules.friends, std::vector<std::string>({"jane@example.org"}));
+    QCOMPARE(rules.blocked, std::vector<std::string>({"*@news.example.com"}));
+    addSenderToRules(rules, "JANE@example.org", true);
+    QCOMPARE(rules.friends.size(), std::size_t(1));
+    addSenderToRules(rules, "jane@example.org", false);
+    QCOMPARE(rules.friends, std::vector<std::string>());
+    QCOMPARE(rules.blocked, std::vector<std::string>({"*@news.example.com", "jane@example.org"}));
+    addSenderToRules(rules, "", false);
+    QCOMPARE(rules.blocked.size(), std::size_t(2));
+}
+
+QTEST_APPLESS_MAIN(TestRuleEngine)
+#include "RuleEngineTest.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+#include "settings/Rules.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class TRuleForm;
+
+// The options dialog's Rules tab: friends and blocked senders, the server's
+// spam verdicts with their thresholds, and the user's own rules. It edits a
+// copy; the dialog's OK takes rules() back into the settings.
+class TRulesPage : public QWidget {
+    Q_OBJECT
+public:
+    enum Section { friendsSection, blockedSection, verdictsSection, ownRulesSection };
+
+    explicit TRulesPage(QWidget* parent = nullptr, TRuleForm* ruleForm = nullptr);
+
+    void setRules(const TRules& rules);
+    TRules rules() const;
+    void showSection(Section section);
+
+    TRuleForm* ruleForm() const { return ruleForm_; }
+
+    void AddRuleButtonClick();
+    void RemoveRuleButtonClick();
+    void EditRuleButtonClick();
+    void moveRule(int by);
+    void updateButtons();
+
+    QComboBox* rulesSectionCombo;
+    QStackedWidget* rulesStack;
+    QListWidget* friendsListBox;
+    QListWidget* blockedListBox;
+    QCheckBox* SpamFlagCheck;
+    QCheckBox* SpamStatusCheck;
+    QCheckBox* SpamScoreCheck;
+    QDoubleSpinBox* SpamScoreEdit;
+    QCheckBox* RspamdActionCheck;
+    QCheckBox* RspamdScoreCheck;
+    QDoubleSpinBox* RspamdScoreEdit;
+    QCheckBox* DmarcFailCheck;
+    QListWidget* userRulesListBox;
+    QPushButton* AddRuleButton;
+    QPushButton* RemoveRuleButton;
+    QPushButton* EditRuleButton;
+    QPushButton* RuleUpButton;
+    QPushButton* RuleDownButton;
+
+private:
+    QWidget* entriesPage(const char* prefix, const char* listName, const char* explanation,
+                         QListWidget*& list);
+    QWidget* verdictsPage();
+    QWidget* ownRulesPage();
+    void fillRuleRow(QListWidgetItem* item, const TUserRule& rule);
+    void syncEnabled();
+
+    TRuleForm* ruleForm_;
+    std::vector<TUserRule> userRules_;
+};
