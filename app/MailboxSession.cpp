@@ -387,14 +387,17 @@ bool MailboxSession::fetchFailed(const std::exception& e) {
     return false;
 }
 
-bool MailboxSession::retrieveMail(TMail& mail) {
+// One mail fetched again for the viewer, the record updated in place.
+bool MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
     applyTimeout();
     bool result = true;
     startOperation(receivePicture, "Retrieving ...",
                    format("Retrieving mail %d ... Please wait.", mail.msgNumber), false);
     try {
-        const std::string text = pop3->Retrieve(mail.msgNumber);
-        mail.source = text;
+        const std::string text =
+            whole ? pop3->Retrieve(mail.msgNumber) : pop3->Top(mail.msgNumber, lines);
+        if (whole)
+            mail.source = text;
         // A mail without a Subject has none; the size-only mark is not its subject.
         if (mail.subject == sizeOnlySubject)
             mail.subject.clear();
@@ -406,19 +409,10 @@ bool MailboxSession::retrieveMail(TMail& mail) {
     return result;
 }
 
+bool MailboxSession::retrieveMail(TMail& mail) {
+    return fetchInto(mail, true, 0);
+}
+
 bool MailboxSession::retrieveMailTop(TMail& mail, int lines) {
-    applyTimeout();
-    bool result = true;
-    startOperation(receivePicture, "Retrieving ...",
-                   format("Retrieving mail %d ... Please wait.", mail.msgNumber), false);
-    try {
-        const std::string text = pop3->Top(mail.msgNumber, lines);
-        if (mail.subject == sizeOnlySubject)
-            mail.subject.clear();
-        parseMail(text, mail);
-    } catch (const std::exception& e) {
-        result = fetchFailed(e);
-    }
-    endOperation(false);
-    return result;
+    return fetchInto(mail, false, lines);
 }

@@ -102,6 +102,7 @@ private:
     void quit(bool afterAbort);
     void applyTimeout();
     bool fetchFailed(const std::exception& e);
+    bool fetchInto(TMail& mail, bool whole, int lines);
 
     QWidget* wizard_;
     TStatusForm* status_ = nullptr;

@@ -623,6 +623,20 @@ void TPop3Socket::DropSession() {
     Disconnect();
 }
 
+// Commands for numbers[sent] up to numbers[until - 1] in one write (refilled by
+// halves of the window: fewer, larger writes).
+void TPop3Socket::sendBatch(const std::vector<int>& numbers, std::size_t& sent, std::size_t until,
+                            const char* verb, const std::string& rest) {
+    std::string batch;
+    for (; sent < numbers.size() && sent < until; ++sent) {
+        const std::string command = verb + std::to_string(numbers[sent]) + rest;
+        PopTrace(command);
+        batch += command;
+        batch += "\r\n";
+    }
+    SendData(batch.data(), int(batch.size()));
+}
+
 void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TTopProc& onText) {
     if (!pipelining()) {
         for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -639,19 +653,8 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TTop
     std::size_t done = 0;
     try {
         while (done < numbers.size()) {
-            // Refilled by halves: fewer, larger writes.
-            if (sent < numbers.size() && sent - done <= window / 2) {
-                std::string batch;
-                while (sent < numbers.size() && sent - done < window) {
-                    const std::string command =
-                        "TOP " + std::to_string(numbers[sent]) + " " + std::to_string(lines);
-                    PopTrace(command);
-                    batch += command;
-                    batch += "\r\n";
-                    ++sent;
-                }
-                SendData(batch.data(), int(batch.size()));
-            }
+            if (sent < numbers.size() && sent - done <= window / 2)
+                sendBatch(numbers, sent, done + window, "TOP ", " " + std::to_string(lines));
             const int n = numbers[done];
             std::string text;
             bool cut = false;
@@ -739,17 +742,8 @@ void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
     std::exception_ptr failure;
     while (done < sent || (!failure && sent < numbers.size())) {
         try {
-            if (!failure && sent < numbers.size() && sent - done <= window / 2) {
-                std::string batch;
-                while (sent < numbers.size() && sent - done < window) {
-                    const std::string command = "DELE " + std::to_string(numbers[sent]);
-                    PopTrace(command);
-                    batch += command;
-                    batch += "\r\n";
-                    ++sent;
-                }
-                SendData(batch.data(), int(batch.size()));
-            }
+            if (!failure && sent < numbers.size() && sent - done <= window / 2)
+                sendBatch(numbers, sent, done + window, "DELE ", "");
             const int n = numbers[done];
             std::string reply;
             try {

@@ -141,6 +141,8 @@ private:
     std::string receiveMultiLine(bool* refused, std::size_t limit = std::string::npos,
                                  bool* cut = nullptr);
     void readMailbox();
+    void sendBatch(const std::vector<int>& numbers, std::size_t& sent, std::size_t until,
+                   const char* verb, const std::string& rest);
     void quitAfterAbort(std::size_t owedReplies, const std::function<void()>& onDeleted);
     std::string topText(int n, int lines, bool* cut);
     void traceTop(int n, int lines, const std::string& text, bool cut);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTest>
 
@@ -76,6 +77,14 @@ TOptions oneAccount(const std::string& server, const std::string& port, const st
     account.password = password;
     options.accounts.append(account);
     return options;
+}
+
+void fillAccount(TmainForm* f, const std::string& host, const std::string& port,
+                 const std::string& user, const std::string& password) {
+    f->popServerEdit->setText(QString::fromStdString(host));
+    f->portEdit->setText(QString::fromStdString(port));
+    f->userIDEdit->setText(QString::fromStdString(user));
+    f->passWordEdit->setText(QString::fromStdString(password));
 }
 
 std::string closedPort() {

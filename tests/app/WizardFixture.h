@@ -34,5 +34,8 @@ public:
 // One account of a returning user.
 TOptions oneAccount(const std::string& server = "127.0.0.1", const std::string& port = "110",
                     const std::string& user = "jane", const std::string& password = "");
+// The wizard's account page filled as the user would have it.
+void fillAccount(TmainForm* f, const std::string& host, const std::string& port,
+                 const std::string& user, const std::string& password);
 // A loopback port on which nothing listens.
 std::string closedPort();

@@ -42,15 +42,6 @@ QString statusText() {
     return label != nullptr ? label->text() : QString();
 }
 
-// The wizard's account page filled as the user would have it.
-void fillAccount(TmainForm* f, const std::string& host, const std::string& port,
-                 const std::string& user, const std::string& password) {
-    f->popServerEdit->setText(QString::fromStdString(host));
-    f->portEdit->setText(QString::fromStdString(port));
-    f->userIDEdit->setText(QString::fromStdString(user));
-    f->passWordEdit->setText(QString::fromStdString(password));
-}
-
 struct Sent {
     std::string line;
     QString status;

@@ -36,14 +36,6 @@ std::vector<std::string> mailsNumbered(int first, int count) {
     return mails;
 }
 
-void fillAccount(TmainForm* f, const std::string& host, const std::string& port,
-                 const std::string& user, const std::string& password) {
-    f->popServerEdit->setText(QString::fromStdString(host));
-    f->portEdit->setText(QString::fromStdString(port));
-    f->userIDEdit->setText(QString::fromStdString(user));
-    f->passWordEdit->setText(QString::fromStdString(password));
-}
-
 // Every command and trace line the client produces.
 struct Watch {
     explicit Watch(TmainForm* f) {

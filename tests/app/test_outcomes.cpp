@@ -18,14 +18,6 @@
 
 namespace {
 
-void fillAccount(TmainForm* f, const std::string& host, const std::string& port,
-                 const std::string& user, const std::string& password) {
-    f->popServerEdit->setText(QString::fromStdString(host));
-    f->portEdit->setText(QString::fromStdString(port));
-    f->userIDEdit->setText(QString::fromStdString(user));
-    f->passWordEdit->setText(QString::fromStdString(password));
-}
-
 // Answers the password prompt with `password`.
 ModalDriver::Action typePassword(const char* password) {
     return [password](QWidget* dlg) {
