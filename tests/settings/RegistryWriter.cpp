@@ -1,6 +1,9 @@
 // Writes <count> integers named <prefix>0.. into key "\Software\T", one commit each.
+// A commit refused because another writer held the lock too long is tried again, as
+// the user is told to: the test is about lost values, not about the lock's patience.
 #include <QCoreApplication>
 #include <cstdio>
+#include <string>
 
 #include "settings/Registry.h"
 
@@ -11,16 +14,23 @@ int main(int argc, char** argv) {
     const QString file = QString::fromLocal8Bit(argv[1]);
     const std::string prefix = argv[2];
     const int count = std::atoi(argv[3]);
-    try {
-        for (int i = 0; i < count; ++i) {
-            TRegistry reg(file);
-            reg.openKey("\\Software\\T", true);
-            reg.writeInteger(prefix + std::to_string(i), i);
-            reg.closeKey();
+    for (int i = 0; i < count; ++i) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                TRegistry reg(file);
+                reg.openKey("\\Software\\T", true);
+                reg.writeInteger(prefix + std::to_string(i), i);
+                reg.closeKey();
+                break;
+            } catch (const Exception& e) {
+                const bool busy = std::string(e.what()).find("another running copy") !=
+                                  std::string::npos;
+                if (!busy || attempt == 20) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    return 1;
+                }
+            }
         }
-    } catch (const Exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
     }
     return 0;
 }
