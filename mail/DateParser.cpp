@@ -108,7 +108,10 @@ void applyZoneOffset(double& value, std::string_view zone) {
                 named = true;
                 break;
             }
-        if (!named && !upper.empty())
+        // RFC 5322 4.3: a longer name whose meaning is not known (CEST, BST,
+        // IST ...) counts as -0000, i.e. UT; read by its first letter it
+        // would land hours off.
+        if (!named && upper.size() == 1)
             hours = militaryZoneHours(upper[0]);
     }
     value -= hours / 24.0 + minutes / 1440.0;

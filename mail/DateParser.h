@@ -12,8 +12,10 @@ double parseDate(std::string_view text, double& target);
 // Throws EConvertError("<NAME> is not a valid month").
 int monthNumber(std::string_view name);
 
-// Converts value from the zone's time to UT. Throws EConvertError, leaving
-// value unchanged, when a numeric zone is too short to read.
+// Converts value from the zone's time to UT: "+hhmm"/"-hhmm", the names UT,
+// GMT, EST ... PDT, or a single military letter; any other zone is UT.
+// Throws EConvertError, leaving value unchanged, when a numeric zone is too
+// short to read.
 void applyZoneOffset(double& value, std::string_view zone);
 
 // Converts value from UT to local time, with the offset in force at that moment.

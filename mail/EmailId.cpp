@@ -5,15 +5,25 @@
 
 #include <exception>
 
-TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids) {
+TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids, std::size_t* dropped) {
     try {
+        std::size_t notKept = 0;
+        auto keep = [&](TEmailID&& entry) {
+            if (ids.size() < maxEmailIds)
+                ids.push_back(std::move(entry));
+            else
+                ++notKept;
+        };
         TEmailID entry;
         bool inAngle = false;
         TTokenKind lastKind = tkWord;
         scanTokens(text, [&](std::string_view token, TTokenKind kind) {
             if (kind == tkSpecial && token == ",") {
-                ids.push_back(std::move(entry));
-                entry = TEmailID();
+                keep(std::move(entry));
+                // Cleared, not replaced: a dropped entry's buffers serve the next.
+                entry.name.clear();
+                entry.address.clear();
+                entry.comment.clear();
             } else if (kind == tkSpecial && token == "<") {
                 inAngle = true;
             } else if (kind == tkSpecial && token == ">") {
@@ -30,7 +40,9 @@ TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids) {
             }
         });
         if (!entry.name.empty() || !entry.address.empty())
-            ids.push_back(std::move(entry));
+            keep(std::move(entry));
+        if (dropped != nullptr)
+            *dropped += notKept;
     } catch (const std::exception&) {
         throw EConvertError("Invalid email Id format.");
     }

@@ -3,6 +3,7 @@
 #include "mail/DateParser.h"
 #include "mail/EmailId.h"
 #include "mail/Exception.h"
+#include "mail/GroupedNumber.h"
 #include "mail/IntegerText.h"
 #include "mail/TokenScanner.h"
 
@@ -50,9 +51,21 @@ void splitMailView(std::string_view text, std::string_view& header, std::string_
     body = text.substr(end + emptyLine.size());
 }
 
-// Calls field(name, rawValue) for each line with a colon, in order.
-template <typename Field> void forEachField(std::string_view unfolded, Field field) {
+template <typename Field> void callField(std::string_view line, Field& field) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        field(std::string_view(), line, false);
+    else
+        field(line.substr(0, colon), line.substr(colon + 1), true);
+}
+
+// Calls field(name, rawValue, hasColon) for each non-empty line of unfolded
+// text, for the first limit of them; returns the number of lines after those.
+template <typename Field>
+std::size_t forEachField(std::string_view unfolded, std::size_t limit, Field field) {
     std::size_t pos = 0;
+    std::size_t read = 0;
+    std::size_t skipped = 0;
     while (pos < unfolded.size()) {
         std::size_t end = unfolded.find(crlf, pos);
         if (end == std::string_view::npos)
@@ -61,12 +74,58 @@ template <typename Field> void forEachField(std::string_view unfolded, Field fie
         pos = end + crlf.size();
         if (line.empty())
             continue;
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos)
-            field(std::string_view(), line, false);
-        else
-            field(line.substr(0, colon), line.substr(colon + 1), true);
+        if (read == limit) {
+            ++skipped;
+            continue;
+        }
+        ++read;
+        callField(line, field);
     }
+    return skipped;
+}
+
+// End of the raw header line starting at pos, continuation lines included:
+// the first CR LF not followed by a space or a tab, or the end of the header.
+std::size_t foldedLineEnd(std::string_view header, std::size_t pos, bool& folded) {
+    folded = false;
+    while (true) {
+        const std::size_t end = header.find(crlf, pos);
+        if (end == std::string_view::npos)
+            return header.size();
+        if (end + 2 >= header.size() || (header[end + 2] != ' ' && header[end + 2] != '\t'))
+            return end;
+        folded = true;
+        pos = end + 2;
+    }
+}
+
+// As forEachField over unfoldHeader(header), but unfolding one line at a time
+// and copying only folded lines, so a huge header costs no copy of itself.
+template <typename Field>
+std::size_t forEachHeaderField(std::string_view header, std::size_t limit, Field field) {
+    std::string unfolded;
+    std::size_t pos = 0;
+    std::size_t read = 0;
+    std::size_t skipped = 0;
+    while (pos < header.size()) {
+        bool folded = false;
+        const std::size_t end = foldedLineEnd(header, pos, folded);
+        std::string_view line = header.substr(pos, end - pos);
+        pos = end + crlf.size();
+        if (line.empty())
+            continue;
+        if (read == limit) {
+            ++skipped;
+            continue;
+        }
+        ++read;
+        if (folded) {
+            unfolded = unfoldHeader(line);
+            line = unfolded;
+        }
+        callField(line, field);
+    }
+    return skipped;
 }
 
 } // namespace
@@ -100,14 +159,18 @@ std::string unfoldHeader(std::string_view header) {
     }
 }
 
-TTokens splitHeaderFields(std::string_view unfolded) {
+TTokens splitHeaderFields(std::string_view unfolded, std::size_t* dropped) {
     TTokens fields;
-    forEachField(unfolded, [&](std::string_view name, std::string_view value, bool hasColon) {
-        if (hasColon)
-            fields.push_back(TToken{std::string(name), normalizeFieldValue(value), tkWord});
-        else
-            fields.push_back(TToken{"$unknown", std::string(value), tkWord});
-    });
+    const std::size_t skipped = forEachField(
+        unfolded, maxHeaderFields,
+        [&](std::string_view name, std::string_view value, bool hasColon) {
+            if (hasColon)
+                fields.push_back(TToken{std::string(name), normalizeFieldValue(value), tkWord});
+            else
+                fields.push_back(TToken{"$unknown", std::string(value), tkWord});
+        });
+    if (dropped != nullptr)
+        *dropped += skipped;
     return fields;
 }
 
@@ -148,13 +211,13 @@ std::int32_t parsePriority(std::string_view value) {
     return *number;
 }
 
-void parseMail(const std::string& text, TMail& mail) {
+TParseCuts parseMail(const std::string& text, TMail& mail) {
+    TParseCuts cuts;
     std::string_view header;
     std::string_view body;
     splitMailView(text, header, body);
     mail.source = text;
     mail.body = std::string(body);
-    const std::string unfolded = unfoldHeader(header);
 
     mail.from.clear();
     mail.Cc.clear();
@@ -162,61 +225,84 @@ void parseMail(const std::string& text, TMail& mail) {
     mail.ToWhom.clear();
 
     // Only the fields read below are normalized; the rest of the header is skipped.
-    forEachField(unfolded, [&](std::string_view name, std::string_view raw, bool hasColon) {
-        if (!hasColon)
-            return;
-        auto addresses = [&](TEmailIDs& ids) {
-            try {
-                parseEmailIds(normalizeFieldValue(raw), ids);
-            } catch (const EConvertError&) {
-            }
-        };
-        switch (name.size()) {
-        case 2:
-            if (equalsUpper(name, "TO"))
-                addresses(mail.ToWhom);
-            else if (equalsUpper(name, "CC"))
-                addresses(mail.Cc);
-            break;
-        case 3:
-            if (equalsUpper(name, "BCC"))
-                addresses(mail.Bcc);
-            break;
-        case 4:
-            if (equalsUpper(name, "DATE")) {
+    cuts.headerFields = forEachHeaderField(
+        header, maxHeaderFields, [&](std::string_view name, std::string_view raw, bool hasColon) {
+            if (!hasColon)
+                return;
+            auto addresses = [&](TEmailIDs& ids) {
                 try {
-                    mail.date = parseDate(normalizeFieldValue(raw), mail.date);
+                    parseEmailIds(normalizeFieldValue(raw), ids, &cuts.emailIds);
                 } catch (const EConvertError&) {
                 }
-            } else if (equalsUpper(name, "FROM")) {
-                addresses(mail.from);
-            }
-            break;
-        case 7:
-            if (equalsUpper(name, "SUBJECT"))
-                mail.subject = normalizeFieldValue(raw);
-            break;
-        case 10:
-            if (equalsUpper(name, "X-PRIORITY")) {
-                try {
-                    mail.priority = parsePriority(normalizeFieldValue(raw));
-                } catch (const EConvertError&) {
+            };
+            switch (name.size()) {
+            case 2:
+                if (equalsUpper(name, "TO"))
+                    addresses(mail.ToWhom);
+                else if (equalsUpper(name, "CC"))
+                    addresses(mail.Cc);
+                break;
+            case 3:
+                if (equalsUpper(name, "BCC"))
+                    addresses(mail.Bcc);
+                break;
+            case 4:
+                if (equalsUpper(name, "DATE")) {
+                    try {
+                        mail.date = parseDate(normalizeFieldValue(raw), mail.date);
+                    } catch (const EConvertError&) {
+                    }
+                } else if (equalsUpper(name, "FROM")) {
+                    addresses(mail.from);
                 }
+                break;
+            case 7:
+                if (equalsUpper(name, "SUBJECT"))
+                    mail.subject = normalizeFieldValue(raw);
+                break;
+            case 10:
+                if (equalsUpper(name, "X-PRIORITY")) {
+                    try {
+                        mail.priority = parsePriority(normalizeFieldValue(raw));
+                    } catch (const EConvertError&) {
+                    }
+                }
+                break;
+            case 11:
+                if (equalsUpper(name, "RETURN-PATH"))
+                    mail.returnPath = normalizeFieldValue(raw);
+                break;
+            case 12:
+                if (equalsUpper(name, "CONTENT-TYPE")) {
+                    mail.contentType = upperCase(normalizeFieldValue(raw));
+                    if (mail.contentType.compare(0, 15, "MULTIPART/MIXED") == 0)
+                        mail.hasAttachment = true;
+                }
+                break;
+            default:
+                break;
             }
-            break;
-        case 11:
-            if (equalsUpper(name, "RETURN-PATH"))
-                mail.returnPath = normalizeFieldValue(raw);
-            break;
-        case 12:
-            if (equalsUpper(name, "CONTENT-TYPE")) {
-                mail.contentType = upperCase(normalizeFieldValue(raw));
-                if (mail.contentType.compare(0, 15, "MULTIPART/MIXED") == 0)
-                    mail.hasAttachment = true;
-            }
-            break;
-        default:
-            break;
-        }
-    });
+        });
+    return cuts;
+}
+
+std::string parseCutsText(const TParseCuts& cuts) {
+    std::string text;
+    auto count = [](std::size_t n) {
+        return n > 0x7fffffff ? std::to_string(n) : intToGroupedStr(static_cast<std::int32_t>(n));
+    };
+    if (cuts.headerFields != 0)
+        text = count(cuts.headerFields) +
+               (cuts.headerFields == 1 ? " header line" : " header lines") + " after the first " +
+               count(maxHeaderFields) + (cuts.headerFields == 1 ? " was" : " were") + " not read";
+    if (cuts.emailIds != 0) {
+        if (!text.empty())
+            text += "; ";
+        text += count(cuts.emailIds) + (cuts.emailIds == 1 ? " address" : " addresses") +
+                " beyond " + count(maxEmailIds) + " in one address list" +
+                (cuts.emailIds == 1 ? " was" : " were") + " not kept";
+    }
+    if (!text.empty())
+        text += ".";
+    return text;
 }

@@ -5,13 +5,28 @@
 #include "mail/Mail.h"
 #include "mail/Tokenizer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+// Header lines read; those after them are counted, not read. A real header
+// has some dozens; a hostile one of millions must not cost millions of reads.
+inline constexpr std::size_t maxHeaderFields = 5000;
+
+// What parseMail left out of a hostile mail, for the trace log.
+struct TParseCuts {
+    std::size_t headerFields = 0; // header lines after the first maxHeaderFields
+    std::size_t emailIds = 0;     // From/To/Cc/Bcc entries beyond maxEmailIds per list
+    bool any() const { return headerFields != 0 || emailIds != 0; }
+};
+
+// One sentence for the trace naming what was cut; empty when nothing was.
+std::string parseCutsText(const TParseCuts& cuts);
+
 // Fills the header fields, source and body of mail from text. Leaves
-// msgNumber, size and markedForDeletion alone.
-void parseMail(const std::string& text, TMail& mail);
+// msgNumber, size and markedForDeletion alone. Returns what was not kept.
+TParseCuts parseMail(const std::string& text, TMail& mail);
 
 // Two named pieces, "$header" and "$body". A text without an empty line has
 // an empty header, and its body is the whole text (less a leading "+" line).
@@ -21,8 +36,9 @@ TTokens splitMail(std::string_view text);
 std::string unfoldHeader(std::string_view header);
 
 // One piece per non-empty line: name as written before the first colon and
-// the normalized value, or "$unknown" with the whole line.
-TTokens splitHeaderFields(std::string_view unfolded);
+// the normalized value, or "$unknown" with the whole line. At most
+// maxHeaderFields pieces; the number of lines left out is added to *dropped.
+TTokens splitHeaderFields(std::string_view unfolded, std::size_t* dropped = nullptr);
 
 // Collapses runs of spaces and tabs outside double quotes into one space.
 std::string normalizeFieldValue(std::string_view value);

@@ -9,6 +9,7 @@ private slots:
     void parse_data();
     void parse();
     void appendsAndReturnsSameList();
+    void listIsBounded();
 };
 
 void EmailIdTest::parse_data() {
@@ -61,6 +62,27 @@ void EmailIdTest::appendsAndReturnsSameList() {
     TEmailIDs& result = parseEmailIds("a@b", parseEmailIds("Ann <ann@x>", ids));
     QCOMPARE(&result, &ids);
     QCOMPARE(idsText(ids), QByteArray("Ann/ann@x/;a@b//"));
+}
+
+// Entries past the limit are counted, not kept, also when earlier fields
+// filled the list; the entries kept are the first ones, unchanged.
+void EmailIdTest::listIsBounded() {
+    std::string text;
+    for (std::size_t i = 0; i < maxEmailIds - 1; ++i)
+        text += "u" + std::to_string(i) + "@x,";
+    TEmailIDs ids;
+    std::size_t dropped = 0;
+    parseEmailIds(text, ids, &dropped);
+    QCOMPARE(ids.size(), maxEmailIds - 1);
+    QCOMPARE(dropped, std::size_t(0));
+    parseEmailIds("Last <l@x>, (c) a@x, , b@x", ids, &dropped);
+    QCOMPARE(ids.size(), maxEmailIds);
+    QCOMPARE(dropped, std::size_t(3));
+    QCOMPARE(idsText({ids.front(), ids.back()}), QByteArray("u0@x//;Last/l@x/"));
+    parseEmailIds(",,,", ids, &dropped);
+    QCOMPARE(dropped, std::size_t(6));
+    parseEmailIds("more@x", ids); // no counter given
+    QCOMPARE(ids.size(), maxEmailIds);
 }
 
 QTEST_APPLESS_MAIN(EmailIdTest)

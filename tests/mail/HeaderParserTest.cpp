@@ -43,6 +43,10 @@ private slots:
     void hostileText();
     void longValuesCostTheirSize_data();
     void longValuesCostTheirSize();
+    void hostileSizesAreBounded_data();
+    void hostileSizesAreBounded();
+    void fieldListIsBounded();
+    void cutsText();
 };
 
 void HeaderParserTest::initTestCase() {
@@ -339,6 +343,101 @@ void HeaderParserTest::longValuesCostTheirSize() {
     parseMail(text, mail);
     const std::size_t used = heapBytes - before;
     QVERIFY2(used < 8 * text.size(), qPrintable(QString::number(used)));
+}
+
+void HeaderParserTest::hostileSizesAreBounded_data() {
+    // text = head + piece repeated + tail
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("to");            // entries kept in ToWhom
+    QTest::addColumn<qlonglong>("subject"); // bytes kept in subject
+    QTest::addColumn<qlonglong>("fieldsCut");
+    QTest::addColumn<qlonglong>("idsCut");
+    const int n = int(maxEmailIds);
+    const int fields = int(maxHeaderFields);
+    // Each comma ends an entry, even an empty one.
+    QTest::newRow("To of 10 MB of commas")
+        << QByteArray("To: ") << QByteArray(",") << 10000000 << QByteArray("\r\n\r\n") << n << 0LL
+        << 0LL << qlonglong(10000000 - n);
+    QTest::newRow("two To fields over the limit")
+        << QByteArray("To: a@b") << QByteArray(",c@d") << n
+        << QByteArray("\r\nTo: e@f, g@h\r\n\r\n") << n << 0LL << 0LL << 3LL;
+    // Only the first fields are read: the late Subject is not.
+    QTest::newRow("1,000,000 header fields")
+        << QByteArray("Subject: first\r\n") << QByteArray("To: a@b, c@d\r\n") << 1000000
+        << QByteArray("Subject: late\r\n\r\nbody\r\n") << n << 5LL
+        << qlonglong(1000000 + 2 - fields) << qlonglong(2 * (fields - 1) - n);
+    QTest::newRow("1,000,000 lines without colon")
+        << QByteArray("") << QByteArray("x\r\n") << 1000000 << QByteArray("To: a@b\r\n\r\n") << 0
+        << 0LL << qlonglong(1000000 + 1 - fields) << 0LL;
+    QTest::newRow("endless Subject line")
+        << QByteArray("Subject: ") << QByteArray("x") << 10000000 << QByteArray("\r\n\r\n") << 0
+        << 10000000LL << 0LL << 0LL;
+    QTest::newRow("endless folded Subject")
+        << QByteArray("Subject: s") << QByteArray("\r\n x") << 2000000 << QByteArray("\r\n\r\n")
+        << 0 << 4000001LL << 0LL << 0LL;
+    QTest::newRow("endless To name") << QByteArray("To: ") << QByteArray("a ") << 5000000
+                                     << QByteArray("\r\n\r\n") << 1 << 0LL << 0LL << 0LL;
+    QTest::newRow("endless line, no empty line")
+        << QByteArray("Subject: ") << QByteArray("x,") << 5000000 << QByteArray("") << 0 << 0LL
+        << 0LL << 0LL;
+}
+
+// However large the header, what is kept stays within the limits and the
+// parse costs a few bytes of memory per byte of text; the rest is counted.
+void HeaderParserTest::hostileSizesAreBounded() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, piece);
+    QFETCH(int, repeat);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, to);
+    QFETCH(qlonglong, subject);
+    QFETCH(qlonglong, fieldsCut);
+    QFETCH(qlonglong, idsCut);
+    std::string text = head.toStdString();
+    text.reserve(text.size() + std::size_t(piece.size()) * std::size_t(repeat) + tail.size());
+    for (int i = 0; i < repeat; ++i)
+        text.append(piece.constData(), std::size_t(piece.size()));
+    text += tail.toStdString();
+
+    TMail mail;
+    const std::size_t before = heapBytes;
+    const TParseCuts cuts = parseMail(text, mail);
+    const std::size_t used = heapBytes - before;
+    QCOMPARE(mail.ToWhom.size(), std::size_t(to));
+    QCOMPARE(qlonglong(mail.subject.size()), subject);
+    QCOMPARE(qlonglong(cuts.headerFields), fieldsCut);
+    QCOMPARE(qlonglong(cuts.emailIds), idsCut);
+    QCOMPARE(cuts.any(), fieldsCut != 0 || idsCut != 0);
+    QCOMPARE(mail.source.size(), text.size());
+    // The list itself may cost what a full list of short entries costs.
+    const std::size_t list = 4 * maxEmailIds * sizeof(TEmailID);
+    QVERIFY2(used < 8 * text.size() + list,
+             qPrintable(QString("%1 bytes for %2").arg(used).arg(text.size())));
+}
+
+void HeaderParserTest::fieldListIsBounded() {
+    std::string header;
+    for (std::size_t i = 0; i < maxHeaderFields + 7; ++i)
+        header += "X-" + std::to_string(i) + ": v\r\n\r\n";
+    std::size_t dropped = 0;
+    const TTokens fields = splitHeaderFields(header, &dropped);
+    QCOMPARE(fields.size(), maxHeaderFields);
+    QCOMPARE(dropped, std::size_t(7));
+    QCOMPARE(q(fields.back().name), q("X-" + std::to_string(maxHeaderFields - 1)));
+}
+
+void HeaderParserTest::cutsText() {
+    QCOMPARE(q(parseCutsText(TParseCuts())), QByteArray());
+    QCOMPARE(q(parseCutsText(TParseCuts{995002, 0})),
+             QByteArray("995,002 header lines after the first 5,000 were not read."));
+    QCOMPARE(q(parseCutsText(TParseCuts{0, 9995000})),
+             QByteArray("9,995,000 addresses beyond 5,000 in one address list were not kept."));
+    QCOMPARE(q(parseCutsText(TParseCuts{1, 2})),
+             QByteArray("1 header line after the first 5,000 was not read; 2 addresses beyond "
+                        "5,000 in one address list were not kept."));
 }
 
 QTEST_APPLESS_MAIN(HeaderParserTest)
