@@ -1,7 +1,7 @@
 # add_unit_test(NAME name SOURCES ... LIBS ... [LABELS ...] [WIDGET]
 #               [FIXTURES ...] [ENV ...] [TIMEOUT s])
 # One executable per unit. WIDGET tests run on Qt's offscreen platform and are
-# left out of builds without windows (the sanitizer build). Tests keep the password
+# left out of builds without windows (-DVELMORA_WIDGETS=OFF). Tests keep the password
 # key in a file unless they ask for the keyring, so no test touches a real keyring.
 function(add_unit_test)
   cmake_parse_arguments(T "WIDGET" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES;ENV" ${ARGN})

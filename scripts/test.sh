@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-# the normal build (all tests), then a clang ASan+UBSan build of the non-widget
-# tests and the fuzz targets.
+# the normal build (all tests), then a clang ASan+UBSan build of all tests,
+# the windows' on the offscreen platform among them, and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,7 +16,7 @@ ctest --test-dir build -j"$jobs" --output-on-failure || status=1
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
-  -DVELMORA_WIDGETS=OFF -DVELMORA_BENCH=OFF
+  -DVELMORA_WIDGETS=ON -DVELMORA_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer, fuzz) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
