@@ -9,10 +9,27 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Bytes asked of the heap, so a benchmark can show what one parse costs.
+static std::size_t heapBytes = 0;
+
+void* operator new(std::size_t size) {
+    heapBytes += size;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -153,6 +170,28 @@ void BM_dateOfTinyTokens(benchmark::State& state) {
 void BM_priorityOfTinyTokens(benchmark::State& state) {
     parseHostile(state, "X-Priority: " + repeated("a,", state.range(0)) + "\r\n\r\n");
 }
+
+// A To field of 10 MB of commas: every comma ends an entry. Reports the heap
+// bytes one parse asks for and the entries it keeps.
+void BM_toOf10MBCommas(benchmark::State& state) {
+    const std::string text = "To: " + repeated(",", 10000000) + "\r\n\r\n";
+    std::size_t heap = 0;
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapBytes;
+        {
+            TMail mail;
+            parseMail(text, mail);
+            kept = mail.ToWhom.size();
+            benchmark::DoNotOptimize(mail.ToWhom.data());
+        }
+        heap = heapBytes - before;
+    }
+    state.counters["heapMB"] = static_cast<double>(heap) / 1e6;
+    state.counters["kept"] = static_cast<double>(kept);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_toOf10MBCommas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Word starts that never complete, and words that all decode.
 void BM_encodedWordsBroken(benchmark::State& state) {
