@@ -12,13 +12,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)zoneSet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     TMail mail;
-    parseMail(text, mail);
+    const TParseCuts cuts = parseMail(text, mail);
     if (mail.source != text || mail.body.size() > text.size())
+        std::abort();
+    for (const TEmailIDs* ids : {&mail.from, &mail.ToWhom, &mail.Cc, &mail.Bcc})
+        if (ids->size() > maxEmailIds)
+            std::abort();
+    if (cuts.any() != !parseCutsText(cuts).empty())
         std::abort();
     // A second parse of the same text must give the same lists, not longer ones.
     const std::size_t from = mail.from.size();
-    parseMail(text, mail);
-    if (mail.from.size() != from)
+    const TParseCuts again = parseMail(text, mail);
+    if (mail.from.size() != from || again.emailIds != cuts.emailIds ||
+        again.headerFields != cuts.headerFields)
         std::abort();
     return 0;
 }
