@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-// Header lines read; those after them are counted, not read. A real header
-// has some dozens; a hostile one of millions must not cost millions of reads.
+// Header lines read; later ones are counted, not read. Real headers have
+// dozens of lines, rarely hundreds.
 inline constexpr std::size_t maxHeaderFields = 5000;
 
 // What parseMail left out of a hostile mail, for the trace log.
