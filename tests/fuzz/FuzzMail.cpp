@@ -1,5 +1,6 @@
 #include "mail/HeaderParser.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 
@@ -25,6 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TParseCuts again = parseMail(text, mail);
     if (mail.from.size() != from || again.emailIds != cuts.emailIds ||
         again.headerFields != cuts.headerFields)
+        std::abort();
+    // parseMail unfolds line by line; the fields must be those of the
+    // header unfolded and split as a whole: the last Subject and Return-Path.
+    std::string subject;
+    std::string returnPath;
+    const TTokens pieces = splitMail(text);
+    for (const TToken& field : splitHeaderFields(unfoldHeader(pieces[0].text))) {
+        std::string name = field.name;
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == "SUBJECT")
+            subject = field.text;
+        else if (name == "RETURN-PATH")
+            returnPath = field.text;
+    }
+    if (mail.subject != subject || mail.returnPath != returnPath)
         std::abort();
     return 0;
 }
