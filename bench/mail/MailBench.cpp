@@ -15,19 +15,21 @@
 #include <string>
 #include <vector>
 
-// Bytes asked of the heap, so a benchmark can show what one parse costs.
+// Bytes asked of the heap, so a benchmark can show what one parse costs. Not
+// inlined: seen inside, malloc and free mislead the compiler's check that
+// new and delete are paired.
 static std::size_t heapBytes = 0;
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
     heapBytes += size;
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
