@@ -38,10 +38,20 @@ std::vector<std::string> mailsNumbered(int first, int count) {
 
 // Every command and trace line the client produces.
 struct Watch {
-    explicit Watch(TmainForm* f) {
+    explicit Watch(TmainForm* f)
+        : form(f), pop3Trace(f->pop3->onTrace), socketTrace(f->pop3->OnTrace),
+          mailboxTrace(f->mailbox->trace) {
         f->pop3->onTrace = [this](const std::string& line) { lines.push_back(line); };
         f->mailbox->trace = f->pop3->onTrace;
     }
+    // The form outlives the watch: its client still traces when it is closed.
+    ~Watch() {
+        form->pop3->onTrace = pop3Trace;
+        form->pop3->OnTrace = socketTrace;
+        form->mailbox->trace = mailboxTrace;
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
     int count(const std::string& prefix) const {
         return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.rfind("POP3: " + prefix, 0) == 0;
@@ -52,6 +62,10 @@ struct Watch {
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     std::vector<std::string> lines;
+    TmainForm* form;
+    std::function<void(const std::string&)> pop3Trace;
+    std::function<void(const std::string&)> socketTrace;
+    std::function<void(const std::string&)> mailboxTrace;
 };
 
 std::vector<std::string> subjects(const TmainForm* f) {

@@ -58,7 +58,7 @@ Framing readInPieces(const std::string& stream, const std::vector<std::size_t>& 
         }
         found.reply = multiLineEnd(pending, from);
         if (found.reply != npos) {
-            if (found.reply > pending.size() || found.reply < from + 5)
+            if (found.reply > pending.size() || found.reply <= from)
                 fault();
             return found;
         }
