@@ -210,6 +210,10 @@ void TestOutcomes::cancelledDeletionCountsTrue() {
     WizardFixture fx;
     TmainForm* f = fx.start();
     f->pop3->lockstepOnly = lockstep;
+    // Replies already read ahead are taken without a turn of the event loop,
+    // so with all 40 DELE in flight a slow client (a sanitizer build) could
+    // finish before the click is seen; a small window keeps it waiting.
+    f->pop3->pipelineWindow = 4;
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     QVERIFY(f->retrieveHeaders());
