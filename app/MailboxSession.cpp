@@ -173,7 +173,7 @@ void MailboxSession::scanHeaders() {
         TMail& mail = *mails[std::size_t(p - 1)];
         const std::string* text = cached ? cache.find(pop3->uniqueId(p), mail.size) : nullptr;
         if (text != nullptr) {
-            parseMail(*text, mail);
+            traceCuts(mail.msgNumber, parseMail(*text, mail));
             ++fromCache;
         } else {
             wanted.push_back(p);
@@ -189,12 +189,18 @@ void MailboxSession::scanHeaders() {
         if (i + 1 < wanted.size())
             progress(wanted[i + 1]);
         TMail& mail = *targets[i];
-        parseMail(text, mail);
+        traceCuts(mail.msgNumber, parseMail(text, mail));
         if (cut)
             mail.subject = headerCutMark + mail.subject;
     });
     if (cached)
         saveCache();
+}
+
+// What the header reader left out of a hostile mail is said, never silent.
+void MailboxSession::traceCuts(int number, const TParseCuts& cuts) const {
+    if (cuts.any() && trace)
+        trace("MAIL: mail # " + std::to_string(number) + ": " + parseCutsText(cuts));
 }
 
 void MailboxSession::saveCache() {
@@ -401,7 +407,7 @@ bool MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
         // A mail without a Subject has none; the size-only mark is not its subject.
         if (mail.subject == sizeOnlySubject)
             mail.subject.clear();
-        parseMail(text, mail);
+        traceCuts(mail.msgNumber, parseMail(text, mail));
     } catch (const std::exception& e) {
         result = fetchFailed(e);
     }

@@ -18,6 +18,7 @@
 
 class QWidget;
 class TPop3Socket;
+struct TParseCuts;
 class TStatusForm;
 
 // Where and how to log in for one check.
@@ -92,6 +93,7 @@ private:
     void showStatus(const QPixmap& picture, const std::string& title, const std::string& text);
     void scanHeaders();
     void saveCache();
+    void traceCuts(int number, const TParseCuts& cuts) const;
     bool sessionUsable();
     // The mail numbers of the marked mails in the session now open; after a
     // reconnect found by unique id (missingCount: those not found).

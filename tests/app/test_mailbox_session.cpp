@@ -103,6 +103,7 @@ private slots:
     void misframedPipelineStopsTheScan();
     void cancelDuringPipelinedScan();
     void removedAccountLosesItsCache();
+    void hostileHeadersAreCutAndSaid();
 };
 
 void TestMailboxSession::pipelinedScanGivesTheSameMails() {
@@ -364,6 +365,25 @@ void TestMailboxSession::removedAccountLosesItsCache() {
     f->pruneHeaderCaches();
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(HeaderCache::filePath(dir, kept)).fileName()});
+}
+
+// What the reader leaves out of a hostile header is said in the trace; the mail
+// is still shown with what was kept.
+void TestMailboxSession::hostileHeadersAreCutAndSaid() {
+    FakePop3Server server;
+    loginScript(server, 1, "");
+    std::string top = "+OK\r\nSubject: many fields\r\n";
+    for (int i = 0; i < 6000; ++i)
+        top += "X-F: v\r\n";
+    server.expect("TOP 1 10", top + "\r\n.\r\n");
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    Watch watch(f);
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(f->mails[0]->subject, std::string("many fields"));
+    QVERIFY(watch.has("MAIL: mail # 1: 1,001 header lines after the first 5,000 were not read"));
 }
 
 QTEST_MAIN(TestMailboxSession)
