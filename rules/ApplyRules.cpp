@@ -15,6 +15,17 @@ void prefetchHeader(const TMail& mail) {
         __builtin_prefetch(mail.from.data());
     if (!mail.ToWhom.empty())
         __builtin_prefetch(mail.ToWhom.data());
+    if (!mail.Cc.empty())
+        __builtin_prefetch(mail.Cc.data());
+}
+
+// The texts of the address fields, once their lists are at hand.
+void prefetchAddresses(const TMail& mail) {
+    for (const TEmailIDs* ids : {&mail.from, &mail.ToWhom, &mail.Cc})
+        for (const TEmailID& id : *ids) {
+            __builtin_prefetch(id.name.data());
+            __builtin_prefetch(id.address.data());
+        }
 }
 
 RuleVerdictKind recordedKind(const TMail& mail) {
@@ -30,10 +41,12 @@ int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass) {
     for (std::size_t i = 0; i < mails.size(); ++i) {
         // The records and their texts lie all over the heap: ask for the
         // next ones while this one is judged.
+        if (i + 4 < mails.size())
+            __builtin_prefetch(mails[i + 4].get());
         if (i + 2 < mails.size())
-            __builtin_prefetch(mails[i + 2].get());
+            prefetchHeader(*mails[i + 2]);
         if (i + 1 < mails.size())
-            prefetchHeader(*mails[i + 1]);
+            prefetchAddresses(*mails[i + 1]);
         TMail* mail = mails[i].get();
         const std::string* reason = nullptr;
         const RuleVerdictKind kind = engine.judge(*mail, reason);
