@@ -457,7 +457,8 @@ RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason)
             break;
         }
         if (ids && !ids->empty()) {
-            f.text.match(addressFieldText(*ids, scratch.text, scratch.decoded), best);
+            if (!f.text.empty())
+                f.text.match(addressFieldText(*ids, scratch.text, scratch.decoded), best);
             if (!f.addresses.empty())
                 for (const TEmailID& id : *ids) {
                     const std::string_view address = addressPart(id);
