@@ -1,5 +1,9 @@
 #include "rules/AddressList.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+
 #include <re2/re2.h>
 #include <re2/set.h>
 
@@ -37,6 +41,56 @@ RE2::Options globOptions() {
     return o;
 }
 
+// A byte that matches only itself in a lower-case address under RE2's case
+// folding: ASCII, and not "k" or "s", which also match the Kelvin sign and the
+// long s.
+bool foldsOnlyToItself(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && c != 'k' && c != 's';
+}
+
+// Literal starts (or ends) of globs, by length: an address that begins (ends)
+// with none of them cannot match those globs, so the set need not run.
+struct Affixes {
+    // Without regard to ASCII case, as the set matches.
+    static char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            std::uint64_t h = 14695981039346656037ull; // FNV-1a
+            for (char c : s)
+                h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
+            return std::size_t(h);
+        }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const {
+            if (a.size() != b.size())
+                return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (lower(a[i]) != lower(b[i]))
+                    return false;
+            return true;
+        }
+    };
+    std::vector<std::size_t> lengths;
+    std::unordered_set<std::string, Hash, Equal> texts;
+
+    void add(std::string text) {
+        if (std::find(lengths.begin(), lengths.end(), text.size()) == lengths.end())
+            lengths.push_back(text.size());
+        texts.insert(std::move(text));
+    }
+    bool any(std::string_view address, bool atStart) const {
+        for (std::size_t length : lengths)
+            if (length <= address.size() &&
+                texts.find(atStart ? address.substr(0, length)
+                                   : address.substr(address.size() - length)) != texts.end())
+                return true;
+        return false;
+    }
+};
+
 } // namespace
 
 struct AddressList::Globs {
@@ -48,11 +102,27 @@ struct AddressList::Globs {
             return;
         positions.push_back(position);
         singles.push_back(std::make_unique<RE2>(pattern, globOptions()));
+        // Most addresses meet no glob: a literal start or end each glob needs
+        // spares most of them the set's fixed cost.
+        std::size_t start = 0;
+        while (start < glob.size() && glob[start] != '*' && foldsOnlyToItself(glob[start]))
+            ++start;
+        std::size_t end = glob.size();
+        while (end > 0 && glob[end - 1] != '*' && foldsOnlyToItself(glob[end - 1]))
+            --end;
+        if (start > 0)
+            prefixes.add(std::string(glob.substr(0, start)));
+        else if (end < glob.size())
+            suffixes.add(std::string(glob.substr(end)));
+        else
+            unfiltered = true;
     }
     void compile() { compiled = !positions.empty() && set.Compile(); }
 
     void lookup(std::string_view text, int& best) const {
         if (positions.empty())
+            return;
+        if (!unfiltered && !prefixes.any(text, true) && !suffixes.any(text, false))
             return;
         std::vector<int> hits;
         RE2::Set::ErrorInfo error{};
@@ -71,6 +141,9 @@ struct AddressList::Globs {
     }
 
     RE2::Set set;
+    Affixes prefixes;
+    Affixes suffixes;
+    bool unfiltered = false; // a glob with neither: the set always runs
     std::vector<int> positions;
     std::vector<std::unique_ptr<RE2>> singles;
     bool compiled = false;

@@ -3,58 +3,99 @@
 // TMail::source), for the fields the rules ask about. Server text: nothing
 // here fails, and the walk is linear in the header's length.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace headerwalk {
+
+#if defined(__SSE2__)
+// One bit per byte of data[0..63] that equals c.
+inline std::uint64_t bytesEqual(const char* data, __m128i c) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
+        bits |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, c)))) << (16 * i);
+    }
+    return bits;
+}
+#endif
+
+inline bool endsHeader(const char* data, std::size_t size, std::size_t pos) {
+    return data[pos] == '\n' || (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n');
+}
+
+} // namespace headerwalk
 
 // Calls field(name, value) for each field of the header of a fetched text, in
 // order, up to the header's empty line (CR LF or bare LF line ends; a status
 // line that slipped through is skipped); value is the raw text after the colon,
 // continuation lines included; field returns false to stop the walk. With
 // firstChars, fields whose name starts with a byte not set there are skipped
-// unread. One pass over the header, nothing copied.
+// unread. One pass over the header, nothing copied: the line breaks that end a
+// field (not followed by a blank or tab) are found 64 bytes at a time.
 template <typename Field>
 void forEachHeaderField(std::string_view text, const std::array<bool, 256>* firstChars,
                         Field&& field) {
-    std::size_t pos = 0;
-    if (!text.empty() && text.front() == '+') {
-        pos = text.find('\n');
-        pos = pos == std::string_view::npos ? text.size() : pos + 1;
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    if (size > 0 && data[0] == '+') {
+        start = text.find('\n');
+        start = start == std::string_view::npos ? size : start + 1;
     }
-    while (pos < text.size()) {
-        const char first = text[pos];
-        if (first == '\n' || (first == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n'))
-            return; // the empty line that ends the header
-        // A field runs until a line break that is not followed by a blank or tab.
-        std::size_t end = pos;
-        while (true) {
-            end = text.find('\n', end);
-            if (end == std::string_view::npos) {
-                end = text.size();
-                break;
-            }
-            if (end + 1 < text.size() && (text[end + 1] == ' ' || text[end + 1] == '\t')) {
-                ++end;
-                continue;
-            }
-            break;
-        }
-        const std::size_t start = pos;
-        pos = end + 1;
-        if (firstChars && !(*firstChars)[static_cast<unsigned char>(first)])
-            continue;
-        std::string_view line = text.substr(start, end - start);
+    if (start >= size || headerwalk::endsHeader(data, size, start))
+        return;
+    // The field from start to the line break at end; false to stop.
+    auto handle = [&](std::size_t from, std::size_t end) -> bool {
+        if (firstChars && !(*firstChars)[static_cast<unsigned char>(data[from])])
+            return true;
+        std::string_view line(data + from, end - from);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0)
-            continue;
+            return true;
         std::string_view name = line.substr(0, colon);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
             name.remove_suffix(1);
-        if (!field(name, line.substr(colon + 1)))
-            return;
+        return field(name, line.substr(colon + 1));
+    };
+    // A line break at p that ends the current field; false to stop the walk.
+    auto fieldEnds = [&](std::size_t p) -> bool {
+        const std::size_t from = start;
+        start = p + 1;
+        if (!handle(from, p))
+            return false;
+        return start < size && !headerwalk::endsHeader(data, size, start);
+    };
+    std::size_t p = start;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; p + 64 < size; p += 64) {
+        std::uint64_t breaks = headerwalk::bytesEqual(data + p, lineFeed);
+        if (breaks == 0)
+            continue;
+        breaks &= ~(headerwalk::bytesEqual(data + p + 1, blank) |
+                    headerwalk::bytesEqual(data + p + 1, tab));
+        for (; breaks != 0; breaks &= breaks - 1)
+            if (!fieldEnds(p + std::size_t(__builtin_ctzll(breaks))))
+                return;
     }
+#endif
+    for (; p < size; ++p)
+        if (data[p] == '\n' && !(p + 1 < size && (data[p + 1] == ' ' || data[p + 1] == '\t')) &&
+            !fieldEnds(p))
+            return;
+    if (start < size)
+        handle(start, size);
 }
 template <typename Field> void forEachHeaderField(std::string_view text, Field&& field) {
     forEachHeaderField(text, nullptr, std::forward<Field>(field));

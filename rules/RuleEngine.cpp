@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 
@@ -90,13 +91,37 @@ struct FieldRules {
     int firstRule = INT_MAX;
     PatternSet text; // on the field's display text
     // "is" on each address of an address field: lower-case address -> rule.
+    // Looked up without regard to case, so an address needs no lower-case copy.
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
+            std::uint64_t h = 14695981039346656037ull; // FNV-1a
+            for (char c : s) {
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            }
+            return std::size_t(h);
         }
     };
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> addresses;
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const {
+            if (a.size() != b.size())
+                return false;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                char x = a[i], y = b[i];
+                if (x >= 'A' && x <= 'Z')
+                    x = static_cast<char>(x - 'A' + 'a');
+                if (y >= 'A' && y <= 'Z')
+                    y = static_cast<char>(y - 'A' + 'a');
+                if (x != y)
+                    return false;
+            }
+            return true;
+        }
+    };
+    std::unordered_map<std::string, int, Hash, Equal> addresses;
 };
 
 // Fields the server's filter writes; the verdicts read the first of each.
@@ -114,10 +139,9 @@ const char* const verdictFieldNames[verdictFieldCount] = {
     "X-Spam-Flag",     "X-Spam-Status",  "X-Spam-Score",          "X-Spam-Level",
     "X-Rspamd-Action", "X-Rspamd-Score", "Authentication-Results"};
 
-// Into text, which keeps its room from one mail to the next.
-std::string_view addressFieldText(const TEmailIDs& ids, std::string& text) {
+// Into text, which keeps its room from one mail to the next, as does storage.
+std::string_view addressFieldText(const TEmailIDs& ids, std::string& text, std::string& storage) {
     text.clear();
-    std::string storage;
     for (const TEmailID& id : ids) {
         if (!text.empty())
             text += ", ";
@@ -133,15 +157,21 @@ std::string_view addressFieldText(const TEmailIDs& ids, std::string& text) {
     return text;
 }
 
+// The part of an entry senderAddress reads, in its own case: empty when it is
+// no address.
+std::string_view addressPart(const TEmailID& id) {
+    const std::string_view address = trimmed(id.address.empty() ? id.name : id.address);
+    if (address.find('@') == std::string_view::npos || address.find(' ') != std::string_view::npos)
+        return {};
+    return address;
+}
+
 // As senderAddress, into a buffer that keeps its room.
 std::string_view lowerAddress(const TEmailID& id, std::string& out) {
-    std::string_view address = trimmed(id.address.empty() ? id.name : id.address);
-    out.assign(address);
+    out.assign(addressPart(id));
     for (char& c : out)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    if (out.find('@') == std::string::npos || out.find(' ') != std::string::npos)
-        out.clear();
     return out;
 }
 
@@ -190,6 +220,11 @@ struct RuleEngine::Compiled {
 
     TRules rules;
     AddressList senders;
+    // Every reason this engine can give, built once: a mailbox is judged
+    // without building a text per mail.
+    std::vector<std::string> senderReasons; // by sender entry
+    std::vector<std::string> ruleReasons;   // by rule
+    std::string verdictReasons[verdictFieldCount];
     std::vector<std::string> problems;
     // Lower-case names of the header fields that anything reads, looked up by length.
     std::vector<std::string> wanted;
@@ -211,6 +246,17 @@ RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rule
         rules.rspamdAction, rules.rspamdScore, rules.dmarcFail};
     for (int v = 0; v < verdictFieldCount; ++v)
         d.verdictSlot[v] = verdictOn[v] ? d.wantedSlot(lowerAscii(verdictFieldNames[v])) : -1;
+    for (int v = 0; v < verdictFieldCount; ++v)
+        d.verdictReasons[v] =
+            v == vfAuthResults ? reasons::dmarcFail() : reasons::serverSpam(verdictFieldNames[v]);
+    const std::size_t friendCount = rules.friends.size();
+    for (std::size_t e = 0; e < friendCount + rules.blocked.size(); ++e)
+        d.senderReasons.push_back(e < friendCount
+                                      ? reasons::friendSender(d.senders.entry(int(e)))
+                                      : reasons::blockedSender(d.senders.entry(int(e))));
+    for (const TUserRule& rule : rules.rules)
+        d.ruleReasons.push_back(rule.action == ruleKeep ? reasons::keptByRule(rule)
+                                                        : reasons::markedByRule(rule));
 
     for (std::size_t n = 0; n < rules.rules.size(); ++n) {
         const TUserRule& rule = rules.rules[n];
@@ -280,11 +326,20 @@ const std::vector<std::string>& RuleEngine::problems() const {
 }
 
 RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
+    const std::string* reason = nullptr;
+    const RuleVerdictKind kind = judge(mail, reason);
+    return {kind, reason ? *reason : std::string()};
+}
+
+RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason) const {
     const Compiled& d = *d_;
+    reason = nullptr;
     // Kept between calls so that a mailbox of mails costs few allocations.
     thread_local struct {
         std::string address;
         std::string text;
+        std::string storage;
+        std::string decoded;
         std::vector<std::pair<int, std::string_view>> found;
     } scratch;
 
@@ -295,11 +350,11 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
             if (e >= 0 && (entry < 0 || e < entry))
                 entry = e;
         }
-        const int friendCount = int(d.rules.friends.size());
-        if (entry >= 0 && entry < friendCount)
-            return {RuleVerdictKind::keep, reasons::friendSender(d.senders.entry(entry))};
-        if (entry >= 0)
-            return {RuleVerdictKind::mark, reasons::blockedSender(d.senders.entry(entry))};
+        if (entry >= 0) {
+            reason = &d.senderReasons[std::size_t(entry)];
+            return entry < int(d.rules.friends.size()) ? RuleVerdictKind::keep
+                                                        : RuleVerdictKind::mark;
+        }
     }
 
     // One walk over the header collects the fields that anything reads.
@@ -327,7 +382,7 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
                                return unseen != 0 || d.everyOccurrence != 0;
                            });
     }
-    std::string storage;
+    std::string& storage = scratch.storage;
     auto first = [&](int verdictField) -> std::optional<std::string_view> {
         const int slot = d.verdictSlot[verdictField];
         if (slot < 0)
@@ -340,31 +395,35 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
     };
 
     const TRules& r = d.rules;
+    auto serverVerdict = [&](VerdictField field) {
+        reason = &d.verdictReasons[field];
+        return RuleVerdictKind::mark;
+    };
     if (auto v = first(vfSpamFlag); v && spamFlagSaysSpam(*v))
-        return {RuleVerdictKind::mark, reasons::serverSpam("X-Spam-Flag")};
+        return serverVerdict(vfSpamFlag);
     if (auto v = first(vfSpamStatus); v && spamStatusSaysSpam(*v))
-        return {RuleVerdictKind::mark, reasons::serverSpam("X-Spam-Status")};
+        return serverVerdict(vfSpamStatus);
     if (r.spamScore) {
         const auto score = first(vfSpamScore);
         const auto scoreValue = score ? leadingScore(*score) : std::nullopt;
         if (scoreValue) {
             if (*scoreValue >= r.spamScoreThreshold)
-                return {RuleVerdictKind::mark, reasons::serverSpam("X-Spam-Score")};
+                return serverVerdict(vfSpamScore);
         } else if (auto level = first(vfSpamLevel)) {
             const auto levelValue = spamLevelScore(*level);
             if (levelValue && *levelValue >= r.spamScoreThreshold)
-                return {RuleVerdictKind::mark, reasons::serverSpam("X-Spam-Level")};
+                return serverVerdict(vfSpamLevel);
         }
     }
     if (auto v = first(vfRspamdAction); v && rspamdActionSaysSpam(*v))
-        return {RuleVerdictKind::mark, reasons::serverSpam("X-Rspamd-Action")};
+        return serverVerdict(vfRspamdAction);
     if (auto v = first(vfRspamdScore)) {
         const auto score = leadingScore(*v);
         if (score && *score >= r.rspamdScoreThreshold)
-            return {RuleVerdictKind::mark, reasons::serverSpam("X-Rspamd-Score")};
+            return serverVerdict(vfRspamdScore);
     }
     if (auto v = first(vfAuthResults); v && dmarcFailed(*v))
-        return {RuleVerdictKind::mark, reasons::dmarcFail()};
+        return serverVerdict(vfAuthResults);
 
     int best = INT_MAX;
     for (int rule : d.sizeRules)
@@ -393,27 +452,31 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
             for (const auto& [slot, value] : found) {
                 if (slot != f.wanted)
                     continue;
-                std::string decoded;
-                f.text.match(decodedText(unfoldedValue(value, storage), decoded), best);
+                f.text.match(decodedText(unfoldedValue(value, storage), scratch.decoded), best);
             }
             break;
         }
         if (ids && !ids->empty()) {
-            f.text.match(addressFieldText(*ids, scratch.text), best);
+            if (!f.text.empty())
+                f.text.match(addressFieldText(*ids, scratch.text, scratch.decoded), best);
             if (!f.addresses.empty())
                 for (const TEmailID& id : *ids) {
-                    const auto it = f.addresses.find(lowerAddress(id, scratch.address));
+                    const std::string_view address = addressPart(id);
+                    if (address.empty())
+                        continue;
+                    const auto it = f.addresses.find(address);
                     if (it != f.addresses.end())
                         best = std::min(best, it->second);
                 }
         }
     }
-    if (best == INT_MAX)
-        return {};
-    const TUserRule& rule = r.rules[std::size_t(best)];
-    if (rule.action == ruleKeep)
-        return {RuleVerdictKind::keep, reasons::keptByRule(rule)};
-    return {RuleVerdictKind::mark, reasons::markedByRule(rule)};
+    if (best == INT_MAX) {
+        reason = nullptr;
+        return RuleVerdictKind::none;
+    }
+    reason = &d.ruleReasons[std::size_t(best)];
+    return r.rules[std::size_t(best)].action == ruleKeep ? RuleVerdictKind::keep
+                                                         : RuleVerdictKind::mark;
 }
 
 std::string checkPattern(const std::string& pattern) {

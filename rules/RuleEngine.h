@@ -33,6 +33,10 @@ public:
     // raw header kept in its source; a mail without source meets only the
     // sender lists, the size rules and the rules on From, To, Cc and Subject.
     RuleVerdict evaluate(const TMail& mail) const;
+    // The same verdict with its reason kept by the engine (null when no rule
+    // applied), valid while the engine lives: a mailbox is judged without a
+    // text built per mail.
+    RuleVerdictKind judge(const TMail& mail, const std::string*& reason) const;
 
     // One text per rule left out, for the user.
     const std::vector<std::string>& problems() const;

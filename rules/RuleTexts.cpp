@@ -1,6 +1,8 @@
 #include "rules/RuleTexts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "mail/GroupedNumber.h"
 #include "mime/HeaderText.h"
@@ -19,13 +21,35 @@ std::string trimmedLower(std::string_view text) {
     return lowerAscii(text);
 }
 
+// An 8-bit byte or "=?" anywhere; eight bytes at a time, as most texts have neither.
+bool needsDecoding(std::string_view raw) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const char* data = raw.data();
+    const std::size_t size = raw.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        const std::uint64_t equals = word ^ (ones * '=');
+        // A zero byte in equals (an "=") or a high bit in word: look closer.
+        if (((equals - ones) & ~equals & highs) == 0 && (word & highs) == 0)
+            continue;
+        break;
+    }
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (static_cast<unsigned char>(c) >= 0x80 || (c == '=' && i + 1 < size && data[i + 1] == '?'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string_view decodedText(std::string_view raw, std::string& storage) {
     // Plain ASCII without encoded words reads as it is (most headers): no copy.
-    const bool eightBit = std::any_of(raw.begin(), raw.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (!eightBit && raw.find("=?") == std::string_view::npos)
+    if (!needsDecoding(raw))
         return raw;
     storage = decodeHeaderText(raw);
     return storage;

@@ -80,6 +80,9 @@ private slots:
     void verdicts_data();
     void verdicts();
     void mailWithoutSource();
+    void headerWalkAtEveryOffset();
+    void senderGlobs_data();
+    void senderGlobs();
     void hostileTextStaysLinear_data();
     void hostileTextStaysLinear();
     void refusedPatternLeavesItsRuleOut();
@@ -243,6 +246,55 @@ void TestRuleEngine::mailWithoutSource() {
     QCOMPARE(engine.evaluate(mail).kind, RuleVerdictKind::keep);
     parseEmailIds("letter@news.example.com", mail.from);
     QCOMPARE(engine.evaluate(mail).reason, std::string("Blocked sender *@news.example.com"));
+}
+
+// The walk finds line breaks in blocks: a folded field, a field's last line
+// and the header's end at each offset into a block read as they do anywhere.
+void TestRuleEngine::headerWalkAtEveryOffset() {
+    TRules rules;
+    rules.spamFlag = true;
+    rules.rules = {rule("X-Mailer", ruleIs, "BulkMailer 2.0")};
+    const RuleEngine engine(rules);
+    for (int pad = 0; pad < 140; ++pad) {
+        const std::string padding = "X-Pad: " + std::string(std::size_t(pad), 'p') + "\r\n";
+        const auto folded = mailFrom(padding + "X-Spam-Flag:\r\n\tYES\r\nFrom: a@b.example\r\n");
+        QCOMPARE(engine.evaluate(*folded).reason, std::string("Server says spam (X-Spam-Flag)"));
+        const auto later = mailFrom("From: a@b.example\r\n" + padding +
+                                    "X-Mailer: BulkMailer\r\n 2.0\r\n");
+        QCOMPARE(engine.evaluate(*later).reason, std::string("Rule: X-Mailer is \"BulkMailer 2.0\""));
+        // Past the empty line nothing counts, nor does a flag without its line end.
+        const auto body = mailFrom("From: a@b.example\r\n" + padding + "\r\nX-Spam-Flag: YES\r\n");
+        QCOMPARE(engine.evaluate(*body).kind, RuleVerdictKind::none);
+        TMail bare;
+        bare.source = padding + "X-Spam-Flag: YES";
+        QCOMPARE(engine.evaluate(bare).kind, RuleVerdictKind::mark);
+    }
+}
+
+void TestRuleEngine::senderGlobs_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("reason");
+    // Globs are skipped for an address that starts or ends with none of their
+    // literal parts; letters RE2 folds beyond ASCII (k and s) still match.
+    QTest::newRow("literal start") << "news7@x.example.org" << "Blocked sender news*@*.example.org";
+    QTest::newRow("long s in the start") << "new\u017F7@x.example.org"
+                                         << "Blocked sender news*@*.example.org";
+    QTest::newRow("literal end") << "ann@lists.example.net" << "Blocked sender *@list*.example.net";
+    QTest::newRow("Kelvin sign in the end") << "ann@mail1.example.\u212Az"
+                                            << "Blocked sender *@mail*.example.kz";
+    QTest::newRow("neither") << "ann@list-mark.example" << "Blocked sender *mark*";
+    QTest::newRow("no glob") << "ann@example.org" << "";
+    QTest::newRow("start without its end") << "news7@x.example.com" << "";
+}
+
+void TestRuleEngine::senderGlobs() {
+    QFETCH(QString, from);
+    QFETCH(QString, reason);
+    TRules rules;
+    rules.blocked = {"news*@*.example.org", "*@list*.example.net", "*@mail*.example.kz", "*mark*"};
+    const RuleEngine engine(rules);
+    const auto mail = mailFrom(mailHeader(from.toStdString(), "Hi"));
+    QCOMPARE(QString::fromStdString(engine.evaluate(*mail).reason), reason);
 }
 
 void TestRuleEngine::hostileTextStaysLinear_data() {
