@@ -14,7 +14,10 @@ cmake --build build -j"$jobs"
 echo "== tests (all) =="
 ctest --test-dir build -j"$jobs" --output-on-failure || status=1
 
+# -O1 and line tables only: stack traces keep their lines, and on two cores the
+# build and the tests take far less time than at -O0 with full debug data.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only -fno-omit-frame-pointer" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
   -DVELMORA_WIDGETS=ON -DVELMORA_BENCH=OFF
 cmake --build build-asan -j"$jobs"
