@@ -11,7 +11,7 @@ PKGS=(
   gnome-keyring dbus dbus-x11 libsecret-tools
   libbenchmark-dev clang-14 libclang-rt-14-dev
   libgmime-3.0-dev libgsasl-dev libre2-dev
-  desktop-file-utils appstream man-db librsvg2-bin
+  desktop-file-utils appstream man-db librsvg2-bin file dpkg-dev
   python3 xvfb xauth fonts-dejavu-core netbase
 )
 
