@@ -280,6 +280,14 @@ bool charsetToUtf8(std::string_view bytes, std::string_view charset, std::string
     }
     out.reserve(bytes.size() * 2);
     convertWithIconv(cd, bytes, out);
+    // iconv's UTF-8 is not always valid UTF-8: a name GMime maps to UTF-8 passes
+    // code points beyond U+10FFFF through as they came.
+    if (!isValidUtf8(out)) {
+        std::string repaired;
+        repaired.reserve(out.size());
+        appendUtf8Repaired(repaired, out);
+        out.swap(repaired);
+    }
     return true;
 }
 

@@ -87,6 +87,10 @@ void TestHeaderText::brokenTextStaysVisible_data() {
     QTest::newRow("invalid UTF-8 in a UTF-8 word")
         << QByteArray("=?UTF-8?Q?=FF?= x") << QByteArray("x");
     QTest::newRow("NUL byte") << QByteArray("a\0b =?UTF-8?Q?c?=", 17) << QByteArray("b c");
+    // A name mapped to UTF-8 by the charset table: iconv passes code points
+    // beyond U+10FFFF through (found by fuzzing).
+    QTest::newRow("beyond Unicode through iconv")
+        << QByteArray("i=?U`TF-8?B?ppr3ppC9?=yI") << QByteArray("yI");
 }
 
 void TestHeaderText::brokenTextStaysVisible() {
