@@ -9,7 +9,10 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 status=0
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Minimal debug data (line tables, function names): enough for a failing test's
+# backtrace, and much less to compile and link on two cores.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j"$jobs"
 echo "== tests (all) =="
 ctest --test-dir build -j"$jobs" --output-on-failure || status=1
