@@ -8,11 +8,7 @@
 #include <iconv.h>
 #include <map>
 
-namespace {
-
-constexpr char replacement[] = "\xEF\xBF\xBD";
-
-void appendCodePoint(std::string& out, char32_t cp) {
+void appendUtf8CodePoint(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -30,16 +26,26 @@ void appendCodePoint(std::string& out, char32_t cp) {
     }
 }
 
+namespace {
 // 0x80 to 0x9f; 0xfffd for the five bytes Windows-1252 leaves unassigned.
 constexpr char16_t windows1252High[32] = {
     0x20ac, 0xfffd, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
     0x2039, 0x0152, 0xfffd, 0x017d, 0xfffd, 0xfffd, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
     0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0xfffd, 0x017e, 0x0178};
+} // namespace
+
+char32_t windows1252CodePoint(unsigned char b) {
+    return b >= 0x80 && b < 0xa0 ? windows1252High[b - 0x80] : b;
+}
+
+namespace {
+
+constexpr char replacement[] = "\xEF\xBF\xBD";
 
 void appendWindows1252(std::string& out, std::string_view bytes) {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        appendCodePoint(out, b >= 0x80 && b < 0xa0 ? windows1252High[b - 0x80] : b);
+        appendUtf8CodePoint(out, windows1252CodePoint(b));
     }
 }
 

@@ -17,5 +17,10 @@ bool charsetToUtf8(std::string_view bytes, std::string_view charset, std::string
 
 bool isValidUtf8(std::string_view text);
 
+// The code point as UTF-8 (no check: the caller passes a valid one).
+void appendUtf8CodePoint(std::string& out, char32_t cp);
+// What a Windows-1252 byte stands for (U+FFFD for its five unassigned bytes).
+char32_t windows1252CodePoint(unsigned char b);
+
 // Whether charsetToUtf8 can convert from this charset.
 bool isKnownCharset(std::string_view charset);

@@ -1,5 +1,7 @@
 #include "mime/HtmlText.h"
 
+#include "mime/Charset.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -22,28 +24,8 @@ bool isAlnum(char c) {
 void appendCodePoint(std::string& out, char32_t cp) {
     if (cp == 0 || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
         cp = 0xfffd;
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    } else {
-        out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    }
+    appendUtf8CodePoint(out, cp);
 }
-
-// Numeric references to 0x80-0x9f mean Windows-1252, as browsers read them.
-constexpr char16_t windows1252High[32] = {
-    0x20ac, 0xfffd, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xfffd, 0x017d, 0xfffd, 0xfffd, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022,
-    0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0xfffd, 0x017e, 0x0178};
 
 // Latin-1's named characters, U+00A0 to U+00FF in order.
 constexpr const char* latin1Names[96] = {
@@ -117,9 +99,10 @@ std::size_t readReference(std::string_view text, std::size_t at, std::string& ou
             return 0;
         if (i < n && text[i] == ';')
             ++i;
+        // Numeric references to 0x80-0x9f mean Windows-1252, as browsers read them.
         char32_t cp = value;
         if (cp >= 0x80 && cp < 0xa0)
-            cp = windows1252High[cp - 0x80];
+            cp = windows1252CodePoint(static_cast<unsigned char>(cp));
         appendCodePoint(out, cp);
         return i - at;
     }
