@@ -1,0 +1,390 @@
+// The fast and safe check: the pipelined scan, the header cache by unique id, the
+// keep-alive and the deletion by unique id after a lost session. Against the private
+// dovecot (which pipelines and has UIDL), and a scripted server for the faults.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/HeaderCache.h"
+#include "app/MainForm.h"
+#include "app/StatusForm.h"
+#include "net/Pop3Socket.h"
+#include "tests/app/WizardFixture.h"
+#include "tests/support/Dovecot.h"
+#include "tests/support/FakePop3Server.h"
+
+namespace {
+
+std::string mailText(int n) {
+    std::string body;
+    for (int i = 1; i <= 20; ++i)
+        body += "line " + std::to_string(i) + " of mail " + std::to_string(n) + "\r\n";
+    return "From: Sender " + std::to_string(n) + " <s" + std::to_string(n) +
+           "@example.org>\r\nSubject: Subject " + std::to_string(n) +
+           "\r\nMessage-ID: <m" + std::to_string(n) + "@example.org>\r\n\r\n" + body;
+}
+
+std::vector<std::string> mailsNumbered(int first, int count) {
+    std::vector<std::string> mails;
+    for (int i = first; i < first + count; ++i)
+        mails.push_back(mailText(i));
+    return mails;
+}
+
+// Every command and trace line the client produces.
+struct Watch {
+    explicit Watch(TmainForm* f)
+        : form(f), pop3Trace(f->pop3->onTrace), socketTrace(f->pop3->OnTrace),
+          mailboxTrace(f->mailbox->trace) {
+        f->pop3->onTrace = [this](const std::string& line) { lines.push_back(line); };
+        f->mailbox->trace = f->pop3->onTrace;
+    }
+    // The form outlives the watch: its client still traces when it is closed.
+    ~Watch() {
+        form->pop3->onTrace = pop3Trace;
+        form->pop3->OnTrace = socketTrace;
+        form->mailbox->trace = mailboxTrace;
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    int count(const std::string& prefix) const {
+        return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind("POP3: " + prefix, 0) == 0;
+        }));
+    }
+    bool has(const std::string& text) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+    std::vector<std::string> lines;
+    TmainForm* form;
+    std::function<void(const std::string&)> pop3Trace;
+    std::function<void(const std::string&)> socketTrace;
+    std::function<void(const std::string&)> mailboxTrace;
+};
+
+std::vector<std::string> subjects(const TmainForm* f) {
+    std::vector<std::string> out;
+    for (const auto& mail : f->mails)
+        out.push_back(mail->subject);
+    return out;
+}
+
+void loginScript(FakePop3Server& s, int count, const std::string& capa) {
+    if (!capa.empty())
+        s.expect("CAPA", "+OK\r\n" + capa + ".\r\n");
+    s.expect("USER jane", "+OK\r\n");
+    s.expect("PASS secret", "+OK logged in\r\n");
+    std::string list = "+OK\r\n";
+    for (int i = 1; i <= count; ++i)
+        list += std::to_string(i) + " 100\r\n";
+    s.expect("STAT", "+OK " + std::to_string(count) + " " + std::to_string(100 * count) + "\r\n");
+    s.expect("LIST", list + ".\r\n");
+}
+
+} // namespace
+
+class TestMailboxSession : public QObject {
+    Q_OBJECT
+private slots:
+    void pipelinedScanGivesTheSameMails();
+    void recheckFetchesOnlyNewHeaders_data();
+    void recheckFetchesOnlyNewHeaders();
+    void sizeOnlyCheckLeavesTheCacheAlone();
+    void keepAliveWhileTheListIsOpen();
+    void lostSessionDeletesByUniqueId_data();
+    void lostSessionDeletesByUniqueId();
+    void lostSessionWithoutUniqueIdsDeletesNothing();
+    void misframedPipelineStopsTheScan();
+    void cancelDuringPipelinedScan();
+    void removedAccountLosesItsCache();
+    void hostileHeadersAreCutAndSaid();
+};
+
+void TestMailboxSession::pipelinedScanGivesTheSameMails() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(dovecot.corpus());
+    std::vector<std::vector<std::string>> seen;
+    for (const bool lockstep : {true, false}) {
+        WizardFixture fx;
+        TmainForm* f = fx.start();
+        f->options.previewLines = 10;
+        f->pop3->lockstepOnly = lockstep;
+        fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+        Watch watch(f);
+        QVERIFY(f->retrieveHeaders());
+        QVERIFY(watch.has(lockstep ? "one command at a time" : "Pipelining"));
+        std::vector<std::string> sources;
+        for (const auto& mail : f->mails)
+            sources.push_back(mail->source);
+        seen.push_back(sources);
+        f->logoutMailbox();
+    }
+    QCOMPARE(seen[0].size(), dovecot.corpus().size());
+    QCOMPARE(seen[1], seen[0]);
+}
+
+void TestMailboxSession::recheckFetchesOnlyNewHeaders_data() {
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<int>("expectedTops");
+    QTest::newRow("cache kept") << "" << 3;
+    QTest::newRow("cache damaged") << "damage" << 7;
+    QTest::newRow("cache of another account") << "foreign" << 7;
+    QTest::newRow("other preview lines") << "lines" << 7;
+}
+
+// 6 mails seen, then 3 delivered and 2 taken away by another client.
+void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
+    QFETCH(QString, between);
+    QFETCH(int, expectedTops);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 6));
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    Watch watch(f);
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(watch.count("TOP "), 6);
+    f->logoutMailbox();
+
+    const QString cacheFile = HeaderCache::filePath(
+        f->mailbox->cacheDir,
+        HeaderCache::identityOf(box.user, dovecot.host(), std::to_string(dovecot.port())));
+    QVERIFY(QFile::exists(cacheFile));
+    QCOMPARE(int(QFile::permissions(cacheFile) & 0x0ff), 0); // the user's alone
+    if (between == "damage") {
+        QFile file(cacheFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write("\xff\xfe garbage");
+    } else if (between == "foreign") {
+        // Another account's file put in this one's place.
+        const QString other = HeaderCache::filePath(
+            f->mailbox->cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"));
+        HeaderCache(f->mailbox->cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"),
+                    10)
+            .save({{"x", 1, "Subject: planted\r\n\r\n"}});
+        QFile::remove(cacheFile);
+        QVERIFY(QFile::rename(other, cacheFile));
+    } else if (between == "lines") {
+        f->options.previewLines = 5;
+    }
+    for (int i = 0; i < 3; ++i)
+        dovecot.addMail(box, mailText(7 + i));
+    box.removeMail(2);
+    box.removeMail(5);
+
+    watch.lines.clear();
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(watch.count("TOP "), expectedTops);
+    QCOMPARE(subjects(f), (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4",
+                                                    "Subject 6", "Subject 7", "Subject 8",
+                                                    "Subject 9"}));
+    for (const auto& mail : f->mails)
+        QVERIFY(!mail->source.empty());
+    f->logoutMailbox();
+
+    // Whatever was wrong with it, the cache is whole again: a third check fetches nothing.
+    watch.lines.clear();
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(watch.count("TOP "), 0);
+    QCOMPARE(int(f->mails.size()), 7);
+    f->logoutMailbox();
+}
+
+void TestMailboxSession::sizeOnlyCheckLeavesTheCacheAlone() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 3));
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->SizeOnlyCheck->setChecked(true);
+    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    QVERIFY(f->retrieveHeaders());
+    f->logoutMailbox();
+    QVERIFY(QDir(f->mailbox->cacheDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestMailboxSession::keepAliveWhileTheListIsOpen() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 3));
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->mailbox->keepAliveMs = 30;
+    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    Watch watch(f);
+    QVERIFY(f->retrieveHeaders());
+    QTRY_VERIFY(watch.count("NOOP") >= 2);
+    // The unread NOOP replies must not be taken for the DELE replies.
+    f->mails[1]->markedForDeletion = true;
+    QVERIFY(f->deleteSelectedMails());
+    QCOMPARE(f->deletedCount, 1);
+    f->logoutMailbox();
+    QCOMPARE(box.remaining(), (std::vector<int>{1, 3}));
+}
+
+void TestMailboxSession::lostSessionDeletesByUniqueId_data() {
+    QTest::addColumn<bool>("byServer");
+    QTest::addColumn<std::vector<int>>("remaining");
+    // The server ends the session (idle limit): the marked mails go, and only they.
+    QTest::newRow("server ends the session") << true << std::vector<int>{1, 3, 5};
+    // Another client deletes mail 1 meanwhile and the network drops: the numbers of
+    // the marked mails shift by one, their ids do not.
+    QTest::newRow("numbers shifted") << false << std::vector<int>{3, 5};
+}
+
+void TestMailboxSession::lostSessionDeletesByUniqueId() {
+    QFETCH(bool, byServer);
+    QFETCH(std::vector<int>, remaining);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 5));
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    QVERIFY(f->retrieveHeaders());
+    f->mails[1]->markedForDeletion = true;
+    f->mails[3]->markedForDeletion = true;
+    if (byServer) {
+        dovecot.kick(box.user);
+        QTRY_VERIFY(!f->pop3->connected());
+    } else {
+        TPop3Socket other;
+        other.server = dovecot.host();
+        other.port = std::to_string(dovecot.port());
+        other.account = box.user;
+        other.password = box.password;
+        other.Login();
+        other.Delete(1);
+        other.Logout();
+        f->pop3->DropSession();
+    }
+    QVERIFY(f->deleteSelectedMails());
+    QCOMPARE(f->deletedCount, 2);
+    QCOMPARE(fx.prompter.count(), 0);
+    f->logoutMailbox();
+    QCOMPARE(box.remaining(), remaining);
+}
+
+void TestMailboxSession::lostSessionWithoutUniqueIdsDeletesNothing() {
+    FakePop3Server server;
+    loginScript(server, 3, "");
+    server.expect("TOP 1 10", "+OK\r\nSubject: one\r\n\r\n.\r\n");
+    server.expect("TOP 2 10", "+OK\r\nSubject: two\r\n\r\n.\r\n");
+    server.expect("TOP 3 10", "+OK\r\nSubject: three\r\n\r\n.\r\n");
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    QVERIFY(f->retrieveHeaders());
+    f->mails[1]->markedForDeletion = true;
+    f->pop3->DropSession();
+    QVERIFY(!f->deleteSelectedMails());
+    QCOMPARE(f->deletedCount, 0);
+    QCOMPARE(fx.prompter.count(), 1);
+    QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Error);
+    QVERIFY(fx.prompter.lastText().find("no mail was deleted") != std::string::npos);
+    QVERIFY(f->mails[1]->markedForDeletion);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(std::count_if(server.received().begin(), server.received().end(),
+                           [](const std::string& l) { return l.rfind("DELE", 0) == 0; }),
+             0);
+}
+
+// A server that offers PIPELINING but answers a TOP with a bare status line: every
+// later mail would get the header of the one before it.
+void TestMailboxSession::misframedPipelineStopsTheScan() {
+    FakePop3Server server;
+    loginScript(server, 3, "PIPELINING\r\n");
+    server.expect("TOP 1 10", "+OK\r\n");
+    server.expect("TOP 2 10", "+OK\r\nSubject: two\r\n\r\n.\r\n");
+    server.expect("TOP 3 10", "+OK\r\nSubject: three\r\n\r\n.\r\n");
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    QVERIFY(!f->retrieveHeaders());
+    QCOMPARE(fx.prompter.count(), 1);
+    QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Error);
+    QVERIFY(fx.prompter.lastText().find("do not match the commands sent (mail 1)") !=
+            std::string::npos);
+    QVERIFY(!f->pop3->loggedIn());
+    QTRY_VERIFY(!server.received().empty());
+    for (const std::string& line : server.received())
+        QVERIFY2(line.rfind("DELE", 0) != 0 && line != "QUIT", line.c_str());
+}
+
+void TestMailboxSession::cancelDuringPipelinedScan() {
+    FakePop3Server server;
+    loginScript(server, 50, "PIPELINING\r\n");
+    for (int n = 1; n <= 50; ++n)
+        server.expect("TOP " + std::to_string(n) + " 10",
+                      n < 10 ? FakePop3Server::Reply("+OK\r\nSubject: x\r\n\r\n.\r\n")
+                             : FakePop3Server::Reply("")); // a server that stalls
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    QObject::connect(&server, &FakePop3Server::commandReceived, [](const QString& line) {
+        if (line == "TOP 50 10")
+            QMetaObject::invokeMethod(
+                statusForm->findChild<QPushButton*>("cancelButton"), [] {
+                    QTest::mouseClick(statusForm->findChild<QPushButton*>("cancelButton"),
+                                      Qt::LeftButton);
+                },
+                Qt::QueuedConnection);
+    });
+    QSignalSpy gone(&server, &FakePop3Server::clientGone);
+    QVERIFY(!f->retrieveHeaders());
+    QCOMPARE(fx.prompter.count(), 1);
+    QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
+    // Dropped, not drained: no QUIT waits behind forty stalled replies.
+    QVERIFY(!f->pop3->loggedIn());
+    QTRY_COMPARE(gone.size(), 1);
+    for (const std::string& line : server.received())
+        QVERIFY2(line.rfind("DELE", 0) != 0 && line != "QUIT", line.c_str());
+    QVERIFY(f->isEnabled());
+}
+
+void TestMailboxSession::removedAccountLosesItsCache() {
+    WizardFixture fx;
+    fx.saveBeforeStart(oneAccount("mail.example.net", "995", "jane"), false);
+    TmainForm* f = fx.start();
+    const QString dir = f->mailbox->cacheDir;
+    const std::string kept = HeaderCache::identityOf(f->options.accounts[0].userId,
+                                                     f->options.accounts[0].popServer,
+                                                     f->options.accounts[0].port);
+    const std::string gone = HeaderCache::identityOf("old", "mail.example.org", "110");
+    HeaderCache(dir, kept, 10).save({{"a", 1, "x"}});
+    HeaderCache(dir, gone, 10).save({{"b", 1, "y"}});
+    QFile(dir + "/0123.headers.tmp42").open(QIODevice::WriteOnly); // an interrupted write
+    f->pruneHeaderCaches();
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(HeaderCache::filePath(dir, kept)).fileName()});
+}
+
+// What the reader leaves out of a hostile header is said in the trace; the mail
+// is still shown with what was kept.
+void TestMailboxSession::hostileHeadersAreCutAndSaid() {
+    FakePop3Server server;
+    loginScript(server, 1, "");
+    std::string top = "+OK\r\nSubject: many fields\r\n";
+    for (int i = 0; i < 6000; ++i)
+        top += "X-F: v\r\n";
+    server.expect("TOP 1 10", top + "\r\n.\r\n");
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    Watch watch(f);
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(f->mails[0]->subject, std::string("many fields"));
+    QVERIFY(watch.has("MAIL: mail # 1: 1,001 header lines after the first 5,000 were not read"));
+}
+
+QTEST_MAIN(TestMailboxSession)
+#include "MailboxSessionTest.moc"

@@ -1,0 +1,139 @@
+// The wizard's part of signing in: the plain-text question asked through the
+// message boxes and remembered with the account, and OAuth2 without a password.
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/MainForm.h"
+#include "net/Pop3Socket.h"
+#include "settings/SignInSettings.h"
+#include "tests/app/WizardFixture.h"
+#include "tests/support/FakePop3Server.h"
+#include "tests/support/ModalDriver.h"
+
+namespace {
+
+const std::string question = "The connection to 127.0.0.1 is not encrypted: your password would "
+                             "be sent as plain text. Continue?";
+
+// A returning user's account on the scripted server, shown on the account page.
+TmainForm* startOn(WizardFixture& fx, const FakePop3Server& server, const TAccount& changes,
+                   bool askOnLoopback) {
+    TOptions options = oneAccount(server.host(), server.portText(), "jane", "secret");
+    TAccount& a = options.accounts.entry(0);
+    a.signIn = changes.signIn;
+    a.tokenCommand = changes.tokenCommand;
+    fx.saveBeforeStart(options, false);
+    TmainForm* f = fx.start();
+    f->loadAccountPage();
+    f->portEdit->setText(QString::fromStdString(server.portText()));
+    f->passWordEdit->setText("secret");
+    // The scripted server is on loopback, which asks no question by itself.
+    f->pop3->loopbackIsPrivate = !askOnLoopback;
+    return f;
+}
+
+} // namespace
+
+class TestSignIn : public QObject {
+    Q_OBJECT
+private slots:
+    void plainTextQuestion_data();
+    void plainTextQuestion();
+    void oauth2AsksForNoPassword_data();
+    void oauth2AsksForNoPassword();
+};
+
+void TestSignIn::plainTextQuestion_data() {
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestSignIn::plainTextQuestion() {
+    QFETCH(bool, agree);
+    FakePop3Server server;
+    server.expect("CAPA", "-ERR no\r\n");
+    if (agree) {
+        server.expect("USER jane", "+OK\r\n");
+        server.expect("PASS secret", "+OK\r\n");
+        server.expect("STAT", "+OK 0 0\r\n");
+        server.expect("QUIT", "+OK\r\n");
+    }
+    WizardFixture fx;
+    TmainForm* f = startOn(fx, server, TAccount{}, true);
+    fx.prompter.addAnswer(agree);
+    QCOMPARE(f->retrieveHeaders(), agree);
+    QCOMPARE(fx.prompter.shown().at(0).kind, PromptKind::Confirm);
+    QCOMPARE(fx.prompter.shown().at(0).text, question);
+    // Remembered at once with the account, even if the run ends here.
+    QCOMPARE(fx.stored().accounts.entry(0).plainTextConsent, agree);
+    if (!agree) {
+        QCOMPARE(fx.prompter.count(), 2);
+        QCOMPARE(fx.prompter.lastText(),
+                 "Sorry,  I am not able to login. \r\rDetails: Unable to login to mail server (The "
+                 "password was not sent, because the connection is not encrypted. Choose "
+                 "STARTTLS or SSL/TLS, or another sign-in method, in the account's settings.)"
+                 "\r\rUser id: jane, server: 127.0.0.1.");
+        QCOMPARE(server.received(), (std::vector<std::string>{"CAPA"}));
+        return;
+    }
+    QCOMPARE(fx.prompter.count(), 1);
+    f->logoutMailbox();
+    // Asked once for the account: the next check goes ahead without a box.
+    server.expect("CAPA", "-ERR no\r\n");
+    server.expect("USER jane", "+OK\r\n");
+    server.expect("PASS secret", "+OK\r\n");
+    server.expect("STAT", "+OK 0 0\r\n");
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(fx.prompter.count(), 1);
+}
+
+void TestSignIn::oauth2AsksForNoPassword_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("token") << "echo ya29.t0k" << QString();
+    QTest::newRow("failing command")
+        << R"(sh -c "echo 'no refresh token for jane' >&2; exit 2")"
+        << "Sorry,  I am not able to login. \r\rDetails: Unable to login to mail server (The token "
+           "command failed with exit code 2. Its error output:\rno refresh token for jane)";
+}
+
+void TestSignIn::oauth2AsksForNoPassword() {
+    QFETCH(QString, command);
+    QFETCH(QString, box);
+    FakePop3Server server;
+    server.expect("CAPA", "+OK\r\nSASL XOAUTH2\r\n.\r\n");
+    if (box.isEmpty()) {
+        const QByteArray initial =
+            QByteArray("user=jane\x01"
+                       "auth=Bearer ya29.t0k\x01\x01")
+                .toBase64();
+        server.expect("AUTH XOAUTH2 " + initial.toStdString(), "+OK\r\n");
+        server.expect("STAT", "+OK 0 0\r\n");
+    }
+    WizardFixture fx;
+    TAccount oauth;
+    oauth.signIn = signInOAuth2Choice;
+    oauth.tokenCommand = command.toStdString();
+    TmainForm* f = startOn(fx, server, oauth, false);
+    QCOMPARE(f->signInCombo->currentIndex(), int(signInOAuth2Choice));
+    f->passWordEdit->clear();
+    // A password prompt would be a fault: it is closed at once and noticed.
+    ModalDriver prompt([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
+    QCOMPARE(f->retrieveHeaders(), box.isEmpty());
+    QVERIFY(!prompt.fired());
+    QVERIFY(server.scriptDone());
+    if (box.isEmpty()) {
+        QCOMPARE(fx.prompter.count(), 0);
+        f->logoutMailbox();
+    } else {
+        QCOMPARE(fx.prompter.count(), 1);
+        QCOMPARE(QString::fromStdString(fx.prompter.lastText()),
+                 box + "\r\rUser id: jane, server: 127.0.0.1.");
+    }
+}
+
+QTEST_MAIN(TestSignIn)
+#include "SignInTest.moc"

@@ -1,0 +1,75 @@
+#include "mime/HtmlText.h"
+
+#include <QTest>
+
+class TestHtmlText : public QObject {
+    Q_OBJECT
+private slots:
+    void text_data();
+    void text();
+    void metaCharset();
+    void hostileMarkupIsLinear();
+};
+
+void TestHtmlText::text_data() {
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("blanks collapse") << QByteArray("<p>a \n\t b</p>") << QByteArray("a b");
+    QTest::newRow("paragraphs and breaks")
+        << QByteArray("<p>one</p><p>two<br>three<br><br>four</p>")
+        << QByteArray("one\n\ntwo\nthree\n\nfour");
+    QTest::newRow("link whose text is not its target")
+        << QByteArray("<a href='https://evil.example/?a=1&amp;b=2'>https://bank.example</a>")
+        << QByteArray("https://bank.example <https://evil.example/?a=1&b=2>");
+    QTest::newRow("link whose text is its target")
+        << QByteArray("<a href=\"https://x.example/\">https://x.example/</a>")
+        << QByteArray("https://x.example/");
+    QTest::newRow("image link")
+        << QByteArray("<a href=\"http://x.example/\"><img src=\"http://t.example/a.gif\"></a>")
+        << QByteArray("<http://x.example/>");
+    QTest::newRow("tracking pixel leaves nothing")
+        << QByteArray("Hi<img src=\"http://t.example/p.gif\" width=1 height=1>!")
+        << QByteArray("Hi!");
+    QTest::newRow("scripts, styles, comments vanish")
+        << QByteArray("<style>a{}</style><script>if (a < b) x()</script><!-- c -->ok")
+        << QByteArray("ok");
+    QTest::newRow("references")
+        << QByteArray("&lt;&amp;&gt; &#246;&#x20AC;&#150;&nbsp;&bogus; &copy")
+        << QByteArray("<&> \xc3\xb6\xe2\x82\xac\xe2\x80\x93 &bogus; \xc2\xa9");
+    QTest::newRow("pre keeps its lines")
+        << QByteArray("<pre>a  b\n  c</pre>") << QByteArray("a  b\n  c");
+    QTest::newRow("less-than that is no tag")
+        << QByteArray("1 < 2 and 3<4") << QByteArray("1 < 2 and 3<4");
+    QTest::newRow("unclosed tag at the end")
+        << QByteArray("text <a href=\"x") << QByteArray("text <a href=\"x");
+}
+
+void TestHtmlText::text() {
+    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, text);
+    QCOMPARE(QByteArray::fromStdString(htmlToText(html.toStdString())), text);
+}
+
+void TestHtmlText::metaCharset() {
+    QCOMPARE(htmlMetaCharset("<html><head><meta charset=\"windows-1251\">"),
+             std::string("windows-1251"));
+    QCOMPARE(htmlMetaCharset("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                             "charset=ISO-8859-2\">"),
+             std::string("ISO-8859-2"));
+    QCOMPARE(htmlMetaCharset("<p>no charset here</p>"), std::string());
+}
+
+// Markup that makes naive converters quadratic or deep: unclosed tags,
+// quotes and elements, a megabyte of each (a hang ends in the test's time-out).
+void TestHtmlText::hostileMarkupIsLinear() {
+    for (const char* piece : {"<a '", "<a href=\"", "<script>", "&#", "<", "<b>"}) {
+        std::string html;
+        while (html.size() < 1000000)
+            html += piece;
+        const std::string text = htmlToText(html);
+        QVERIFY2(text.size() <= html.size() * 3, piece);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestHtmlText)
+#include "HtmlTextTest.moc"

@@ -1,0 +1,951 @@
+#include "settings/ConfigDir.h"
+#include "settings/Registry.h"
+#include "settings/SettingsStore.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/ui/MailSamples.h"
+#include "ui/HelpContext.h"
+#include "ui/MailFetcher.h"
+#include "ui/MailListForm.h"
+#include "ui/MailListModel.h"
+#include "ui/MailListView.h"
+#include "ui/MailTexts.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Acts on the context menu once it is open; the action must end with the menu
+// closed (chooseFromMenu or menu->close()), and it is closed for it otherwise.
+QTimer* whenMenuOpens(std::function<void(QMenu*)> act) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(menu);
+        if (menu->isVisible())
+            menu->close();
+    });
+    timer->start();
+    return timer;
+}
+
+void chooseFromMenu(QMenu* menu, const char* actionName) {
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String(actionName)) {
+            menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+    }
+    QFAIL(actionName);
+}
+
+class RecordingFetcher : public TMailFetcher {
+public:
+    bool result = true;
+    QStringList calls;
+    QWidget* window = nullptr;
+    bool windowEnabledDuringFetch = true;
+
+    bool retrieveMailTop(TMail& mail, int lines) override {
+        calls << QStringLiteral("top %1 %2").arg(mail.msgNumber).arg(lines);
+        return fetched(mail);
+    }
+    bool retrieveMail(TMail& mail) override {
+        calls << QStringLiteral("whole %1").arg(mail.msgNumber);
+        return fetched(mail);
+    }
+
+private:
+    bool fetched(TMail& mail) {
+        windowEnabledDuringFetch = window->isEnabled();
+        mail.body = "fetched body";
+        mail.source = "Subject: fetched\r\n\r\nfetched body";
+        mail.size = int(mail.source.size());
+        return result;
+    }
+};
+
+} // namespace
+
+class TestMailListForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstShowingWithoutStoredLayout();
+    void layoutSurvivesSaveAndLoad();
+    void loadingStopsAtFirstBadValue_data();
+    void loadingStopsAtFirstBadValue();
+    void storedWidthsBypassTheResizeRule();
+    void resizeRule_data();
+    void resizeRule();
+
+    void rowsArePaintedFromTheRecords();
+    void urgentSignIsDrawnInWholePixels();
+    void marksTravelBetweenFlagsAndRows();
+    void headerClicksSortWithPerColumnDirection();
+    void sortArrowShowsTheOrder();
+    void enterOpensViewerOnCurrentRow();
+    void screenReaderReadsRows();
+    void marksStayWithTheirMailsThroughSorts_data();
+    void marksStayWithTheirMailsThroughSorts();
+
+    void description_data();
+    void description();
+    void selectionModes_data();
+    void selectionModes();
+    void selectionCommands_data();
+    void selectionCommands();
+    void extendedSelectItemSwitchesMode();
+
+    void rightPressBelowLastRowOpensNoMenu();
+    void rightClickShowsMarkOnlyWhileMenuIsOpen();
+    void selectAllFromContextMenu();
+    void extendedSelectFromContextMenu();
+    void previewShowsViewerCaptionedWithSubject();
+    void fetchCommands_data();
+    void fetchCommands();
+    void doubleClickOpensViewer_data();
+    void doubleClickOpensViewer();
+
+    void nextAndCancelAsk_data();
+    void nextAndCancelAsk();
+    void frameCloseCancelsWithoutAsking();
+    void escapeAsksLikeCancel();
+    void helpButtonAsksForTopic140();
+    void helpButtonShowsTheProgramsHelpPicture();
+
+private:
+    void showForm();
+    QPoint rowPoint(int row) const;
+    bool marked(int row) const;
+    QString descText() const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScriptedPrompter> prompter_;
+    std::unique_ptr<TmailListForm> form_;
+    TMails mails_;
+};
+
+void TestMailListForm::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    setConfigDir(dir_->path());
+    prompter_ = std::make_unique<ScriptedPrompter>();
+    form_ = std::make_unique<TmailListForm>();
+    mails_ = makeMails(5);
+}
+
+void TestMailListForm::cleanup() {
+    form_.reset();
+    prompter_.reset();
+    mails_.clear();
+    setConfigDir(QString());
+    dir_.reset();
+}
+
+void TestMailListForm::showForm() {
+    form_->setMailList(mails_);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+QPoint TestMailListForm::rowPoint(int row) const {
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    return list->visualRect(list->model()->index(row, 0)).center();
+}
+
+bool TestMailListForm::marked(int row) const {
+    return form_->findChild<TMailListView*>("ListBox1")->isRowMarked(row);
+}
+
+QString TestMailListForm::descText() const {
+    return form_->findChild<QLabel*>("descLabel")->text();
+}
+
+void TestMailListForm::firstShowingWithoutStoredLayout() {
+    form_->loadLayout();
+    showForm();
+    // 374 high, and 563 wide or as wide as every column needs without a
+    // horizontal scroll bar, within the screen.
+    QTRY_COMPARE(form_->frameGeometry().height(), 374);
+    const QRect area = form_->screen()->availableGeometry();
+    QVERIFY(form_->frameGeometry().width() >= 563);
+    QVERIFY(form_->frameGeometry().width() <= area.width());
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
+    QVERIFY(list->viewport()->width() >=
+            form_->findChild<QHeaderView*>("HeaderControl1")->length());
+    QVERIFY(qAbs(form_->frameGeometry().center().x() - area.center().x()) <= 1);
+    QVERIFY(qAbs(form_->frameGeometry().center().y() - area.center().y()) <= 1);
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    QList<int> widths;
+    for (int c = 0; c < header->count(); ++c)
+        widths << header->sectionSize(c);
+    QCOMPARE(widths[0], 14);
+    QCOMPARE(widths[1], 14);
+    QCOMPARE(widths[4], 120);
+    QCOMPARE(widths[5], 300);
+    // Size and Date start at 40 and 120, wider when the font needs it to show
+    // a large size and a date with its time uncut.
+    QVERIFY(widths[2] >= 40);
+    QVERIFY(widths[3] >= 120);
+    const QFontMetrics metrics(form_->findChild<TMailListView*>("ListBox1")->font());
+    QVERIFY(metrics.horizontalAdvance("9999 K") <= widths[2] - 4);
+    QVERIFY(metrics.horizontalAdvance(mailDateText(46751.957615)) <= widths[3] - 4);
+    if (metrics.horizontalAdvance("9999 K") <= 36)
+        QCOMPARE(widths[2], 40);
+    QVERIFY(!form_->isExtendedSelect());
+    QCOMPARE(form_->findChild<TMailListView*>("ListBox1")->selectionMode(),
+             QAbstractItemView::MultiSelection);
+    QCOMPARE(form_->windowTitle(), QString("Select Mails"));
+}
+
+void TestMailListForm::layoutSurvivesSaveAndLoad() {
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    header->resizeSection(3, 150);
+    header->resizeSection(5, 222);
+    form_->resize(640, 420);
+    form_->move(30, 40);
+    form_->findChild<QAction*>("ExtendedSelect1")->trigger();
+    form_->saveLayout();
+    const QRect outer = form_->frameGeometry();
+
+    TmailListForm second;
+    second.loadLayout();
+    QCOMPARE(second.pos(), QPoint(30, 40));
+    second.show();
+    QTRY_COMPARE(second.frameGeometry().size(), outer.size());
+    auto* header2 = second.findChild<QHeaderView*>("HeaderControl1");
+    QCOMPARE(header2->sectionSize(3), 150);
+    QCOMPARE(header2->sectionSize(5), 222);
+    QVERIFY(second.isExtendedSelect());
+    QVERIFY(second.findChild<QAction*>("ExtendedSelect1")->isChecked());
+}
+
+void TestMailListForm::loadingStopsAtFirstBadValue_data() {
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<bool>("asText"); // false: the value is missing
+    QTest::newRow("no width") << "width" << false;
+    QTest::newRow("height is text") << "height" << true;
+    QTest::newRow("no Column3Width") << "Column3Width" << false;
+    QTest::newRow("extendedSelect is text") << "extendedSelect" << true;
+}
+
+void TestMailListForm::loadingStopsAtFirstBadValue() {
+    QFETCH(QString, bad);
+    QFETCH(bool, asText);
+    const std::vector<std::pair<std::string, int>> stored = {
+        {"left", 21},          {"top", 32},           {"width", 600},       {"height", 400},
+        {"Column0Width", 14},  {"Column1Width", 14},  {"Column2Width", 61}, {"Column3Width", 131},
+        {"Column4Width", 141}, {"Column5Width", 151}, {"extendedSelect", 1}};
+    {
+        TRegistry registry;
+        QVERIFY(registry.openKey(mailListKeyPath, true));
+        for (const auto& [name, value] : stored) {
+            if (name == bad.toStdString()) {
+                if (asText)
+                    registry.writeString(name, "12");
+                continue;
+            }
+            registry.writeInteger(name, value);
+        }
+        registry.closeKey();
+    }
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    std::vector<int> initialWidths;
+    for (int col = 0; col < header->count(); ++col)
+        initialWidths.push_back(header->sectionSize(col));
+    form_->loadLayout();
+    bool reached = false;
+    for (const auto& [name, value] : stored) {
+        reached = reached || name == bad.toStdString();
+        const QString what = QString::fromStdString(name);
+        int now = 0, before = 0;
+        if (name == "left") {
+            now = form_->x(), before = form_->x();
+        } else if (name == "top") {
+            now = form_->y(), before = form_->y();
+        } else if (name == "width") {
+            now = form_->width(), before = 563;
+        } else if (name == "height") {
+            now = form_->height(), before = 374;
+        } else if (name == "extendedSelect") {
+            now = form_->isExtendedSelect() ? 1 : 0, before = 0;
+        } else {
+            const int c = name[6] - '0';
+            now = header->sectionSize(c), before = initialWidths[static_cast<size_t>(c)];
+        }
+        QCOMPARE(now, reached ? before : value);
+        Q_UNUSED(what);
+    }
+}
+
+void TestMailListForm::storedWidthsBypassTheResizeRule() {
+    {
+        TRegistry registry;
+        QVERIFY(registry.openKey(mailListKeyPath, true));
+        const std::vector<std::pair<std::string, int>> stored = {
+            {"left", 0},          {"top", 0},
+            {"width", 563},       {"height", 374},
+            {"Column0Width", 30}, {"Column1Width", 0},
+            {"Column2Width", 5},  {"Column3Width", 20000},
+            {"Column4Width", 41}, {"Column5Width", 300}};
+        for (const auto& [name, value] : stored)
+            registry.writeInteger(name, value);
+        registry.closeKey();
+    }
+    form_->loadLayout();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    QCOMPARE(header->sectionSize(0), 30);
+    QCOMPARE(header->sectionSize(1), 0);
+    QCOMPARE(header->sectionSize(2), 5);
+    QCOMPARE(header->sectionSize(3), 10000); // the column limit still applies
+    // The user's own change afterwards meets the rule again.
+    header->resizeSection(2, 6);
+    QCOMPARE(header->sectionSize(2), 40);
+}
+
+void TestMailListForm::resizeRule_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("PRIORITY wider") << 0 << 100 << 14;
+    QTest::newRow("PRIORITY narrower") << 0 << 2 << 14;
+    QTest::newRow("ATTACH wider") << 1 << 60 << 14;
+    QTest::newRow("Date to 10") << 3 << 10 << 40;
+    QTest::newRow("Size to 39") << 2 << 39 << 40;
+    QTest::newRow("From to 40") << 4 << 40 << 40;
+    QTest::newRow("Subject to 500") << 5 << 500 << 500;
+}
+
+void TestMailListForm::resizeRule() {
+    QFETCH(int, column);
+    QFETCH(int, dragged);
+    QFETCH(int, kept);
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    // A drag of the section's right edge, as the user does it.
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + dragged - header->sectionSize(column), y),
+                     header->viewport()->mapToGlobal(QPointF(edge, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &move);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {},
+                        QPoint(edge + dragged - header->sectionSize(column), y));
+    QCOMPARE(header->sectionSize(column), kept);
+}
+
+void TestMailListForm::rowsArePaintedFromTheRecords() {
+    mails_.clear();
+    mails_.push_back(makeMail({.msgNumber = 1, .priority = 1}));
+    mails_.push_back(makeMail({.msgNumber = 2, .priority = 2, .attachment = true, .marked = true}));
+    mails_.push_back(makeMail({.msgNumber = 3, .priority = 0, .attachment = true}));
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->clearFocus();
+    QImage image(list->viewport()->size(), QImage::Format_ARGB32);
+    list->viewport()->render(&image);
+    const QPalette& palette = list->palette();
+    // Whether any pixel of a sign column's cell differs from the row's background.
+    const auto inked = [&](int row, int column, QColor* background = nullptr) {
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        const QColor bg = image.pixelColor(cell.left() + 13 + column * 14, cell.center().y());
+        if (background)
+            *background = bg;
+        for (int x = cell.left() + column * 14; x < cell.left() + column * 14 + 14; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (image.pixelColor(x, y) != bg)
+                    return true;
+        return false;
+    };
+    QColor background;
+    QVERIFY(inked(0, 0, &background)); // priority 1: urgent
+    QCOMPARE(background, palette.color(QPalette::Active, QPalette::Base));
+    QVERIFY(!inked(0, 1));
+    QVERIFY(!inked(1, 0)); // priority 2: nothing
+    QVERIFY(inked(1, 1, &background));
+    QCOMPARE(background, palette.color(QPalette::Active, QPalette::Highlight));
+    QVERIFY(!inked(2, 0));
+    QVERIFY(inked(2, 1));
+}
+
+// At its own size the exclamation mark has no blurred edges: every pixel is
+// either the row's background or its ink, on a marked row as on an unmarked one.
+void TestMailListForm::urgentSignIsDrawnInWholePixels() {
+    mails_.clear();
+    mails_.push_back(makeMail({.msgNumber = 1, .priority = 1}));
+    mails_.push_back(makeMail({.msgNumber = 2, .priority = 1, .marked = true}));
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->clearFocus();
+    QImage image(list->viewport()->size(), QImage::Format_ARGB32);
+    list->viewport()->render(&image);
+    const QPalette& palette = list->palette();
+    const QPalette::ColorRole roles[2][2] = {{QPalette::Base, QPalette::Text},
+                                             {QPalette::Highlight, QPalette::HighlightedText}};
+    for (int row = 0; row < 2; ++row) {
+        const QColor bg = palette.color(QPalette::Active, roles[row][0]);
+        const QColor ink = palette.color(QPalette::Active, roles[row][1]);
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        int inked = 0;
+        for (int x = cell.left(); x < cell.left() + 14; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c != bg && c != ink)
+                    QFAIL(qPrintable(QStringLiteral("row %1: blended pixel %2 at %3,%4")
+                                         .arg(row)
+                                         .arg(c.name())
+                                         .arg(x)
+                                         .arg(y)));
+                inked += c == ink ? 1 : 0;
+            }
+        QVERIFY(inked > 8);
+    }
+}
+
+void TestMailListForm::marksTravelBetweenFlagsAndRows() {
+    mails_[1]->markedForDeletion = true;
+    mails_[3]->markedForDeletion = true;
+    showForm();
+    QCOMPARE(form_->selectedCount(), 2);
+    QVERIFY(marked(1) && marked(3) && !marked(0));
+
+    QTest::mouseClick(form_->findChild<TMailListView*>("ListBox1")->viewport(), Qt::LeftButton, {},
+                      rowPoint(0));
+    // The flags change only when the marks are copied back.
+    QVERIFY(!mails_[0]->markedForDeletion);
+    TMails& back = form_->getMailList();
+    QCOMPARE(&back, &mails_);
+    QVERIFY(mails_[0]->markedForDeletion && mails_[1]->markedForDeletion);
+    QVERIFY(!mails_[2]->markedForDeletion);
+    QCOMPARE(form_->selectedCount(), 3);
+}
+
+void TestMailListForm::headerClicksSortWithPerColumnDirection() {
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    auto* model =
+        qobject_cast<TMailListModel*>(form_->findChild<TMailListView*>("ListBox1")->model());
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
+    };
+    const auto sizes = [&] {
+        QList<int> s;
+        for (int r = 0; r < model->rowCount(); ++r)
+            s << model->mailAt(r)->size;
+        return s;
+    };
+    const auto dates = [&] {
+        QList<double> d;
+        for (int r = 0; r < model->rowCount(); ++r)
+            d << model->mailAt(r)->date;
+        return d;
+    };
+    click(TMailListModel::SizeColumn);
+    QList<int> ascending = sizes();
+    std::sort(ascending.begin(), ascending.end());
+    QCOMPARE(sizes(), ascending);
+    click(TMailListModel::DateColumn);
+    QList<double> byDate = dates();
+    std::sort(byDate.begin(), byDate.end());
+    QCOMPARE(dates(), byDate);
+    click(TMailListModel::SizeColumn);
+    QList<int> descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(sizes(), descending);
+    // The rows are the list's own records in the new order.
+    for (int r = 0; r < model->rowCount(); ++r)
+        QCOMPARE(model->mailAt(r), mails_[static_cast<size_t>(r)].get());
+}
+
+void TestMailListForm::marksStayWithTheirMailsThroughSorts_data() {
+    QTest::addColumn<int>("column");
+    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+        QTest::newRow(qPrintable(TMailListModel::caption(c))) << c;
+}
+
+void TestMailListForm::marksStayWithTheirMailsThroughSorts() {
+    QFETCH(int, column);
+    mails_ = makeMails(12);
+    for (auto& m : mails_)
+        m->markedForDeletion = m->msgNumber % 4 == 1;
+    showForm();
+    // One more mark made in the list itself, not yet in the flags.
+    int markedNow = -1;
+    for (int r = 0; r < 12; ++r)
+        if (mails_[static_cast<size_t>(r)]->msgNumber == 7)
+            markedNow = r;
+    form_->findChild<TMailListView*>("ListBox1")->setRowMarked(markedNow, true);
+    for (int round = 0; round < 2; ++round) {
+        form_->HeaderControl1SectionClick(column);
+        auto* model =
+            qobject_cast<TMailListModel*>(form_->findChild<TMailListView*>("ListBox1")->model());
+        for (int r = 0; r < 12; ++r) {
+            const int n = model->mailAt(r)->msgNumber;
+            QCOMPARE(marked(r), n % 4 == 1 || n == 7);
+        }
+    }
+    QCOMPARE(form_->selectedCount(), 4);
+}
+
+void TestMailListForm::description_data() {
+    QTest::addColumn<int>("mailboxSize");
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("1,000 bytes") << 1000 << 0
+                                 << "Mailbox has 1,000 Bytes.  You've selected 0 out of 5";
+    QTest::newRow("0 bytes") << 0 << 2 << "Mailbox has 0 Bytes.  You've selected 2 out of 5";
+    QTest::newRow("millions") << 1234567 << 5
+                              << "Mailbox has 1,234,567 Bytes.  You've selected 5 out of 5";
+}
+
+void TestMailListForm::description() {
+    QFETCH(int, mailboxSize);
+    QFETCH(int, marks);
+    QFETCH(QString, start);
+    for (int i = 0; i < marks; ++i)
+        mails_[static_cast<size_t>(i)]->markedForDeletion = true;
+    form_->setMailList(mails_);
+    form_->mailboxSize = mailboxSize;
+    form_->updateDescription();
+    QVERIFY2(descText().startsWith(start), qPrintable(descText()));
+    QVERIFY(descText().endsWith(
+        "mail(s) for deletion.  Double click on an item to preview, or right click for more "
+        "options. Click on Next to proceed with deletion."));
+}
+
+void TestMailListForm::selectionModes_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QList<int>>("clicks"); // row, or -row-100 for Shift, row+100 for Ctrl
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("multiple: clicks invert one row each")
+        << false << QList<int>{1, 3, 1} << QList<int>{3};
+    QTest::newRow("extended: a click marks that row alone")
+        << true << QList<int>{1, 3} << QList<int>{3};
+    QTest::newRow("extended: shift marks the range")
+        << true << QList<int>{1, -104} << QList<int>{1, 2, 3, 4};
+    QTest::newRow("extended: ctrl inverts one row")
+        << true << QList<int>{1, 103, 101} << QList<int>{3};
+}
+
+void TestMailListForm::selectionModes() {
+    QFETCH(bool, extended);
+    QFETCH(QList<int>, clicks);
+    QFETCH(QList<int>, expected);
+    showForm();
+    if (extended)
+        form_->findChild<QAction*>("ExtendedSelect1")->trigger();
+    QWidget* viewport = form_->findChild<TMailListView*>("ListBox1")->viewport();
+    for (int c : clicks) {
+        Qt::KeyboardModifiers mods;
+        int row = c;
+        if (c <= -100)
+            row = -c - 100, mods = Qt::ShiftModifier;
+        else if (c >= 100)
+            row = c - 100, mods = Qt::ControlModifier;
+        QTest::mouseClick(viewport, Qt::LeftButton, mods, rowPoint(row));
+    }
+    QList<int> rows;
+    for (int r = 0; r < 5; ++r)
+        if (marked(r))
+            rows << r;
+    QCOMPARE(rows, expected);
+    // Every press rebuilds the description.
+    QVERIFY(descText().contains(QStringLiteral("selected %1 out of 5").arg(expected.size())));
+}
+
+void TestMailListForm::selectionCommands_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("Select All, Ctrl+A")
+        << "SelectAll1" << int(Qt::Key_A) << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("Clear All, Ctrl+C") << "ClearSelection1" << int(Qt::Key_C) << QList<int>{};
+    QTest::newRow("Invert, Ctrl+I") << "Invert1" << int(Qt::Key_I) << QList<int>{0, 2, 4};
+}
+
+void TestMailListForm::selectionCommands() {
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    QFETCH(QList<int>, expected);
+    for (bool byKey : {false, true}) {
+        mails_[1]->markedForDeletion = true;
+        mails_[3]->markedForDeletion = true;
+        showForm();
+        auto* list = form_->findChild<TMailListView*>("ListBox1");
+        if (byKey) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key(key), Qt::ControlModifier);
+        } else {
+            form_->findChild<QAction*>(action)->trigger();
+        }
+        QList<int> rows;
+        for (int r = 0; r < 5; ++r)
+            if (marked(r))
+                rows << r;
+        QCOMPARE(rows, expected);
+        QVERIFY(descText().contains(QStringLiteral("selected %1 out of 5").arg(expected.size())));
+    }
+}
+
+void TestMailListForm::extendedSelectItemSwitchesMode() {
+    auto* item = form_->findChild<QAction*>("ExtendedSelect1");
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    QVERIFY(item->isCheckable() && !item->isChecked());
+    item->trigger();
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    item->trigger();
+    QCOMPARE(list->selectionMode(), QAbstractItemView::MultiSelection);
+    QVERIFY(!item->isChecked());
+}
+
+void TestMailListForm::rightPressBelowLastRowOpensNoMenu() {
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    form_->popupRow = 2;
+    // Marked behind the window's back: only a rebuilt description shows it.
+    list->setRowMarked(0, true);
+    // The menu would run its own loop inside the press, so it has either
+    // been shown by the time the press returns or not at all.
+    bool menuOpened = false;
+    std::unique_ptr<QTimer> watch(whenMenuOpens([&](QMenu* m) {
+        menuOpened = true;
+        m->close();
+    }));
+    QTest::mousePress(list->viewport(), Qt::RightButton, {},
+                      QPoint(10, list->viewport()->height() - 3));
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {},
+                        QPoint(10, list->viewport()->height() - 3));
+    QVERIFY(!menuOpened);
+    QCOMPARE(form_->popupRow, -1);
+    QVERIFY(descText().contains("selected 1 out of 5"));
+}
+
+void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    bool markedWhileOpen = false;
+    QStringList items;
+    whenMenuOpens([&](QMenu* m) {
+        markedWhileOpen = marked(2);
+        for (QAction* a : m->actions())
+            items << (a->isSeparator() ? QString("-") : a->text());
+        m->close();
+    });
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(2));
+    QVERIFY(markedWhileOpen);
+    QVERIFY(!marked(2));
+    QCOMPARE(form_->popupRow, 2);
+    QCOMPARE(items,
+             QStringList({"Preview", "&Retrieve first 100 lines", "Retrieve &Entire message", "-",
+                          "Select &All", "&Clear All", "&Invert ", "-", "Extended Select", "-",
+                          "Always &keep mails from this sender",
+                          "Always &mark mails from this sender"}));
+    QVERIFY(descText().contains("selected 0 out of 5"));
+}
+
+void TestMailListForm::selectAllFromContextMenu() {
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "SelectAll1"); });
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(1));
+    for (int r = 0; r < 5; ++r)
+        QVERIFY(marked(r));
+    QVERIFY(descText().contains("selected 5 out of 5"));
+}
+
+void TestMailListForm::extendedSelectFromContextMenu() {
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    for (bool extended : {true, false}) {
+        whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "ExtendedSelect1"); });
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(1));
+        QCOMPARE(form_->isExtendedSelect(), extended);
+        QCOMPARE(form_->findChild<QAction*>("ExtendedSelect1")->isChecked(), extended);
+    }
+}
+
+void TestMailListForm::sortArrowShowsTheOrder() {
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    const auto click = [&](int column) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                   header->height() / 2));
+    };
+    click(TMailListModel::SubjectColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SubjectColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click(TMailListModel::SubjectColumn);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    click(TMailListModel::SizeColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SizeColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    // A new list comes in the server's order.
+    form_->setMailList(mails_);
+    QCOMPARE(header->sortIndicatorSection(), -1);
+}
+
+void TestMailListForm::enterOpensViewerOnCurrentRow() {
+    mails_[2]->subject = "third";
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(2, 0),
+                                            QItemSelectionModel::NoUpdate);
+    const bool markBefore = marked(2);
+    QString caption;
+    ModalDriver viewer([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
+    QCOMPARE(caption, QString("third"));
+    QCOMPARE(marked(2), markBefore);
+    // A mail without a subject: the viewer keeps its own title.
+    mails_[2]->subject.clear();
+    ModalDriver untitled([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY2(untitled.ok(), qPrintable(untitled.failure()));
+    QCOMPARE(caption, QString("Mail Properties"));
+    QVERIFY(form_->isVisible());
+}
+
+void TestMailListForm::screenReaderReadsRows() {
+    mails_[1]->subject = "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=";
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QString("Mails"));
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    QAccessibleInterface* cell = table->cellAt(1, 0);
+    QVERIFY(cell);
+    const QString row = cell->text(QAccessible::Name);
+    QVERIFY2(row.contains(QStringLiteral("Subject Gr\u00fc\u00dfe")), qPrintable(row));
+    QVERIFY2(row.contains(QStringLiteral("Size ")), qPrintable(row));
+    // The header names its columns, the two signs among them, in words.
+    QAccessibleInterface* header =
+        QAccessible::queryAccessibleInterface(form_->findChild<QHeaderView*>("HeaderControl1"));
+    QVERIFY(header);
+    QCOMPARE(header->text(QAccessible::Name), QString("Columns"));
+    QCOMPARE(header->text(QAccessible::Description),
+             QString("Urgent, Attachment, Size, Date, From, Subject, Reason. Click a column to sort "
+                     "by it, again for the other direction."));
+}
+
+void TestMailListForm::previewShowsViewerCaptionedWithSubject() {
+    mails_[3]->subject = "<b>Re: lunch</b>";
+    mails_[3]->body = "see you";
+    showForm();
+    QString caption;
+    ModalDriver viewer([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "Previewfirst10lines"); });
+    QTest::mouseClick(form_->findChild<TMailListView*>("ListBox1")->viewport(), Qt::RightButton, {},
+                      rowPoint(3));
+    QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
+    QCOMPARE(caption, QString("<b>Re: lunch</b>"));
+}
+
+void TestMailListForm::fetchCommands_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("100 lines") << "Previewfirst100lines" << true << "top 3 100";
+    QTest::newRow("100 lines, failing") << "Previewfirst100lines" << false << "top 3 100";
+    QTest::newRow("whole mail") << "Previewentiremessage1" << true << "whole 3";
+    QTest::newRow("whole mail, failing") << "Previewentiremessage1" << false << "whole 3";
+}
+
+void TestMailListForm::fetchCommands() {
+    QFETCH(QString, action);
+    QFETCH(bool, succeeds);
+    QFETCH(QString, call);
+    RecordingFetcher fetcher;
+    fetcher.result = succeeds;
+    fetcher.window = form_.get();
+    form_->setMailFetcher(&fetcher);
+    showForm();
+    QString shownBody;
+    ModalDriver viewer([&](QWidget* dlg) {
+        shownBody = dlg->findChild<QWidget*>("bodyMemo")->property("plainText").toString();
+        dlg->close();
+    });
+    whenMenuOpens([&](QMenu* m) { chooseFromMenu(m, qPrintable(action)); });
+    QTest::mouseClick(form_->findChild<TMailListView*>("ListBox1")->viewport(), Qt::RightButton, {},
+                      rowPoint(2));
+    QCOMPARE(fetcher.calls, QStringList{call});
+    QVERIFY(!fetcher.windowEnabledDuringFetch);
+    QVERIFY(form_->isEnabled());
+    // The viewer opens whatever the fetch reported.
+    QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
+    QCOMPARE(shownBody, QString("fetched body"));
+}
+
+void TestMailListForm::doubleClickOpensViewer_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<bool>("markedBefore");
+    QTest::addColumn<bool>("markedAfter");
+    QTest::newRow("multiple, unmarked stays unmarked") << false << false << false;
+    QTest::newRow("multiple, marked stays marked") << false << true << true;
+    QTest::newRow("extended, the first click's mark is undone") << true << false << false;
+}
+
+void TestMailListForm::doubleClickOpensViewer() {
+    QFETCH(bool, extended);
+    QFETCH(bool, markedBefore);
+    QFETCH(bool, markedAfter);
+    mails_[1]->subject = "Quarterly report";
+    mails_[1]->markedForDeletion = markedBefore;
+    showForm();
+    if (extended)
+        form_->findChild<QAction*>("ExtendedSelect1")->trigger();
+    QWidget* viewport = form_->findChild<TMailListView*>("ListBox1")->viewport();
+    QString caption;
+    ModalDriver viewer([&](QWidget* dlg) {
+        caption = dlg->windowTitle();
+        dlg->close();
+    });
+    // What the window system delivers for a double click: press, release,
+    // press, double click, release.
+    const QPoint at = rowPoint(1);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dbl);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
+    QCOMPARE(caption, QString("Quarterly report"));
+    QCOMPARE(marked(1), markedAfter);
+}
+
+void TestMailListForm::nextAndCancelAsk_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("marks");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("result"); // -1: still open
+    const QString none =
+        "No mail selected.  Click Yes to proceed, or No to go back to select mails.";
+    const QString two = "You have selected 2 mails for deletion.  Are you sure to continue? Click "
+                        "Yes to proceed deleting mails.";
+    const QString cancel =
+        "Are you sure you want to cancel the Wizard?  Canceling will not delete any mail.";
+    QTest::newRow("Next, none marked, Yes")
+        << "NextButton" << 0 << true << none << int(QDialog::Accepted);
+    QTest::newRow("Next, none marked, No") << "NextButton" << 0 << false << none << -1;
+    QTest::newRow("Next, two marked, Yes")
+        << "NextButton" << 2 << true << two << int(QDialog::Accepted);
+    QTest::newRow("Next, two marked, No") << "NextButton" << 2 << false << two << -1;
+    QTest::newRow("Cancel, Yes") << "CancelButton" << 2 << true << cancel << int(QDialog::Rejected);
+    QTest::newRow("Cancel, No") << "CancelButton" << 2 << false << cancel << -1;
+}
+
+void TestMailListForm::nextAndCancelAsk() {
+    QFETCH(QString, button);
+    QFETCH(int, marks);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    QFETCH(int, result);
+    for (int i = 0; i < marks; ++i)
+        mails_[static_cast<size_t>(i)]->markedForDeletion = true;
+    showForm();
+    prompter_->addAnswer(yes);
+    QTest::mouseClick(form_->findChild<QPushButton*>(button), Qt::LeftButton);
+    QCOMPARE(prompter_->count(), 1);
+    QCOMPARE(prompter_->shown()[0].kind, PromptKind::Confirm);
+    QCOMPARE(QString::fromStdString(prompter_->lastText()), question);
+    if (result < 0) {
+        QVERIFY(form_->isVisible());
+    } else {
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(form_->result(), result);
+    }
+}
+
+void TestMailListForm::frameCloseCancelsWithoutAsking() {
+    showForm();
+    form_->setResult(QDialog::Accepted);
+    form_->close();
+    QCOMPARE(form_->result(), int(QDialog::Rejected));
+    QCOMPARE(prompter_->count(), 0);
+}
+
+void TestMailListForm::escapeAsksLikeCancel() {
+    showForm();
+    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(prompter_->texts(PromptKind::Confirm),
+             std::vector<std::string>{"Are you sure you want to cancel the Wizard?  Canceling will "
+                                      "not delete any mail."});
+    prompter_->addAnswer(true);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(form_->result(), int(QDialog::Rejected));
+}
+
+void TestMailListForm::helpButtonAsksForTopic140() {
+    QList<int> topics;
+    setHelpHandler([&](int topic) { topics << topic; });
+    QTest::mouseClick(form_->findChild<QPushButton*>("helpbutton"), Qt::LeftButton);
+    setHelpHandler({});
+    QCOMPARE(topics, QList<int>{140});
+    QCOMPARE(helpContextOf(form_.get()), 140);
+}
+
+// The same picture as the wizard's help buttons, not the style's own.
+void TestMailListForm::helpButtonShowsTheProgramsHelpPicture() {
+    Q_INIT_RESOURCE(resources);
+    const QIcon program(QStringLiteral(":/pictures/help"));
+    QVERIFY(!program.isNull());
+    TmailListForm form;
+    auto* button = form.findChild<QPushButton*>("helpbutton");
+    const QSize size = button->iconSize();
+    QCOMPARE(button->icon().pixmap(size).toImage(), program.pixmap(size).toImage());
+}
+
+QTEST_MAIN(TestMailListForm)
+#include "MailListFormTest.moc"

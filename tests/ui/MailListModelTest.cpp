@@ -1,0 +1,297 @@
+#include "tests/ui/MailSamples.h"
+#include "ui/MailListModel.h"
+#include "ui/MailTexts.h"
+
+#include <QAbstractItemModelTester>
+#include <QLocale>
+#include <QTest>
+
+class TestMailListModel : public QObject {
+    Q_OBJECT
+private slots:
+    void passesModelTester();
+    void captionsAndColumns();
+    void sizeText_data();
+    void sizeText();
+    void onlyPriorityOneIsUrgent_data();
+    void onlyPriorityOneIsUrgent();
+    void mailTextIsPlainAndDefused_data();
+    void mailTextIsPlainAndDefused();
+    void oversizedHeaderIsShortened();
+    void encodedWordsShownDecoded();
+    void sortsOnTheShownText_data();
+    void sortsOnTheShownText();
+    void rowsReadToScreenReaders();
+    void dateText_data();
+    void dateText();
+    void followsTheListInPlace();
+};
+
+void TestMailListModel::passesModelTester() {
+    TMails mails = makeMails(20);
+    TMails other = makeMails(3);
+    TMailListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setMails(&mails);
+    QCOMPARE(model.rowCount(), 20);
+    model.setMails(&other);
+    QCOMPARE(model.rowCount(), 3);
+    model.refreshAll();
+    model.setMails(nullptr);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestMailListModel::captionsAndColumns() {
+    TMailListModel model;
+    const QStringList expected = {"PRIORITY", "ATTACH", "Size",  "Date",
+                                  "From",     "Subject", "Reason"};
+    QCOMPARE(model.columnCount(), expected.size());
+    for (int c = 0; c < expected.size(); ++c) {
+        QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
+        QCOMPARE(TMailListModel::columnOfCaption(expected[c]), c);
+    }
+    // Captions are matched exactly.
+    QCOMPARE(TMailListModel::columnOfCaption("size"), -1);
+    QCOMPARE(TMailListModel::columnOfCaption("Size "), -1);
+}
+
+void TestMailListModel::sizeText_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "1 K";
+    QTest::newRow("999") << 999 << "1 K";
+    QTest::newRow("1999") << 1999 << "1 K";
+    QTest::newRow("2000") << 2000 << "2 K";
+    QTest::newRow("1,500,000") << 1500000 << "1500 K";
+}
+
+void TestMailListModel::sizeText() {
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    TMails mails;
+    mails.push_back(makeMail({.size = size}));
+    TMailListModel model;
+    model.setMails(&mails);
+    QCOMPARE(model.index(0, TMailListModel::SizeColumn).data().toString(), text);
+}
+
+void TestMailListModel::onlyPriorityOneIsUrgent_data() {
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<bool>("urgent");
+    for (int p : {0, 2, 3, 5, -1})
+        QTest::addRow("%d", p) << p << false;
+    QTest::newRow("1") << 1 << true;
+}
+
+void TestMailListModel::onlyPriorityOneIsUrgent() {
+    QFETCH(int, priority);
+    QFETCH(bool, urgent);
+    TMails mails;
+    mails.push_back(makeMail({.priority = priority, .attachment = true}));
+    mails.push_back(makeMail({.priority = priority}));
+    TMailListModel model;
+    model.setMails(&mails);
+    const auto sign = [&](int row, int column) {
+        return !model.index(row, column).data(Qt::ToolTipRole).toString().isEmpty();
+    };
+    QCOMPARE(sign(0, TMailListModel::PriorityColumn), urgent);
+    QCOMPARE(sign(0, TMailListModel::AttachColumn), true);
+    QCOMPARE(sign(1, TMailListModel::AttachColumn), false);
+}
+
+void TestMailListModel::mailTextIsPlainAndDefused_data() {
+    QTest::addColumn<QByteArray>("subject");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup stays characters")
+        << QByteArray("<img src=http://x/y.png><b>hi</b>") << "<img src=http://x/y.png><b>hi</b>";
+    QTest::newRow("terminal escape") << QByteArray("a\x1b[31mb") << QString("a\uFFFD[31mb");
+    QTest::newRow("right-to-left override")
+        << QByteArray("invoice \xE2\x80\xAEgpj.exe") << QString("invoice \uFFFDgpj.exe");
+    QTest::newRow("line break") << QByteArray("one\r\ntwo") << QString("one\uFFFD\uFFFDtwo");
+    // Decoding comes first, so what an encoded word hides is defused as well.
+    QTest::newRow("encoded escape and override")
+        << QByteArray("=?UTF-8?Q?a=1B[31mb_=E2=80=AEgpj.exe?=")
+        << QString("a\uFFFD[31mb \uFFFDgpj.exe");
+}
+
+void TestMailListModel::mailTextIsPlainAndDefused() {
+    QFETCH(QByteArray, subject);
+    QFETCH(QString, shown);
+    TMails mails;
+    mails.push_back(makeMail({.from = subject.toStdString(), .subject = subject.toStdString()}));
+    TMailListModel model;
+    model.setMails(&mails);
+    QCOMPARE(model.index(0, TMailListModel::SubjectColumn).data().toString(), shown);
+    // Tool tips guess rich text, so theirs is escaped.
+    const QString tip =
+        model.index(0, TMailListModel::SubjectColumn).data(Qt::ToolTipRole).toString();
+    QVERIFY(tip.contains(shown.toHtmlEscaped()));
+    QVERIFY(!model.index(0, TMailListModel::FromColumn).data().toString().contains(QChar(0x202E)));
+}
+
+void TestMailListModel::oversizedHeaderIsShortened() {
+    // A hostile server's megabyte subject; é is two bytes and must not be split.
+    std::string subject;
+    while (subject.size() < 1000000)
+        subject += "\xC3\xA9";
+    TMails mails;
+    mails.push_back(makeMail({.subject = subject}));
+    TMailListModel model;
+    model.setMails(&mails);
+    const QString shown = model.index(0, TMailListModel::SubjectColumn).data().toString();
+    QCOMPARE(shown, QString(1000, QChar(0xE9)) + QChar(0x2026));
+}
+
+void TestMailListModel::encodedWordsShownDecoded() {
+    const std::string subject = "Re: =?ISO-8859-1?Q?Gr=FC=DFe?= =?UTF-8?B?IGF1cyBLw7Zsbg==?=";
+    TMails mails;
+    mails.push_back(makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>", .subject = subject}));
+    mails.push_back(
+        makeMail({.from = "=?KOI8-R?B?8NLJ18XU?= <k@x.ru>", .subject = "=?UTF-8?Q?=C3?="}));
+    TMailListModel model;
+    model.setMails(&mails);
+    QCOMPARE(model.index(0, TMailListModel::FromColumn).data().toString(),
+             QStringLiteral("J\u00f6rg"));
+    const QString shown = QStringLiteral("Re: Gr\u00fc\u00dfe aus K\u00f6ln");
+    QCOMPARE(model.index(0, TMailListModel::SubjectColumn).data().toString(), shown);
+    QVERIFY(model.index(0, TMailListModel::SubjectColumn)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains(shown.toHtmlEscaped()));
+    // Any charset iconv knows; a broken word shows a replacement character.
+    QCOMPARE(model.index(1, TMailListModel::FromColumn).data().toString(),
+             QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
+    QVERIFY(!model.index(1, TMailListModel::SubjectColumn).data().toString().isEmpty());
+    // The record keeps the server's bytes.
+    QCOMPARE(mails[0]->subject, subject);
+}
+
+void TestMailListModel::dateText_data() {
+    QTest::addColumn<double>("date");
+    QTest::addColumn<QString>("us");
+    QTest::addColumn<QString>("german");
+    QTest::newRow("zero date is 30 December 1899, no time") << 0.0 << "12/30/1899"
+                                                            << "30.12.1899";
+    QTest::newRow("midnight leaves the time out") << 45000.0 << "3/15/2023"
+                                                  << "15.03.2023";
+    QTest::newRow("noon") << 45000.5 << "3/15/2023 12:00:00 PM"
+                          << "15.03.2023 12:00:00";
+    QTest::newRow("one second after midnight") << 45000.0 + 1.0 / 86400 << "3/15/2023 12:00:01 AM"
+                                               << "15.03.2023 00:00:01";
+}
+
+void TestMailListModel::dateText() {
+    QFETCH(double, date);
+    QFETCH(QString, us);
+    QFETCH(QString, german);
+    QCOMPARE(mailDateText(date, QLocale(QLocale::English, QLocale::UnitedStates)), us);
+    QCOMPARE(mailDateText(date, QLocale(QLocale::German, QLocale::Germany)), german);
+}
+
+void TestMailListModel::followsTheListInPlace() {
+    TMails mails = makeMails(2);
+    TMailListModel model;
+    model.setMails(&mails);
+    mails[1]->subject = "changed";
+    QCOMPARE(model.index(1, TMailListModel::SubjectColumn).data().toString(), QString("changed"));
+    QCOMPARE(model.mailAt(1), mails[1].get());
+    QCOMPARE(model.mailAt(2), nullptr);
+    QCOMPARE(model.mailAt(-1), nullptr);
+}
+
+// From and Subject sort on what the list shows, case-insensitively in the
+// user's language: an encoded "J\u00f6rg" goes with "J\u00f6rg", not with "=".
+void TestMailListModel::sortsOnTheShownText_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("raw");
+    QTest::addColumn<QStringList>("ascending"); // as shown
+    const QStringList subjects = {
+        "Zed", "=?UTF-8?Q?J=C3=B6rg?=", "=Equals", "anna", "J\xC3\xB6rg raw", "jorg", "Bob"};
+    QTest::newRow("subject") << int(TMailListModel::SubjectColumn) << subjects
+                             << QStringList{"=Equals",
+                                            "anna",
+                                            "Bob",
+                                            "jorg",
+                                            QStringLiteral("J\u00f6rg"),
+                                            QStringLiteral("J\u00f6rg raw"),
+                                            "Zed"};
+    QTest::newRow("from") << int(TMailListModel::FromColumn)
+                          << QStringList{"Zoe <z@x>",
+                                         "=?ISO-8859-1?Q?=C9mile?= <e@x>",
+                                         "\"=?UTF-8?Q?J=C3=B6rg?=\" <j@x>",
+                                         "adam <a@x>",
+                                         "Eve <v@x>",
+                                         "=?UTF-8?B?0JDQvdC90LA=?= <r@x>"}
+                          << QStringList{"adam", QStringLiteral("\u00c9mile"),
+                                         "Eve",  QStringLiteral("J\u00f6rg"),
+                                         "Zoe",  QStringLiteral("\u0410\u043d\u043d\u0430")};
+}
+
+void TestMailListModel::sortsOnTheShownText() {
+    QFETCH(int, column);
+    QFETCH(QStringList, raw);
+    QFETCH(QStringList, ascending);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TMails mails;
+    for (const QString& text : raw) {
+        const std::string bytes = QString(text).toLatin1().toStdString();
+        mails.push_back(column == TMailListModel::FromColumn ? makeMail({.from = bytes})
+                                                             : makeMail({.subject = bytes}));
+    }
+    TMailListModel model;
+    model.setMails(&mails);
+    const auto shown = [&] {
+        model.setMails(&mails);
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r)
+            texts << model.index(r, column).data().toString();
+        return texts;
+    };
+    model.sortMails(mails, column, 1);
+    QCOMPARE(shown(), ascending);
+    model.sortMails(mails, column, -1);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    QCOMPARE(shown(), descending);
+    TMail& last = *mails.back();
+    if (column == TMailListModel::FromColumn) {
+        last.from.clear();
+        parseEmailIds("=?UTF-8?Q?=C3=81aron?= <a@x>", last.from);
+    } else {
+        last.subject = "=?UTF-8?Q?=C3=81aron?=";
+    }
+    model.sortMails(mails, column, 1);
+    QCOMPARE(shown().first(), QStringLiteral("\u00c1aron"));
+    QLocale::setDefault(before);
+}
+
+// A row is read through its first cell: the signs in words, then the texts.
+void TestMailListModel::rowsReadToScreenReaders() {
+    TMails mails;
+    mails.push_back(makeMail({.size = 12345,
+                              .date = 45000.5,
+                              .from = "=?UTF-8?Q?J=C3=B6rg?= <j@x>",
+                              .subject = "Hello",
+                              .priority = 1,
+                              .attachment = true}));
+    mails.push_back(makeMail({.size = 10, .from = "a@b", .subject = "Plain"}));
+    TMailListModel model;
+    model.setMails(&mails);
+    const QString first = model.index(0, 0).data(Qt::AccessibleTextRole).toString();
+    QCOMPARE(first, QStringLiteral("Urgent, Attachment, Size 12 K, Date ") + mailDateText(45000.5) +
+                        QStringLiteral(", From J\u00f6rg, Subject Hello"));
+    QVERIFY(!model.index(1, 0).data(Qt::AccessibleTextRole).toString().contains("Urgent"));
+    QCOMPARE(model.index(1, TMailListModel::AttachColumn).data(Qt::AccessibleTextRole).toString(),
+             QString("No attachment"));
+    QCOMPARE(
+        model.headerData(TMailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+            .toString(),
+        QString("Urgent"));
+    QCOMPARE(model.headerData(TMailListModel::AttachColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+                 .toString(),
+             QString("Attachment"));
+}
+
+QTEST_MAIN(TestMailListModel)
+#include "MailListModelTest.moc"

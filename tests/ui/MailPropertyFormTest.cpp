@@ -1,0 +1,501 @@
+#include "settings/ConfigDir.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/ui/MailSamples.h"
+#include "ui/HelpContext.h"
+#include "ui/MailPropertyForm.h"
+#include "ui/MailTexts.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTreeWidget>
+#include <QtMath>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every byte value, CR LF line ends and a missing final line break.
+std::string rawSource(std::size_t size) {
+    std::string s;
+    s.reserve(size);
+    for (std::size_t i = 0; s.size() < size; ++i)
+        s += (i % 80 == 79) ? std::string("\r\n") : std::string(1, char(i % 256));
+    s.resize(size);
+    return s;
+}
+
+} // namespace
+
+class TestMailPropertyForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void fieldsShowTheRecord_data();
+    void fieldsShowTheRecord();
+    void untrustedTextStaysPlain();
+    void longTextsAreShortenedVisibly();
+    void encodedWordsShownDecoded();
+    void readableView_data();
+    void readableView();
+    void htmlLoadsNothing();
+    void longFieldsAreCutWithEllipsis();
+    void recipientFieldsShowOneLineOnThePage();
+    void resizableAndRemembersItsSize();
+    void escapeClosesOnEitherTab_data();
+    void escapeClosesOnEitherTab();
+    void closeButtonDestroysTheWindow();
+    void helpContexts();
+
+    void saveWritesTheWholeSource();
+    void saveOffersTheTwoFileTypes();
+    void suggestedFileName_data();
+    void suggestedFileName();
+    void saveOverAnExistingFileAsksFirst_data();
+    void saveOverAnExistingFileAsksFirst();
+    void saveAddsTheDefaultExtension();
+    void cancelledSaveWritesNothing();
+    void unwritableFileIsReported();
+
+private:
+    TmailPropertyForm* open(TMail& mail);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ScriptedPrompter> prompter_;
+    QPointer<TmailPropertyForm> form_;
+};
+
+void TestMailPropertyForm::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    setConfigDir(dir_->path());
+    prompter_ = std::make_unique<ScriptedPrompter>();
+}
+
+void TestMailPropertyForm::cleanup() {
+    delete form_.data();
+    prompter_.reset();
+    setConfigDir(QString());
+    dir_.reset();
+}
+
+TmailPropertyForm* TestMailPropertyForm::open(TMail& mail) {
+    form_ = new TmailPropertyForm;
+    form_->setMail(mail);
+    form_->setWindowTitle(QString::fromStdString(mail.subject));
+    form_->show();
+    return form_;
+}
+
+void TestMailPropertyForm::fieldsShowTheRecord_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<bool>("attachment");
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<QString>("urgentText");
+    QTest::newRow("1234 bytes, urgent, clip") << 1234 << 1 << true << "1,234 Bytes"
+                                              << "Urgent!";
+    QTest::newRow("0 bytes") << 0 << 0 << false << "0 Bytes"
+                             << "";
+    QTest::newRow("priority 2") << 1500000 << 2 << false << "1,500,000 Bytes"
+                                << "";
+    QTest::newRow("priority 5") << 999 << 5 << true << "999 Bytes"
+                                << "";
+}
+
+void TestMailPropertyForm::fieldsShowTheRecord() {
+    QFETCH(int, size);
+    QFETCH(int, priority);
+    QFETCH(bool, attachment);
+    QFETCH(QString, sizeText);
+    QFETCH(QString, urgentText);
+    auto mail = makeMail({.size = size,
+                          .date = 45000.5,
+                          .from = "\"Doe, Jane\" <jane@example.org>",
+                          .subject = "Quarterly report",
+                          .priority = priority,
+                          .attachment = attachment});
+    parseEmailIds("bob@example.org, Carol <carol@example.org>", mail->ToWhom);
+    parseEmailIds("dave@example.org", mail->Cc);
+    mail->body = "Hello\r\nthere";
+    mail->source = "Subject: Quarterly report\r\n\r\nHello\r\nthere";
+    open(*mail);
+    QCOMPARE(form_->findChild<QLabel*>("sizeLabel")->text(), sizeText);
+    QCOMPARE(form_->findChild<QLabel*>("urgentLabel")->text(), urgentText);
+    QCOMPARE(form_->findChild<QLabel*>("AttachImage")->isVisible(), attachment);
+    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QString("Doe, Jane"));
+    QCOMPARE(form_->findChild<QLabel*>("DateLabel")->text(), mailDateText(45000.5));
+    QCOMPARE(form_->findChild<QLabel*>("subjectLabel")->text(), QString("Quarterly report"));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QString("bob@example.org, Carol"));
+    QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QString("dave@example.org"));
+    QCOMPARE(form_->findChild<QLabel*>("bccMemo")->text(), QString());
+    QVERIFY(
+        form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText().startsWith("Hello\nthere"));
+    QVERIFY(form_->findChild<QPlainTextEdit*>("bodyMemo")->isReadOnly());
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("sourceMemo")->lineWrapMode(),
+             QPlainTextEdit::NoWrap);
+    auto* tabs = form_->findChild<QTabWidget*>("PageControl1");
+    QCOMPARE(tabs->tabText(0), QString("&General"));
+    QCOMPARE(tabs->tabText(1), QString("S&ource"));
+    QCOMPARE(form_->findChild<QPushButton*>("saveAsButton")->text(), QString("&Save As ..."));
+    QCOMPARE(form_->findChild<QPushButton*>("closeButton")->text(), QString("&Close"));
+}
+
+void TestMailPropertyForm::untrustedTextStaysPlain() {
+    auto mail = makeMail({.from = "\"<img src=http://evil/x.png>\" <a@b>",
+                          .subject = "<b>bold</b> \xE2\x80\xAEtxt.exe \x1b[2J"});
+    mail->body = "<script>x</script>\x07";
+    mail->source = "Subject: x\r\n\r\n" + mail->body;
+    open(*mail);
+    for (const char* name : {"fromLabel", "subjectLabel", "DateLabel", "sizeLabel", "urgentLabel"})
+        QCOMPARE(form_->findChild<QLabel*>(name)->textFormat(), Qt::PlainText);
+    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(),
+             QString("<img src=http://evil/x.png>"));
+    const QString subject = form_->findChild<QLabel*>("subjectLabel")->text();
+    QVERIFY(subject.startsWith("<b>bold</b> "));
+    QVERIFY(!subject.contains(QChar(0x202E)));
+    QVERIFY(!subject.contains(QChar(0x1b)));
+    QVERIFY(!form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText().contains(QChar(7)));
+    // Tool tips would take markup as rich text; theirs is escaped.
+    QVERIFY(form_->findChild<QLabel*>("fromLabel")->toolTip().contains("&lt;img"));
+}
+
+void TestMailPropertyForm::longTextsAreShortenedVisibly() {
+    auto mail = makeMail({.size = 70000});
+    mail->source = "Subject: s\r\n\r\n" + std::string(70000 - 14, 'x');
+    open(*mail);
+    const QString source = form_->findChild<QPlainTextEdit*>("sourceMemo")->toPlainText();
+    QVERIFY(source.startsWith("Subject: s\n\n" + QString(61440 - 14, 'x') + "\n"));
+    QVERIFY(!source.contains(QString(61441 - 14, 'x')));
+    QVERIFY2(source.contains("the first 61,440 of 70,000 bytes"), qPrintable(source.right(120)));
+    const QString body = form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText();
+    QVERIFY(body.startsWith(QString(61440, 'x') + "\n\n[Shortened: the first 61,440 of 69,986"));
+    // Exactly at the limit nothing is cut or added.
+    QCOMPARE(TmailPropertyForm::memoText(std::string(61440, 'y'), false), QString(61440, 'y'));
+    // A multi-byte character is not split at the cut.
+    std::string utf8(61439, 'a');
+    utf8 += "\xC3\xA9tail";
+    QVERIFY(TmailPropertyForm::memoText(utf8, false).startsWith(QString(61439, 'a') + "\n"));
+}
+
+void TestMailPropertyForm::encodedWordsShownDecoded() {
+    auto mail = makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>",
+                          .subject = "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?= =?UTF-8?Q?_aus_K=C3=B6ln?="});
+    parseEmailIds("=?UTF-8?B?w4VzYQ==?= <a@x.se>, b@x.se", mail->ToWhom);
+    parseEmailIds("=?windows-1252?Q?=80uro?= <c@x.de>", mail->Cc);
+    parseEmailIds("=?ISO-8859-15?Q?=A4?= <d@x.de>", mail->Bcc);
+    mail->source = "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n\r\n";
+    parseEmailIds("=?KOI8-R?B?8NLJ18XU?= <p@x.ru>", mail->Bcc);
+    open(*mail);
+    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QStringLiteral("J\u00f6rg"));
+    QCOMPARE(form_->findChild<QLabel*>("subjectLabel")->text(),
+             QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln"));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QStringLiteral("\u00c5sa, b@x.se"));
+    QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QStringLiteral("\u20acuro"));
+    QCOMPARE(form_->findChild<QLabel*>("bccMemo")->text(),
+             QStringLiteral("\u20ac, \u041f\u0440\u0438\u0432\u0435\u0442"));
+    // The source is the mail as sent.
+    QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
+                ->toPlainText()
+                .startsWith("Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?="));
+}
+
+void TestMailPropertyForm::readableView_data() {
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("attachments"); // "name|type|size" per row
+    const QByteArray mixed = "Subject: files\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                             "--b\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                             "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+                             "Gr=C3=BC=C3=9Fe\r\n"
+                             "--b\r\nContent-Type: application/pdf;\r\n"
+                             " name=\"=?UTF-8?Q?B=C3=BCcher.pdf?=\"\r\n"
+                             "Content-Transfer-Encoding: base64\r\n\r\n"
+                             "JVBERi0xLjQK\r\n--b--\r\n";
+    QTest::newRow("text and an attachment")
+        << mixed << int(mixed.size()) << QStringLiteral("Gr\u00fc\u00dfe")
+        << QStringList{QStringLiteral("B\u00fccher.pdf|application/pdf|9 bytes")};
+    const QByteArray cut = mixed.left(mixed.indexOf("JVBER"));
+    QTest::newRow("preview says the rest was not fetched")
+        << cut << int(mixed.size())
+        << QStringLiteral("Gr\u00fc\u00dfe\n\n[Only the first lines of this mail have been fetched")
+        << QStringList{QStringLiteral("B\u00fccher.pdf|application/pdf|at least 0 bytes")};
+    QTest::newRow("nothing fetched")
+        << QByteArray() << 5000 << QStringLiteral("[Nothing of this mail has been fetched yet")
+        << QStringList();
+}
+
+void TestMailPropertyForm::readableView() {
+    QFETCH(QByteArray, source);
+    QFETCH(int, size);
+    QFETCH(QString, body);
+    QFETCH(QStringList, attachments);
+    auto mail = makeMail({.size = size, .subject = "files"});
+    mail->source = source.toStdString();
+    open(*mail);
+    const QString shown = form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText();
+    QVERIFY2(shown.startsWith(body), qPrintable(shown));
+    auto* list = form_->findChild<QTreeWidget*>("attachmentList");
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+    }
+    QCOMPARE(rows, attachments);
+    QCOMPARE(list->isVisible(), !attachments.isEmpty());
+    // The Source tab and the record keep the bytes as sent.
+    QCOMPARE(mail->source, source.toStdString());
+    QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
+                ->toPlainText()
+                .startsWith(QString::fromLatin1(source.left(20)).replace("\r\n", "\n")));
+}
+
+// An HTML mail whose images and tracking pixel point at a local server:
+// showing it connects nowhere, and its text is there.
+void TestMailPropertyForm::htmlLoadsNothing() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+    const QByteArray source = "Subject: offer\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                              "<html><head><link rel=stylesheet href=\"" +
+                              base +
+                              "/s.css\"></head><body>"
+                              "<p>Great <b>offer</b></p><img src=\"" +
+                              base +
+                              "/banner.png\">"
+                              "<img src=\"" +
+                              base +
+                              "/pixel.gif?id=42\" width=1 height=1>"
+                              "<p style=\"background:url(" +
+                              base + "/bg.png)\">Click <a href=\"" + base +
+                              "/go\">here</a></p></body></html>\r\n";
+    auto mail = makeMail({.size = int(source.size())});
+    mail->source = source.toStdString();
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    QTest::qWait(200);
+    QVERIFY(!server.hasPendingConnections());
+    QCOMPARE(form_->findChild<QPlainTextEdit*>("bodyMemo")->toPlainText(),
+             QString("Great offer\n\nClick here <" + base + "/go>"));
+}
+
+// From, To, Cc and Bcc take one line: a long text ends in "…" with the whole
+// of it in the tool tip, and no scroll bar.
+void TestMailPropertyForm::longFieldsAreCutWithEllipsis() {
+    auto mail =
+        makeMail({.from = "A very long sender name that goes on and on and on and on and on "
+                          "and on and on and on <x@example.org>"});
+    parseEmailIds("one@example.org", mail->ToWhom);
+    std::string all;
+    for (int i = 0; i < 30; ++i) {
+        const std::string address = "recipient" + std::to_string(i) + "@example.org";
+        parseEmailIds(address, mail->Cc);
+        all += (i ? ", " : "") + address;
+    }
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    auto* cc = form_->findChild<QLabel*>("ccMemo");
+    QVERIFY(cc->text().endsWith(QChar(0x2026)));
+    QVERIFY(cc->text().size() < int(all.size()));
+    QVERIFY(cc->toolTip().contains(QString::fromStdString(all)));
+    QVERIFY(form_->findChild<QLabel*>("fromLabel")->text().endsWith(QChar(0x2026)));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QString("one@example.org"));
+    QVERIFY(cc->height() < 2 * cc->fontMetrics().lineSpacing());
+    QVERIFY(form_->findChildren<QScrollBar*>().size() > 0); // the memos' own
+    for (QScrollBar* bar : form_->findChildren<QScrollBar*>())
+        QVERIFY(!bar->isVisible() || !cc->geometry().intersects(QRect(
+                                         bar->mapTo(cc->parentWidget(), QPoint()), bar->size())));
+    // Wider, more of it shows.
+    const int before = cc->text().size();
+    form_->resize(form_->width() + 300, form_->height());
+    QTRY_VERIFY(cc->text().size() > before);
+}
+
+// The recipient fields blend into the page around them.
+void TestMailPropertyForm::recipientFieldsShowOneLineOnThePage() {
+    auto mail = makeMail({});
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    auto* page = form_->findChild<QWidget*>("PageControl1");
+    auto* bcc = form_->findChild<QLabel*>("bccMemo");
+    const QImage shot = page->grab().toImage();
+    const QPoint inside = bcc->mapTo(page, bcc->rect().center());
+    const QPoint beside = bcc->mapTo(page, QPoint(-3, bcc->height() / 2));
+    QCOMPARE(shot.pixelColor(inside), shot.pixelColor(beside));
+}
+
+void TestMailPropertyForm::resizableAndRemembersItsSize() {
+    auto mail = makeMail({});
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    QVERIFY(form_->minimumWidth() < form_->maximumWidth());
+    QVERIFY(form_->width() >= 382 && form_->height() >= 415);
+    form_->resize(700, 560);
+    QTRY_COMPARE(form_->size(), QSize(700, 560));
+    form_->close();
+    QTRY_VERIFY(form_.isNull());
+    open(*mail);
+    QCOMPARE(form_->size(), QSize(700, 560));
+}
+
+void TestMailPropertyForm::escapeClosesOnEitherTab_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("General, body") << 0 << "bodyMemo";
+    QTest::newRow("General, Save As") << 0 << "saveAsButton";
+    QTest::newRow("Source, source") << 1 << "sourceMemo";
+}
+
+void TestMailPropertyForm::escapeClosesOnEitherTab() {
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    auto mail = makeMail({});
+    mail->source = "x";
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    form_->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(tab);
+    QWidget* target = form_->findChild<QWidget*>(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTRY_VERIFY(form_.isNull());
+}
+
+void TestMailPropertyForm::closeButtonDestroysTheWindow() {
+    auto mail = makeMail({});
+    open(*mail);
+    QTest::mouseClick(form_->findChild<QPushButton*>("closeButton"), Qt::LeftButton);
+    QTRY_VERIFY(form_.isNull());
+}
+
+void TestMailPropertyForm::helpContexts() {
+    auto mail = makeMail({});
+    open(*mail);
+    QCOMPARE(helpContextOf(form_->findChild<QWidget*>("bodyMemo")), 137);
+    QCOMPARE(helpContextOf(form_->findChild<QWidget*>("sourceMemo")), 138);
+    QCOMPARE(helpContextOf(form_->findChild<QWidget*>("saveAsButton")), 141);
+}
+
+void TestMailPropertyForm::saveWritesTheWholeSource() {
+    auto mail = makeMail({});
+    mail->source = rawSource(70000);
+    open(*mail);
+    const QString path = dir_->filePath("mail.eml");
+    prompter_->addPath(path.toStdString());
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
+    const QByteArray written = readAll(path);
+    QCOMPARE(written.size(), 70000);
+    QVERIFY(written == QByteArray::fromStdString(mail->source));
+    QCOMPARE(prompter_->count(PromptKind::Confirm), 0);
+    QCOMPARE(prompter_->count(PromptKind::Error), 0);
+    QVERIFY(form_->isVisible());
+}
+
+void TestMailPropertyForm::saveOffersTheTwoFileTypes() {
+    auto mail = makeMail({});
+    open(*mail);
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
+    QCOMPARE(prompter_->count(PromptKind::SaveFile), 1);
+    const FileDialogOptions& o = prompter_->shown()[0].file;
+    QCOMPARE(QString::fromStdString(o.filter), QString("Mail (*.eml)|*.eml|Text (*.txt)|*.txt"));
+    QCOMPARE(QString::fromStdString(o.defaultExt), QString("eml"));
+    QCOMPARE(QString::fromStdString(o.fileName), QString("mail.eml"));
+}
+
+void TestMailPropertyForm::suggestedFileName_data() {
+    QTest::addColumn<QByteArray>("subject");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QByteArray("Quarterly report") << "Quarterly report.eml";
+    QTest::newRow("decoded") << QByteArray("=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=")
+                             << QStringLiteral("Gr\u00fc\u00dfe.eml");
+    QTest::newRow("unsafe characters") << QByteArray("Re: a/b\\c *?\"<x>|") << "Re a_b_c x.eml";
+    QTest::newRow("no hidden file, no trailing dots")
+        << QByteArray("...hidden. . ") << "hidden.eml";
+    QTest::newRow("control and bidi characters") << QByteArray("a\tb\x1b\xE2\x80\xAE"
+                                                               "c")
+                                                 << "a b_c.eml";
+    QTest::newRow("empty") << QByteArray() << "mail.eml";
+    QTest::newRow("only unsafe") << QByteArray("///") << "mail.eml";
+    QTest::newRow("long") << QByteArray(300, 'x') << QString(100, 'x') + ".eml";
+}
+
+void TestMailPropertyForm::suggestedFileName() {
+    QFETCH(QByteArray, subject);
+    QFETCH(QString, name);
+    QCOMPARE(TmailPropertyForm::suggestedFileName(subject.toStdString()), name);
+}
+
+void TestMailPropertyForm::saveOverAnExistingFileAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes replaces") << true;
+    QTest::newRow("No keeps the file") << false;
+}
+
+void TestMailPropertyForm::saveOverAnExistingFileAsksFirst() {
+    QFETCH(bool, yes);
+    auto mail = makeMail({});
+    mail->source = "new text";
+    open(*mail);
+    const QString path = dir_->filePath("old.txt");
+    writeFile(path, "a much longer old text");
+    prompter_->addPath(path.toStdString());
+    prompter_->addAnswer(yes);
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
+    QCOMPARE(prompter_->count(PromptKind::Confirm), 1);
+    QVERIFY(QString::fromStdString(prompter_->texts(PromptKind::Confirm)[0]).contains("old.txt"));
+    QCOMPARE(readAll(path), yes ? QByteArray("new text") : QByteArray("a much longer old text"));
+}
+
+void TestMailPropertyForm::saveAddsTheDefaultExtension() {
+    auto mail = makeMail({});
+    mail->source = "abc";
+    open(*mail);
+    prompter_->addPath(dir_->filePath("plain").toStdString());
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
+    QCOMPARE(readAll(dir_->filePath("plain.eml")), QByteArray("abc"));
+}
+
+void TestMailPropertyForm::cancelledSaveWritesNothing() {
+    auto mail = makeMail({});
+    open(*mail);
+    prompter_->addPath("");
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(prompter_->count(), 1);
+}
+
+void TestMailPropertyForm::unwritableFileIsReported() {
+    auto mail = makeMail({});
+    mail->source = "abc";
+    open(*mail);
+    prompter_->addPath(dir_->filePath("missing/dir/mail.txt").toStdString());
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAsButton"), Qt::LeftButton);
+    QCOMPARE(prompter_->count(PromptKind::Error), 1);
+    QVERIFY(QString::fromStdString(prompter_->texts(PromptKind::Error)[0]).contains("mail.txt"));
+    QVERIFY(form_->isVisible());
+}
+
+QTEST_MAIN(TestMailPropertyForm)
+#include "MailPropertyFormTest.moc"
