@@ -33,9 +33,9 @@ MailboxAccount TmainForm::checkedAccount() {
             "\r\rOnly trust it if you have checked this fingerprint with your ISP. Do you "
             "want to trust this certificate for " +
             server + " from now on?");
-        TAccount* account = options.currentAccount();
-        if (trust && account != nullptr) {
-            account->trustedCertificate = problem.fingerprint;
+        TAccount* chosen = options.currentAccount();
+        if (trust && chosen != nullptr) {
+            chosen->trustedCertificate = problem.fingerprint;
             // Kept at once, so the choice survives a cancelled run.
             try {
                 saveSettings(options, firstTime, SizeOnlyCheck->isChecked());

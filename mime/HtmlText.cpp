@@ -143,8 +143,8 @@ struct Tag {
     std::size_t end = 0;                                         // just past ">"
 
     std::string attribute(std::string_view wanted) const {
-        for (const auto& [name, value] : attributes)
-            if (name == wanted)
+        for (const auto& [key, value] : attributes)
+            if (key == wanted)
                 return value;
         return {};
     }

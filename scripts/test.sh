@@ -11,7 +11,7 @@ status=0
 
 # Minimal debug data (line tables, function names): enough for a failing test's
 # backtrace, and much less to compile and link on two cores.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j"$jobs"
 echo "== tests (all) =="
@@ -21,7 +21,7 @@ ctest --test-dir build -j"$jobs" --output-on-failure || status=1
 # build and the tests take far less time than at -O0 with full debug data.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only -fno-omit-frame-pointer" \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_WERROR=ON \
   -DVELMORA_WIDGETS=ON -DVELMORA_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer, fuzz) =="

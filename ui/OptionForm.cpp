@@ -86,9 +86,9 @@ std::string formatText(const char* pattern, std::initializer_list<std::string> a
 
 } // namespace
 
-ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accountForm, TExTableForm* exTableForm)
-    : QDialog(parent), accountForm_(accountForm ? accountForm : new TAccountForm(this)),
-      exTableForm_(exTableForm ? exTableForm : new TExTableForm(this)) {
+ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* programs)
+    : QDialog(parent), accountForm_(accounts ? accounts : new TAccountForm(this)),
+      exTableForm_(programs ? programs : new TExTableForm(this)) {
     setObjectName("optionForm");
     setWindowTitle("Advance Options");
     setPropertiesWindowFlags(this);

@@ -28,8 +28,8 @@ public:
     enum Tab { AccountsTab = 0, programsTab = 1, OthersTab = 2, RulesTab = 3 };
 
     // Without dialogs given, the form makes its own account and program dialogs.
-    explicit ToptionForm(QWidget* parent = nullptr, TAccountForm* accountForm = nullptr,
-                         TExTableForm* exTableForm = nullptr);
+    explicit ToptionForm(QWidget* parent = nullptr, TAccountForm* accounts = nullptr,
+                         TExTableForm* programs = nullptr);
 
     void setOptions(TOptions* options);
     // After OK: writes the lists and options back into the object of setOptions.

@@ -422,7 +422,9 @@ void TestMailboxOperations::typedPasswordIsUsed() {
     WizardFixture fx;
     TmainForm* f = fx.start();
     f->firstTime = false;
-    f->options.accounts.append(TAccount{"Home"});
+    TAccount home;
+    home.name = "Home";
+    f->options.accounts.append(home);
     fillAccount(f, server.host(), server.portText(), "jane", "");
     bool promptEnabled = false;
     ModalDriver prompt([&promptEnabled](QWidget* dlg) {

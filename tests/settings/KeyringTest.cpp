@@ -34,7 +34,8 @@ std::optional<std::string> unlockAndReadKey() {
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
         return std::nullopt;
     std::optional<std::string> key;
-    QTest::qWaitFor(
+    // Without the key after the wait, the caller sees nullopt and fails with its own message.
+    (void)QTest::qWaitFor(
         [&] {
             QProcess lookup;
             lookup.start("secret-tool", {"lookup", "user", "password-key", "server", "Velmora"});

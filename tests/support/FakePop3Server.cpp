@@ -152,8 +152,8 @@ void FakePop3Server::finishReply() {
         return;
     }
     if (!queued.empty()) {
-        const Reply next = queued.front();
+        const Reply reply = queued.front();
         queued.erase(queued.begin());
-        start(next);
+        start(reply);
     }
 }
