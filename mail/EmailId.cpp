@@ -8,7 +8,8 @@
 TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids, std::size_t* dropped) {
     try {
         std::size_t notKept = 0;
-        auto keep = [&](TEmailID&& entry) {
+        // Moves the entry out when it is kept; a dropped entry's buffers serve the next.
+        auto keep = [&](TEmailID& entry) {
             if (ids.size() < maxEmailIds)
                 ids.push_back(std::move(entry));
             else
@@ -19,8 +20,7 @@ TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids, std::size_t* dro
         TTokenKind lastKind = tkWord;
         scanTokens(text, [&](std::string_view token, TTokenKind kind) {
             if (kind == tkSpecial && token == ",") {
-                keep(std::move(entry));
-                // Cleared, not replaced: a dropped entry's buffers serve the next.
+                keep(entry);
                 entry.name.clear();
                 entry.address.clear();
                 entry.comment.clear();
@@ -40,7 +40,7 @@ TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids, std::size_t* dro
             }
         });
         if (!entry.name.empty() || !entry.address.empty())
-            keep(std::move(entry));
+            keep(entry);
         if (dropped != nullptr)
             *dropped += notKept;
     } catch (const std::exception&) {

@@ -48,7 +48,7 @@ QString keptAside;
 
 QString hexBytes(const std::string& bytes) {
     QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size() * 3));
+    out.reserve(static_cast<qsizetype>(bytes.size()) * 3);
     static const char digits[] = "0123456789abcdef";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i)

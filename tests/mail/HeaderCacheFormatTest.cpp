@@ -10,7 +10,7 @@ HeaderCacheContent sample() {
     c.previewLines = 10;
     c.entries = {{"UID-1", 1234, "Subject: one\r\n\r\nbody\r\n"},
                  {"x", 0, ""},
-                 {std::string(70, 'z'), 99, std::string("bin\0ary\xff\r\n", 11)}};
+                 {std::string(70, 'z'), 99, std::string("bin\0ary\xff\r\n", 10)}};
     return c;
 }
 

@@ -324,7 +324,7 @@ void TestMailPropertyForm::longFieldsAreCutWithEllipsis() {
     QVERIFY(form_->findChild<QLabel*>("fromLabel")->text().endsWith(QChar(0x2026)));
     QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QString("one@example.org"));
     QVERIFY(cc->height() < 2 * cc->fontMetrics().lineSpacing());
-    QVERIFY(form_->findChildren<QScrollBar*>().size() > 0); // the memos' own
+    QVERIFY(!form_->findChildren<QScrollBar*>().isEmpty()); // the memos' own
     for (QScrollBar* bar : form_->findChildren<QScrollBar*>())
         QVERIFY(!bar->isVisible() || !cc->geometry().intersects(QRect(
                                          bar->mapTo(cc->parentWidget(), QPoint()), bar->size())));
