@@ -22,16 +22,10 @@
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/FakePop3Server.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
-
-template <class T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(name);
-    if (c == nullptr)
-        qFatal("no control %s", name);
-    return c;
-}
 
 void click(QWidget* w, const char* name) {
     QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);

@@ -1,26 +1,12 @@
 #include "net/IPSocket.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FakePop3Server.h"
+#include "tests/support/Raised.h"
 
 #include <QTcpServer>
 #include <QtTest>
 
 #include <functional>
-
-static QByteArray B(const std::string& s) {
-    return QByteArray::fromStdString(s);
-}
-
-// Runs f and returns "<class>: <message>", or "" when nothing was raised.
-static QString raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EWinSockAbort& e) {
-        return "abort: " + QString::fromStdString(e.message());
-    } catch (const EWinSockError& e) {
-        return "error: " + QString::fromStdString(e.message());
-    }
-    return {};
-}
 
 // The socket goes first: its destructor still traces.
 struct Traced {

@@ -4,6 +4,7 @@
 #include "net/Pop3Auth.h"
 #include "net/Pop3Socket.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/Raised.h"
 
 #include <QtTest>
 
@@ -12,15 +13,6 @@
 #include <functional>
 
 namespace {
-
-QString raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EWinSockError& e) {
-        return QString::fromStdString(e.message());
-    }
-    return {};
-}
 
 // The fixture's introspection server takes "<secret>.<user>" as a valid token.
 std::string oauthSecret() {
@@ -105,20 +97,20 @@ void TestPop3AuthDovecot::eachMethodLogsIn_data() {
     QTest::newRow("USER/PASS") << int(signInPassword) << false << 0 << "POP3: USER %1";
     QTest::newRow("APOP") << int(signInApop) << false << 0 << "POP3: APOP %1 *****";
     QTest::newRow("PLAIN in TLS") << int(signInPlain) << true << 0 << "POP3: AUTH PLAIN *****";
-    QTest::newRow("SCRAM-SHA-256") << int(signInScramSha256) << false << 0
-                                   << "POP3: AUTH SCRAM-SHA-256 *****";
+    QTest::newRow("SCRAM-SHA-256")
+        << int(signInScramSha256) << false << 0 << "POP3: AUTH SCRAM-SHA-256 *****";
     QTest::newRow("SCRAM-SHA-1") << int(signInScramSha1) << false << 0
                                  << "POP3: AUTH SCRAM-SHA-1 *****";
-    QTest::newRow("SCRAM-SHA-1 in TLS") << int(signInScramSha1) << true << 0
-                                        << "POP3: AUTH SCRAM-SHA-1 *****";
+    QTest::newRow("SCRAM-SHA-1 in TLS")
+        << int(signInScramSha1) << true << 0 << "POP3: AUTH SCRAM-SHA-1 *****";
     QTest::newRow("automatic takes SCRAM-SHA-256")
         << int(signInAutomatic) << false << 0 << "POP3: AUTH SCRAM-SHA-256 *****";
     QTest::newRow("automatic in TLS takes SCRAM-SHA-256")
         << int(signInAutomatic) << true << 0 << "POP3: AUTH SCRAM-SHA-256 *****";
     QTest::newRow("OAuth2") << int(signInOAuth2) << true << 0 << "POP3: AUTH OAUTHBEARER *****";
     // A provider's token is far longer than one AUTH line may be (RFC 5034 4).
-    QTest::newRow("OAuth2, long token") << int(signInOAuth2) << true << 1500
-                                        << "POP3: AUTH OAUTHBEARER";
+    QTest::newRow("OAuth2, long token")
+        << int(signInOAuth2) << true << 1500 << "POP3: AUTH OAUTHBEARER";
 }
 
 void TestPop3AuthDovecot::eachMethodLogsIn() {
@@ -141,8 +133,7 @@ void TestPop3AuthDovecot::eachMethodLogsIn() {
     pop.Logout();
     if (signInLine.contains("%1"))
         signInLine = signInLine.arg(QString::fromStdString(box.user));
-    QVERIFY2(trace.contains(signInLine),
-             qPrintable(trace.join("\n")));
+    QVERIFY2(trace.contains(signInLine), qPrintable(trace.join("\n")));
     QCOMPARE(secretIn(trace, {QString::fromStdString(box.password), QString::fromStdString(token),
                               QString::fromStdString(secret)}),
              QString());
@@ -172,10 +163,12 @@ void TestPop3AuthDovecot::wrongSecretGivesTheServersReason() {
     pop.signIn = method;
     pop.password = "not-" + box.password;
     pop.tokenCommand = "echo " + secret + ".someoneelse";
-    QCOMPARE(raised([&] { pop.Login(); }), "Unable to login to mail server (" + reason + ")");
+    QCOMPARE(raisedMessage([&] { pop.Login(); }),
+             "Unable to login to mail server (" + reason + ")");
     QVERIFY(!pop.loggedIn());
-    QCOMPARE(secretIn(trace, {QString::fromStdString(pop.password), QString::fromStdString(secret)}),
-             QString());
+    QCOMPARE(
+        secretIn(trace, {QString::fromStdString(pop.password), QString::fromStdString(secret)}),
+        QString());
 }
 
 QTEST_GUILESS_MAIN(TestPop3AuthDovecot)

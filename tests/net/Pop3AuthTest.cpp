@@ -6,6 +6,7 @@
 #include "net/ResponseCodes.h"
 #include "net/TokenCommand.h"
 #include "tests/support/FakePop3Server.h"
+#include "tests/support/Raised.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,17 +17,6 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
-
-static QString raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EWinSockAbort& e) {
-        return "abort: " + QString::fromStdString(e.message());
-    } catch (const EWinSockError& e) {
-        return "error: " + QString::fromStdString(e.message());
-    }
-    return {};
-}
 
 static QByteArray b64(const QByteArray& bytes) {
     return bytes.toBase64();
@@ -158,7 +148,8 @@ void TestPop3Auth::mechanismsOfCapa() {
 void TestPop3Auth::apopTimestampOfGreeting_data() {
     QTest::addColumn<QByteArray>("greeting");
     QTest::addColumn<QByteArray>("timestamp");
-    QTest::newRow("RFC 1939") << QByteArray("+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n")
+    QTest::newRow("RFC 1939") << QByteArray(
+                                     "+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n")
                               << QByteArray("<1896.697170952@dbc.mtview.ca.us>");
     QTest::newRow("none") << QByteArray("+OK ready\r\n") << QByteArray();
     QTest::newRow("no @") << QByteArray("+OK <1896.697170952>\r\n") << QByteArray();
@@ -186,7 +177,8 @@ void TestPop3Auth::choice_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("consent");
     const QStringList all{"PLAIN", "SCRAM-SHA-1", "SCRAM-SHA-256", "XOAUTH2"};
-    QTest::newRow("auto: SCRAM-SHA-256 first") << 0 << all << true << false << "SCRAM-SHA-256" << false;
+    QTest::newRow("auto: SCRAM-SHA-256 first")
+        << 0 << all << true << false << "SCRAM-SHA-256" << false;
     QTest::newRow("auto: then SCRAM-SHA-1")
         << 0 << QStringList{"PLAIN", "SCRAM-SHA-1"} << true << true << "SCRAM-SHA-1" << false;
     QTest::newRow("auto: PLAIN inside TLS")
@@ -256,12 +248,18 @@ void TestPop3Auth::responseCodes_data() {
     QTest::newRow("SYS/PERM") << "[SYS/PERM] gone"
                               << "The server has a lasting problem with this mailbox. Ask your "
                                  "provider for help. [SYS/PERM] gone";
-    QTest::newRow("unknown code") << "[XYZ] what" << "[XYZ] what";
-    QTest::newRow("code not first") << "oops [IN-USE]" << "oops [IN-USE]";
-    QTest::newRow("SYS alone") << "[SYS] x" << "[SYS] x";
-    QTest::newRow("unclosed") << "[IN-USE locked" << "[IN-USE locked";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("socket's words") << "The connection was refused." << "The connection was refused.";
+    QTest::newRow("unknown code") << "[XYZ] what"
+                                  << "[XYZ] what";
+    QTest::newRow("code not first") << "oops [IN-USE]"
+                                    << "oops [IN-USE]";
+    QTest::newRow("SYS alone") << "[SYS] x"
+                               << "[SYS] x";
+    QTest::newRow("unclosed") << "[IN-USE locked"
+                              << "[IN-USE locked";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("socket's words") << "The connection was refused."
+                                    << "The connection was refused.";
 }
 
 void TestPop3Auth::responseCodes() {
@@ -302,13 +300,14 @@ void TestPop3Auth::oauthErrorStatusIsBoundedServerText() {
 void TestPop3Auth::tokenCommand_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("result");
-    QTest::newRow("first line, blanks trimmed")
-        << R"(sh -c "printf '  tok.123  \r\nsecond\n'")" << "tok.123";
+    QTest::newRow("first line, blanks trimmed") << R"(sh -c "printf '  tok.123  \r\nsecond\n'")"
+                                                << "tok.123";
     QTest::newRow("failure shows its error output")
         << R"(sh -c "echo refresh token expired >&2; exit 3")"
         << "error: The token command failed with exit code 3. Its error output:\rrefresh token "
            "expired";
-    QTest::newRow("prints nothing") << "true" << "error: The token command printed no token.";
+    QTest::newRow("prints nothing") << "true"
+                                    << "error: The token command printed no token.";
     QTest::newRow("blank line only") << R"(sh -c "echo; echo later")"
                                      << "error: The token command printed no token.";
     QTest::newRow("missing program") << "/nonexistent/helper --x"
@@ -317,7 +316,8 @@ void TestPop3Auth::tokenCommand_data() {
     QTest::newRow("not on the path") << "no-such-token-helper-here"
                                      << "error: The token command no-such-token-helper-here was "
                                         "not found.";
-    QTest::newRow("empty") << "" << "error: No token command is set for this account.";
+    QTest::newRow("empty") << ""
+                           << "error: No token command is set for this account.";
     QTest::newRow("time limit")
         << R"(sh -c "echo starting >&2; exec sleep 30")"
         << "error: The token command did not finish within 0.5 seconds and was stopped. Its "
@@ -330,7 +330,8 @@ void TestPop3Auth::tokenCommand() {
     TTokenCommand cmd;
     cmd.timeLimitMs = 500;
     QString got;
-    const QString error = raised([&] { got = QString::fromStdString(cmd.run(command.toStdString())); });
+    const QString error =
+        raised([&] { got = QString::fromStdString(cmd.run(command.toStdString())); });
     QCOMPARE(error.isEmpty() ? got : error, result);
 }
 
@@ -364,8 +365,7 @@ void TestPop3Auth::loginCodesShowAdvice_data() {
            "[LOGIN-DELAY] 900 seconds between logins";
     // Offering STLS does not make a locked mailbox a question of encryption.
     QTest::newRow("IN-USE, STLS offered")
-        << QByteArray("+OK\r\nSTLS\r\nUSER\r\n.\r\n")
-        << QByteArray("-ERR [IN-USE] locked\r\n")
+        << QByteArray("+OK\r\nSTLS\r\nUSER\r\n.\r\n") << QByteArray("-ERR [IN-USE] locked\r\n")
         << "The mailbox is in use by another program. Close it, wait a minute and check again. "
            "[IN-USE] locked";
     QTest::newRow("SYS/TEMP") << QByteArray() << QByteArray("-ERR [SYS/TEMP] try later\r\n")
@@ -387,7 +387,8 @@ void TestPop3Auth::loginCodesShowAdvice() {
     pop.port = server.portText();
     pop.account = "joe";
     pop.password = "s3cret";
-    QCOMPARE(raised([&] { pop.Login(); }), "error: Unable to login to mail server (" + message + ")");
+    QCOMPARE(raised([&] { pop.Login(); }),
+             "error: Unable to login to mail server (" + message + ")");
 }
 
 void TestPop3Auth::scramServerThatCannotProveItselfIsRefused_data() {
@@ -512,7 +513,8 @@ void TestPop3Auth::cancelWhileTheTokenCommandRuns() {
     // The abort passes unwrapped, like every other Cancel.
     QCOMPARE(raised([&] { pop.Login(); }),
              QString("abort: Aborted while waiting for the token command."));
-    QVERIFY(trace.contains("POP3: *** USER ABORT *** Aborted while waiting for the token command."));
+    QVERIFY(
+        trace.contains("POP3: *** USER ABORT *** Aborted while waiting for the token command."));
     QVERIFY(trace.filter("*** ERROR ***").isEmpty());
     QCOMPARE(server.received(), (std::vector<std::string>{"CAPA"}));
     QVERIFY(!pop.onAbort);

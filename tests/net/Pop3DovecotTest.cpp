@@ -1,5 +1,7 @@
 #include "net/Pop3Socket.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/Raised.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -7,19 +9,6 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
-
-static QByteArray B(const std::string& s) {
-    return QByteArray::fromStdString(s);
-}
-
-static QString raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EWinSockError& e) {
-        return QString::fromStdString(e.message());
-    }
-    return {};
-}
 
 // What TOP n lines returns: the header, the blank line, then `lines` body lines.
 static std::string topOf(const std::string& served, int lines) {
@@ -149,7 +138,7 @@ void TestPop3Dovecot::loginFailures() {
     pointAt(pop, box);
     pop.password = box.password + "x";
     trace.clear();
-    const QString refused = raised([&] { pop.Login(); });
+    const QString refused = raisedMessage([&] { pop.Login(); });
     QVERIFY2(refused.startsWith("Unable to login to mail server (") &&
                  refused.contains("Authentication failed"),
              qPrintable(refused));
@@ -164,7 +153,7 @@ void TestPop3Dovecot::loginFailures() {
         closed = probe.serverPort();
     }
     pop.port = std::to_string(closed);
-    QCOMPARE(raised([&] { pop.Login(); }),
+    QCOMPARE(raisedMessage([&] { pop.Login(); }),
              "Unable to login to mail server (The connection was refused.)");
 }
 
@@ -226,7 +215,7 @@ void TestPop3Dovecot::untrustedCertificate() {
         asked.push_back(p);
         return false;
     };
-    const QString failure = raised([&] { pop.Login(); });
+    const QString failure = raisedMessage([&] { pop.Login(); });
     QCOMPARE(asked.size(), std::size_t(1));
     const QString fingerprint = QString::fromStdString(asked[0].fingerprint);
     QCOMPARE(fingerprint.size(), 32 * 3 - 1);
@@ -273,7 +262,7 @@ void TestPop3Dovecot::wrongHostCertificateTrustedByFingerprint() {
 
     // A different stored fingerprint is no trust at all.
     again.trustedFingerprint = std::string(shown.size(), '0');
-    QVERIFY(raised([&] { again.Login(); }).contains("not trusted"));
+    QVERIFY(raisedMessage([&] { again.Login(); }).contains("not trusted"));
 }
 
 void TestPop3Dovecot::cancelDuringHandshake() {

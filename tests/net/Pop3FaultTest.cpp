@@ -1,30 +1,13 @@
 #include "net/Pop3Socket.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FakePop3Server.h"
+#include "tests/support/Raised.h"
 
 #include <QtTest>
 
 #include <functional>
 
 using Reply = FakePop3Server::Reply;
-
-static QByteArray B(const std::string& s) {
-    return QByteArray::fromStdString(s);
-}
-
-static QString raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const EWinSockAbort& e) {
-        return "abort: " + QString::fromStdString(e.message());
-    } catch (const EWinSockError& e) {
-        return "error: " + QString::fromStdString(e.message());
-    } catch (const EConvertError& e) {
-        return "convert: " + QString::fromStdString(e.message());
-    } catch (const Exception& e) {
-        return "other: " + QString::fromStdString(e.message());
-    }
-    return {};
-}
 
 struct Client : TPop3Socket {
     using TPop3Socket::keptBytes;
@@ -236,8 +219,8 @@ void TestPop3Fake::refusedPasswordTrace() {
              (QStringList{"POP3: +OK ready\r\n", "POP3: CAPA",
                           "POP3: ReceiveServerdata() - repeat 1", "POP3: -ERR unknown command\r\n",
                           "POP3: Server does not offer PIPELINING: one command at a time.",
-                          "POP3: USER joe", "POP3: +OK\r\n",
-                          "POP3: PASS *****", "POP3: *** ERROR *** [AUTH] Authentication failed.",
+                          "POP3: USER joe", "POP3: +OK\r\n", "POP3: PASS *****",
+                          "POP3: *** ERROR *** [AUTH] Authentication failed.",
                           "POP3: *** ERROR *** Unable to login to mail server (The server did "
                           "not accept the user name, password or token. Check them in the "
                           "account's settings. [AUTH] Authentication failed.)"}));

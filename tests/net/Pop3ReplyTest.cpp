@@ -1,13 +1,10 @@
-#include "net/IPSocket.h"
 #include "net/Pop3Reply.h"
+#include "net/IPSocket.h"
+#include "tests/support/Bytes.h"
 
 #include <QtTest>
 
 #include <cerrno>
-
-static QByteArray B(const std::string& s) {
-    return QByteArray::fromStdString(s);
-}
 
 class TestPop3Reply : public QObject {
     Q_OBJECT

@@ -4,20 +4,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "settings/SignInSettings.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
-#include "settings/SignInSettings.h"
 #include "ui/AccountForm.h"
 
 namespace {
-
-template <class T> T* child(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(name);
-    if (c == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return c;
-}
 
 TAccount filledAccount() {
     TAccount a;

@@ -3,21 +3,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/FindChild.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "ui/ExTableForm.h"
 #include "util/FileDialogs.h"
 
-namespace {
-
-template <class T> T* child(QWidget& w, const char* name) {
-    T* c = w.findChild<T*>(name);
-    if (c == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return c;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestExTableForm : public QObject {
     Q_OBJECT

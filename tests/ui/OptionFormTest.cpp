@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "settings/SignInSettings.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "ui/AccountForm.h"
@@ -45,16 +46,6 @@ TOptions makeOptions(const QString& accountNames, const QString& programNames = 
     }
     o.previewLines = 10;
     return o;
-}
-
-template <class T> T* child(QWidget& w, const char* name) {
-    // The own account and program dialogs reuse some names; take the form's own.
-    for (T* c : w.findChildren<T*>(name)) {
-        if (c->window() == &w) {
-            return c;
-        }
-    }
-    qFatal("no control %s", name);
 }
 
 QStringList rows(QListWidget* list) {
