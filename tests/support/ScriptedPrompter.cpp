@@ -13,16 +13,16 @@ PromptReply ScriptedPrompter::answer(const PromptRequest& request) {
     bool answered = false;
     switch (request.kind) {
     case PromptKind::Confirm:
-        if (!answers_.empty() && std::holds_alternative<bool>(answers_.front())) {
-            reply.yes = std::get<bool>(answers_.front());
+        if (!answers_.empty() && !answers_.front().isPath) {
+            reply.yes = answers_.front().yes;
             answers_.pop_front();
             answered = true;
         }
         break;
     case PromptKind::OpenFile:
     case PromptKind::SaveFile:
-        if (!answers_.empty() && std::holds_alternative<std::string>(answers_.front())) {
-            reply.path = std::get<std::string>(answers_.front());
+        if (!answers_.empty() && answers_.front().isPath) {
+            reply.path = answers_.front().path;
             answers_.pop_front();
             answered = true;
         }

@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 // Answers message boxes and file dialogs from a script for the lifetime of the
@@ -28,9 +27,9 @@ public:
 
     // Answers, used in order: a bool by the next confirmation, a path by the
     // next file dialog. Error and information boxes take no answer.
-    void setNextAnswer(bool yes) { answers_.push_back(yes); }
-    void addAnswer(bool yes) { answers_.push_back(yes); }
-    void addPath(const std::string& path) { answers_.push_back(path); }
+    void setNextAnswer(bool yes) { answers_.push_back({false, yes, {}}); }
+    void addAnswer(bool yes) { answers_.push_back({false, yes, {}}); }
+    void addPath(const std::string& path) { answers_.push_back({true, false, path}); }
 
     // Called while a box is "open", e.g. to look at the windows at that moment.
     void onShow(std::function<void(const Shown&)> hook) { hook_ = std::move(hook); }
@@ -48,7 +47,13 @@ public:
 private:
     PromptReply answer(const PromptRequest& request);
 
-    std::deque<std::variant<bool, std::string>> answers_;
+    // A yes/no for the next box, or a path for the next file dialog.
+    struct Answer {
+        bool isPath;
+        bool yes;
+        std::string path;
+    };
+    std::deque<Answer> answers_;
     std::vector<Shown> shown_;
     std::function<void(const Shown&)> hook_;
     PromptHandler previous_;
