@@ -105,7 +105,8 @@ public:
     void setAborted(bool value) { m_aborted = value; }
     int lastError() const { return lastErrorCode; }
 
-    TTraceProc OnTrace;
+    // Sink of the socket layer's own "WINSOCK: " lines.
+    TTraceProc onSocketTrace;
     TActionProc OnReceive;
     // A wait (look-up, connect, handshake, read) that sees nothing for this long
     // fails with EWinSockTimeout; 0 waits until the event, the close or Abort.

@@ -321,7 +321,7 @@ bool TPop3Socket::offers(const std::string& capability) const {
 
 void TPop3Socket::Login() {
     if (DeepTrace)
-        OnTrace = onTrace;
+        onSocketTrace = onTrace;
     try {
         m_loggedIn = false;
         // A line break would let the text after it run as a command of its own.

@@ -91,7 +91,7 @@ public:
     std::string port = "110";
     std::string account;
     std::string password;
-    // The POP3 trace sink (the socket's own is OnTrace).
+    // The POP3 trace sink; the socket layer's own lines go to onSocketTrace.
     TTraceProc onTrace;
     // When true, Login routes the socket's trace to onTrace as well.
     bool DeepTrace = false;
