@@ -7,10 +7,10 @@
 #include "ui/HelpContext.h"
 
 namespace {
-THelpWindow* theHelpWindow = nullptr;
+HelpWindow* theHelpWindow = nullptr;
 }
 
-THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Q_INIT_RESOURCE(resources);
     setObjectName("helpWindow");
     setWindowTitle("Velmora Help");
@@ -25,7 +25,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(520, 480);
 }
 
-void THelpWindow::showTopic(int helpContext) {
+void HelpWindow::showTopic(int helpContext) {
     const QString anchor = QString("topic-%1").arg(helpContext);
     if (helpContext <= 0 || !browser_->toHtml().contains("name=\"" + anchor + "\"")) {
         showContents();
@@ -38,7 +38,7 @@ void THelpWindow::showTopic(int helpContext) {
     activateWindow();
 }
 
-void THelpWindow::showContents() {
+void HelpWindow::showContents() {
     anchor_ = "contents";
     browser_->scrollToAnchor(anchor_);
     show();
@@ -46,9 +46,9 @@ void THelpWindow::showContents() {
     activateWindow();
 }
 
-THelpWindow* helpWindow() {
+HelpWindow* helpWindow() {
     if (theHelpWindow == nullptr) {
-        theHelpWindow = new THelpWindow;
+        theHelpWindow = new HelpWindow;
         theHelpWindow->setAttribute(Qt::WA_QuitOnClose, false);
         QObject::connect(theHelpWindow, &QObject::destroyed, [] { theHelpWindow = nullptr; });
     }

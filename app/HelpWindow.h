@@ -5,10 +5,10 @@
 class QTextBrowser;
 
 // Shows the program's help topics: one anchor per help context number.
-class THelpWindow : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit THelpWindow(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     // 0 or an unknown number shows the contents.
     void showTopic(int helpContext);
@@ -22,7 +22,7 @@ private:
 };
 
 // The one help window of the program; created on first use.
-THelpWindow* helpWindow();
+HelpWindow* helpWindow();
 // Opens a topic (F1, the title bar's "?") or the contents (the Help buttons).
 void showHelpTopic(int helpContext);
 void showHelpContents();
