@@ -57,6 +57,7 @@ public:
     bool retrieveMailTop(TMail& mail, int lines) override;
 
     void setStatusWindow(TStatusForm* status) { status_ = status; }
+    TStatusForm* statusWindow() const { return status_; }
     // Whether an operation waits now.
     bool busy() const { return busy_; }
 

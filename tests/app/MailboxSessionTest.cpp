@@ -332,8 +332,9 @@ void TestMailboxSession::cancelDuringPipelinedScan() {
     QObject::connect(&server, &FakePop3Server::commandReceived, [](const QString& line) {
         if (line == "TOP 50 10")
             QMetaObject::invokeMethod(
-                statusForm->findChild<QPushButton*>("cancelButton"), [] {
-                    QTest::mouseClick(statusForm->findChild<QPushButton*>("cancelButton"),
+                statusWindow()->findChild<QPushButton*>("cancelButton"),
+                [] {
+                    QTest::mouseClick(statusWindow()->findChild<QPushButton*>("cancelButton"),
                                       Qt::LeftButton);
                 },
                 Qt::QueuedConnection);
