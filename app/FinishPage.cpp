@@ -5,7 +5,6 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
-#include "app/ProgramWindows.h"
 #include "net/Pop3Socket.h"
 #include "settings/SettingsStore.h"
 #include "ui/OptionForm.h"
@@ -65,8 +64,8 @@ void TmainForm::LaunchEclientCheckClick() {
     if (LaunchEclientCheck->isChecked()) {
         if (options.eclients.empty()) {
             infoBox(noProgramText);
-            if (optionForm != nullptr)
-                optionForm->setActiveTab(ToptionForm::programsTab);
+            if (optionForm_ != nullptr)
+                optionForm_->setActiveTab(ToptionForm::programsTab);
             AdvanceButtonClick();
             if (eclientsCombo->count() > 0) {
                 eclientsCombo->setCurrentIndex(0);

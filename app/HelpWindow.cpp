@@ -1,31 +1,36 @@
 #include "app/HelpWindow.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "ui/HelpContext.h"
 
-namespace {
-THelpWindow* theHelpWindow = nullptr;
-}
-
-THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    Q_INIT_RESOURCE(resources);
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("helpWindow");
     setWindowTitle("Velmora Help");
+    setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("helpBrowser");
     // Help pages link out to nothing; keep every click inside the window.
     browser_->setOpenExternalLinks(false);
-    browser_->setSource(QUrl("qrc:/help/velmora.html"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(520, 480);
 }
 
-void THelpWindow::showTopic(int helpContext) {
+void HelpWindow::loadPages() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Q_INIT_RESOURCE(resources);
+    browser_->setSource(QUrl("qrc:/help/velmora.html"));
+}
+
+void HelpWindow::showTopic(int helpContext) {
+    loadPages();
     const QString anchor = QString("topic-%1").arg(helpContext);
     if (helpContext <= 0 || !browser_->toHtml().contains("name=\"" + anchor + "\"")) {
         showContents();
@@ -38,7 +43,8 @@ void THelpWindow::showTopic(int helpContext) {
     activateWindow();
 }
 
-void THelpWindow::showContents() {
+void HelpWindow::showContents() {
+    loadPages();
     anchor_ = "contents";
     browser_->scrollToAnchor(anchor_);
     show();
@@ -46,22 +52,9 @@ void THelpWindow::showContents() {
     activateWindow();
 }
 
-THelpWindow* helpWindow() {
-    if (theHelpWindow == nullptr) {
-        theHelpWindow = new THelpWindow;
-        theHelpWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        QObject::connect(theHelpWindow, &QObject::destroyed, [] { theHelpWindow = nullptr; });
-    }
-    return theHelpWindow;
-}
-
-void showHelpTopic(int helpContext) {
-    helpWindow()->showTopic(helpContext);
-}
-void showHelpContents() {
-    helpWindow()->showContents();
-}
-
-void installHelp() {
-    setHelpHandler([](int helpContext) { showHelpTopic(helpContext); });
+void installHelp(HelpWindow* window) {
+    setHelpHandler([help = QPointer<HelpWindow>(window)](int helpContext) {
+        if (help)
+            help->showTopic(helpContext);
+    });
 }

@@ -5,10 +5,10 @@
 class QTextBrowser;
 
 // Shows the program's help topics: one anchor per help context number.
-class THelpWindow : public QWidget {
+class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit THelpWindow(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     // 0 or an unknown number shows the contents.
     void showTopic(int helpContext);
@@ -17,14 +17,14 @@ public:
     QString currentAnchor() const { return anchor_; }
 
 private:
+    // The pages are read at the first request, not when the program starts.
+    void loadPages();
+
     QTextBrowser* browser_;
     QString anchor_;
+    bool loaded_ = false;
 };
 
-// The one help window of the program; created on first use.
-THelpWindow* helpWindow();
-// Opens a topic (F1, the title bar's "?") or the contents (the Help buttons).
-void showHelpTopic(int helpContext);
-void showHelpContents();
-// Routes every window's help requests to the help window.
-void installHelp();
+// Routes every window's help requests (F1, the title bar's "?") to the window;
+// they do nothing once it is gone.
+void installHelp(HelpWindow* window);

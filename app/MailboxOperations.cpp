@@ -25,7 +25,7 @@ MailboxAccount TmainForm::checkedAccount() {
     const TAccount* current = options.currentAccount();
     account.trustedFingerprint = current != nullptr ? current->trustedCertificate : std::string();
     const std::string server = account.server;
-    account.onCertificateError = [this, server](const TCertificateProblem& problem) {
+    account.onCertificateError = [this, server](const CertificateProblem& problem) {
         // The server's words are untrusted; the box shows them as plain text.
         const bool trust = confirmBox(
             "The certificate of " + server + " could not be verified: " + problem.reason +

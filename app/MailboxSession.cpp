@@ -198,7 +198,7 @@ void MailboxSession::scanHeaders() {
 }
 
 // What the header reader left out of a hostile mail is said, never silent.
-void MailboxSession::traceCuts(int number, const TParseCuts& cuts) const {
+void MailboxSession::traceCuts(int number, const ParseCuts& cuts) const {
     if (cuts.any() && trace)
         trace("MAIL: mail # " + std::to_string(number) + ": " + parseCutsText(cuts));
 }

@@ -18,7 +18,7 @@
 
 class QWidget;
 class TPop3Socket;
-struct TParseCuts;
+struct ParseCuts;
 class TStatusForm;
 
 // Where and how to log in for one check.
@@ -30,7 +30,7 @@ struct MailboxAccount {
     // The password came from the settings, not from the prompt of this run.
     bool passwordSaved = false;
     std::string trustedFingerprint;
-    TCertificateProc onCertificateError;
+    CertificateProc onCertificateError;
     // Sign-in (net/Pop3Auth.h): method, OAuth2 token command, plain-text question.
     int signIn = 1;
     std::string tokenCommand;
@@ -38,7 +38,7 @@ struct MailboxAccount {
     std::function<bool(const std::string& server)> onPlainTextConsent;
 };
 
-class MailboxSession : public QObject, public TMailFetcher {
+class MailboxSession : public QObject, public MailFetcher {
     Q_OBJECT
 public:
     // `wizard` is disabled while an operation waits.
@@ -57,6 +57,7 @@ public:
     bool retrieveMailTop(TMail& mail, int lines) override;
 
     void setStatusWindow(TStatusForm* status) { status_ = status; }
+    TStatusForm* statusWindow() const { return status_; }
     // Whether an operation waits now.
     bool busy() const { return busy_; }
 
@@ -93,7 +94,7 @@ private:
     void showStatus(const QPixmap& picture, const std::string& title, const std::string& text);
     void scanHeaders();
     void saveCache();
-    void traceCuts(int number, const TParseCuts& cuts) const;
+    void traceCuts(int number, const ParseCuts& cuts) const;
     bool sessionUsable();
     // The mail numbers of the marked mails in the session now open; after a
     // reconnect found by unique id (missingCount: those not found).

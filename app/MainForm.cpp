@@ -26,7 +26,6 @@
 #include "app/HeaderCache.h"
 #include "app/HelpWindow.h"
 #include "app/Pictures.h"
-#include "app/ProgramWindows.h"
 #include "app/TraceForm.h"
 #include "net/Pop3Socket.h"
 #include "settings/SettingsStore.h"
@@ -101,6 +100,13 @@ TmainForm::~TmainForm() {
 
 int TmainForm::currentPage() const {
     return Notebook1->currentIndex();
+}
+
+void TmainForm::setOptionForm(ToptionForm* form) {
+    optionForm_ = form;
+}
+void TmainForm::setHelpWindow(HelpWindow* window) {
+    helpWindow_ = window;
 }
 
 void TmainForm::buildWindow() {
@@ -644,20 +650,22 @@ void TmainForm::securityComboChange() {
 
 void TmainForm::AdvanceButtonClick() {
     storeAccountPage();
-    optionForm->setOptions(&options);
-    if (optionForm->exec() == QDialog::Accepted) {
-        optionForm->getOptions();
-        accountsCombo->setCurrentIndex(options.defaultAccount);
-        // From the popup menu on the welcome page: its account list must not go stale.
-        if (currentPage() == welcomePage)
-            showWelcomePage();
-        loadAccountPage();
-        try {
-            saveSettings(options, firstTime, sizeOnly());
-        } catch (const Exception& e) {
-            errorBox(e.message());
+    if (optionForm_ != nullptr) {
+        optionForm_->setOptions(&options);
+        if (optionForm_->exec() == QDialog::Accepted) {
+            optionForm_->getOptions();
+            accountsCombo->setCurrentIndex(options.defaultAccount);
+            // From the popup menu on the welcome page: its account list must not go stale.
+            if (currentPage() == welcomePage)
+                showWelcomePage();
+            loadAccountPage();
+            try {
+                saveSettings(options, firstTime, sizeOnly());
+            } catch (const Exception& e) {
+                errorBox(e.message());
+            }
+            pruneHeaderCaches();
         }
-        pruneHeaderCaches();
     }
     loadAccountPage();
 }
@@ -667,7 +675,8 @@ void TmainForm::Options1Click() {
 }
 
 void TmainForm::helpButtonClick() {
-    showHelpContents();
+    if (helpWindow_ != nullptr)
+        helpWindow_->showContents();
 }
 
 void TmainForm::setHelpContexts() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/MailboxSession.h"
@@ -21,8 +22,10 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class HelpWindow;
 class TPop3Socket;
 class TmailListForm;
+class ToptionForm;
 
 class TmainForm : public QWidget {
     Q_OBJECT
@@ -36,6 +39,11 @@ public:
 
     bool started() const { return started_; }
     int currentPage() const;
+
+    // Windows the program block creates after the wizard and hands to it: the options
+    // dialog that Advance and Options open, the window the Help button opens.
+    void setOptionForm(ToptionForm* form);
+    void setHelpWindow(HelpWindow* window);
 
     // Event handlers.
     void FormCreate();
@@ -128,6 +136,8 @@ private:
     // The sign-in method, token command and plain-text question, from the account.
     void prepareSignIn(MailboxAccount& account);
 
+    QPointer<ToptionForm> optionForm_;
+    QPointer<HelpWindow> helpWindow_;
     bool started_ = false;
     bool closed_ = false;
     bool destroyed_ = false;

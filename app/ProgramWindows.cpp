@@ -1,42 +1,39 @@
 #include "app/ProgramWindows.h"
 
+#include "app/HelpWindow.h"
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
 #include "app/TraceForm.h"
-#include "ui/AccountForm.h"
-#include "ui/ExTableForm.h"
 #include "ui/OptionForm.h"
 
-ToptionForm* optionForm = nullptr;
-TExTableForm* exTableForm = nullptr;
-TAccountForm* accountForm = nullptr;
-
-bool createProgramWindows() {
+bool ProgramWindows::create() {
     // The wizard's FormCreate runs here, before any of the later windows exists.
-    new TmainForm;
-    if (!mainForm->started())
+    wizard_ = new TmainForm;
+    if (!wizard_->started())
         return false;
-    statusForm = new TStatusForm;
-    mainForm->mailbox->setStatusWindow(statusForm);
+    status_ = new TStatusForm;
+    wizard_->mailbox->setStatusWindow(status_);
     traceForm = new TTraceForm;
     // The options dialog makes the program and account dialogs it shares with
     // the rest of the program.
-    optionForm = new ToptionForm;
-    exTableForm = optionForm->exTableForm();
-    accountForm = optionForm->accountForm();
+    options_ = new ToptionForm;
+    wizard_->setOptionForm(options_);
+    help_ = new HelpWindow;
+    wizard_->setHelpWindow(help_);
     return true;
 }
 
-void destroyProgramWindows() {
-    delete optionForm;
-    optionForm = nullptr;
-    exTableForm = nullptr;
-    accountForm = nullptr;
+ProgramWindows::~ProgramWindows() {
+    if (wizard_ != nullptr) {
+        wizard_->setHelpWindow(nullptr);
+        wizard_->setOptionForm(nullptr);
+    }
+    delete help_;
+    delete options_;
     delete traceForm;
     traceForm = nullptr;
-    if (mainForm != nullptr)
-        mainForm->mailbox->setStatusWindow(nullptr);
-    delete statusForm;
-    statusForm = nullptr;
-    delete mainForm;
+    if (wizard_ != nullptr)
+        wizard_->mailbox->setStatusWindow(nullptr);
+    delete status_;
+    delete wizard_;
 }

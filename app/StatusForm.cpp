@@ -20,8 +20,6 @@
 
 #include <algorithm>
 
-TStatusForm* statusForm = nullptr;
-
 namespace {
 constexpr int progressIntervalMs = 50;
 constexpr int pictureSide = 41;

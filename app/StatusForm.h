@@ -57,5 +57,3 @@ private:
     QBasicTimer textTimer_;
     QString measuredShape_;
 };
-
-extern TStatusForm* statusForm;

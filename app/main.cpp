@@ -170,21 +170,20 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(configDirOption))
         setConfigDir(parser.value(configDirOption));
 
-    installHelp();
-    if (!createProgramWindows()) {
-        destroyProgramWindows();
+    ProgramWindows windows;
+    if (!windows.create())
         return 1;
-    }
-    QObject::connect(mainForm, &TmainForm::wizardClosed, &app, &QCoreApplication::quit,
+    installHelp(windows.helpWindow());
+    TmainForm* wizard = windows.wizard();
+    QObject::connect(wizard, &TmainForm::wizardClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    mainForm->adjustSize();
-    if (const QScreen* screen = mainForm->screen()) {
-        QRect frame = mainForm->frameGeometry();
+    wizard->adjustSize();
+    if (const QScreen* screen = wizard->screen()) {
+        QRect frame = wizard->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        mainForm->move(frame.topLeft());
+        wizard->move(frame.topLeft());
     }
-    mainForm->show();
+    wizard->show();
     const int status = QApplication::exec();
-    destroyProgramWindows();
     return status;
 }

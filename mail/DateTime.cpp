@@ -57,8 +57,8 @@ bool encodeTime(int hour, int minute, int second, double& fraction) {
     return true;
 }
 
-TDateTimeParts decodeDateTime(double value) {
-    TDateTimeParts parts;
+DateTimeParts decodeDateTime(double value) {
+    DateTimeParts parts;
     const std::int64_t total = unixFromDateTime(value);
     std::int64_t days = total / 86400;
     std::int64_t secs = total % 86400;

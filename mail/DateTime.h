@@ -12,12 +12,12 @@ bool isValidDate(int year, int month, int day); // Gregorian, years 1 to 9999
 bool encodeDate(int year, int month, int day, double& value);
 bool encodeTime(int hour, int minute, int second, double& fraction);
 
-struct TDateTimeParts {
+struct DateTimeParts {
     int year = 1899, month = 12, day = 30;
     int hour = 0, minute = 0, second = 0;
 };
 // Splits a value (rounded to whole seconds) into calendar parts.
-TDateTimeParts decodeDateTime(double value);
+DateTimeParts decodeDateTime(double value);
 
 double dateTimeFromUnix(std::time_t t);
 // Whole seconds, clamped to the years 1 to 9999.

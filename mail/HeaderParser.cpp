@@ -211,8 +211,8 @@ std::int32_t parsePriority(std::string_view value) {
     return *number;
 }
 
-TParseCuts parseMail(const std::string& text, TMail& mail) {
-    TParseCuts cuts;
+ParseCuts parseMail(const std::string& text, TMail& mail) {
+    ParseCuts cuts;
     std::string_view header;
     std::string_view body;
     splitMailView(text, header, body);
@@ -286,7 +286,7 @@ TParseCuts parseMail(const std::string& text, TMail& mail) {
     return cuts;
 }
 
-std::string parseCutsText(const TParseCuts& cuts) {
+std::string parseCutsText(const ParseCuts& cuts) {
     std::string text;
     auto count = [](std::size_t n) {
         return n > 0x7fffffff ? std::to_string(n) : intToGroupedStr(static_cast<std::int32_t>(n));

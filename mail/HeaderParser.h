@@ -15,18 +15,18 @@
 inline constexpr std::size_t maxHeaderFields = 5000;
 
 // What parseMail left out of a hostile mail, for the trace log.
-struct TParseCuts {
+struct ParseCuts {
     std::size_t headerFields = 0; // header lines after the first maxHeaderFields
     std::size_t emailIds = 0;     // From/To/Cc/Bcc entries beyond maxEmailIds per list
     bool any() const { return headerFields != 0 || emailIds != 0; }
 };
 
 // One sentence for the trace naming what was cut; empty when nothing was.
-std::string parseCutsText(const TParseCuts& cuts);
+std::string parseCutsText(const ParseCuts& cuts);
 
 // Fills the header fields, source and body of mail from text. Leaves
 // msgNumber, size and markedForDeletion alone. Returns what was not kept.
-TParseCuts parseMail(const std::string& text, TMail& mail);
+ParseCuts parseMail(const std::string& text, TMail& mail);
 
 // Two named pieces, "$header" and "$body". A text without an empty line has
 // an empty header, and its body is the whole text (less a leading "+" line).

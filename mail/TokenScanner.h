@@ -28,17 +28,17 @@ constexpr bool isRfc822Special(unsigned char c) {
     }
 }
 
-struct TTokenCharClass {
+struct TokenCharClass {
     bool special[256] = {};
     bool separator[256] = {}; // space, tab or special: ends no word after it
-    constexpr TTokenCharClass() {
+    constexpr TokenCharClass() {
         for (int c = 0; c < 256; ++c) {
             special[c] = isRfc822Special(static_cast<unsigned char>(c));
             separator[c] = special[c] || c == ' ' || c == '\t';
         }
     }
 };
-inline constexpr TTokenCharClass tokenCharClass;
+inline constexpr TokenCharClass tokenCharClass;
 
 template <typename Sink> void scanTokens(std::string_view text, Sink&& sink) {
     bool inQuote = false;

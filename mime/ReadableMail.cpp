@@ -81,7 +81,7 @@ std::string normalizedLines(const std::string& text) {
 
 class Builder {
 public:
-    explicit Builder(TReadableMail& result) : result_(result) {}
+    explicit Builder(ReadableMail& result) : result_(result) {}
 
     void addObject(GMimeObject* object, int depth) {
         if (!object)
@@ -168,7 +168,7 @@ private:
         const bool inlineText =
             (type == "text/plain" || type == "text/html") && !isAttachmentDisposition(object);
         if (!inlineText) {
-            TMailAttachment attachment;
+            MailAttachment attachment;
             const char* name = g_mime_part_get_filename(part);
             // GMime decodes RFC 2231 and RFC 2047 names; the bytes are still
             // the sender's, so whatever is not UTF-8 is read as Windows-1252.
@@ -210,7 +210,7 @@ private:
         result_.text += "\n\n";
     }
 
-    TReadableMail& result_;
+    ReadableMail& result_;
     bool lastWasAttachment_ = false;
 };
 
@@ -233,8 +233,8 @@ std::size_t boundedLength(std::string_view text, bool& cut) {
 
 } // namespace
 
-TReadableMail buildReadableMail(std::string_view source, bool complete) {
-    TReadableMail result;
+ReadableMail buildReadableMail(std::string_view source, bool complete) {
+    ReadableMail result;
     result.partial = !complete;
     // As the header parser does: a status line that slipped in is no header.
     if (!source.empty() && source[0] == '+') {

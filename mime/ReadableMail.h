@@ -6,20 +6,20 @@
 #include <string_view>
 #include <vector>
 
-struct TMailAttachment {
+struct MailAttachment {
     std::string fileName;    // decoded (RFC 2231, RFC 2047), UTF-8; may be empty
     std::string contentType; // lower case, e.g. "application/pdf"
     std::size_t size = 0;    // decoded bytes, as far as the text was fetched
     bool cut = false;        // the fetched text ends inside this part
 };
 
-struct TReadableMail {
+struct ReadableMail {
     // UTF-8 with "\n" line breaks: the text/plain parts, or where a part
     // offers only HTML that HTML as text, decoded from transfer encoding and
     // charset; forwarded mails with their header lines; notes in brackets
     // where a charset was unknown or the structure was cut short.
     std::string text;
-    std::vector<TMailAttachment> attachments;
+    std::vector<MailAttachment> attachments;
     // The source is only the start of the mail (a preview).
     bool partial = false;
     // Parts beyond what a readable view builds were left out.
@@ -29,7 +29,7 @@ struct TReadableMail {
 // source is the mail as fetched (lines ending in CR LF); complete tells
 // whether it is the whole mail or a preview whose end is missing. Never
 // fails: whatever cannot be read is shown as text or left out with a note.
-TReadableMail buildReadableMail(std::string_view source, bool complete);
+ReadableMail buildReadableMail(std::string_view source, bool complete);
 
 // Size of an attachment for people: "850 bytes", "12 KB", "3.4 MB".
 std::string approximateSizeText(std::size_t bytes);

@@ -97,8 +97,8 @@ TIPSocket::~TIPSocket() {
 }
 
 void TIPSocket::SocketTrace(const std::string& text) {
-    if (OnTrace)
-        OnTrace("WINSOCK: " + text);
+    if (onSocketTrace)
+        onSocketTrace("WINSOCK: " + text);
 }
 
 void TIPSocket::SocketError(const std::string& text) {

@@ -34,7 +34,7 @@ public:
 };
 
 // A server certificate that failed verification.
-struct TCertificateProblem {
+struct CertificateProblem {
     std::string host;
     std::string reason;
     // SHA-256 of the certificate, upper-case hex pairs joined by ":".
@@ -45,15 +45,15 @@ struct TCertificateProblem {
 
 class ECertificateError : public EWinSockError {
 public:
-    ECertificateError(const std::string& message, TCertificateProblem p)
+    ECertificateError(const std::string& message, CertificateProblem p)
         : EWinSockError(message), problem(std::move(p)) {}
-    TCertificateProblem problem;
+    CertificateProblem problem;
 };
 
 using TTraceProc = std::function<void(const std::string& msg)>;
 using TActionProc = std::function<void(const char* buffer, int size)>;
 // Asked whether to trust a certificate that failed verification; true trusts it.
-using TCertificateProc = std::function<bool(const TCertificateProblem& problem)>;
+using CertificateProc = std::function<bool(const CertificateProblem& problem)>;
 
 // Must be called once a QCoreApplication exists, before the first socket.
 void StartWinSock();
@@ -105,7 +105,8 @@ public:
     void setAborted(bool value) { m_aborted = value; }
     int lastError() const { return lastErrorCode; }
 
-    TTraceProc OnTrace;
+    // Sink of the socket layer's own "WINSOCK: " lines.
+    TTraceProc onSocketTrace;
     TActionProc OnReceive;
     // A wait (look-up, connect, handshake, read) that sees nothing for this long
     // fails with EWinSockTimeout; 0 waits until the event, the close or Abort.
@@ -171,7 +172,7 @@ private:
     bool handshakeDone = false;
     std::string handshakeFailure;
     bool certificateRefused = false;
-    TCertificateProblem certificateProblem;
+    CertificateProblem certificateProblem;
     bool m_aborted = false;
     int lastErrorCode = 0;
     int lastSendCount = 0;

@@ -45,8 +45,8 @@ std::string gs2Name(const std::string& user) {
     return out;
 }
 
-std::string methodName(const TSignInChoice& choice) {
-    return choice.kind == TSignInChoice::apop ? std::string("APOP") : choice.mechanism;
+std::string methodName(const SignInChoice& choice) {
+    return choice.kind == SignInChoice::apop ? std::string("APOP") : choice.mechanism;
 }
 
 constexpr std::size_t maxAuthLine = 255; // RFC 5034 4, CR LF included
@@ -97,52 +97,52 @@ std::string apopDigest(const std::string& timestamp, const std::string& password
         .toStdString();
 }
 
-TSignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMechanisms,
-                           bool greetingHasTimestamp, bool encrypted,
-                           bool (*supported)(const std::string&)) {
+SignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMechanisms,
+                          bool greetingHasTimestamp, bool encrypted,
+                          bool (*supported)(const std::string&)) {
     const auto canRun = [&](const char* mech) {
         return offered(serverMechanisms, mech) && (supported == nullptr || supported(mech));
     };
-    TSignInChoice choice;
+    SignInChoice choice;
     switch (method) {
     case signInPassword:
-        choice.kind = TSignInChoice::userPass;
+        choice.kind = SignInChoice::userPass;
         break;
     case signInApop:
         if (!greetingHasTimestamp)
             throw EWinSockError("The server does not offer APOP: its greeting carries no "
                                 "timestamp.");
-        choice.kind = TSignInChoice::apop;
+        choice.kind = SignInChoice::apop;
         break;
     case signInPlain:
-        choice = {TSignInChoice::sasl, "PLAIN"};
+        choice = {SignInChoice::sasl, "PLAIN"};
         break;
     case signInScramSha256:
-        choice = {TSignInChoice::sasl, "SCRAM-SHA-256"};
+        choice = {SignInChoice::sasl, "SCRAM-SHA-256"};
         break;
     case signInScramSha1:
-        choice = {TSignInChoice::sasl, "SCRAM-SHA-1"};
+        choice = {SignInChoice::sasl, "SCRAM-SHA-1"};
         break;
     case signInOAuth2:
-        choice = {TSignInChoice::oauth2,
+        choice = {SignInChoice::oauth2,
                   offered(serverMechanisms, "OAUTHBEARER") ? "OAUTHBEARER" : "XOAUTH2"};
         break;
     default:
         if (canRun("SCRAM-SHA-256"))
-            choice = {TSignInChoice::sasl, "SCRAM-SHA-256"};
+            choice = {SignInChoice::sasl, "SCRAM-SHA-256"};
         else if (canRun("SCRAM-SHA-1"))
-            choice = {TSignInChoice::sasl, "SCRAM-SHA-1"};
+            choice = {SignInChoice::sasl, "SCRAM-SHA-1"};
         else if (encrypted && canRun("PLAIN"))
-            choice = {TSignInChoice::sasl, "PLAIN"};
+            choice = {SignInChoice::sasl, "PLAIN"};
         else if (greetingHasTimestamp)
-            choice.kind = TSignInChoice::apop;
+            choice.kind = SignInChoice::apop;
         else
-            choice.kind = TSignInChoice::userPass;
+            choice.kind = SignInChoice::userPass;
         break;
     }
     // SCRAM and APOP never show the password; the others do without TLS.
-    const bool clear = choice.kind == TSignInChoice::userPass ||
-                       choice.kind == TSignInChoice::oauth2 || choice.mechanism == "PLAIN";
+    const bool clear = choice.kind == SignInChoice::userPass ||
+                       choice.kind == SignInChoice::oauth2 || choice.mechanism == "PLAIN";
     choice.needsConsent = clear && !encrypted;
     return choice;
 }
@@ -175,36 +175,35 @@ std::string oauthErrorStatus(const std::string& challenge64) {
     return clean;
 }
 
-void TPop3Auth::signIn() {
+void Pop3Auth::signIn() {
     const bool encrypted = pop.encrypted();
     const std::string timestamp = apopTimestamp(pop.greetingLine());
-    TSignInChoice choice;
+    SignInChoice choice;
     try {
-        choice = chooseSignIn(pop.signIn, saslMechanisms(pop.capabilityLines()), !timestamp.empty(),
-                              encrypted, [](const std::string& m) {
-                                  return TSaslSession::supports(m);
-                              });
+        choice =
+            chooseSignIn(pop.signIn, saslMechanisms(pop.capabilityLines()), !timestamp.empty(),
+                         encrypted, [](const std::string& m) { return SaslSession::supports(m); });
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
         pop.PopError(e.message());
     }
     // USER and PASS show themselves; the trace of every other method names it.
-    if (choice.kind != TSignInChoice::userPass)
+    if (choice.kind != SignInChoice::userPass)
         pop.PopTrace("Signing in with " + methodName(choice) + ".");
     if (choice.needsConsent)
         askConsent();
     switch (choice.kind) {
-    case TSignInChoice::userPass:
+    case SignInChoice::userPass:
         userPass();
         break;
-    case TSignInChoice::apop:
+    case SignInChoice::apop:
         apop(timestamp);
         break;
-    case TSignInChoice::sasl:
+    case SignInChoice::sasl:
         sasl(choice.mechanism);
         break;
-    case TSignInChoice::oauth2:
+    case SignInChoice::oauth2:
         oauth2(choice.mechanism);
         break;
     }
@@ -217,7 +216,7 @@ bool isLoopbackHost(const std::string& host) {
     return !address.isNull() && address.isLoopback();
 }
 
-void TPop3Auth::askConsent() {
+void Pop3Auth::askConsent() {
     if (pop.plainTextConsent || !pop.onPlainTextConsent)
         return;
     if (pop.loopbackIsPrivate && isLoopbackHost(pop.server))
@@ -231,7 +230,7 @@ void TPop3Auth::askConsent() {
                  "STARTTLS or SSL/TLS, or another sign-in method, in the account's settings.");
 }
 
-void TPop3Auth::userPass() {
+void Pop3Auth::userPass() {
     pop.PopTrace(pop.SendLine("USER " + pop.account));
     pop.PopTrace(pop.ReceiveLine());
     pop.SendLine("PASS " + pop.password);
@@ -239,7 +238,7 @@ void TPop3Auth::userPass() {
     pop.PopTrace(pop.ReceiveLine());
 }
 
-void TPop3Auth::apop(const std::string& timestamp) {
+void Pop3Auth::apop(const std::string& timestamp) {
     if (pop.account.find(' ') != std::string::npos)
         pop.PopError("APOP cannot sign in a user name that holds a blank.");
     pop.SendLine("APOP " + pop.account + " " + apopDigest(timestamp, pop.password));
@@ -247,7 +246,7 @@ void TPop3Auth::apop(const std::string& timestamp) {
     pop.PopTrace(pop.ReceiveLine());
 }
 
-void TPop3Auth::sendAuth(const std::string& mechanism, const std::string& initial64) {
+void Pop3Auth::sendAuth(const std::string& mechanism, const std::string& initial64) {
     std::string line = "AUTH " + mechanism;
     // "=" stands for an empty initial response (RFC 5034 4).
     const std::string initial = initial64.empty() ? "=" : initial64;
@@ -265,7 +264,7 @@ void TPop3Auth::sendAuth(const std::string& mechanism, const std::string& initia
     pop.PopTrace("*****");
 }
 
-bool TPop3Auth::readExchange(std::string& challenge) {
+bool Pop3Auth::readExchange(std::string& challenge) {
     const std::string reply = pop.ReceiveLine();
     pop.PopTrace(reply);
     const std::string line = reply.substr(0, reply.find_first_of("\r\n"));
@@ -278,7 +277,7 @@ bool TPop3Auth::readExchange(std::string& challenge) {
     return false;
 }
 
-void TPop3Auth::cancelExchange() {
+void Pop3Auth::cancelExchange() {
     pop.PopTrace(pop.SendLine("*"));
     try {
         std::string ignored;
@@ -290,8 +289,8 @@ void TPop3Auth::cancelExchange() {
     }
 }
 
-void TPop3Auth::sasl(const std::string& mechanism) {
-    TSaslSession session;
+void Pop3Auth::sasl(const std::string& mechanism) {
+    SaslSession session;
     try {
         session.start(mechanism, pop.account, pop.password, "pop", pop.server);
     } catch (const EWinSockAbort&) {
@@ -301,7 +300,7 @@ void TPop3Auth::sasl(const std::string& mechanism) {
     }
     std::string response;
     // Every client-first mechanism here speaks first: its answer to "no challenge".
-    TSaslSession::Step step = TSaslSession::Step::needsMore;
+    SaslSession::Step step = SaslSession::Step::needsMore;
     try {
         step = session.step("", response);
     } catch (const EWinSockError& e) {
@@ -318,7 +317,7 @@ void TPop3Auth::sasl(const std::string& mechanism) {
             pop.Disconnect();
             pop.PopError("The server did not end the " + mechanism + " exchange.");
         }
-        if (step == TSaslSession::Step::done && challenge.empty()) {
+        if (step == SaslSession::Step::done && challenge.empty()) {
             pop.SendLine("");
             pop.PopTrace("*****");
             continue;
@@ -343,9 +342,9 @@ void TPop3Auth::sasl(const std::string& mechanism) {
     }
 }
 
-std::string TPop3Auth::fetchToken() {
+std::string Pop3Auth::fetchToken() {
     pop.PopTrace("Running the token command.");
-    TTokenCommand command;
+    TokenCommand command;
     command.timeLimitMs = pop.tokenTimeLimitMs;
     const auto previous = pop.onAbort;
     pop.onAbort = [&command, previous] {
@@ -367,7 +366,7 @@ std::string TPop3Auth::fetchToken() {
     }
 }
 
-void TPop3Auth::oauth2(const std::string& mechanism) {
+void Pop3Auth::oauth2(const std::string& mechanism) {
     const std::string token = fetchToken();
     const bool bearer = mechanism == "OAUTHBEARER";
     const std::string initial = bearer ? oauthBearerResponse(pop.account, token, pop.server, pop.port)

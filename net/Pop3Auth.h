@@ -10,11 +10,11 @@
 class TPop3Socket;
 
 // Values of TPop3Socket::signIn (stored with the account, same numbers).
-enum TSignInMethod : int {
+enum SignInMethod : int {
     signInAutomatic = 0,
     signInPassword = 1, // USER and PASS
     signInApop = 2,
-    signInPlain = 3,    // SASL PLAIN
+    signInPlain = 3, // SASL PLAIN
     signInScramSha256 = 4,
     signInScramSha1 = 5,
     signInOAuth2 = 6,
@@ -22,7 +22,7 @@ enum TSignInMethod : int {
 inline constexpr int signInMethodCount = 7;
 
 // What one sign-in does on the wire.
-struct TSignInChoice {
+struct SignInChoice {
     enum Kind { userPass, apop, sasl, oauth2 } kind = userPass;
     // SASL or OAuth2 mechanism name as sent with AUTH ("SCRAM-SHA-256", "XOAUTH2").
     std::string mechanism;
@@ -41,9 +41,9 @@ std::string apopDigest(const std::string& timestamp, const std::string& password
 // offers: SCRAM-SHA-256, SCRAM-SHA-1, PLAIN (only inside TLS), APOP, USER/PASS.
 // `supported` says which SASL mechanisms this client can run. An explicit APOP
 // without a timestamp raises EWinSockError.
-TSignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMechanisms,
-                           bool greetingHasTimestamp, bool encrypted,
-                           bool (*supported)(const std::string&) = nullptr);
+SignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMechanisms,
+                          bool greetingHasTimestamp, bool encrypted,
+                          bool (*supported)(const std::string&) = nullptr);
 // "localhost" or a loopback address literal.
 bool isLoopbackHost(const std::string& host);
 // Initial client responses of the OAuth2 mechanisms, not yet in base64.
@@ -54,9 +54,9 @@ std::string oauthBearerResponse(const std::string& user, const std::string& toke
 // 3.2.2); empty when it has none. Server text: bounded and printable only.
 std::string oauthErrorStatus(const std::string& challenge64);
 
-class TPop3Auth {
+class Pop3Auth {
 public:
-    explicit TPop3Auth(TPop3Socket& socket) : pop(socket) {}
+    explicit Pop3Auth(TPop3Socket& socket) : pop(socket) {}
     // Signs in with the socket's account, password, signIn and tokenCommand on
     // the open session; EWinSockError with the reason when refused.
     void signIn();

@@ -321,7 +321,7 @@ bool TPop3Socket::offers(const std::string& capability) const {
 
 void TPop3Socket::Login() {
     if (DeepTrace)
-        OnTrace = onTrace;
+        onSocketTrace = onTrace;
     try {
         m_loggedIn = false;
         // A line break would let the text after it run as a command of its own.
@@ -345,7 +345,7 @@ void TPop3Socket::Login() {
         m_credentialsRefused = false;
         try {
             lastRefusal.clear();
-            TPop3Auth(*this).signIn();
+            Pop3Auth(*this).signIn();
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
@@ -637,7 +637,7 @@ void TPop3Socket::sendBatch(const std::vector<int>& numbers, std::size_t& sent, 
     SendData(batch.data(), int(batch.size()));
 }
 
-void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TTopProc& onText) {
+void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopHandler& onText) {
     if (!pipelining()) {
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             bool cut = false;

@@ -12,7 +12,7 @@
 
 class TPop3Socket : public TIPSocket {
     Q_OBJECT
-    friend class TPop3Auth;
+    friend class Pop3Auth;
 
 public:
     // A status line longer than this is refused; it keeps a hostile server
@@ -53,8 +53,8 @@ public:
     // text of numbers[i] as it arrives (`cut`: longer than maxTopBytes, the rest
     // dropped). Pipelined when the server offers it, else one command at a time.
     // A failure or an abort ends the session (nothing more is read from it).
-    using TTopProc = std::function<void(std::size_t index, std::string text, bool cut)>;
-    void TopMany(const std::vector<int>& numbers, int lines, const TTopProc& onText);
+    using TopHandler = std::function<void(std::size_t index, std::string text, bool cut)>;
+    void TopMany(const std::vector<int>& numbers, int lines, const TopHandler& onText);
     // DELE of every mail in `numbers`; onDeleted(i) for each one the server
     // accepted. Pipelined when offered. On a refusal no further DELE is sent and
     // the replies of those already sent are still read (counted) before the
@@ -91,7 +91,7 @@ public:
     std::string port = "110";
     std::string account;
     std::string password;
-    // The POP3 trace sink (the socket's own is OnTrace).
+    // The POP3 trace sink; the socket layer's own lines go to onSocketTrace.
     TTraceProc onTrace;
     // When true, Login routes the socket's trace to onTrace as well.
     bool DeepTrace = false;
@@ -99,7 +99,7 @@ public:
     // Asked once per Login when the certificate fails verification; when it
     // returns true the certificate is trusted (trustedFingerprint is set) and
     // the connection is made again.
-    TCertificateProc onCertificateError;
+    CertificateProc onCertificateError;
     // One line per mail from the last LIST: number, blank, size.
     std::vector<std::string> f_MailList;
     // Unique ids from the last UIDL, by mail number - 1; empty without UIDL.
@@ -108,7 +108,7 @@ public:
     bool lockstepOnly = false;
     std::size_t pipelineWindow = defaultPipelineWindow;
 
-    // Sign-in (net/Pop3Auth): a TSignInMethod value. USER/PASS unless told.
+    // Sign-in (net/Pop3Auth): a SignInMethod value. USER/PASS unless told.
     int signIn = 1;
     // Command line printing the OAuth2 access token, and how long it may take.
     std::string tokenCommand;

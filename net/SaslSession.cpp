@@ -15,21 +15,21 @@ int noCallback(Gsasl*, Gsasl_session*, Gsasl_property) {
 
 } // namespace
 
-TSaslSession::TSaslSession() {
+SaslSession::SaslSession() {
     if (gsasl_init(&context) != GSASL_OK)
         context = nullptr;
     else
         gsasl_callback_set(context, noCallback);
 }
 
-TSaslSession::~TSaslSession() {
+SaslSession::~SaslSession() {
     if (session != nullptr)
         gsasl_finish(session);
     if (context != nullptr)
         gsasl_done(context);
 }
 
-bool TSaslSession::supports(const std::string& mechanism) {
+bool SaslSession::supports(const std::string& mechanism) {
     Gsasl* ctx = nullptr;
     if (gsasl_init(&ctx) != GSASL_OK)
         return false;
@@ -38,9 +38,9 @@ bool TSaslSession::supports(const std::string& mechanism) {
     return ok;
 }
 
-void TSaslSession::start(const std::string& mech, const std::string& user,
-                         const std::string& password, const std::string& service,
-                         const std::string& host) {
+void SaslSession::start(const std::string& mech, const std::string& user,
+                        const std::string& password, const std::string& service,
+                        const std::string& host) {
     if (context == nullptr)
         throw EWinSockError("The SASL library could not be initialised.");
     if (session != nullptr) {
@@ -61,7 +61,7 @@ void TSaslSession::start(const std::string& mech, const std::string& user,
     gsasl_property_set(session, GSASL_HOSTNAME, host.c_str());
 }
 
-TSaslSession::Step TSaslSession::step(const std::string& challenge64, std::string& response64) {
+SaslSession::Step SaslSession::step(const std::string& challenge64, std::string& response64) {
     if (session == nullptr)
         throw EWinSockError("The SASL exchange has not been started.");
     char* out = nullptr;

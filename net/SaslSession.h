@@ -7,14 +7,14 @@
 struct Gsasl;
 struct Gsasl_session;
 
-class TSaslSession {
+class SaslSession {
 public:
     enum class Step { needsMore, done };
 
-    TSaslSession();
-    ~TSaslSession();
-    TSaslSession(const TSaslSession&) = delete;
-    TSaslSession& operator=(const TSaslSession&) = delete;
+    SaslSession();
+    ~SaslSession();
+    SaslSession(const SaslSession&) = delete;
+    SaslSession& operator=(const SaslSession&) = delete;
 
     // Whether the library has a client for the mechanism (e.g. "SCRAM-SHA-256").
     static bool supports(const std::string& mechanism);

@@ -43,19 +43,19 @@ std::string withOutput(std::string message, const QByteArray& stderrBytes) {
 
 } // namespace
 
-TTokenCommand::TTokenCommand() = default;
+TokenCommand::TokenCommand() = default;
 
-TTokenCommand::~TTokenCommand() {
+TokenCommand::~TokenCommand() {
     abort();
 }
 
-void TTokenCommand::abort() {
+void TokenCommand::abort() {
     aborted = true;
     if (loop != nullptr)
         loop->quit();
 }
 
-std::string TTokenCommand::run(const std::string& commandLine) {
+std::string TokenCommand::run(const std::string& commandLine) {
     std::vector<std::string> words;
     splitCommandLine(commandLine, words);
     if (words.empty() || words.front().empty())

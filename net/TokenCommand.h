@@ -8,16 +8,16 @@
 
 class QEventLoop;
 
-class TTokenCommand {
+class TokenCommand {
 public:
     static constexpr int defaultTimeLimitMs = 30000;
     // Bytes kept of each output stream; a helper that floods them cannot fill memory.
     static constexpr int outputLimit = 64 * 1024;
 
-    TTokenCommand();
-    ~TTokenCommand();
-    TTokenCommand(const TTokenCommand&) = delete;
-    TTokenCommand& operator=(const TTokenCommand&) = delete;
+    TokenCommand();
+    ~TokenCommand();
+    TokenCommand(const TokenCommand&) = delete;
+    TokenCommand& operator=(const TokenCommand&) = delete;
 
     // Waits for the command in the event loop and returns the first line it
     // printed. EWinSockError when it cannot start, fails, runs out of time or

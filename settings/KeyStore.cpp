@@ -84,13 +84,13 @@ bool runJob(QKeychain::Job* job, int timeoutMs) {
 
 // What a job ended with. Shared with the job, which may finish long after its caller
 // stopped waiting and returned.
-struct TJobOutcome {
+struct JobOutcome {
     QKeychain::Error error = QKeychain::OtherError;
     QByteArray data;
 };
 
-std::shared_ptr<TJobOutcome> watch(QKeychain::Job* job) {
-    auto outcome = std::make_shared<TJobOutcome>();
+std::shared_ptr<JobOutcome> watch(QKeychain::Job* job) {
+    auto outcome = std::make_shared<JobOutcome>();
     QObject::connect(job, &QKeychain::Job::finished, job, [outcome](QKeychain::Job* done) {
         outcome->error = done->error();
         if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))

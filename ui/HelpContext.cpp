@@ -9,16 +9,16 @@
 
 namespace {
 
-THelpHandler& handler() {
-    static THelpHandler h;
+HelpHandler& handler() {
+    static HelpHandler h;
     return h;
 }
 
 const char* const kProperty = "helpContext";
 
-class THelpFilter : public QObject {
+class HelpFilter : public QObject {
 public:
-    explicit THelpFilter(QWidget* window) : QObject(window), window_(window) {}
+    explicit HelpFilter(QWidget* window) : QObject(window), window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -74,7 +74,7 @@ private:
 
 } // namespace
 
-void setHelpHandler(THelpHandler h) {
+void setHelpHandler(HelpHandler h) {
     handler() = std::move(h);
 }
 
@@ -102,6 +102,6 @@ void requestHelp(const QWidget* widget) {
 }
 
 void installHelpKeys(QWidget* window) {
-    auto* filter = new THelpFilter(window);
+    auto* filter = new HelpFilter(window);
     filter->watch(window);
 }

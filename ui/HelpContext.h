@@ -6,9 +6,9 @@ class QWidget;
 
 // Help topics are numbers stored on each widget as the dynamic property
 // "helpContext"; the window that shows the topics installs the handler.
-using THelpHandler = std::function<void(int helpContext)>;
+using HelpHandler = std::function<void(int helpContext)>;
 
-void setHelpHandler(THelpHandler handler);
+void setHelpHandler(HelpHandler handler);
 void setHelpContext(QWidget* widget, int helpContext);
 // The number of the widget or of its nearest parent that has one; 0 for none.
 int helpContextOf(const QWidget* widget);

@@ -5,9 +5,9 @@ class TMail;
 // What the mail list needs from the mailbox connection to fetch more of a
 // mail. Both update the record in place, show their own progress and report
 // their own failures; the result says whether the fetch succeeded.
-class TMailFetcher {
+class MailFetcher {
 public:
-    virtual ~TMailFetcher() = default;
+    virtual ~MailFetcher() = default;
     virtual bool retrieveMailTop(TMail& mail, int lines) = 0;
     virtual bool retrieveMail(TMail& mail) = 0;
 };

@@ -13,7 +13,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TMailFetcher;
+class MailFetcher;
 class TMailListDelegate;
 class TMailListHeader;
 class TMailListModel;
@@ -48,7 +48,7 @@ public:
 
     // Where the two fetch commands get more of a mail; without one they only
     // show what the record holds.
-    void setMailFetcher(TMailFetcher* fetcher) { fetcher_ = fetcher; }
+    void setMailFetcher(MailFetcher* fetcher) { fetcher_ = fetcher; }
 
     // A modal viewer of the mail, captioned with the given (untrusted) text.
     void showMailProperties(TMail& mail, const std::string& caption);
@@ -113,7 +113,7 @@ private:
     void correctPendingOuterSize();
 
     TMails* mails_ = nullptr;
-    TMailFetcher* fetcher_ = nullptr;
+    MailFetcher* fetcher_ = nullptr;
     TMailListModel* model_ = nullptr;
     TMailListHeader* HeaderControl1 = nullptr;
     TMailListView* ListBox1 = nullptr;

@@ -340,12 +340,12 @@ QString TmailPropertyForm::suggestedFileName(const std::string& subject) {
     return name + QStringLiteral(".eml");
 }
 
-QString TmailPropertyForm::readableText(const TMail& mail, TReadableMail* details) {
+QString TmailPropertyForm::readableText(const TMail& mail, ReadableMail* details) {
     // The whole mail is there when the fetched text is as long as the server
     // says the mail is.
     const bool complete =
         mail.size >= 0 && mail.source.size() >= static_cast<std::size_t>(mail.size);
-    TReadableMail readable = buildReadableMail(mail.source, complete);
+    ReadableMail readable = buildReadableMail(mail.source, complete);
     QString text = memoText(readable.text, false);
     if (mail.source.empty())
         text = QString::fromLatin1(nothingFetchedNote);
@@ -369,13 +369,13 @@ void TmailPropertyForm::setMail(TMail& mail) {
     sizeLabel->setText(toDisplay(intToGroupedStr(mail.size)) + QStringLiteral(" Bytes"));
     urgentLabel->setText(mail.priority == 1 ? QStringLiteral("Urgent!") : QString());
     AttachImage->setVisible(mail.hasAttachment);
-    TReadableMail readable;
+    ReadableMail readable;
     bodyMemo->setPlainText(readableText(mail, &readable));
     showAttachments(readable);
     sourceMemo->setPlainText(memoText(mail.source, true));
 }
 
-void TmailPropertyForm::showAttachments(const TReadableMail& readable) {
+void TmailPropertyForm::showAttachments(const ReadableMail& readable) {
     attachmentList->clear();
     const bool any = !readable.attachments.empty();
     attachmentsLabel->setVisible(any);
@@ -383,7 +383,7 @@ void TmailPropertyForm::showAttachments(const TReadableMail& readable) {
     if (!any)
         return;
     QList<QTreeWidgetItem*> items;
-    for (const TMailAttachment& a : readable.attachments) {
+    for (const MailAttachment& a : readable.attachments) {
         const QString name =
             a.fileName.empty() ? QStringLiteral("(no name)") : toPlainDisplay(a.fileName);
         QString size = QString::fromStdString(approximateSizeText(a.size));

@@ -11,7 +11,7 @@ class QTabWidget;
 class QTreeWidget;
 class QWidget;
 class TMail;
-struct TReadableMail;
+struct ReadableMail;
 
 // "Mail Properties": one mail's header fields, its readable text and
 // attachments, and its raw text, with saving of the raw text. Every close
@@ -37,7 +37,7 @@ public:
     static QString suggestedFileName(const std::string& subject);
     // The General tab's text for a mail: its readable text and what the
     // preview leaves out.
-    static QString readableText(const TMail& mail, TReadableMail* details = nullptr);
+    static QString readableText(const TMail& mail, ReadableMail* details = nullptr);
 
 public slots:
     void closeButtonClick();
@@ -51,7 +51,7 @@ protected:
 private:
     void FormCreate();
     QPlainTextEdit* makeTextMemo(const char* name);
-    void showAttachments(const TReadableMail& readable);
+    void showAttachments(const ReadableMail& readable);
     void loadSize();
     void saveSize();
     // Writes the mail's whole raw text; false (after telling the user) on failure.

@@ -46,7 +46,7 @@ QString mailDateText(double date) {
 }
 
 QString mailDateText(double date, const QLocale& locale) {
-    const TDateTimeParts p = decodeDateTime(date);
+    const DateTimeParts p = decodeDateTime(date);
     const QDate day(p.year, p.month, p.day);
     QString text = locale.toString(day, shortDateFormatFullYear(locale));
     if (p.hour != 0 || p.minute != 0 || p.second != 0)

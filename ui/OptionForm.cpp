@@ -36,7 +36,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = {}) {
 }
 
 QLabel* makeDescription(QWidget* parent, const char* name) {
-    auto* label = new TWrapLabel(parent);
+    auto* label = new WrapLabel(parent);
     label->setObjectName(name);
     label->setMinimumHeight(label->fontMetrics().lineSpacing() * 3);
     return label;
@@ -197,7 +197,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     othersLayout->addLayout(timeoutRow);
     othersLayout->addStretch(1);
 
-    rulesPage_ = new TRulesPage(PageControl1);
+    rulesPage_ = new RulesPage(PageControl1);
     PageControl1->addTab(rulesPage_, "&Rules");
 
     auto* okButton = makeButton(this, "okButton", "&OK");

@@ -17,7 +17,7 @@ class QPushButton;
 class QTabWidget;
 class TAccountForm;
 class TExTableForm;
-class TRulesPage;
+class RulesPage;
 
 // "Advance Options": edits the whole settings object. It works on copies of the
 // lists; only OK (getOptions) writes them back, so Cancel leaves the settings as
@@ -40,7 +40,7 @@ public:
 
     TAccountForm* accountForm() const { return accountForm_; }
     TExTableForm* exTableForm() const { return exTableForm_; }
-    TRulesPage* rulesPage() const { return rulesPage_; }
+    RulesPage* rulesPage() const { return rulesPage_; }
 
     void FormCreate();
     void PageControl1Change();
@@ -86,5 +86,5 @@ private:
     QCheckBox* TraceCheck;
     QLineEdit* previewLinesEdit;
     QSpinBox* timeoutSpin;
-    TRulesPage* rulesPage_;
+    RulesPage* rulesPage_;
 };

@@ -34,7 +34,7 @@ bool validFieldName(const std::string& name) {
 
 } // namespace
 
-TRuleForm::TRuleForm(QWidget* parent) : QDialog(parent) {
+RuleForm::RuleForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ruleForm");
     setWindowTitle("Rule");
     setPropertiesWindowFlags(this);
@@ -83,7 +83,7 @@ TRuleForm::TRuleForm(QWidget* parent) : QDialog(parent) {
     layout->addStretch(1);
     layout->addLayout(okCancelRow(okButton, cancelButton));
 
-    connect(ruleFieldCombo, &QComboBox::currentTextChanged, this, &TRuleForm::fieldChanged);
+    connect(ruleFieldCombo, &QComboBox::currentTextChanged, this, &RuleForm::fieldChanged);
     connect(okButton, &QPushButton::clicked, this, [this] {
         if (validate())
             accept();
@@ -94,12 +94,12 @@ TRuleForm::TRuleForm(QWidget* parent) : QDialog(parent) {
     fixDialogSize(this, QSize(300, 190));
 }
 
-bool TRuleForm::sizeChosen() const {
+bool RuleForm::sizeChosen() const {
     return ruleFieldCombo->currentText().trimmed().compare(sizeField, Qt::CaseInsensitive) == 0;
 }
 
 // The size has its one test; a text field has the other three.
-void TRuleForm::fieldChanged() {
+void RuleForm::fieldChanged() {
     const bool size = sizeChosen();
     const bool wasSize = ruleTestCombo->count() == 1;
     if (ruleTestCombo->count() == 0 || size != wasSize) {
@@ -114,7 +114,7 @@ void TRuleForm::fieldChanged() {
     ruleUnitLabel->setVisible(size);
 }
 
-void TRuleForm::setRule(const TUserRule& rule) {
+void RuleForm::setRule(const TUserRule& rule) {
     const bool size = rule.test == ruleSizeAbove;
     ruleFieldCombo->setEditText(size ? QString(sizeField) : toDisplay(rule.field));
     fieldChanged();
@@ -130,7 +130,7 @@ void TRuleForm::setRule(const TUserRule& rule) {
     ruleEnabledCheck->setChecked(rule.enabled);
 }
 
-TUserRule TRuleForm::rule() const {
+TUserRule RuleForm::rule() const {
     TUserRule rule;
     rule.enabled = ruleEnabledCheck->isChecked();
     rule.action = ruleActionCombo->currentIndex() == 1 ? ruleKeep : ruleMark;
@@ -148,7 +148,7 @@ TUserRule TRuleForm::rule() const {
     return rule;
 }
 
-bool TRuleForm::validate() {
+bool RuleForm::validate() {
     const TUserRule r = rule();
     if (r.test == ruleSizeAbove) {
         bool ok = false;

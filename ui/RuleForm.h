@@ -13,10 +13,10 @@ class QPushButton;
 // "Rule": one of the user's own rules. A header field (From, To, Cc, Subject
 // or any name typed in) contains, is or matches a text, or the size is above a
 // limit in K; then the mail is marked or kept unmarked.
-class TRuleForm : public QDialog {
+class RuleForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TRuleForm(QWidget* parent = nullptr);
+    explicit RuleForm(QWidget* parent = nullptr);
 
     void setRule(const TUserRule& rule);
     // The rule as the dialog shows it (after OK: as the user confirmed it).

@@ -40,7 +40,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 }
 
 QLabel* makeText(QWidget* parent, const char* name, const char* text) {
-    auto* label = new TWrapLabel(parent);
+    auto* label = new WrapLabel(parent);
     label->setObjectName(name);
     label->setText(text);
     return label;
@@ -76,8 +76,8 @@ void fillEntries(QListWidget* list, const std::vector<std::string>& values) {
 
 } // namespace
 
-TRulesPage::TRulesPage(QWidget* parent, TRuleForm* ruleForm)
-    : QWidget(parent), ruleForm_(ruleForm ? ruleForm : new TRuleForm(this)) {
+RulesPage::RulesPage(QWidget* parent, RuleForm* ruleForm)
+    : QWidget(parent), ruleForm_(ruleForm ? ruleForm : new RuleForm(this)) {
     setObjectName("RulesTab");
     QLabel* explain = makeText(this, "rulesTabExplainLabel", explainText);
 
@@ -110,8 +110,8 @@ TRulesPage::TRulesPage(QWidget* parent, TRuleForm* ruleForm)
 }
 
 // A list of addresses edited in place, with Add, Remove and Edit at its right.
-QWidget* TRulesPage::entriesPage(const char* prefix, const char* listName, const char* explanation,
-                                 QListWidget*& list) {
+QWidget* RulesPage::entriesPage(const char* prefix, const char* listName, const char* explanation,
+                                QListWidget*& list) {
     auto* page = new QWidget(this);
     page->setObjectName(QString(prefix) + "Page");
     list = new QListWidget(page);
@@ -169,7 +169,7 @@ QWidget* TRulesPage::entriesPage(const char* prefix, const char* listName, const
     return page;
 }
 
-QWidget* TRulesPage::verdictsPage() {
+QWidget* RulesPage::verdictsPage() {
     auto* page = new QWidget(this);
     page->setObjectName("VerdictsPage");
     SpamFlagCheck = new QCheckBox("X-Spam-&Flag: YES", page);
@@ -211,7 +211,7 @@ QWidget* TRulesPage::verdictsPage() {
     return page;
 }
 
-QWidget* TRulesPage::ownRulesPage() {
+QWidget* RulesPage::ownRulesPage() {
     auto* page = new QWidget(this);
     page->setObjectName("OwnRulesPage");
     userRulesListBox = new QListWidget(page);
@@ -236,32 +236,32 @@ QWidget* TRulesPage::ownRulesPage() {
     layout->addWidget(makeText(page, "ownRulesExplainLabel", ownRulesText));
     layout->addLayout(row, 1);
 
-    connect(AddRuleButton, &QPushButton::clicked, this, &TRulesPage::AddRuleButtonClick);
-    connect(RemoveRuleButton, &QPushButton::clicked, this, &TRulesPage::RemoveRuleButtonClick);
-    connect(EditRuleButton, &QPushButton::clicked, this, &TRulesPage::EditRuleButtonClick);
+    connect(AddRuleButton, &QPushButton::clicked, this, &RulesPage::AddRuleButtonClick);
+    connect(RemoveRuleButton, &QPushButton::clicked, this, &RulesPage::RemoveRuleButtonClick);
+    connect(EditRuleButton, &QPushButton::clicked, this, &RulesPage::EditRuleButtonClick);
     connect(RuleUpButton, &QPushButton::clicked, this, [this] { moveRule(-1); });
     connect(RuleDownButton, &QPushButton::clicked, this, [this] { moveRule(1); });
     connect(userRulesListBox, &QListWidget::itemDoubleClicked, this,
-            &TRulesPage::EditRuleButtonClick);
-    connect(userRulesListBox, &QListWidget::itemSelectionChanged, this, &TRulesPage::updateButtons);
+            &RulesPage::EditRuleButtonClick);
+    connect(userRulesListBox, &QListWidget::itemSelectionChanged, this, &RulesPage::updateButtons);
     // The check box of a row is the rule's "enabled".
-    connect(userRulesListBox, &QListWidget::itemChanged, this, &TRulesPage::syncEnabled);
+    connect(userRulesListBox, &QListWidget::itemChanged, this, &RulesPage::syncEnabled);
     return page;
 }
 
-void TRulesPage::fillRuleRow(QListWidgetItem* item, const TUserRule& rule) {
+void RulesPage::fillRuleRow(QListWidgetItem* item, const TUserRule& rule) {
     const QSignalBlocker block(userRulesListBox);
     item->setText(toPlainDisplay(describeRuleWithAction(rule)));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(rule.enabled ? Qt::Checked : Qt::Unchecked);
 }
 
-void TRulesPage::syncEnabled() {
+void RulesPage::syncEnabled() {
     for (int i = 0; i < userRulesListBox->count() && i < int(userRules_.size()); ++i)
         userRules_[std::size_t(i)].enabled = userRulesListBox->item(i)->checkState() == Qt::Checked;
 }
 
-void TRulesPage::setRules(const TRules& rules) {
+void RulesPage::setRules(const TRules& rules) {
     fillEntries(friendsListBox, rules.friends);
     fillEntries(blockedListBox, rules.blocked);
     SpamFlagCheck->setChecked(rules.spamFlag);
@@ -281,7 +281,7 @@ void TRulesPage::setRules(const TRules& rules) {
     updateButtons();
 }
 
-TRules TRulesPage::rules() const {
+TRules RulesPage::rules() const {
     TRules r;
     r.friends = entries(friendsListBox);
     r.blocked = entries(blockedListBox);
@@ -297,11 +297,11 @@ TRules TRulesPage::rules() const {
     return r;
 }
 
-void TRulesPage::showSection(Section section) {
+void RulesPage::showSection(Section section) {
     rulesSectionCombo->setCurrentIndex(section);
 }
 
-void TRulesPage::updateButtons() {
+void RulesPage::updateButtons() {
     const int row = lastSelectedIndex(userRulesListBox);
     const bool selected = row >= 0;
     RemoveRuleButton->setEnabled(selected);
@@ -310,7 +310,7 @@ void TRulesPage::updateButtons() {
     RuleDownButton->setEnabled(selected && row + 1 < userRulesListBox->count());
 }
 
-void TRulesPage::AddRuleButtonClick() {
+void RulesPage::AddRuleButtonClick() {
     ruleForm_->setRule(TUserRule());
     if (ruleForm_->exec() == QDialog::Accepted) {
         userRules_.push_back(ruleForm_->rule());
@@ -321,7 +321,7 @@ void TRulesPage::AddRuleButtonClick() {
     updateButtons();
 }
 
-void TRulesPage::RemoveRuleButtonClick() {
+void RulesPage::RemoveRuleButtonClick() {
     const int row = lastSelectedIndex(userRulesListBox);
     if (row >= 0 && row < int(userRules_.size())) {
         userRules_.erase(userRules_.begin() + row);
@@ -330,7 +330,7 @@ void TRulesPage::RemoveRuleButtonClick() {
     updateButtons();
 }
 
-void TRulesPage::EditRuleButtonClick() {
+void RulesPage::EditRuleButtonClick() {
     const int row = lastSelectedIndex(userRulesListBox);
     if (row >= 0 && row < int(userRules_.size())) {
         ruleForm_->setRule(userRules_[std::size_t(row)]);
@@ -342,7 +342,7 @@ void TRulesPage::EditRuleButtonClick() {
     updateButtons();
 }
 
-void TRulesPage::moveRule(int by) {
+void RulesPage::moveRule(int by) {
     const int row = lastSelectedIndex(userRulesListBox);
     const int to = row + by;
     if (row < 0 || to < 0 || to >= int(userRules_.size()))

@@ -11,23 +11,23 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
-class TRuleForm;
+class RuleForm;
 
 // The options dialog's Rules tab: friends and blocked senders, the server's
 // spam verdicts with their thresholds, and the user's own rules. It edits a
 // copy; the dialog's OK takes rules() back into the settings.
-class TRulesPage : public QWidget {
+class RulesPage : public QWidget {
     Q_OBJECT
 public:
     enum Section { friendsSection, blockedSection, verdictsSection, ownRulesSection };
 
-    explicit TRulesPage(QWidget* parent = nullptr, TRuleForm* ruleForm = nullptr);
+    explicit RulesPage(QWidget* parent = nullptr, RuleForm* ruleForm = nullptr);
 
     void setRules(const TRules& rules);
     TRules rules() const;
     void showSection(Section section);
 
-    TRuleForm* ruleForm() const { return ruleForm_; }
+    RuleForm* ruleForm() const { return ruleForm_; }
 
     void AddRuleButtonClick();
     void RemoveRuleButtonClick();
@@ -62,6 +62,6 @@ private:
     void fillRuleRow(QListWidgetItem* item, const TUserRule& rule);
     void syncEnabled();
 
-    TRuleForm* ruleForm_;
+    RuleForm* ruleForm_;
     std::vector<TUserRule> userRules_;
 };

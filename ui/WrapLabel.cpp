@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-TWrapLabel::TWrapLabel(QWidget* parent) : QLabel(parent) {
+WrapLabel::WrapLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -16,7 +16,7 @@ TWrapLabel::TWrapLabel(QWidget* parent) : QLabel(parent) {
     setSizePolicy(policy);
 }
 
-qreal TWrapLabel::layOut(QTextLayout& layout, qreal width) const {
+qreal WrapLabel::layOut(QTextLayout& layout, qreal width) const {
     QTextOption option(alignment());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -32,37 +32,37 @@ qreal TWrapLabel::layOut(QTextLayout& layout, qreal width) const {
     return std::max<qreal>(height, fontMetrics().height());
 }
 
-int TWrapLabel::frameWidth() const {
+int WrapLabel::frameWidth() const {
     const QMargins m = contentsMargins();
     return m.left() + m.right() + 2 * margin();
 }
 
-int TWrapLabel::frameHeight() const {
+int WrapLabel::frameHeight() const {
     const QMargins m = contentsMargins();
     return m.top() + m.bottom() + 2 * margin();
 }
 
-bool TWrapLabel::hasHeightForWidth() const {
+bool WrapLabel::hasHeightForWidth() const {
     return true;
 }
 
-int TWrapLabel::heightForWidth(int width) const {
+int WrapLabel::heightForWidth(int width) const {
     QTextLayout layout(text());
     return static_cast<int>(std::ceil(layOut(layout, width - frameWidth()))) + frameHeight();
 }
 
-QSize TWrapLabel::sizeHint() const {
+QSize WrapLabel::sizeHint() const {
     const int width = fontMetrics().averageCharWidth() * 40 + frameWidth();
     return {width, heightForWidth(width)};
 }
 
-QSize TWrapLabel::minimumSizeHint() const {
+QSize WrapLabel::minimumSizeHint() const {
     // Any width will do: the text breaks inside words when it must.
     return {fontMetrics().averageCharWidth() * 4 + frameWidth(),
             fontMetrics().height() + frameHeight()};
 }
 
-void TWrapLabel::paintEvent(QPaintEvent*) {
+void WrapLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     QTextLayout layout(text());

@@ -7,9 +7,9 @@ class QTextLayout;
 // A plain-text label for a fixed-size dialog: it wraps at blanks and breaks a word
 // that is longer than a line (host names, paths) wherever it must, so none of the
 // text is cut off.
-class TWrapLabel : public QLabel {
+class WrapLabel : public QLabel {
 public:
-    explicit TWrapLabel(QWidget* parent = nullptr);
+    explicit WrapLabel(QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;

@@ -104,11 +104,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir config;
     setConfigDir(config.path());
-    createProgramWindows();
+    ProgramWindows windows;
+    windows.create();
     mainForm->show();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    destroyProgramWindows();
     return 0;
 }

@@ -61,7 +61,7 @@ std::string largeMail() {
 void BM_readableViewOf1MBMailWith10Parts(benchmark::State& state) {
     const std::string mail = largeMail();
     for (auto _ : state) {
-        TReadableMail view = buildReadableMail(mail, true);
+        ReadableMail view = buildReadableMail(mail, true);
         benchmark::DoNotOptimize(view.text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mail.size()));

@@ -38,7 +38,7 @@ std::vector<std::string> mailsNamed(int count) {
 }
 
 QString statusText() {
-    auto* label = statusForm->findChild<QLabel*>("statusLabel");
+    auto* label = statusWindow()->findChild<QLabel*>("statusLabel");
     return label != nullptr ? label->text() : QString();
 }
 
@@ -168,7 +168,7 @@ void TestMailboxOperations::headersFetchedInOrder() {
         QCOMPARE(mail.body.find("line 11 of"), std::string::npos);
     }
     QVERIFY(f->isEnabled());
-    QVERIFY(!statusForm->isVisible());
+    QVERIFY(!statusWindow()->isVisible());
     f->logoutMailbox();
     QVERIFY(!f->pop3->loggedIn());
 }
@@ -248,7 +248,7 @@ void TestMailboxOperations::viewerFetchesAgain() {
     QCOMPARE(sent->back().line, std::string("RETR 2"));
     QCOMPARE(second.source, DovecotServer::servedForm(box.mails[1]));
     QCOMPARE(second.subject, std::string("Subject 2"));
-    QVERIFY(!statusForm->isVisible());
+    QVERIFY(!statusWindow()->isVisible());
     QCOMPARE(fx.prompter.count(), 0);
     f->logoutMailbox();
 }
@@ -271,7 +271,7 @@ void TestMailboxOperations::refusedPassword() {
                                          "\r\rUser id: jane, server: 127.0.0.1.");
     QVERIFY(message.find("Authentication failed.") != std::string::npos);
     QVERIFY(f->isEnabled());
-    QVERIFY(!statusForm->isVisible());
+    QVERIFY(!statusWindow()->isVisible());
 }
 
 void TestMailboxOperations::cancelWhileFetchingHeaders() {
@@ -287,10 +287,11 @@ void TestMailboxOperations::cancelWhileFetchingHeaders() {
     fillAccount(f, server.host(), server.portText(), "jane", "secret");
     bool statusShownAtBox = false;
     fx.prompter.onShow(
-        [&](const ScriptedPrompter::Shown&) { statusShownAtBox = statusForm->isVisible(); });
+        [&](const ScriptedPrompter::Shown&) { statusShownAtBox = statusWindow()->isVisible(); });
     QObject::connect(&server, &FakePop3Server::commandReceived, [](const QString& line) {
         if (line == "TOP 2 10")
-            QTest::mouseClick(statusForm->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+            QTest::mouseClick(statusWindow()->findChild<QPushButton*>("cancelButton"),
+                              Qt::LeftButton);
     });
     QVERIFY(!f->retrieveHeaders());
     QCOMPARE(fx.prompter.count(), 1);
@@ -305,7 +306,7 @@ void TestMailboxOperations::cancelWhileFetchingHeaders() {
     QCOMPARE(f->mails[2]->subject, std::string());
     QCOMPARE(f->mails[2]->size, 300);
     QVERIFY(f->isEnabled());
-    QVERIFY(!statusForm->isVisible());
+    QVERIFY(!statusWindow()->isVisible());
 }
 
 void TestMailboxOperations::refusedDeletionStopsTheLoop() {
@@ -343,7 +344,7 @@ void TestMailboxOperations::cancelWhileDeleting() {
     server.expect("QUIT", "+OK\r\n+OK bye\r\n");
     QObject::connect(&server, &FakePop3Server::commandReceived, [](const QString& line) {
         if (line == "DELE 2")
-            QTest::mouseClick(statusForm->cancelButton, Qt::LeftButton);
+            QTest::mouseClick(statusWindow()->cancelButton, Qt::LeftButton);
     });
     WizardFixture fx;
     TmainForm* f = fx.start();
@@ -362,7 +363,7 @@ void TestMailboxOperations::cancelWhileDeleting() {
              std::string("You have aborted the deletion activity. 2 of the 3 marked mail(s) were "
                          "deleted before it stopped. Click OK to go on to the finish page."));
     QVERIFY(f->isEnabled());
-    QVERIFY(!statusForm->isVisible());
+    QVERIFY(!statusWindow()->isVisible());
     f->logoutMailbox();
     QCOMPARE(server.received().back(), std::string("QUIT"));
     // DELE 3 was never sent.
@@ -413,7 +414,7 @@ void TestMailboxOperations::cancelledPasswordPromptConnectsNowhere() {
     QCOMPARE(fx.prompter.count(), 0);
     QCOMPARE(server.connectionCount(), 0);
     QVERIFY(f->isEnabled());
-    QVERIFY(!statusForm->isVisible());
+    QVERIFY(!statusWindow()->isVisible());
 }
 
 void TestMailboxOperations::typedPasswordIsUsed() {

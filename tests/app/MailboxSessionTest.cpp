@@ -39,7 +39,7 @@ std::vector<std::string> mailsNumbered(int first, int count) {
 // Every command and trace line the client produces.
 struct Watch {
     explicit Watch(TmainForm* f)
-        : form(f), pop3Trace(f->pop3->onTrace), socketTrace(f->pop3->OnTrace),
+        : form(f), pop3Trace(f->pop3->onTrace), socketTrace(f->pop3->onSocketTrace),
           mailboxTrace(f->mailbox->trace) {
         f->pop3->onTrace = [this](const std::string& line) { lines.push_back(line); };
         f->mailbox->trace = f->pop3->onTrace;
@@ -47,7 +47,7 @@ struct Watch {
     // The form outlives the watch: its client still traces when it is closed.
     ~Watch() {
         form->pop3->onTrace = pop3Trace;
-        form->pop3->OnTrace = socketTrace;
+        form->pop3->onSocketTrace = socketTrace;
         form->mailbox->trace = mailboxTrace;
     }
     Watch(const Watch&) = delete;
@@ -332,8 +332,9 @@ void TestMailboxSession::cancelDuringPipelinedScan() {
     QObject::connect(&server, &FakePop3Server::commandReceived, [](const QString& line) {
         if (line == "TOP 50 10")
             QMetaObject::invokeMethod(
-                statusForm->findChild<QPushButton*>("cancelButton"), [] {
-                    QTest::mouseClick(statusForm->findChild<QPushButton*>("cancelButton"),
+                statusWindow()->findChild<QPushButton*>("cancelButton"),
+                [] {
+                    QTest::mouseClick(statusWindow()->findChild<QPushButton*>("cancelButton"),
                                       Qt::LeftButton);
                 },
                 Qt::QueuedConnection);

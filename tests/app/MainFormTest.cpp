@@ -24,6 +24,7 @@
 #include "tests/support/FakePop3Server.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
+#include "ui/HelpContext.h"
 
 namespace {
 
@@ -420,18 +421,24 @@ void TestMainForm::portAndSecurityKeptWithAccount() {
 void TestMainForm::helpOpensTopics() {
     WizardFixture fx;
     TmainForm* f = fx.start();
-    installHelp();
+    HelpWindow* help = fx.windows->helpWindow();
+    installHelp(help);
     click(f, "NextButton");
     auto* user = child<QLineEdit>(f, "userIDEdit");
     user->setFocus();
     QTest::keyClick(user, Qt::Key_F1);
-    QVERIFY(helpWindow()->isVisible());
-    QCOMPARE(helpWindow()->currentAnchor(), QString("topic-102"));
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->currentAnchor(), QString("topic-102"));
     QTest::keyClick(child<QWidget>(f, "portEdit"), Qt::Key_F1);
-    QCOMPARE(helpWindow()->currentAnchor(), QString("topic-103"));
+    QCOMPARE(help->currentAnchor(), QString("topic-103"));
     click(f, "helpButton");
-    QCOMPARE(helpWindow()->currentAnchor(), QString("contents"));
-    delete helpWindow();
+    QCOMPARE(help->currentAnchor(), QString("contents"));
+    fx.stop();
+    // A request after the window has gone does nothing.
+    QWidget other;
+    setHelpContext(&other, 102);
+    requestHelp(&other);
+    setHelpHandler({});
 }
 
 void TestMainForm::traceSwitchedDuringRun_data() {

@@ -28,7 +28,7 @@ ModalDriver::Action typePassword(const char* password) {
 
 void clickCancelSoon() {
     QMetaObject::invokeMethod(
-        statusForm, [] { QTest::mouseClick(statusForm->cancelButton, Qt::LeftButton); },
+        statusWindow(), [] { QTest::mouseClick(statusWindow()->cancelButton, Qt::LeftButton); },
         Qt::QueuedConnection);
 }
 
@@ -141,10 +141,12 @@ void TestOutcomes::silentServerEnds() {
     QString statusWhileQuitWaits;
     QObject::connect(&server, &FakePop3Server::commandReceived, [&](const QString& line) {
         if (line == "QUIT")
-            statusWhileQuitWaits = statusForm->isVisible() ? statusForm->windowTitle() : "hidden";
+            statusWhileQuitWaits =
+                statusWindow()->isVisible() ? statusWindow()->windowTitle() : "hidden";
     });
     if (byCancel && where == "greeting")
-        QTimer::singleShot(300, [] { QTest::mouseClick(statusForm->cancelButton, Qt::LeftButton); });
+        QTimer::singleShot(300,
+                           [] { QTest::mouseClick(statusWindow()->cancelButton, Qt::LeftButton); });
     if (where == "QUIT") {
         QVERIFY(f->retrieveHeaders());
         if (byCancel)
@@ -164,7 +166,7 @@ void TestOutcomes::silentServerEnds() {
         QCOMPARE(QString::fromStdString(fx.prompter.lastText()), message);
     }
     QVERIFY(!f->pop3->connected());
-    QVERIFY(!statusForm->isVisible());
+    QVERIFY(!statusWindow()->isVisible());
     QVERIFY(f->isEnabled());
 }
 

@@ -29,8 +29,9 @@ void WizardFixture::saveBeforeStart(const TOptions& options, bool firstTime, boo
 }
 
 TmainForm* WizardFixture::start(bool show) {
-    createProgramWindows();
-    form = mainForm;
+    windows = std::make_unique<ProgramWindows>();
+    windows->create();
+    form = windows->wizard();
     if (show && form->started()) {
         form->show();
         if (!QTest::qWaitForWindowExposed(form))
@@ -40,10 +41,8 @@ TmainForm* WizardFixture::start(bool show) {
 }
 
 void WizardFixture::stop() {
-    if (form != nullptr) {
-        destroyProgramWindows();
-        form = nullptr;
-    }
+    windows.reset();
+    form = nullptr;
 }
 
 TOptions WizardFixture::stored(bool* firstTime, bool* sizeOnlyOut) const {
@@ -63,6 +62,10 @@ std::string WizardFixture::settingsFile() const {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll().toStdString();
+}
+
+TStatusForm* statusWindow() {
+    return mainForm != nullptr ? mainForm->mailbox->statusWindow() : nullptr;
 }
 
 TOptions oneAccount(const std::string& server, const std::string& port, const std::string& user,

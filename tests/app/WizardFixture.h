@@ -6,9 +6,11 @@
 
 #include <QTemporaryDir>
 
+#include "app/ProgramWindows.h"
 #include "settings/Options.h"
 #include "tests/support/ScriptedPrompter.h"
 
+class TStatusForm;
 class TmainForm;
 
 class WizardFixture {
@@ -28,8 +30,12 @@ public:
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    std::unique_ptr<ProgramWindows> windows;
     TmainForm* form = nullptr;
 };
+
+// The status window of the running wizard.
+TStatusForm* statusWindow();
 
 // One account of a returning user.
 TOptions oneAccount(const std::string& server = "127.0.0.1", const std::string& port = "110",

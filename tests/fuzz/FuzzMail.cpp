@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)zoneSet;
     const std::string text(reinterpret_cast<const char*>(data), size);
     TMail mail;
-    const TParseCuts cuts = parseMail(text, mail);
+    const ParseCuts cuts = parseMail(text, mail);
     if (mail.source != text || mail.body.size() > text.size())
         std::abort();
     for (const TEmailIDs* ids : {&mail.from, &mail.ToWhom, &mail.Cc, &mail.Bcc})
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     // A second parse of the same text must give the same lists, not longer ones.
     const std::size_t from = mail.from.size();
-    const TParseCuts again = parseMail(text, mail);
+    const ParseCuts again = parseMail(text, mail);
     if (mail.from.size() != from || again.emailIds != cuts.emailIds ||
         again.headerFields != cuts.headerFields)
         std::abort();

@@ -10,10 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view source(reinterpret_cast<const char*>(data), size);
     for (const bool complete : {true, false}) {
-        const TReadableMail mail = buildReadableMail(source, complete);
+        const ReadableMail mail = buildReadableMail(source, complete);
         if (!isValidUtf8(mail.text))
             std::abort();
-        for (const TMailAttachment& a : mail.attachments)
+        for (const MailAttachment& a : mail.attachments)
             if (!isValidUtf8(a.fileName) || a.size > 4 * size + 16)
                 std::abort();
     }

@@ -37,7 +37,7 @@ void DateParserTest::dateValues() {
     QFETCH(double, value);
     QFETCH(QByteArray, text);
     QCOMPARE(dateText(value), text);
-    const TDateTimeParts p = decodeDateTime(value);
+    const DateTimeParts p = decodeDateTime(value);
     double encoded = 0;
     double time = 0;
     QVERIFY(encodeDate(p.year, p.month, p.day, encoded));

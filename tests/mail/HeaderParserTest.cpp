@@ -404,7 +404,7 @@ void HeaderParserTest::hostileSizesAreBounded() {
 
     TMail mail;
     const std::size_t before = heapBytes;
-    const TParseCuts cuts = parseMail(text, mail);
+    const ParseCuts cuts = parseMail(text, mail);
     const std::size_t used = heapBytes - before;
     QCOMPARE(mail.ToWhom.size(), std::size_t(to));
     QCOMPARE(qlonglong(mail.subject.size()), subject);
@@ -430,12 +430,12 @@ void HeaderParserTest::fieldListIsBounded() {
 }
 
 void HeaderParserTest::cutsText() {
-    QCOMPARE(q(parseCutsText(TParseCuts())), QByteArray());
-    QCOMPARE(q(parseCutsText(TParseCuts{995002, 0})),
+    QCOMPARE(q(parseCutsText(ParseCuts())), QByteArray());
+    QCOMPARE(q(parseCutsText(ParseCuts{995002, 0})),
              QByteArray("995,002 header lines after the first 5,000 were not read."));
-    QCOMPARE(q(parseCutsText(TParseCuts{0, 9995000})),
+    QCOMPARE(q(parseCutsText(ParseCuts{0, 9995000})),
              QByteArray("9,995,000 addresses beyond 5,000 in one address list were not kept."));
-    QCOMPARE(q(parseCutsText(TParseCuts{1, 2})),
+    QCOMPARE(q(parseCutsText(ParseCuts{1, 2})),
              QByteArray("1 header line after the first 5,000 was not read; 2 addresses beyond "
                         "5,000 in one address list were not kept."));
 }

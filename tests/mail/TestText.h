@@ -36,7 +36,7 @@ inline QByteArray idsText(const TEmailIDs& ids) {
 }
 
 inline QByteArray dateText(double value) {
-    const TDateTimeParts p = decodeDateTime(value);
+    const DateTimeParts p = decodeDateTime(value);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour,
                   p.minute, p.second);

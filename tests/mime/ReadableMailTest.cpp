@@ -22,9 +22,9 @@ QByteArray crlf(QByteArray text) {
 }
 
 // "name|type|size" per attachment, "|cut" for one the preview ends in.
-QByteArray attachmentsText(const TReadableMail& mail) {
+QByteArray attachmentsText(const ReadableMail& mail) {
     QByteArrayList items;
-    for (const TMailAttachment& a : mail.attachments) {
+    for (const MailAttachment& a : mail.attachments) {
         QByteArray item = QByteArray::fromStdString(a.fileName) + '|' +
                           QByteArray::fromStdString(a.contentType) + '|' +
                           QByteArray::number(qulonglong(a.size));
@@ -243,7 +243,7 @@ void TestReadableMail::view() {
     QFETCH(QByteArray, attachments);
     QFETCH(bool, partial);
     const QByteArray raw = crlf(source);
-    const TReadableMail mail = buildReadableMail(raw.toStdString(), complete);
+    const ReadableMail mail = buildReadableMail(raw.toStdString(), complete);
     QCOMPARE(QByteArray::fromStdString(mail.text), text);
     QCOMPARE(attachmentsText(mail), attachments);
     QCOMPARE(mail.partial, partial);
@@ -284,7 +284,7 @@ void TestReadableMail::hostileStructureIsBounded_data() {
 
 void TestReadableMail::hostileStructureIsBounded() {
     QFETCH(QByteArray, source);
-    const TReadableMail mail = buildReadableMail(source.toStdString(), true);
+    const ReadableMail mail = buildReadableMail(source.toStdString(), true);
     QVERIFY(mail.partsLeftOut);
     QVERIFY(mail.text.find("[This mail has more parts") != std::string::npos);
 }

@@ -14,7 +14,7 @@ struct Traced {
     std::function<void(const QString&)> onLine;
     TIPSocket socket;
     Traced() {
-        socket.OnTrace = [this](const std::string& msg) {
+        socket.onSocketTrace = [this](const std::string& msg) {
             lines << QString::fromStdString(msg);
             if (onLine)
                 onLine(lines.last());

@@ -216,11 +216,11 @@ void TestPop3Auth::choice() {
     std::vector<std::string> mechanisms;
     for (const QString& m : offered)
         mechanisms.push_back(m.toStdString());
-    const TSignInChoice c = chooseSignIn(method, mechanisms, timestamp, encrypted,
-                                         [](const std::string& m) { return m != "SCRAM-SHA-512"; });
-    const QString name = c.kind == TSignInChoice::userPass ? QString("USER/PASS")
-                         : c.kind == TSignInChoice::apop   ? QString("APOP")
-                                                           : QString::fromStdString(c.mechanism);
+    const SignInChoice c = chooseSignIn(method, mechanisms, timestamp, encrypted,
+                                        [](const std::string& m) { return m != "SCRAM-SHA-512"; });
+    const QString name = c.kind == SignInChoice::userPass ? QString("USER/PASS")
+                         : c.kind == SignInChoice::apop   ? QString("APOP")
+                                                          : QString::fromStdString(c.mechanism);
     QCOMPARE(name, chosen);
     QCOMPARE(c.needsConsent, consent);
 }
@@ -327,7 +327,7 @@ void TestPop3Auth::tokenCommand_data() {
 void TestPop3Auth::tokenCommand() {
     QFETCH(QString, command);
     QFETCH(QString, result);
-    TTokenCommand cmd;
+    TokenCommand cmd;
     cmd.timeLimitMs = 500;
     QString got;
     const QString error =
@@ -338,7 +338,7 @@ void TestPop3Auth::tokenCommand() {
 void TestPop3Auth::tokenCommandCancelKillsIt() {
     QTemporaryDir dir;
     const QString pidFile = dir.filePath("pid");
-    TTokenCommand cmd;
+    TokenCommand cmd;
     QTimer::singleShot(300, [&] { cmd.abort(); });
     const QString error = raised([&] {
         cmd.run(QString(R"(sh -c "echo $$ > %1; exec sleep 60")").arg(pidFile).toStdString());

@@ -210,8 +210,8 @@ void TestPop3Dovecot::untrustedCertificate() {
     pop.security = TPop3Socket::secSslTls;
     pop.port = std::to_string(server.tlsPort());
     pop.caCertificateFile.clear(); // the test CA is not in the system's store
-    std::vector<TCertificateProblem> asked;
-    pop.onCertificateError = [&](const TCertificateProblem& p) {
+    std::vector<CertificateProblem> asked;
+    pop.onCertificateError = [&](const CertificateProblem& p) {
         asked.push_back(p);
         return false;
     };
@@ -237,7 +237,7 @@ void TestPop3Dovecot::wrongHostCertificateTrustedByFingerprint() {
     pop.caCertificateFile = server.caCertificatePath();
     int asked = 0;
     std::string shown;
-    pop.onCertificateError = [&](const TCertificateProblem& p) {
+    pop.onCertificateError = [&](const CertificateProblem& p) {
         ++asked;
         shown = p.fingerprint;
         return true;

@@ -59,7 +59,7 @@ void chooseFromMenu(QMenu* menu, const char* actionName) {
     QFAIL(actionName);
 }
 
-class RecordingFetcher : public TMailFetcher {
+class RecordingFetcher : public MailFetcher {
 public:
     bool result = true;
     QStringList calls;

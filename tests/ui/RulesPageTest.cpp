@@ -53,7 +53,7 @@ QStringList rows(const QListWidget* list) {
 // Fills the rule dialog and presses OK.
 ModalDriver::Action fillRule(QString field, int test, QString text, int action) {
     return [=](QWidget* dlg) {
-        auto* form = static_cast<TRuleForm*>(dlg);
+        auto* form = static_cast<RuleForm*>(dlg);
         form->ruleFieldCombo->setEditText(field);
         form->ruleTestCombo->setCurrentIndex(test);
         form->ruleTextEdit->setText(text);
@@ -88,7 +88,7 @@ void TestRulesPage::showsAndReturnsTheRules() {
     form.setOptions(&options);
     auto* tabs = form.findChild<QTabWidget*>("PageControl1");
     QCOMPARE(tabs->tabText(ToptionForm::RulesTab), QString("&Rules"));
-    TRulesPage* page = form.rulesPage();
+    RulesPage* page = form.rulesPage();
     QCOMPARE(rows(page->friendsListBox), QStringList({"boss@example.org"}));
     QCOMPARE(rows(page->blockedListBox), QStringList({"*@news.example.com", "*.example.net"}));
     QVERIFY(page->SpamStatusCheck->isChecked());
@@ -119,8 +119,8 @@ void TestRulesPage::ownRulesAddMoveEnableEditRemove() {
     ToptionForm form;
     form.setOptions(&options);
     form.setActiveTab(ToptionForm::RulesTab);
-    TRulesPage* page = form.rulesPage();
-    page->showSection(TRulesPage::ownRulesSection);
+    RulesPage* page = form.rulesPage();
+    page->showSection(RulesPage::ownRulesSection);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(!page->RemoveRuleButton->isEnabled());
@@ -185,7 +185,7 @@ void TestRulesPage::ruleDialogRefuses() {
     QFETCH(QString, text);
     QFETCH(QString, message);
     ScriptedPrompter prompter;
-    TRuleForm form;
+    RuleForm form;
     form.ruleFieldCombo->setEditText(field);
     form.ruleTestCombo->setCurrentIndex(test);
     form.ruleTextEdit->setText(text);
@@ -196,7 +196,7 @@ void TestRulesPage::ruleDialogRefuses() {
 }
 
 void TestRulesPage::sizeRuleInK() {
-    TRuleForm form;
+    RuleForm form;
     form.ruleFieldCombo->setEditText("size");
     QCOMPARE(form.ruleTestCombo->count(), 1);
     QVERIFY(form.ruleUnitLabel->isVisibleTo(&form));
@@ -221,8 +221,8 @@ void TestRulesPage::entriesEditedInPlace() {
     form.setActiveTab(ToptionForm::RulesTab);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    TRulesPage* page = form.rulesPage();
-    page->showSection(TRulesPage::blockedSection);
+    RulesPage* page = form.rulesPage();
+    page->showSection(RulesPage::blockedSection);
     auto* add = page->findChild<QPushButton*>("AddBlockedButton");
     auto* edit = page->findChild<QPushButton*>("EditBlockedButton");
     auto* remove = page->findChild<QPushButton*>("RemoveBlockedButton");
