@@ -170,13 +170,24 @@ bool isPlainAscii(std::string_view text) {
     return true;
 }
 
+// Buffers a decoding thread keeps from one text to the next.
+struct DecodeBuffers {
+    std::string bytes;
+    std::string pendingBytes;
+    std::string converted;
+};
+
 class Decoder {
 public:
-    explicit Decoder(std::string_view text) : text_(text), rawIsUtf8_(isValidUtf8(text)) {
+    Decoder(std::string_view text, std::string& out, DecodeBuffers& buffers)
+        : text_(text), rawIsUtf8_(isValidUtf8(text)), out_(out), bytes_(buffers.bytes),
+          pendingBytes_(buffers.pendingBytes), converted_(buffers.converted) {
+        out_.clear();
         out_.reserve(text.size() + text.size() / 4);
+        pendingBytes_.clear();
     }
 
-    std::string run() {
+    void run() {
         std::size_t copied = 0;
         for (std::size_t at = text_.find("=?"); at != std::string_view::npos;) {
             Word word;
@@ -213,16 +224,14 @@ public:
         }
         flush();
         appendRaw(text_.substr(copied));
-        return std::move(out_);
     }
 
 private:
     void flush() {
         if (pendingCharset_.empty())
             return;
-        std::string converted;
-        charsetToUtf8(pendingBytes_, pendingCharset_, converted);
-        out_ += converted;
+        charsetToUtf8(pendingBytes_, pendingCharset_, converted_);
+        out_ += converted_;
         decodedAny_ = true;
         pendingCharset_ = {};
         pendingBytes_.clear();
@@ -240,22 +249,32 @@ private:
 
     std::string_view text_;
     bool rawIsUtf8_;
-    std::string out_;
-    std::string bytes_;
+    std::string& out_;
+    std::string& bytes_;
+    std::string& pendingBytes_;
+    std::string& converted_;
     std::string_view pendingCharset_;
-    std::string pendingBytes_;
     bool decodedAny_ = false;
 };
 
 } // namespace
 
-std::string decodeHeaderText(std::string_view raw) {
+void decodeHeaderText(std::string_view raw, std::string& out) {
     if (raw.find("=?") == std::string_view::npos) {
-        if (isPlainAscii(raw))
-            return std::string(raw);
-        return utf8OrWindows1252(raw);
+        if (isPlainAscii(raw) || isValidUtf8(raw))
+            out.assign(raw);
+        else
+            out = utf8OrWindows1252(raw);
+        return;
     }
-    return Decoder(raw).run();
+    thread_local DecodeBuffers buffers;
+    Decoder(raw, out, buffers).run();
+}
+
+std::string decodeHeaderText(std::string_view raw) {
+    std::string out;
+    decodeHeaderText(raw, out);
+    return out;
 }
 
 std::string mailFromDisplayText(const TMail& mail) {

@@ -51,7 +51,7 @@ std::string_view decodedText(std::string_view raw, std::string& storage) {
     // Plain ASCII without encoded words reads as it is (most headers): no copy.
     if (!needsDecoding(raw))
         return raw;
-    storage = decodeHeaderText(raw);
+    decodeHeaderText(raw, storage);
     return storage;
 }
 
