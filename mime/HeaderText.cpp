@@ -180,8 +180,8 @@ struct DecodeBuffers {
 class Decoder {
 public:
     Decoder(std::string_view text, std::string& out, DecodeBuffers& buffers)
-        : text_(text), rawIsUtf8_(isValidUtf8(text)), out_(out), bytes_(buffers.bytes),
-          pendingBytes_(buffers.pendingBytes), converted_(buffers.converted) {
+        : text_(text), out_(out), bytes_(buffers.bytes), pendingBytes_(buffers.pendingBytes),
+          converted_(buffers.converted) {
         out_.clear();
         out_.reserve(text.size() + text.size() / 4);
         pendingBytes_.clear();
@@ -241,14 +241,22 @@ private:
     void appendRaw(std::string_view raw) {
         if (raw.empty())
             return;
-        if (rawIsUtf8_ || isPlainAscii(raw))
+        if (isPlainAscii(raw) || rawIsUtf8())
             out_.append(raw);
         else
             out_ += utf8OrWindows1252(raw);
     }
 
+    // Whether the whole text is valid UTF-8, found out once and only when a
+    // part outside the words has 8-bit bytes (most texts have none).
+    bool rawIsUtf8() {
+        if (rawIsUtf8_ < 0)
+            rawIsUtf8_ = isValidUtf8(text_) ? 1 : 0;
+        return rawIsUtf8_ == 1;
+    }
+
     std::string_view text_;
-    bool rawIsUtf8_;
+    int rawIsUtf8_ = -1;
     std::string& out_;
     std::string& bytes_;
     std::string& pendingBytes_;

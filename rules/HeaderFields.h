@@ -57,8 +57,11 @@ void forEachHeaderField(std::string_view text, const std::array<bool, 256>* firs
         std::string_view line(data + from, end - from);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || colon == 0)
+        // Names are short: a plain loop beats a library call here.
+        std::size_t colon = 0;
+        while (colon < line.size() && line[colon] != ':')
+            ++colon;
+        if (colon == line.size() || colon == 0)
             return true;
         std::string_view name = line.substr(0, colon);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
@@ -156,5 +159,13 @@ struct AsciiCaseEqual {
 };
 
 // ASCII case-insensitive comparison with a lower-case text.
-bool equalsLower(std::string_view text, std::string_view lower);
+inline bool equalsLower(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); i += 8)
+        if (asciicase::lowerWord(asciicase::loadWord(text.data() + i, text.size() - i)) !=
+            asciicase::loadWord(lower.data() + i, lower.size() - i))
+            return false;
+    return true;
+}
 std::string lowerAscii(std::string_view text);

@@ -317,7 +317,7 @@ RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason)
         if (entry >= 0) {
             reason = &d.senderReasons[std::size_t(entry)];
             return entry < int(d.rules.friends.size()) ? RuleVerdictKind::keep
-                                                        : RuleVerdictKind::mark;
+                                                       : RuleVerdictKind::mark;
         }
     }
 
