@@ -101,11 +101,15 @@ int hexValue(char c) {
     return -1;
 }
 
+// Both decoders write through a pointer into room made beforehand: the
+// buffer is the thread's, and a call per byte would ask for it each time.
 bool decodeQ(std::string_view payload, std::string& bytes) {
+    bytes.resize(payload.size());
+    char* out = bytes.data();
     for (std::size_t i = 0; i < payload.size(); ++i) {
         const char c = payload[i];
         if (c == '_') {
-            bytes.push_back(' ');
+            *out++ = ' ';
         } else if (c == '=') {
             if (i + 2 >= payload.size())
                 return false;
@@ -113,12 +117,13 @@ bool decodeQ(std::string_view payload, std::string& bytes) {
             const int low = hexValue(payload[i + 2]);
             if (high < 0 || low < 0)
                 return false;
-            bytes.push_back(static_cast<char>(high * 16 + low));
+            *out++ = static_cast<char>(high * 16 + low);
             i += 2;
         } else {
-            bytes.push_back(c);
+            *out++ = c;
         }
     }
+    bytes.resize(std::size_t(out - bytes.data()));
     return true;
 }
 
@@ -147,6 +152,8 @@ bool decodeB(std::string_view payload, std::string& bytes) {
     }
     if (length % 4 == 1 || (padding > 0 && (length + padding) % 4 != 0))
         return false;
+    bytes.resize(length * 3 / 4 + 1);
+    char* out = bytes.data();
     std::uint32_t bits = 0;
     int bitCount = 0;
     for (std::size_t i = 0; i < length; ++i) {
@@ -157,9 +164,10 @@ bool decodeB(std::string_view payload, std::string& bytes) {
         bitCount += 6;
         if (bitCount >= 8) {
             bitCount -= 8;
-            bytes.push_back(static_cast<char>((bits >> bitCount) & 0xff));
+            *out++ = static_cast<char>((bits >> bitCount) & 0xff);
         }
     }
+    bytes.resize(std::size_t(out - bytes.data()));
     return true;
 }
 
