@@ -101,11 +101,15 @@ int hexValue(char c) {
     return -1;
 }
 
+// Both decoders write through a pointer into room made beforehand: the
+// buffer is the thread's, and a call per byte would ask for it each time.
 bool decodeQ(std::string_view payload, std::string& bytes) {
+    bytes.resize(payload.size());
+    char* out = bytes.data();
     for (std::size_t i = 0; i < payload.size(); ++i) {
         const char c = payload[i];
         if (c == '_') {
-            bytes.push_back(' ');
+            *out++ = ' ';
         } else if (c == '=') {
             if (i + 2 >= payload.size())
                 return false;
@@ -113,12 +117,13 @@ bool decodeQ(std::string_view payload, std::string& bytes) {
             const int low = hexValue(payload[i + 2]);
             if (high < 0 || low < 0)
                 return false;
-            bytes.push_back(static_cast<char>(high * 16 + low));
+            *out++ = static_cast<char>(high * 16 + low);
             i += 2;
         } else {
-            bytes.push_back(c);
+            *out++ = c;
         }
     }
+    bytes.resize(std::size_t(out - bytes.data()));
     return true;
 }
 
@@ -147,6 +152,8 @@ bool decodeB(std::string_view payload, std::string& bytes) {
     }
     if (length % 4 == 1 || (padding > 0 && (length + padding) % 4 != 0))
         return false;
+    bytes.resize(length * 3 / 4 + 1);
+    char* out = bytes.data();
     std::uint32_t bits = 0;
     int bitCount = 0;
     for (std::size_t i = 0; i < length; ++i) {
@@ -157,9 +164,10 @@ bool decodeB(std::string_view payload, std::string& bytes) {
         bitCount += 6;
         if (bitCount >= 8) {
             bitCount -= 8;
-            bytes.push_back(static_cast<char>((bits >> bitCount) & 0xff));
+            *out++ = static_cast<char>((bits >> bitCount) & 0xff);
         }
     }
+    bytes.resize(std::size_t(out - bytes.data()));
     return true;
 }
 
@@ -170,13 +178,24 @@ bool isPlainAscii(std::string_view text) {
     return true;
 }
 
+// Buffers a decoding thread keeps from one text to the next.
+struct DecodeBuffers {
+    std::string bytes;
+    std::string pendingBytes;
+    std::string converted;
+};
+
 class Decoder {
 public:
-    explicit Decoder(std::string_view text) : text_(text), rawIsUtf8_(isValidUtf8(text)) {
+    Decoder(std::string_view text, std::string& out, DecodeBuffers& buffers)
+        : text_(text), out_(out), bytes_(buffers.bytes), pendingBytes_(buffers.pendingBytes),
+          converted_(buffers.converted) {
+        out_.clear();
         out_.reserve(text.size() + text.size() / 4);
+        pendingBytes_.clear();
     }
 
-    std::string run() {
+    void run() {
         std::size_t copied = 0;
         for (std::size_t at = text_.find("=?"); at != std::string_view::npos;) {
             Word word;
@@ -213,16 +232,14 @@ public:
         }
         flush();
         appendRaw(text_.substr(copied));
-        return std::move(out_);
     }
 
 private:
     void flush() {
         if (pendingCharset_.empty())
             return;
-        std::string converted;
-        charsetToUtf8(pendingBytes_, pendingCharset_, converted);
-        out_ += converted;
+        charsetToUtf8(pendingBytes_, pendingCharset_, converted_);
+        out_ += converted_;
         decodedAny_ = true;
         pendingCharset_ = {};
         pendingBytes_.clear();
@@ -232,30 +249,48 @@ private:
     void appendRaw(std::string_view raw) {
         if (raw.empty())
             return;
-        if (rawIsUtf8_ || isPlainAscii(raw))
+        if (isPlainAscii(raw) || rawIsUtf8())
             out_.append(raw);
         else
             out_ += utf8OrWindows1252(raw);
     }
 
+    // Whether the whole text is valid UTF-8, found out once and only when a
+    // part outside the words has 8-bit bytes (most texts have none).
+    bool rawIsUtf8() {
+        if (rawIsUtf8_ < 0)
+            rawIsUtf8_ = isValidUtf8(text_) ? 1 : 0;
+        return rawIsUtf8_ == 1;
+    }
+
     std::string_view text_;
-    bool rawIsUtf8_;
-    std::string out_;
-    std::string bytes_;
+    int rawIsUtf8_ = -1;
+    std::string& out_;
+    std::string& bytes_;
+    std::string& pendingBytes_;
+    std::string& converted_;
     std::string_view pendingCharset_;
-    std::string pendingBytes_;
     bool decodedAny_ = false;
 };
 
 } // namespace
 
-std::string decodeHeaderText(std::string_view raw) {
+void decodeHeaderText(std::string_view raw, std::string& out) {
     if (raw.find("=?") == std::string_view::npos) {
-        if (isPlainAscii(raw))
-            return std::string(raw);
-        return utf8OrWindows1252(raw);
+        if (isPlainAscii(raw) || isValidUtf8(raw))
+            out.assign(raw);
+        else
+            out = utf8OrWindows1252(raw);
+        return;
     }
-    return Decoder(raw).run();
+    thread_local DecodeBuffers buffers;
+    Decoder(raw, out, buffers).run();
+}
+
+std::string decodeHeaderText(std::string_view raw) {
+    std::string out;
+    decodeHeaderText(raw, out);
+    return out;
 }
 
 std::string mailFromDisplayText(const TMail& mail) {

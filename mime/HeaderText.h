@@ -13,6 +13,9 @@
 // replacement characters or the raw text, never an empty result for a
 // non-empty text.
 std::string decodeHeaderText(std::string_view raw);
+// The same into out, whose room is kept: many texts decoded one after the
+// other cost few allocations. raw must not lie in out.
+void decodeHeaderText(std::string_view raw, std::string& out);
 
 // The From and Subject texts of the mail list, decoded: what is shown, and so
 // what is sorted and matched on.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
 
 #include <re2/re2.h>
 #include <re2/set.h>
@@ -51,41 +50,20 @@ bool foldsOnlyToItself(char c) {
 // Literal starts (or ends) of globs, by length: an address that begins (ends)
 // with none of them cannot match those globs, so the set need not run.
 struct Affixes {
-    // Without regard to ASCII case, as the set matches.
-    static char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            std::uint64_t h = 14695981039346656037ull; // FNV-1a
-            for (char c : s)
-                h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
-            return std::size_t(h);
-        }
-    };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const {
-            if (a.size() != b.size())
-                return false;
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (lower(a[i]) != lower(b[i]))
-                    return false;
-            return true;
-        }
-    };
     std::vector<std::size_t> lengths;
-    std::unordered_set<std::string, Hash, Equal> texts;
+    // Without regard to ASCII case, as the set matches.
+    CaseTable texts;
 
     void add(std::string text) {
         if (std::find(lengths.begin(), lengths.end(), text.size()) == lengths.end())
             lengths.push_back(text.size());
-        texts.insert(std::move(text));
+        texts.add(text, 0);
     }
     bool any(std::string_view address, bool atStart) const {
         for (std::size_t length : lengths)
             if (length <= address.size() &&
                 texts.find(atStart ? address.substr(0, length)
-                                   : address.substr(address.size() - length)) != texts.end())
+                                   : address.substr(address.size() - length)) >= 0)
                 return true;
         return false;
     }
@@ -191,17 +169,15 @@ AddressList::AddressList(const std::vector<std::string>& entries)
 
 AddressList::~AddressList() = default;
 
-void AddressList::remember(Table& table, std::string key, int position) {
+void AddressList::remember(CaseTable& table, std::string_view key, int position) {
     // The first entry for a key is the one reported.
-    table.emplace(std::move(key), position);
+    table.add(key, position);
 }
 
-void AddressList::lookup(const Table& table, std::string_view key, int& best) {
-    if (table.empty())
-        return;
-    const auto it = table.find(key);
-    if (it != table.end() && (best < 0 || it->second < best))
-        best = it->second;
+void AddressList::lookup(const CaseTable& table, std::string_view key, int& best) {
+    const int position = table.find(key);
+    if (position >= 0 && (best < 0 || position < best))
+        best = position;
 }
 
 int AddressList::match(std::string_view address) const {

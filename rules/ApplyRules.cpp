@@ -1,25 +1,29 @@
 #include "rules/ApplyRules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-// The start of the fetched text, where the header the rules walk lies.
-void prefetchHeader(const TMail& mail) {
-    const char* text = mail.source.data();
-    const std::size_t size = std::min<std::size_t>(mail.source.size(), 4096);
-    for (std::size_t at = 0; at < size; at += 64)
-        __builtin_prefetch(text + at);
-    __builtin_prefetch(mail.subject.data());
-    if (!mail.from.empty())
-        __builtin_prefetch(mail.from.data());
-    if (!mail.ToWhom.empty())
-        __builtin_prefetch(mail.ToWhom.data());
-    if (!mail.Cc.empty())
-        __builtin_prefetch(mail.Cc.data());
+void prefetchRange(const void* start, std::size_t size) {
+    const auto* p = static_cast<const char*>(start);
+    const char* const end = p + size;
+    for (p -= reinterpret_cast<std::uintptr_t>(p) % 64; p < end; p += 64)
+        __builtin_prefetch(p);
 }
 
-// The texts of the address fields, once their lists are at hand.
+// The record's texts and lists, once the record itself is at hand: the start
+// of the fetched text (where the header the rules walk lies), the subject and
+// the address lists.
+void prefetchTexts(const TMail& mail) {
+    prefetchRange(mail.source.data(), std::min<std::size_t>(mail.source.size(), 4096));
+    __builtin_prefetch(mail.subject.data());
+    for (const TEmailIDs* ids : {&mail.from, &mail.ToWhom, &mail.Cc})
+        if (!ids->empty())
+            prefetchRange(ids->data(), ids->size() * sizeof(TEmailID));
+}
+
+// The names and addresses, once the lists are at hand.
 void prefetchAddresses(const TMail& mail) {
     for (const TEmailIDs* ids : {&mail.from, &mail.ToWhom, &mail.Cc})
         for (const TEmailID& id : *ids) {
@@ -39,14 +43,15 @@ RuleVerdictKind recordedKind(const TMail& mail) {
 int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass) {
     int marked = 0;
     for (std::size_t i = 0; i < mails.size(); ++i) {
-        // The records and their texts lie all over the heap: ask for the
-        // next ones while this one is judged.
-        if (i + 4 < mails.size())
-            __builtin_prefetch(mails[i + 4].get());
+        // The records and their texts lie all over the heap, each found
+        // through the one before: ask for each level of the mails ahead
+        // while this one is judged, so that none waits for memory.
+        if (i + 8 < mails.size())
+            prefetchRange(mails[i + 8].get(), sizeof(TMail));
+        if (i + 5 < mails.size())
+            prefetchTexts(*mails[i + 5]);
         if (i + 2 < mails.size())
-            prefetchHeader(*mails[i + 2]);
-        if (i + 1 < mails.size())
-            prefetchAddresses(*mails[i + 1]);
+            prefetchAddresses(*mails[i + 2]);
         TMail* mail = mails[i].get();
         const std::string* reason = nullptr;
         const RuleVerdictKind kind = engine.judge(*mail, reason);

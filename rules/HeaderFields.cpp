@@ -1,17 +1,45 @@
 #include "rules/HeaderFields.h"
 
+namespace {
+
+// No line break, tab or run of blanks: the value is its own unfolded form.
+bool isPlainValue(std::string_view raw) {
+    const char* const data = raw.data();
+    const std::size_t size = raw.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes a step, each with the byte after it for runs of blanks.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i blank = _mm_set1_epi8(' ');
+    for (; i + 17 <= size; i += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+        const __m128i bad = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_cmpeq_epi8(here, lf)),
+            _mm_or_si128(_mm_cmpeq_epi8(here, tab),
+                         _mm_and_si128(_mm_cmpeq_epi8(here, blank), _mm_cmpeq_epi8(next, blank))));
+        if (_mm_movemask_epi8(bad) != 0)
+            return false;
+    }
+#endif
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n' || c == '\t' || (c == ' ' && i + 1 < size && data[i + 1] == ' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string_view unfoldedValue(std::string_view raw, std::string& value) {
     while (!raw.empty() && raw.front() == ' ')
         raw.remove_prefix(1);
     while (!raw.empty() && raw.back() == ' ')
         raw.remove_suffix(1);
-    bool plain = true;
-    for (std::size_t i = 0; i < raw.size() && plain; ++i) {
-        const char c = raw[i];
-        plain = c != '\r' && c != '\n' && c != '\t' &&
-                !(c == ' ' && i + 1 < raw.size() && raw[i + 1] == ' ');
-    }
-    if (plain)
+    if (isPlainValue(raw))
         return raw;
     // As the header parser normalizes a value: line breaks of folding gone,
     // runs of blanks outside quotes made one blank.
@@ -37,19 +65,6 @@ std::string_view unfoldedValue(std::string_view raw, std::string& value) {
         --out;
     value.resize(std::size_t(out - value.data()));
     return value;
-}
-
-bool equalsLower(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i])
-            return false;
-    }
-    return true;
 }
 
 std::string lowerAscii(std::string_view text) {

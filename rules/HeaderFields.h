@@ -4,6 +4,7 @@
 // here fails, and the walk is linear in the header's length.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,13 +54,14 @@ void forEachHeaderField(std::string_view text, const std::array<bool, 256>* firs
         return;
     // The field from start to the line break at end; false to stop.
     auto handle = [&](std::size_t from, std::size_t end) -> bool {
-        if (firstChars && !(*firstChars)[static_cast<unsigned char>(data[from])])
-            return true;
         std::string_view line(data + from, end - from);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || colon == 0)
+        // Names are short: a plain loop beats a library call here.
+        std::size_t colon = 0;
+        while (colon < line.size() && line[colon] != ':')
+            ++colon;
+        if (colon == line.size() || colon == 0)
             return true;
         std::string_view name = line.substr(0, colon);
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
@@ -70,7 +72,9 @@ void forEachHeaderField(std::string_view text, const std::array<bool, 256>* firs
     auto fieldEnds = [&](std::size_t p) -> bool {
         const std::size_t from = start;
         start = p + 1;
-        if (!handle(from, p))
+        // Most fields are not asked for: their first byte says so, without a call.
+        if ((!firstChars || (*firstChars)[static_cast<unsigned char>(data[from])]) &&
+            !handle(from, p))
             return false;
         return start < size && !headerwalk::endsHeader(data, size, start);
     };
@@ -94,7 +98,7 @@ void forEachHeaderField(std::string_view text, const std::array<bool, 256>* firs
         if (data[p] == '\n' && !(p + 1 < size && (data[p + 1] == ' ' || data[p + 1] == '\t')) &&
             !fieldEnds(p))
             return;
-    if (start < size)
+    if (start < size && (!firstChars || (*firstChars)[static_cast<unsigned char>(data[start])]))
         handle(start, size);
 }
 template <typename Field> void forEachHeaderField(std::string_view text, Field&& field) {
@@ -106,6 +110,62 @@ template <typename Field> void forEachHeaderField(std::string_view text, Field&&
 // of raw when that needs no change, else it lies in storage.
 std::string_view unfoldedValue(std::string_view raw, std::string& storage);
 
+namespace asciicase {
+
+// The eight bytes with A-Z made lower case, all at once (bytes from 0x80 stay).
+inline std::uint64_t lowerWord(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const std::uint64_t low7 = word & ~highs;
+    const std::uint64_t fromA = low7 + ones * (0x80 - 'A'); // high bit: >= 'A'
+    const std::uint64_t pastZ = low7 + ones * (0x7f - 'Z'); // high bit: > 'Z'
+    const std::uint64_t upper = (fromA ^ pastZ) & ~word & highs;
+    return word | (upper >> 2);
+}
+
+inline std::uint64_t loadWord(const char* data, std::size_t size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data, size < 8 ? size : 8);
+    return word;
+}
+
+} // namespace asciicase
+
+// Hash and equality that ignore ASCII case, eight bytes a step: addresses are
+// looked up as they are written, without a lower-case copy.
+struct AsciiCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const {
+        std::uint64_t h = s.size() * 0x9e3779b97f4a7c15ull;
+        for (std::size_t i = 0; i < s.size(); i += 8) {
+            h = (h ^ asciicase::lowerWord(asciicase::loadWord(s.data() + i, s.size() - i))) *
+                0xff51afd7ed558ccdull;
+            h ^= h >> 29;
+        }
+        return std::size_t(h);
+    }
+};
+struct AsciiCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); i += 8)
+            if (asciicase::lowerWord(asciicase::loadWord(a.data() + i, a.size() - i)) !=
+                asciicase::lowerWord(asciicase::loadWord(b.data() + i, b.size() - i)))
+                return false;
+        return true;
+    }
+};
+
 // ASCII case-insensitive comparison with a lower-case text.
-bool equalsLower(std::string_view text, std::string_view lower);
+inline bool equalsLower(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); i += 8)
+        if (asciicase::lowerWord(asciicase::loadWord(text.data() + i, text.size() - i)) !=
+            asciicase::loadWord(lower.data() + i, lower.size() - i))
+            return false;
+    return true;
+}
 std::string lowerAscii(std::string_view text);

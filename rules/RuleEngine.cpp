@@ -11,6 +11,7 @@
 #include <re2/set.h>
 
 #include "rules/AddressList.h"
+#include "rules/CaseTable.h"
 #include "rules/HeaderFields.h"
 #include "rules/RuleTexts.h"
 #include "rules/ServerVerdicts.h"
@@ -92,36 +93,7 @@ struct FieldRules {
     PatternSet text; // on the field's display text
     // "is" on each address of an address field: lower-case address -> rule.
     // Looked up without regard to case, so an address needs no lower-case copy.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            std::uint64_t h = 14695981039346656037ull; // FNV-1a
-            for (char c : s) {
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
-                h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-            }
-            return std::size_t(h);
-        }
-    };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const {
-            if (a.size() != b.size())
-                return false;
-            for (std::size_t i = 0; i < a.size(); ++i) {
-                char x = a[i], y = b[i];
-                if (x >= 'A' && x <= 'Z')
-                    x = static_cast<char>(x - 'A' + 'a');
-                if (y >= 'A' && y <= 'Z')
-                    y = static_cast<char>(y - 'A' + 'a');
-                if (x != y)
-                    return false;
-            }
-            return true;
-        }
-    };
-    std::unordered_map<std::string, int, Hash, Equal> addresses;
+    CaseTable addresses;
 };
 
 // Fields the server's filter writes; the verdicts read the first of each.
@@ -164,15 +136,6 @@ std::string_view addressPart(const TEmailID& id) {
     if (address.find('@') == std::string_view::npos || address.find(' ') != std::string_view::npos)
         return {};
     return address;
-}
-
-// As senderAddress, into a buffer that keeps its room.
-std::string_view lowerAddress(const TEmailID& id, std::string& out) {
-    out.assign(addressPart(id));
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 } // namespace
@@ -277,7 +240,9 @@ RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rule
             pattern = RE2::QuoteMeta(text);
             break;
         case ruleIs:
-            pattern = "^" + RE2::QuoteMeta(text) + "$";
+            pattern = '^';
+            pattern += RE2::QuoteMeta(text);
+            pattern += '$';
             break;
         case ruleMatches: {
             const std::string problem = checkPattern(rule.text);
@@ -304,7 +269,7 @@ RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rule
         f.firstRule = std::min(f.firstRule, index);
         f.text.add(pattern, index);
         if (rule.test == ruleIs && source != FieldSource::subject && source != FieldSource::header)
-            f.addresses.emplace(lowerAscii(text), index);
+            f.addresses.add(text, index);
     }
     for (FieldRules& f : d.fields) {
         f.text.compile();
@@ -336,7 +301,6 @@ RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason)
     reason = nullptr;
     // Kept between calls so that a mailbox of mails costs few allocations.
     thread_local struct {
-        std::string address;
         std::string text;
         std::string storage;
         std::string decoded;
@@ -346,14 +310,14 @@ RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason)
     if (!d.senders.empty()) {
         int entry = -1;
         for (const TEmailID& id : mail.from) {
-            const int e = d.senders.match(lowerAddress(id, scratch.address));
+            const int e = d.senders.match(addressPart(id));
             if (e >= 0 && (entry < 0 || e < entry))
                 entry = e;
         }
         if (entry >= 0) {
             reason = &d.senderReasons[std::size_t(entry)];
             return entry < int(d.rules.friends.size()) ? RuleVerdictKind::keep
-                                                        : RuleVerdictKind::mark;
+                                                       : RuleVerdictKind::mark;
         }
     }
 
@@ -464,9 +428,9 @@ RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason)
                     const std::string_view address = addressPart(id);
                     if (address.empty())
                         continue;
-                    const auto it = f.addresses.find(address);
-                    if (it != f.addresses.end())
-                        best = std::min(best, it->second);
+                    const int rule = f.addresses.find(address);
+                    if (rule >= 0)
+                        best = std::min(best, rule);
                 }
         }
     }

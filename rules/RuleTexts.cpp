@@ -39,7 +39,8 @@ bool needsDecoding(std::string_view raw) {
     }
     for (; i < size; ++i) {
         const char c = data[i];
-        if (static_cast<unsigned char>(c) >= 0x80 || (c == '=' && i + 1 < size && data[i + 1] == '?'))
+        if (static_cast<unsigned char>(c) >= 0x80 ||
+            (c == '=' && i + 1 < size && data[i + 1] == '?'))
             return true;
     }
     return false;
@@ -51,7 +52,7 @@ std::string_view decodedText(std::string_view raw, std::string& storage) {
     // Plain ASCII without encoded words reads as it is (most headers): no copy.
     if (!needsDecoding(raw))
         return raw;
-    storage = decodeHeaderText(raw);
+    decodeHeaderText(raw, storage);
     return storage;
 }
 

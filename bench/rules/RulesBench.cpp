@@ -131,6 +131,27 @@ void BM_applyRules(benchmark::State& state) {
 }
 BENCHMARK(BM_applyRules)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// As the list is first shown: the engine built from the settings and the
+// mailbox judged once, its automata still cold, and the reasons written into
+// records that have none yet.
+void BM_firstPass(benchmark::State& state) {
+    TMails mails = mailbox(std::size_t(state.range(0)));
+    const TRules rules = benchRules();
+    int marked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& mail : mails) {
+            mail->ruleReason = std::string();
+            mail->markedForDeletion = mail->ruleMarked = false;
+        }
+        state.ResumeTiming();
+        marked = applyRules(RuleEngine(rules), mails, RulePass::newList);
+        benchmark::DoNotOptimize(marked);
+    }
+    state.counters["marked"] = marked;
+}
+BENCHMARK(BM_firstPass)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 // Rules change while the list is open: the engine is built again.
 void BM_compileRules(benchmark::State& state) {
     const TRules rules = benchRules();

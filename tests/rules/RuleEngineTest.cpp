@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mail/HeaderParser.h"
+#include "rules/AddressList.h"
 #include "rules/ApplyRules.h"
 #include "rules/RuleEngine.h"
 #include "rules/RuleTexts.h"
@@ -33,7 +34,8 @@ TUserRule sizeRule(int limit) {
 TRules standardRules() {
     TRules r;
     r.friends = {"boss@example.org", "*@family.example"};
-    r.blocked = {"*@news.example.com", "*.spam.example.net", "boss@example.org", "ads.example"};
+    r.blocked = {"*@news.example.com", "*.spam.example.net", "boss@example.org", "ads.example",
+                 "announcements.and.subscriptions.of.the.week@bulk-mailer.example.org"};
     r.spamFlag = r.spamStatus = r.spamScore = r.rspamdAction = r.rspamdScore = r.dmarcFail = true;
     r.spamScoreThreshold = 5.0;
     r.rspamdScoreThreshold = 15.0;
@@ -81,6 +83,8 @@ private slots:
     void verdicts();
     void mailWithoutSource();
     void headerWalkAtEveryOffset();
+    void manyEntriesFirstWins();
+    void decodingCarriesNothingOver();
     void senderGlobs_data();
     void senderGlobs();
     void hostileTextStaysLinear_data();
@@ -119,6 +123,18 @@ void TestRuleEngine::verdicts_data() {
         "Blocked sender *@news.example.com");
     row("blocked ignores case", mailHeader("LETTER@News.Example.COM", "Weekly"), mark,
         "Blocked sender *@news.example.com");
+    row("friend address ignores case", mailHeader("The Boss <BOSS@Example.ORG>", "Hi"), keep,
+        "Friend boss@example.org");
+    row("domain entry ignores case", mailHeader("Ads <Promo@ADS.Example>", "Hello"), mark,
+        "Blocked sender ads.example");
+    row("domain wildcard ignores case", mailHeader("x <x@MX.Spam.EXAMPLE.net>", "Hello"), mark,
+        "Blocked sender *.spam.example.net");
+    row("long address ignores case",
+        mailHeader("<Announcements.And.Subscriptions.Of.The.Week@Bulk-Mailer.Example.ORG>", "W"),
+        mark, "Blocked sender announcements.and.subscriptions.of.the.week@bulk-mailer.example.org");
+    row("long address not its prefix",
+        mailHeader("announcements.and.subscriptions.of.the.week@bulk-mailer.example.or", "W"), none,
+        "");
     row("domain wildcard covers a subdomain", mailHeader("x <x@mx.spam.example.net>", "Hello"),
         mark, "Blocked sender *.spam.example.net");
     row("domain wildcard not the domain itself", mailHeader("x <x@spam.example.net>", "Hello"),
@@ -259,9 +275,10 @@ void TestRuleEngine::headerWalkAtEveryOffset() {
         const std::string padding = "X-Pad: " + std::string(std::size_t(pad), 'p') + "\r\n";
         const auto folded = mailFrom(padding + "X-Spam-Flag:\r\n\tYES\r\nFrom: a@b.example\r\n");
         QCOMPARE(engine.evaluate(*folded).reason, std::string("Server says spam (X-Spam-Flag)"));
-        const auto later = mailFrom("From: a@b.example\r\n" + padding +
-                                    "X-Mailer: BulkMailer\r\n 2.0\r\n");
-        QCOMPARE(engine.evaluate(*later).reason, std::string("Rule: X-Mailer is \"BulkMailer 2.0\""));
+        const auto later =
+            mailFrom("From: a@b.example\r\n" + padding + "X-Mailer: BulkMailer\r\n 2.0\r\n");
+        QCOMPARE(engine.evaluate(*later).reason,
+                 std::string("Rule: X-Mailer is \"BulkMailer 2.0\""));
         // Past the empty line nothing counts, nor does a flag without its line end.
         const auto body = mailFrom("From: a@b.example\r\n" + padding + "\r\nX-Spam-Flag: YES\r\n");
         QCOMPARE(engine.evaluate(*body).kind, RuleVerdictKind::none);
@@ -271,20 +288,75 @@ void TestRuleEngine::headerWalkAtEveryOffset() {
     }
 }
 
+// Hundreds of entries, some written twice in other cases: each address
+// finds its entry, and the first of two equal entries is the one reported.
+void TestRuleEngine::manyEntriesFirstWins() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back("user" + std::to_string(i) + "@host" + std::to_string(i % 40) +
+                          ".example");
+    entries.push_back("USER7@HOST7.example");  // again, later
+    entries.push_back("host3.example");        // a domain after its addresses
+    entries.push_back("*.deep.host5.example"); // subdomains
+    const AddressList list(entries);
+    const struct {
+        const char* address;
+        int entry;
+    } cases[] = {
+        {"user7@host7.example", 7},      {"User7@Host7.Example", 7},
+        {"user299@host19.example", 299}, {"user300@host20.example", -1},
+        {"user3@host3.example", 3},      {"someone@host3.example", 301},
+        {"a@x.deep.host5.example", 302}, {"a@deep.host5.example", -1},
+        {"user7@host7.exampl", -1},      {"", -1},
+    };
+    for (const auto& c : cases)
+        QCOMPARE(list.match(c.address), c.entry);
+}
+
+// Texts are decoded into buffers kept from one mail to the next: a short
+// text after a long one, and a plain one after an encoded one, read as
+// they are on their own.
+void TestRuleEngine::decodingCarriesNothingOver() {
+    TRules rules;
+    rules.rules = {rule("Subject", ruleIs, "Grüße"), rule("From", ruleIs, "Zoë <z@b.example>")};
+    const RuleEngine engine(rules);
+    const struct {
+        const char* from;
+        const char* subject;
+        const char* reason;
+    } cases[] = {
+        {"=?UTF-8?Q?Zo=C3=AB_and_a_much_longer_name?= <z@b.example>",
+         "=?UTF-8?Q?Viele_Gr=C3=BC=C3=9Fe_aus_einer_langen_Zeile?=", ""},
+        {"a@b.example", "=?ISO-8859-1?Q?Gr=FC=DFe?=", "Rule: Subject is \"Grüße\""},
+        {"a@b.example", "Gr\xC3\xBC\xC3\x9F", ""},
+        {"=?UTF-8?B?Wm/Dqw==?= <z@b.example>", "Hi", "Rule: From is \"Zoë <z@b.example>\""},
+        {"Zo <z@b.example>", "Hi", ""},
+    };
+    for (const auto& c : cases) {
+        const auto mail = mailFrom(mailHeader(c.from, c.subject));
+        QCOMPARE(engine.evaluate(*mail).reason, std::string(c.reason));
+    }
+}
+
 void TestRuleEngine::senderGlobs_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("reason");
     // Globs are skipped for an address that starts or ends with none of their
     // literal parts; letters RE2 folds beyond ASCII (k and s) still match.
-    QTest::newRow("literal start") << "news7@x.example.org" << "Blocked sender news*@*.example.org";
+    QTest::newRow("literal start") << "news7@x.example.org"
+                                   << "Blocked sender news*@*.example.org";
     QTest::newRow("long s in the start") << "new\u017F7@x.example.org"
                                          << "Blocked sender news*@*.example.org";
-    QTest::newRow("literal end") << "ann@lists.example.net" << "Blocked sender *@list*.example.net";
+    QTest::newRow("literal end") << "ann@lists.example.net"
+                                 << "Blocked sender *@list*.example.net";
     QTest::newRow("Kelvin sign in the end") << "ann@mail1.example.\u212Az"
                                             << "Blocked sender *@mail*.example.kz";
-    QTest::newRow("neither") << "ann@list-mark.example" << "Blocked sender *mark*";
-    QTest::newRow("no glob") << "ann@example.org" << "";
-    QTest::newRow("start without its end") << "news7@x.example.com" << "";
+    QTest::newRow("neither") << "ann@list-mark.example"
+                             << "Blocked sender *mark*";
+    QTest::newRow("no glob") << "ann@example.org"
+                             << "";
+    QTest::newRow("start without its end") << "news7@x.example.com"
+                                           << "";
 }
 
 void TestRuleEngine::senderGlobs() {
