@@ -114,6 +114,58 @@ std::string loadError(TOptions& o, bool& firstTime, bool& sizeOnly) {
     return "";
 }
 
+
+// Every stored value away from its default: three accounts (a sealed password kept as
+// stored, a saved but empty one, one not saved), two programs, rules and sign-in.
+TOptions everyValue() {
+    TOptions o = sample();
+    TAccount& home = o.accounts.entry(0);
+    home.password.clear();
+    home.storedPassword = std::string("sealed\0\x01\xff\x7f=\n;#", 14);
+    home.signIn = 4;
+    home.plainTextConsent = true;
+    home.tokenCommand = "token-tool --account home";
+    TAccount& work = o.accounts.entry(1);
+    work.savePassword = true;
+    work.password.clear();
+    work.security = securitySslTls;
+    work.port = "995";
+    work.signIn = 6;
+    TAccount third = account("th\xc3\xafrd \"quoted\", =semi;", "", false);
+    third.popServer = "[::1]";
+    third.launchEClient = true;
+    third.eClientIndex = 0;
+    third.trustedCertificate = "00:11";
+    o.accounts.append(third);
+    o.eclients.entry(1).startIn = "C:\\Mail Dir\\";
+    o.eclients.entry(1).target = "second --compose \x80";
+    o.previewLines = 0;
+    o.serverTimeout = 0;
+    o.defaultAccount = 2;
+    TRules& r = o.rules;
+    r.friends = {"jane@example.org", "*.example.net"};
+    r.blocked = {"*@news.example.com"};
+    r.spamFlag = r.spamStatus = r.spamScore = r.rspamdAction = r.rspamdScore = r.dmarcFail = true;
+    r.spamScoreThreshold = 5.5;
+    r.rspamdScoreThreshold = -2.25;
+    TUserRule rule;
+    rule.field = "From";
+    rule.test = ruleMatches;
+    rule.text = "^bulk[0-9]+@";
+    rule.action = ruleKeep;
+    r.rules.push_back(rule);
+    rule = TUserRule();
+    rule.enabled = false;
+    rule.test = ruleSizeAbove;
+    rule.sizeLimit = 500000;
+    r.rules.push_back(rule);
+    return o;
+}
+
+QString referenceFile() {
+    return qEnvironmentVariable("VELMORA_SOURCE_DIR") + "/tests/settings/data/every-value.ini";
+}
+
 } // namespace
 
 class SettingsStoreTest : public QObject {
@@ -227,6 +279,62 @@ private slots:
         const QByteArray file = readFile(settingsFilePath());
         QVERIFY(!file.contains("s3cret"));
         QVERIFY(!file.contains("other-pass"));
+    }
+
+    // The stored form is what older and newer copies of the program read: the same
+    // settings must give the same bytes, and load back as they were.
+    void writtenFileIsUnchanged() {
+        const TOptions saved = everyValue();
+        saveSettings(saved, false, true);
+        const QByteArray written = readFile(settingsFilePath());
+        QCOMPARE(written, readFile(referenceFile()));
+
+        writeBytes(settingsFilePath(), readFile(referenceFile()));
+        TOptions o;
+        bool firstTime = true, sizeOnly = false;
+        loadSettings(o, firstTime, sizeOnly);
+        QCOMPARE(firstTime, false);
+        QCOMPARE(sizeOnly, true);
+        QCOMPARE(o.enableAutoLogin, saved.enableAutoLogin);
+        QCOMPARE(o.enableTrace, saved.enableTrace);
+        QCOMPARE(o.previewLines, saved.previewLines);
+        QCOMPARE(o.serverTimeout, saved.serverTimeout);
+        QCOMPARE(o.defaultAccount, saved.defaultAccount);
+        QVERIFY(o.rules == saved.rules);
+        QCOMPARE(o.accounts.count(), saved.accounts.count());
+        for (int i = 0; i < saved.accounts.count(); ++i) {
+            const TAccount& a = o.accounts.entry(i);
+            const TAccount& b = saved.accounts.entry(i);
+            QCOMPARE(o.accounts.displayString(i), saved.accounts.displayString(i));
+            QCOMPARE(a.name, b.name);
+            QCOMPARE(a.userId, b.userId);
+            QCOMPARE(a.password, b.password);
+            QCOMPARE(a.popServer, b.popServer);
+            QCOMPARE(a.port, b.port);
+            QCOMPARE(a.savePassword, b.savePassword);
+            QCOMPARE(a.launchEClient, b.launchEClient);
+            QCOMPARE(a.eClientIndex, b.eClientIndex);
+            QCOMPARE(a.security, b.security);
+            QCOMPARE(a.trustedCertificate, b.trustedCertificate);
+            QCOMPARE(a.storedPassword, b.storedPassword);
+            QCOMPARE(a.signIn, b.signIn);
+            QCOMPARE(a.plainTextConsent, b.plainTextConsent);
+            QCOMPARE(a.tokenCommand, b.tokenCommand);
+        }
+        QCOMPARE(o.eclients.count(), saved.eclients.count());
+        for (int i = 0; i < saved.eclients.count(); ++i) {
+            const TExecutable& a = o.eclients.entry(i);
+            const TExecutable& b = saved.eclients.entry(i);
+            QCOMPARE(o.eclients.displayString(i), saved.eclients.displayString(i));
+            QCOMPARE(a.name, b.name);
+            QCOMPARE(a.target, b.target);
+            QCOMPARE(a.startIn, b.startIn);
+            QCOMPARE(a.run, b.run);
+        }
+
+        // Saved again unchanged, nothing moves.
+        saveSettings(o, firstTime, sizeOnly);
+        QCOMPARE(readFile(settingsFilePath()), readFile(referenceFile()));
     }
 
     void fileWithoutNewValues() {
