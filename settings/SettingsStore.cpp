@@ -15,21 +15,19 @@
 #include "settings/Registry.h"
 #include "settings/RuleSettings.h"
 #include "settings/SignInSettings.h"
+#include "settings/StoredValues.h"
 
 namespace {
 
 constexpr const char* formatVersion = "2.4";
-constexpr int32_t defaultPreviewLines = 10;
+constexpr const char* versionName = "version";
+constexpr const char* accountCountName = "accountCount";
+constexpr const char* programCountName = "programCount";
 // In each list's own key: the number of entries, written with the main key's count.
 // The main key's values come last in the file, so a file cut short loses its counts
 // first; this one tells the live entries from those a shrinking list left behind.
 constexpr const char* listCountName = "count";
 
-const char* const accountFields[] = {"name",         "userId",      "popServer",
-                                     "savePassword", "password",    "launchEClient",
-                                     "eClientIndex", "port",        "security",
-                                     "trustedCertificate"};
-const char* const programFields[] = {"name", "target", "startIn", "run"};
 
 std::vector<std::string>& problems() {
     static std::vector<std::string> list;
@@ -126,8 +124,8 @@ struct TListShape {
     TValues present;
 };
 
-template <std::size_t N>
-TListShape shapeOf(TRegistry& reg, const char* key, const char* const (&fields)[N]) {
+template <class T, std::size_t N>
+TListShape shapeOf(TRegistry& reg, const char* key, const TStoredValue<T> (&fields)[N]) {
     TListShape shape;
     if (!reg.openKey(key, false))
         return shape;
@@ -152,8 +150,9 @@ TListShape shapeOf(TRegistry& reg, const char* key, const char* const (&fields)[
             (name[digits] == '0' && name.size() - digits > 1))
             continue;
         const std::string field = name.substr(0, digits);
-        if (std::none_of(std::begin(fields), std::end(fields),
-                         [&](const char* f) { return field == f; }))
+        if (std::none_of(std::begin(fields), std::end(fields), [&](const TStoredValue<T>& f) {
+                return f.marksEntry && field == f.name;
+            }))
             continue;
         shape.entries = std::max(shape.entries, std::stoi(name.substr(digits)) + 1);
     }
@@ -172,16 +171,6 @@ bool damagedCount(const std::optional<int>& count, const TListShape& shape) {
     if (!count)
         return shape.entries > 0;
     return shape.listCount >= 0 && *count < liveEntries(shape);
-}
-
-// Reads of a damaged file: whatever cannot be read takes the default, so every entry
-// that is there loads.
-std::string lenientString(TRegistry& reg, const std::string& name) {
-    try {
-        return reg.readString(name);
-    } catch (const ERegistryException&) {
-        return {};
-    }
 }
 
 // The stored password value as typed text, for the baseline.
@@ -215,55 +204,44 @@ void openIfAvailable(TAccount& a) {
     }
 }
 
+// The password value of the account at position i: read only when it is saved.
+void loadPassword(TRegistry& reg, TAccount& a, int i, bool lenient,
+                  std::map<int, std::string>& passwordValues) {
+    const std::string name = numbered(passwordName, i);
+    // Damaged: a sealed password says it was saved, even with its flag lost.
+    if (lenient && !reg.valueExists(numbered(savePasswordName, i)) &&
+        reg.getDataType(name) == TRegDataType::rdBinary)
+        a.savePassword = true;
+    if (auto v = storedPasswordValue(reg, name))
+        passwordValues[i] = *v;
+    if (!a.savePassword)
+        return;
+    switch (reg.getDataType(name)) {
+    case TRegDataType::rdBinary:
+        // Opened now only when no keyring must be asked; else when needed.
+        a.storedPassword = reg.readBinary(name);
+        break;
+    case TRegDataType::rdString:
+        a.password = reg.readString(name);
+        break;
+    default:
+        break;
+    }
+}
+
 void loadAccounts(TRegistry& reg, TOptions& options, int count, bool lenient,
                   std::map<int, std::string>& passwordValues) {
     options.accounts.clear();
     reg.openKey(accountsKeyPath, true);
-    auto str = [&](const std::string& n) { return lenient ? lenientString(reg, n) : reg.readString(n); };
-    auto flag = [&](const std::string& n) { return lenient ? reg.readBool(n, false) : reg.readBool(n); };
-    auto number = [&](const std::string& n) {
-        return lenient ? reg.readInteger(n, 0) : reg.readInteger(n);
-    };
     for (int i = 0; i < count; ++i) {
         TAccount a;
-        a.name = str(numbered("name", i));
-        a.userId = str(numbered("userId", i));
-        a.popServer = str(numbered("popServer", i));
-        a.savePassword = flag(numbered("savePassword", i));
-        const std::string name = numbered("password", i);
-        // Damaged: a sealed password says it was saved, even with its flag lost.
-        if (lenient && !reg.valueExists(numbered("savePassword", i)) &&
-            reg.getDataType(name) == TRegDataType::rdBinary)
-            a.savePassword = true;
-        if (auto v = storedPasswordValue(reg, name))
-            passwordValues[i] = *v;
-        if (a.savePassword) {
-            switch (reg.getDataType(name)) {
-            case TRegDataType::rdBinary:
-                // Opened now only when no keyring must be asked; else when needed.
-                a.storedPassword = reg.readBinary(name);
-                break;
-            case TRegDataType::rdString:
-                a.password = reg.readString(name);
-                break;
-            default:
-                break;
-            }
+        for (const TStoredValue<TAccount>& v : accountValues) {
+            if (std::holds_alternative<std::monostate>(v.member))
+                loadPassword(reg, a, i, lenient, passwordValues);
+            else
+                readStoredValue(reg, v, numbered(v.name, i), a, lenient);
         }
-        a.launchEClient = flag(numbered("launchEClient", i));
-        a.eClientIndex = number(numbered("eClientIndex", i));
-        // Values added later than the rest: anything unusable reads as their default.
-        const std::string port = numbered("port", i);
-        if (reg.getDataType(port) == TRegDataType::rdString)
-            a.port = reg.readString(port);
-        a.security = reg.readInteger(numbered("security", i), securityNone);
-        if (a.security < 0 || a.security >= securityCount)
-            a.security = securityNone;
-        const std::string trusted = numbered("trustedCertificate", i);
-        if (reg.getDataType(trusted) == TRegDataType::rdString)
-            a.trustedCertificate = reg.readString(trusted);
         openIfAvailable(a);
-        loadSignInSettings(reg, a, i);
         std::string display = a.name;
         options.accounts.append(std::move(display), std::move(a));
     }
@@ -275,17 +253,8 @@ void loadPrograms(TRegistry& reg, TOptions& options, int count, bool lenient) {
     options.eclients.clear();
     for (int i = 0; i < count; ++i) {
         TExecutable e;
-        if (lenient) {
-            e.name = lenientString(reg, numbered("name", i));
-            e.target = lenientString(reg, numbered("target", i));
-            e.startIn = lenientString(reg, numbered("startIn", i));
-            e.run = reg.readInteger(numbered("run", i), 0);
-        } else {
-            e.name = reg.readString(numbered("name", i));
-            e.target = reg.readString(numbered("target", i));
-            e.startIn = reg.readString(numbered("startIn", i));
-            e.run = reg.readInteger(numbered("run", i));
-        }
+        for (const TStoredValue<TExecutable>& v : programValues)
+            readStoredValue(reg, v, numbered(v.name, i), e, lenient);
         std::string display = e.name;
         options.eclients.append(std::move(display), std::move(e));
     }
@@ -322,45 +291,37 @@ std::pair<char, std::string> passwordValue(const TAccount& a, bool seal) {
 std::vector<TWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeOnly, bool seal,
                              std::vector<std::string>* sealed) {
     std::vector<TWrite> w;
-    auto integer = [](int32_t v) { return std::to_string(v); };
-    w.push_back({settingsKeyPath, "version", 's', formatVersion});
-    w.push_back({settingsKeyPath, "firstTime", 'i', integer(firstTime ? 1 : 0)});
-    w.push_back({settingsKeyPath, "sizeOnly", 'i', integer(sizeOnly ? 1 : 0)});
-    w.push_back({settingsKeyPath, "accountCount", 'i', integer(options.accounts.count())});
-    w.push_back({settingsKeyPath, "programCount", 'i', integer(options.eclients.count())});
-    w.push_back({settingsKeyPath, "defaultAccount", 'i', integer(options.defaultAccount)});
-    w.push_back({settingsKeyPath, "enableAutoLogin", 'i', integer(options.enableAutoLogin ? 1 : 0)});
-    w.push_back({settingsKeyPath, "enableTrace", 'i', integer(options.enableTrace ? 1 : 0)});
-    w.push_back({settingsKeyPath, "previewLines", 'i', integer(options.previewLines)});
-    w.push_back({settingsKeyPath, "serverTimeout", 'i', integer(options.serverTimeout)});
-    w.push_back({accountsKeyPath, listCountName, 'i', integer(options.accounts.count())});
+    auto add = [&w](const char* key, std::string name, std::pair<char, std::string> form) {
+        w.push_back({key, std::move(name), form.first, std::move(form.second)});
+    };
+    auto count = [](int n) { return std::pair<char, std::string>('i', std::to_string(n)); };
+    const TWizardValues wizard{firstTime, sizeOnly};
+    add(settingsKeyPath, versionName, {'s', formatVersion});
+    for (const auto& v : wizardValues)
+        add(settingsKeyPath, v.name, storedForm(v, wizard));
+    add(settingsKeyPath, accountCountName, count(options.accounts.count()));
+    add(settingsKeyPath, programCountName, count(options.eclients.count()));
+    for (const auto& v : optionValues)
+        add(settingsKeyPath, v.name, storedForm(v, options));
+    add(accountsKeyPath, listCountName, count(options.accounts.count()));
     for (int i = 0; i < options.accounts.count(); ++i) {
         const TAccount& a = options.accounts.entry(i);
-        w.push_back({accountsKeyPath, numbered("name", i), 's', a.name});
-        w.push_back({accountsKeyPath, numbered("userId", i), 's', a.userId});
-        w.push_back({accountsKeyPath, numbered("popServer", i), 's', a.popServer});
-        w.push_back({accountsKeyPath, numbered("savePassword", i), 'i', integer(a.savePassword)});
-        auto [type, data] = passwordValue(a, seal);
-        if (sealed != nullptr)
-            sealed->push_back(type == 'b' ? data : std::string());
-        w.push_back({accountsKeyPath, numbered("password", i), type, std::move(data)});
-        w.push_back({accountsKeyPath, numbered("launchEClient", i), 'i', integer(a.launchEClient)});
-        w.push_back({accountsKeyPath, numbered("eClientIndex", i), 'i', integer(a.eClientIndex)});
-        w.push_back({accountsKeyPath, numbered("port", i), 's', a.port});
-        w.push_back({accountsKeyPath, numbered("security", i), 'i', integer(a.security)});
-        w.push_back({accountsKeyPath, numbered("trustedCertificate", i), 's', a.trustedCertificate});
-        w.push_back({accountsKeyPath, numbered("signIn", i), 'i', integer(a.signIn)});
-        w.push_back({accountsKeyPath, numbered("plainTextConsent", i), 'i',
-                     integer(a.plainTextConsent ? 1 : 0)});
-        w.push_back({accountsKeyPath, numbered("tokenCommand", i), 's', a.tokenCommand});
+        for (const auto& v : accountValues) {
+            if (!std::holds_alternative<std::monostate>(v.member)) {
+                add(accountsKeyPath, numbered(v.name, i), storedForm(v, a));
+                continue;
+            }
+            auto form = passwordValue(a, seal);
+            if (sealed != nullptr)
+                sealed->push_back(form.first == 'b' ? form.second : std::string());
+            add(accountsKeyPath, numbered(v.name, i), std::move(form));
+        }
     }
-    w.push_back({programsKeyPath, listCountName, 'i', integer(options.eclients.count())});
+    add(programsKeyPath, listCountName, count(options.eclients.count()));
     for (int i = 0; i < options.eclients.count(); ++i) {
         const TExecutable& e = options.eclients.entry(i);
-        w.push_back({programsKeyPath, numbered("name", i), 's', e.name});
-        w.push_back({programsKeyPath, numbered("target", i), 's', e.target});
-        w.push_back({programsKeyPath, numbered("startIn", i), 's', e.startIn});
-        w.push_back({programsKeyPath, numbered("run", i), 'i', integer(e.run)});
+        for (const auto& v : programValues)
+            add(programsKeyPath, numbered(v.name, i), storedForm(v, e));
     }
     for (TRuleValue& v : ruleValues(options.rules))
         w.push_back({rulesKeyPath, std::move(v.name), v.type, std::move(v.data)});
@@ -389,37 +350,37 @@ void writeFirstTimeDefaults() {
         return;
     reg.openKey(settingsKeyPath, true);
     reg.writeString("", formatVersion);
-    reg.writeBool("firstTime", true);
-    reg.writeBool("sizeOnly", false);
-    reg.writeInteger("accountCount", 0);
-    reg.writeInteger("programCount", 0);
-    reg.writeInteger("defaultAccount", 0);
-    reg.writeBool("enableAutoLogin", false);
-    reg.writeBool("enableTrace", false);
-    reg.writeInteger("previewLines", defaultPreviewLines);
+    for (const auto& v : wizardValues)
+        if (v.firstStart)
+            writeStoredDefault(reg, v);
+    reg.writeInteger(accountCountName, 0);
+    reg.writeInteger(programCountName, 0);
+    for (const auto& v : optionValues)
+        if (v.firstStart)
+            writeStoredDefault(reg, v);
     reg.closeKey();
 }
 
 void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     TRegistry reg;
     reg.openKey(settingsKeyPath, true);
-    firstTime = reg.readBool("firstTime", true);
-    sizeOnly = reg.readBool("sizeOnly", false);
-    options.enableAutoLogin = reg.readBool("enableAutoLogin", false);
-    options.enableTrace = reg.readBool("enableTrace", false);
-    options.previewLines = reg.readInteger("previewLines", defaultPreviewLines);
-    options.serverTimeout = reg.readInteger("serverTimeout", TOptions::defaultServerTimeout);
-    options.defaultAccount = reg.readInteger("defaultAccount", 0);
-    const std::optional<int> accountCount = storedCount(reg, "accountCount");
-    const std::optional<int> programCount = storedCount(reg, "programCount");
-    const bool hasVersion = reg.valueExists("version");
+    TWizardValues wizard;
+    for (const auto& v : wizardValues)
+        readStoredValue(reg, v, v.name, wizard, false);
+    firstTime = wizard.firstTime;
+    sizeOnly = wizard.sizeOnly;
+    for (const auto& v : optionValues)
+        readStoredValue(reg, v, v.name, options, false);
+    const std::optional<int> accountCount = storedCount(reg, accountCountName);
+    const std::optional<int> programCount = storedCount(reg, programCountName);
+    const bool hasVersion = reg.valueExists(versionName);
     reg.closeKey();
     loadRules(reg, options.rules);
 
     // Counts that are missing, unreadable or smaller than the entries there: the file
     // was cut short or damaged. The entries, not the counts, say what exists.
-    const TListShape accountShape = shapeOf(reg, accountsKeyPath, accountFields);
-    const TListShape programShape = shapeOf(reg, programsKeyPath, programFields);
+    const TListShape accountShape = shapeOf(reg, accountsKeyPath, accountValues);
+    const TListShape programShape = shapeOf(reg, programsKeyPath, programValues);
     const bool accountsDamaged = damagedCount(accountCount, accountShape);
     const bool programsDamaged = damagedCount(programCount, programShape);
     const int accounts = accountsDamaged ? liveEntries(accountShape) : accountCount.value_or(0);
@@ -432,12 +393,12 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     auto remember = [&] {
         TValues base;
         for (const TWrite& v : valuesOf(options, firstTime, sizeOnly, false, nullptr)) {
-            if (v.name == "version" && !hasVersion)
+            if (v.name == versionName && !hasVersion)
                 continue;
             base[valueKey(v.key, v.name)] = v.type + v.data;
         }
         for (int i = 0; i < options.accounts.count(); ++i) {
-            const std::string k = valueKey(accountsKeyPath, numbered("password", i));
+            const std::string k = valueKey(accountsKeyPath, numbered(passwordName, i));
             const auto it = passwordValues.find(i);
             if (it != passwordValues.end())
                 base[k] = it->second;
@@ -467,7 +428,7 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
         if (programsDamaged)
             asStored(programsKeyPath, programShape);
         if (accountsDamaged || programsDamaged) {
-            for (const char* n : {"accountCount", "programCount", "firstTime"})
+            for (const char* n : {accountCountName, programCountName, firstTimeName})
                 base.erase(valueKey(settingsKeyPath, n));
         }
         baselines()[settingsFilePath()] = std::move(base);
@@ -505,9 +466,9 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
             TRegistry fix;
             fix.beginBatch();
             fix.openKey(settingsKeyPath, true);
-            fix.writeInteger("accountCount", options.accounts.count());
-            fix.writeInteger("programCount", options.eclients.count());
-            fix.writeBool("firstTime", firstTime);
+            fix.writeInteger(accountCountName, options.accounts.count());
+            fix.writeInteger(programCountName, options.eclients.count());
+            fix.writeBool(firstTimeName, firstTime);
             fix.closeKey();
             fix.openKey(accountsKeyPath, true);
             fix.writeInteger(listCountName, options.accounts.count());
@@ -516,11 +477,12 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
             fix.closeKey();
             fix.commitBatch();
             TValues& base = baselines()[settingsFilePath()];
-            base[valueKey(settingsKeyPath, "accountCount")] =
+            base[valueKey(settingsKeyPath, accountCountName)] =
                 'i' + std::to_string(options.accounts.count());
-            base[valueKey(settingsKeyPath, "programCount")] =
+            base[valueKey(settingsKeyPath, programCountName)] =
                 'i' + std::to_string(options.eclients.count());
-            base[valueKey(settingsKeyPath, "firstTime")] = std::string("i") + (firstTime ? "1" : "0");
+            base[valueKey(settingsKeyPath, firstTimeName)] =
+                std::string("i") + (firstTime ? "1" : "0");
             base[valueKey(accountsKeyPath, listCountName)] =
                 'i' + std::to_string(options.accounts.count());
             base[valueKey(programsKeyPath, listCountName)] =
@@ -567,10 +529,10 @@ void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
     }
     // Accounts removed from the list: their values may stay, but no saved password.
     use(accountsKeyPath);
-    const int held = shapeOf(reg, accountsKeyPath, accountFields).entries;
+    const int held = shapeOf(reg, accountsKeyPath, accountValues).entries;
     reg.openKey(accountsKeyPath, true);
     for (int i = options.accounts.count(); i < held; ++i) {
-        const std::string name = numbered("password", i);
+        const std::string name = numbered(passwordName, i);
         const TRegDataType type = reg.getDataType(name);
         if (type != TRegDataType::rdUnknown &&
             (type != TRegDataType::rdString || !reg.readString(name).empty()))

@@ -5,8 +5,6 @@
 
 #include "settings/Options.h"
 
-class TRegistry;
-
 // Values of TAccount::signIn; the POP3 client uses the same numbers.
 enum TSignIn : int32_t {
     signInAutomaticChoice = 0,
@@ -20,7 +18,3 @@ enum TSignIn : int32_t {
 inline constexpr int signInCount = 7;
 // The choice's text for position 0..6; empty for anything else.
 const char* signInText(int signIn);
-
-// Read with the open "Accounts" key, for the account at position i (the store's
-// table of values writes them: signIn, plainTextConsent, tokenCommand).
-void loadSignInSettings(const TRegistry& reg, TAccount& account, int i);

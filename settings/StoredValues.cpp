@@ -1,0 +1,71 @@
+#include "settings/StoredValues.h"
+
+#include "settings/Registry.h"
+
+// Reads the value stored under name into its member of object. In a damaged list
+// (damaged set) a required value that cannot be read takes its default.
+template <class T>
+void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::string& name,
+                     T& object, bool damaged) {
+    const bool lenient = damaged || v.read == TValueRead::lenient;
+    if (auto text = std::get_if<std::string T::*>(&v.member)) {
+        std::string& out = object.**text;
+        if (v.read == TValueRead::lenient) {
+            out = reg.getDataType(name) == TRegDataType::rdString ? reg.readString(name)
+                                                                  : std::string(v.text);
+        } else if (damaged) {
+            try {
+                out = reg.readString(name);
+            } catch (const ERegistryException&) {
+                out = v.text;
+            }
+        } else {
+            out = reg.readString(name);
+        }
+    } else if (auto number = std::get_if<int32_t T::*>(&v.member)) {
+        int32_t& out = object.**number;
+        out = lenient ? reg.readInteger(name, v.number) : reg.readInteger(name);
+        if (v.limit > 0 && (out < 0 || out >= v.limit))
+            out = v.number;
+    } else if (auto flag = std::get_if<bool T::*>(&v.member)) {
+        object.**flag = lenient ? reg.readBool(name, v.number != 0) : reg.readBool(name);
+    }
+}
+
+// The stored form of a value as a type letter ('s' string, 'i' integer) and the data.
+template <class T>
+std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& object) {
+    switch (v.member.index()) {
+    case 1:
+        return {'s', object.*std::get<1>(v.member)};
+    case 2:
+        return {'i', std::to_string(object.*std::get<2>(v.member))};
+    case 3:
+        return {'i', object.*std::get<3>(v.member) ? "1" : "0"};
+    default:
+        return {'s', std::string()};
+    }
+}
+
+// Writes the value's default (the first start).
+template <class T>
+void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v) {
+    if (std::holds_alternative<std::string T::*>(v.member))
+        reg.writeString(v.name, v.text);
+    else if (std::holds_alternative<int32_t T::*>(v.member))
+        reg.writeInteger(v.name, v.number);
+    else if (std::holds_alternative<bool T::*>(v.member))
+        reg.writeBool(v.name, v.number != 0);
+}
+
+// Defined here for the four tables' owners only.
+#define VELMORA_STORED_VALUE(T)                                                              \
+    template void readStoredValue(const TRegistry&, const TStoredValue<T>&, const std::string&, \
+                                  T&, bool);                                                 \
+    template std::pair<char, std::string> storedForm(const TStoredValue<T>&, const T&);       \
+    template void writeStoredDefault(TRegistry&, const TStoredValue<T>&);
+VELMORA_STORED_VALUE(TWizardValues)
+VELMORA_STORED_VALUE(TOptions)
+VELMORA_STORED_VALUE(TAccount)
+VELMORA_STORED_VALUE(TExecutable)
+#undef VELMORA_STORED_VALUE

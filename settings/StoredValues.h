@@ -1,0 +1,116 @@
+#pragma once
+// Every value the settings file holds for the wizard, the options, an account and a
+// program, described once: its name, type, default and the member it lives in. The
+// store loads and saves through these tables, so a value cannot be saved under one
+// name and read under another.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "settings/Options.h"
+class TRegistry;
+#include "settings/SignInSettings.h"
+
+// The wizard's two values, kept in the main key beside the options.
+struct TWizardValues {
+    bool firstTime = true;
+    bool sizeOnly = false;
+};
+
+// How a value that is missing or unusable is read.
+enum class TValueRead {
+    // Stops the load with the registry's read error; in a damaged list it takes the
+    // default, so every entry there loads.
+    required,
+    // Takes the default silently: the main key's values and those added later.
+    lenient,
+};
+
+// The member a value lives in; monostate for the one the store reads and writes by
+// its own code (an account's password).
+template <class T>
+using TMember = std::variant<std::monostate, std::string T::*, int32_t T::*, bool T::*>;
+
+template <class T>
+struct TStoredValue {
+    const char* name;
+    TMember<T> member;
+    TValueRead read = TValueRead::required;
+    int32_t number = 0;     // default of an integer, or of a flag (0 or 1)
+    const char* text = "";  // default of a string
+    int32_t limit = 0;      // when set, an integer outside 0..limit-1 reads as the default
+    // Found in a list's key, the value tells that its entry exists (the sign-in values
+    // came later and do not).
+    bool marksEntry = true;
+    // Written with its default when the first start creates the main key.
+    bool firstStart = false;
+};
+
+inline constexpr int32_t defaultPreviewLines = 10;
+// Names the store's own code uses besides the tables.
+inline constexpr const char* firstTimeName = "firstTime";
+inline constexpr const char* savePasswordName = "savePassword";
+inline constexpr const char* passwordName = "password";
+
+// The main key, in the order written, around its two counts (written between them).
+inline const TStoredValue<TWizardValues> wizardValues[] = {
+    {.name = firstTimeName, .member = &TWizardValues::firstTime, .read = TValueRead::lenient,
+     .number = 1, .firstStart = true},
+    {.name = "sizeOnly", .member = &TWizardValues::sizeOnly, .read = TValueRead::lenient,
+     .firstStart = true},
+};
+inline const TStoredValue<TOptions> optionValues[] = {
+    {.name = "defaultAccount", .member = &TOptions::defaultAccount, .read = TValueRead::lenient,
+     .firstStart = true},
+    {.name = "enableAutoLogin", .member = &TOptions::enableAutoLogin,
+     .read = TValueRead::lenient, .firstStart = true},
+    {.name = "enableTrace", .member = &TOptions::enableTrace, .read = TValueRead::lenient,
+     .firstStart = true},
+    {.name = "previewLines", .member = &TOptions::previewLines, .read = TValueRead::lenient,
+     .number = defaultPreviewLines, .firstStart = true},
+    {.name = "serverTimeout", .member = &TOptions::serverTimeout, .read = TValueRead::lenient,
+     .number = TOptions::defaultServerTimeout},
+};
+
+// Each account's values, named with its position ("name0"), in the order written.
+inline const TStoredValue<TAccount> accountValues[] = {
+    {.name = "name", .member = &TAccount::name},
+    {.name = "userId", .member = &TAccount::userId},
+    {.name = "popServer", .member = &TAccount::popServer},
+    {.name = savePasswordName, .member = &TAccount::savePassword},
+    {.name = passwordName, .member = std::monostate()},
+    {.name = "launchEClient", .member = &TAccount::launchEClient},
+    {.name = "eClientIndex", .member = &TAccount::eClientIndex},
+    {.name = "port", .member = &TAccount::port, .read = TValueRead::lenient, .text = "110"},
+    {.name = "security", .member = &TAccount::security, .read = TValueRead::lenient,
+     .number = securityNone, .limit = securityCount},
+    {.name = "trustedCertificate", .member = &TAccount::trustedCertificate,
+     .read = TValueRead::lenient},
+    {.name = "signIn", .member = &TAccount::signIn, .read = TValueRead::lenient,
+     .number = signInAutomaticChoice, .limit = signInCount, .marksEntry = false},
+    {.name = "plainTextConsent", .member = &TAccount::plainTextConsent,
+     .read = TValueRead::lenient, .marksEntry = false},
+    {.name = "tokenCommand", .member = &TAccount::tokenCommand, .read = TValueRead::lenient,
+     .marksEntry = false},
+};
+
+// Each program's values, named like the accounts'.
+inline const TStoredValue<TExecutable> programValues[] = {
+    {.name = "name", .member = &TExecutable::name},
+    {.name = "target", .member = &TExecutable::target},
+    {.name = "startIn", .member = &TExecutable::startIn},
+    {.name = "run", .member = &TExecutable::run},
+};
+
+// Reads the value stored under name into its member of object. In a damaged list
+// (damaged set) a required value that cannot be read takes its default.
+template <class T>
+void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::string& name,
+                     T& object, bool damaged);
+// The stored form of a value as a type letter ('s' string, 'i' integer) and the data.
+template <class T>
+std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& object);
+// Writes the value's default (the first start).
+template <class T>
+void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v);
