@@ -1,5 +1,7 @@
-# Only the windows and the message-box helpers may link QtWidgets; mail/ and mime/ link no Qt.
-foreach(lib velmora_mail velmora_mime velmora_util velmora_settings velmora_rules velmora_net)
+# Only the windows and the message-box helpers may link QtWidgets; mail/ and mime/ link no Qt;
+# base/ is the bottom layer and links nothing of the program's or Qt's.
+foreach(lib velmora_base velmora_mail velmora_mime velmora_util velmora_settings velmora_rules
+        velmora_net)
   get_target_property(links ${lib} LINK_LIBRARIES)
   foreach(l ${links})
     if(l MATCHES "Widgets|Gui")
@@ -7,6 +9,9 @@ foreach(lib velmora_mail velmora_mime velmora_util velmora_settings velmora_rule
     endif()
     if(lib MATCHES "velmora_mail|velmora_mime" AND l MATCHES "Qt")
       message(FATAL_ERROR "${lib} must not link Qt (${l})")
+    endif()
+    if(lib STREQUAL "velmora_base" AND l)
+      message(FATAL_ERROR "velmora_base must link nothing (${l})")
     endif()
   endforeach()
 endforeach()

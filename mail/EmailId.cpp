@@ -1,6 +1,6 @@
 #include "mail/EmailId.h"
 
-#include "mail/Exception.h"
+#include "mail/ConvertError.h"
 #include "mail/TokenScanner.h"
 
 #include <exception>

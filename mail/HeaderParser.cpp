@@ -2,7 +2,7 @@
 
 #include "mail/DateParser.h"
 #include "mail/EmailId.h"
-#include "mail/Exception.h"
+#include "mail/ConvertError.h"
 #include "mail/GroupedNumber.h"
 #include "mail/IntegerText.h"
 #include "mail/TokenScanner.h"

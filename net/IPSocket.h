@@ -1,7 +1,7 @@
 #pragma once
 // Message-driven TCP client: every operation looks blocking to its caller but
 // waits in a nested event loop, so the user interface (and Cancel) stays alive.
-#include "mail/Exception.h"
+#include "base/Exception.h"
 
 #include <QHostAddress>
 #include <QObject>

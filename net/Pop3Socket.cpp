@@ -1,5 +1,6 @@
 #include "net/Pop3Socket.h"
 
+#include "mail/ConvertError.h"
 #include "mail/Tokenizer.h"
 #include "net/Pop3Auth.h"
 #include "net/Pop3Reply.h"
@@ -272,12 +273,12 @@ void TPop3Socket::openSession() {
     m_capabilities.clear();
     m_greeting.clear();
     Connect(server, port);
-    if (security == secSslTls)
+    if (security == securitySslTls)
         StartTls(server);
     m_greeting = ReceiveLine();
     PopTrace(m_greeting);
     m_capabilities = capabilities();
-    if (security != secStartTls)
+    if (security != securityStartTls)
         return;
     // Never fall back to plain text: the password would travel in clear.
     if (!offersStls(m_capabilities)) {

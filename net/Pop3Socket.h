@@ -2,6 +2,7 @@
 // Client side of POP3 (RFC 1939) as far as the wizard needs it. Each operation
 // sends one command, reads its reply and raises EWinSockError naming the
 // operation; a user abort passes through unwrapped as EWinSockAbort.
+#include "base/Security.h"
 #include "net/IPSocket.h"
 
 #include <cstdint>
@@ -18,10 +19,6 @@ public:
     // A status line longer than this is refused; it keeps a hostile server
     // from growing memory without bound.
     static constexpr std::size_t maxStatusLine = 64 * 1024;
-    // Values of `security`.
-    static constexpr int secNone = 0;     // plain POP3
-    static constexpr int secStartTls = 1; // STLS before USER, never a fall-back to plain
-    static constexpr int secSslTls = 2;   // TLS from the first byte
 
     explicit TPop3Socket(QObject* owner = nullptr);
     ~TPop3Socket() override;
@@ -95,7 +92,7 @@ public:
     TTraceProc onTrace;
     // When true, Login routes the socket's trace to onTrace as well.
     bool DeepTrace = false;
-    int security = secNone;
+    int security = securityNone; // base/Security.h
     // Asked once per Login when the certificate fails verification; when it
     // returns true the certificate is trusted (trustedFingerprint is set) and
     // the connection is made again.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "mail/Exception.h"
+#include "base/Exception.h"
 
 class EListError : public Exception {
 public:

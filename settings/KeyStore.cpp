@@ -25,7 +25,7 @@
 #include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
 #include "settings/SessionBus.h"
-#include "settings/SettingsStore.h"
+#include "base/SettingsProblems.h"
 
 namespace {
 

@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Security.h"
 #include "settings/EntryList.h"
 #include "settings/Rules.h"
 
-// Connection security of an account.
-enum TSecurity : int32_t {
-    securityNone = 0,     // "None"
-    securityStartTls = 1, // "STARTTLS (STLS)"
-    securitySslTls = 2,   // "SSL/TLS"
-};
-inline constexpr int securityCount = 3;
-// The choice's text for position 0..2; empty for anything else.
+// The security choice's text for position 0..2 ("None", "STARTTLS (STLS)",
+// "SSL/TLS"); empty for anything else.
 const char* securityText(int security);
 
 struct TAccount {

@@ -7,7 +7,7 @@
 
 #include "settings/ConfigDir.h"
 #include "settings/KeyStore.h"
-#include "settings/SettingsStore.h"
+#include "base/SettingsProblems.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // still opened, and is sealed again in form 2 at the next save.
 #include <string>
 
-#include "mail/Exception.h"
+#include "base/Exception.h"
 
 class EProtectionError : public Exception {
 public:

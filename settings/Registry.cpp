@@ -23,7 +23,7 @@
 
 #include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
-#include "settings/SettingsStore.h"
+#include "base/SettingsProblems.h"
 
 namespace {
 

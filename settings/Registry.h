@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "mail/Exception.h"
+#include "base/Exception.h"
 
 class ERegistryException : public Exception {
 public:

@@ -29,11 +29,6 @@ constexpr const char* programCountName = "programCount";
 constexpr const char* listCountName = "count";
 
 
-std::vector<std::string>& problems() {
-    static std::vector<std::string> list;
-    return list;
-}
-
 std::string numbered(const char* name, int i) {
     return name + std::to_string(i);
 }
@@ -585,16 +580,4 @@ std::vector<std::string> loadSettingsAtStartup(TOptions& options, bool& firstTim
     // The store's own problems come first: they explain what follows.
     later.insert(later.end(), shown.begin(), shown.end());
     return later;
-}
-
-std::vector<std::string> takeSettingsProblems() {
-    std::vector<std::string> out;
-    out.swap(problems());
-    return out;
-}
-
-void reportSettingsProblem(const std::string& text) {
-    auto& list = problems();
-    if (std::find(list.begin(), list.end(), text) == list.end())
-        list.push_back(text);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/SettingsProblems.h"
 #include "settings/Options.h"
 
 inline constexpr const char* settingsKeyPath = "\\Software\\Quorvane\\Velmora\\2.0";
@@ -47,8 +48,3 @@ std::vector<std::string> openSavedPassword(TOptions& options);
 // text the user must be told once (show each with errorBox), including those of
 // takeSettingsProblems().
 std::vector<std::string> loadSettingsAtStartup(TOptions& options, bool& firstTime, bool& sizeOnly);
-
-// Problems met by the store since the last call (a settings file kept aside because
-// it could not be parsed, a key file refused); each is reported once.
-std::vector<std::string> takeSettingsProblems();
-void reportSettingsProblem(const std::string& text);

@@ -1,6 +1,6 @@
 #include "mail/DateParser.h"
 #include "mail/DateTime.h"
-#include "mail/Exception.h"
+#include "mail/ConvertError.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "mail/EmailId.h"
-#include "mail/Exception.h"
+#include "mail/ConvertError.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "mail/HeaderParser.h"
 #include "TestText.h"
-#include "mail/Exception.h"
+#include "mail/ConvertError.h"
 
 #include <QTest>
 #include <cstdlib>

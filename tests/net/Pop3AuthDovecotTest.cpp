@@ -66,7 +66,7 @@ private:
     void pointAt(TPop3Socket& pop, const DovecotMailbox& box, bool tls) {
         pop.server = server.host();
         pop.port = std::to_string(tls ? server.tlsPort() : server.port());
-        pop.security = tls ? TPop3Socket::secSslTls : TPop3Socket::secNone;
+        pop.security = tls ? securitySslTls : securityNone;
         pop.caCertificateFile = server.caCertificatePath();
         pop.account = box.user;
         pop.password = box.password;

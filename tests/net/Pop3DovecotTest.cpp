@@ -159,8 +159,8 @@ void TestPop3Dovecot::loginFailures() {
 
 void TestPop3Dovecot::secureSessions_data() {
     QTest::addColumn<int>("security");
-    QTest::newRow("SSL/TLS") << TPop3Socket::secSslTls;
-    QTest::newRow("STARTTLS") << TPop3Socket::secStartTls;
+    QTest::newRow("SSL/TLS") << int(securitySslTls);
+    QTest::newRow("STARTTLS") << int(securityStartTls);
 }
 
 void TestPop3Dovecot::secureSessions() {
@@ -174,7 +174,7 @@ void TestPop3Dovecot::secureSessions() {
     TPop3Socket pop;
     pointAt(pop, box);
     pop.security = security;
-    if (security == TPop3Socket::secSslTls)
+    if (security == securitySslTls)
         pop.port = std::to_string(server.tlsPort());
     pop.caCertificateFile = server.caCertificatePath();
     pop.DeepTrace = true;
@@ -196,7 +196,7 @@ void TestPop3Dovecot::secureSessions() {
     const int encryptedAt = trace.indexOf(tls.first());
     QVERIFY(encryptedAt < trace.indexOf("POP3: USER " + QString::fromStdString(box.user)));
     QVERIFY(trace.filter(QString::fromStdString(box.password)).isEmpty());
-    if (security == TPop3Socket::secStartTls) {
+    if (security == securityStartTls) {
         // Capabilities are asked again once encrypted.
         QVERIFY(trace.indexOf("POP3: STLS") < encryptedAt);
         QVERIFY(trace.lastIndexOf("POP3: CAPA") > encryptedAt);
@@ -207,7 +207,7 @@ void TestPop3Dovecot::untrustedCertificate() {
     const DovecotMailbox box = server.createMailbox({corpus[0]});
     TPop3Socket pop;
     pointAt(pop, box);
-    pop.security = TPop3Socket::secSslTls;
+    pop.security = securitySslTls;
     pop.port = std::to_string(server.tlsPort());
     pop.caCertificateFile.clear(); // the test CA is not in the system's store
     std::vector<CertificateProblem> asked;
@@ -233,7 +233,7 @@ void TestPop3Dovecot::wrongHostCertificateTrustedByFingerprint() {
     pointAt(pop, box);
     pop.server = server.wrongHost();
     pop.port = std::to_string(server.wrongHostTlsPort());
-    pop.security = TPop3Socket::secSslTls;
+    pop.security = securitySslTls;
     pop.caCertificateFile = server.caCertificatePath();
     int asked = 0;
     std::string shown;
@@ -253,7 +253,7 @@ void TestPop3Dovecot::wrongHostCertificateTrustedByFingerprint() {
     pointAt(again, box);
     again.server = pop.server;
     again.port = pop.port;
-    again.security = TPop3Socket::secSslTls;
+    again.security = securitySslTls;
     again.caCertificateFile = server.caCertificatePath();
     again.trustedFingerprint = shown;
     again.Login();
@@ -269,7 +269,7 @@ void TestPop3Dovecot::cancelDuringHandshake() {
     const DovecotMailbox box = server.createMailbox({corpus[0]});
     TPop3Socket pop;
     pointAt(pop, box);
-    pop.security = TPop3Socket::secSslTls;
+    pop.security = securitySslTls;
     pop.port = std::to_string(server.tlsPort());
     pop.caCertificateFile = server.caCertificatePath();
     pop.DeepTrace = true;

@@ -1,4 +1,5 @@
 #include "net/Pop3Socket.h"
+#include "mail/ConvertError.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakePop3Server.h"
 #include "tests/support/Raised.h"
@@ -539,7 +540,7 @@ void TestPop3Fake::startTlsRefusalsSendNoCredentials() {
     QFETCH(QByteArray, stls);
     QFETCH(QString, reason);
     Session s;
-    s.pop.security = TPop3Socket::secStartTls;
+    s.pop.security = securityStartTls;
     s.server.expect("CAPA", capa.toStdString());
     if (!stls.isEmpty())
         s.server.expect("STLS", stls.toStdString());
@@ -559,8 +560,8 @@ void TestPop3Fake::startTlsRefusalsSendNoCredentials() {
 void TestPop3Fake::tlsFailuresAreClear_data() {
     QTest::addColumn<int>("security");
     QTest::addColumn<bool>("closeAfterStls");
-    QTest::newRow("plain text answer to TLS") << int(TPop3Socket::secSslTls) << false;
-    QTest::newRow("close during the handshake") << int(TPop3Socket::secStartTls) << true;
+    QTest::newRow("plain text answer to TLS") << int(securitySslTls) << false;
+    QTest::newRow("close during the handshake") << int(securityStartTls) << true;
 }
 
 void TestPop3Fake::tlsFailuresAreClear() {
@@ -584,7 +585,7 @@ void TestPop3Fake::tlsFailuresAreClear() {
 void TestPop3Fake::abortDuringHandshake() {
     Session s;
     s.server.greet(""); // a TLS server that never answers the client's hello
-    s.pop.security = TPop3Socket::secSslTls;
+    s.pop.security = securitySslTls;
     s.pop.DeepTrace = true;
     s.onLine = [&](const QString& line) {
         if (line.startsWith("WINSOCK: TLS handshake"))
@@ -614,7 +615,7 @@ void TestPop3Fake::unusableCaFileIsAnError() {
         file.write(content);
     }
     Session s;
-    s.pop.security = TPop3Socket::secSslTls;
+    s.pop.security = securitySslTls;
     s.pop.caCertificateFile = path.toStdString();
     QCOMPARE(raised([&] { s.pop.Login(); }),
              "error: Unable to login to mail server (The certificate authority file " + path +

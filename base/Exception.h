@@ -9,9 +9,3 @@ public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     std::string message() const { return what(); }
 };
-
-// A reader of possibly malformed text (date, address, priority) gave up.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};
