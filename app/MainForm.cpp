@@ -428,7 +428,7 @@ void TmainForm::setupPage() {
         CancelButton->setText("&Cancel");
         NextButton->show();
         CancelButton->show();
-        setHelpContext(NextButton, 109);
+        setHelpContext(NextButton, HelpTopic::next);
         showWelcomePage();
         break;
     case accountPage:
@@ -456,8 +456,8 @@ void TmainForm::setupPage() {
         BackButton->show();
         NextButton->show();
         CancelButton->show();
-        setHelpContext(BackButton, 131);
-        setHelpContext(NextButton, 132);
+        setHelpContext(BackButton, HelpTopic::finishing);
+        setHelpContext(NextButton, HelpTopic::finish);
         showFinishPage();
         break;
     default:
@@ -680,20 +680,20 @@ void TmainForm::helpButtonClick() {
 }
 
 void TmainForm::setHelpContexts() {
-    setHelpContext(popServerEdit, 101);
-    setHelpContext(userIDEdit, 102);
-    setHelpContext(portEdit, 103);
-    setHelpContext(passWordEdit, 104);
-    setHelpContext(SavePasswordCheck, 105);
-    setHelpContext(accountsCombo, 106);
-    setHelpContext(SizeOnlyCheck, 108);
-    setHelpContext(NextButton, 109);
-    setHelpContext(CancelButton, 110);
-    setHelpContext(AdvanceButton, 111);
-    setHelpContext(eclientsCombo, 116);
-    setHelpContext(LaunchEclientCheck, 124);
-    setHelpContext(securityCombo, 133);
-    setHelpContext(signInCombo, 150);
+    setHelpContext(popServerEdit, HelpTopic::popServer);
+    setHelpContext(userIDEdit, HelpTopic::userId);
+    setHelpContext(portEdit, HelpTopic::port);
+    setHelpContext(passWordEdit, HelpTopic::password);
+    setHelpContext(SavePasswordCheck, HelpTopic::savePassword);
+    setHelpContext(accountsCombo, HelpTopic::chooseAccount);
+    setHelpContext(SizeOnlyCheck, HelpTopic::sizeOnly);
+    setHelpContext(NextButton, HelpTopic::next);
+    setHelpContext(CancelButton, HelpTopic::cancel);
+    setHelpContext(AdvanceButton, HelpTopic::advance);
+    setHelpContext(eclientsCombo, HelpTopic::mailProgram);
+    setHelpContext(LaunchEclientCheck, HelpTopic::launchMailProgram);
+    setHelpContext(securityCombo, HelpTopic::security);
+    setHelpContext(signInCombo, HelpTopic::signIn);
 }
 
 bool TmainForm::sizeOnly() const {

@@ -11,7 +11,7 @@
 // the writes are applied, and the result replaces the file by rename, so a reader sees
 // the old or the new file, never a mix, and two programs saving at once lose nothing.
 // A file that cannot be parsed is renamed aside and the problem is queued for the user
-// (takeSettingsProblems in settings/SettingsStore.h).
+// (takeSettingsProblems in base/SettingsProblems.h).
 #include <QString>
 #include <QVariant>
 #include <cstdint>

@@ -101,19 +101,19 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TAccountForm::FormCreate() {
-    setHelpContext(nameEdit, 123);
-    setHelpContext(UserIDEdit, 102);
-    setHelpContext(passwordEdit, 104);
-    setHelpContext(saveCheck, 105);
-    setHelpContext(popServerEdit, 101);
-    setHelpContext(portEdit, 103);
-    setHelpContext(securityCombo, 133); // the wizard's account page uses the same topic
-    setHelpContext(signInCombo, 150);
-    setHelpContext(tokenCommandEdit, 151);
-    setHelpContext(launchEclientCheck, 124);
-    setHelpContext(EclientsCombo, 116);
-    setHelpContext(OkButton, 136);
-    setHelpContext(cancelButton, 110);
+    setHelpContext(nameEdit, HelpTopic::accountName);
+    setHelpContext(UserIDEdit, HelpTopic::userId);
+    setHelpContext(passwordEdit, HelpTopic::password);
+    setHelpContext(saveCheck, HelpTopic::savePassword);
+    setHelpContext(popServerEdit, HelpTopic::popServer);
+    setHelpContext(portEdit, HelpTopic::port);
+    setHelpContext(securityCombo, HelpTopic::security); // the wizard's account page uses the same topic
+    setHelpContext(signInCombo, HelpTopic::signIn);
+    setHelpContext(tokenCommandEdit, HelpTopic::tokenCommand);
+    setHelpContext(launchEclientCheck, HelpTopic::launchMailProgram);
+    setHelpContext(EclientsCombo, HelpTopic::mailProgram);
+    setHelpContext(OkButton, HelpTopic::ok);
+    setHelpContext(cancelButton, HelpTopic::cancel);
 }
 
 void TAccountForm::showEvent(QShowEvent* e) {

@@ -75,12 +75,12 @@ TExTableForm::TExTableForm(QWidget* parent) : QDialog(parent) {
 
 void TExTableForm::FormCreate() {
     runCombo->setCurrentIndex(0);
-    setHelpContext(programNameEdit, 126);
-    setHelpContext(targetEdit, 127);
-    setHelpContext(startInEdit, 128);
-    setHelpContext(runCombo, 129);
-    setHelpContext(okButton, 136);
-    setHelpContext(cancelButton, 110);
+    setHelpContext(programNameEdit, HelpTopic::programName);
+    setHelpContext(targetEdit, HelpTopic::target);
+    setHelpContext(startInEdit, HelpTopic::startIn);
+    setHelpContext(runCombo, HelpTopic::run);
+    setHelpContext(okButton, HelpTopic::ok);
+    setHelpContext(cancelButton, HelpTopic::cancel);
 }
 
 void TExTableForm::showEvent(QShowEvent* e) {

@@ -277,7 +277,7 @@ void TmailListForm::FormCreate() {
     connect(CancelButton, &QPushButton::clicked, this, &TmailListForm::CancelButtonClick);
     connect(helpbutton, &QPushButton::clicked, this, &TmailListForm::helpbuttonClick);
 
-    setHelpContext(this, helpTopic);
+    setHelpContext(this, HelpTopic::selectMails);
     installHelpKeys(this);
     setMinimumSize(300, 300);
     // 563 x 374 is the outer size; the frame is added once it is known.

@@ -25,7 +25,6 @@ class TMailListView;
 class TmailListForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int helpTopic = 140;
 
     explicit TmailListForm(QWidget* parent = nullptr);
     ~TmailListForm() override;

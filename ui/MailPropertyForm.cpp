@@ -268,9 +268,9 @@ void TmailPropertyForm::FormCreate() {
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
 
-    setHelpContext(bodyMemo, 137);
-    setHelpContext(sourceMemo, 138);
-    setHelpContext(saveAsButton, 141);
+    setHelpContext(bodyMemo, HelpTopic::viewMail);
+    setHelpContext(sourceMemo, HelpTopic::source);
+    setHelpContext(saveAsButton, HelpTopic::saveAs);
     installHelpKeys(this);
 
     connect(closeButton, &QPushButton::clicked, this, &TmailPropertyForm::closeButtonClick);

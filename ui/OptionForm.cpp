@@ -203,8 +203,8 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     auto* okButton = makeButton(this, "okButton", "&OK");
     okButton->setDefault(true);
     auto* cancelButton = makeButton(this, "cancelButton", "&Cancel");
-    setHelpContext(okButton, 136);
-    setHelpContext(cancelButton, 110);
+    setHelpContext(okButton, HelpTopic::ok);
+    setHelpContext(cancelButton, HelpTopic::cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
@@ -241,18 +241,18 @@ void ToptionForm::FormCreate() {
         ->setText("This tab lets you configure your email clients for auto-launching.");
     findChild<QLabel*>("othersTabExplainLabel")
         ->setText("This tab lets change other advance settings.");
-    setHelpContext(defaultAccCombo, 106);
-    setHelpContext(accListBox, 112);
-    setHelpContext(AddAccButton, 113);
-    setHelpContext(RemoveAccButton, 114);
-    setHelpContext(PropAccButton, 115);
-    setHelpContext(prgListBox, 125);
-    setHelpContext(AddPrgButton, 117);
-    setHelpContext(RemovePrgButton, 118);
-    setHelpContext(PropPrgButton, 119);
-    setHelpContext(AutoLoginCheck, 120);
-    setHelpContext(TraceCheck, 121);
-    setHelpContext(previewLinesEdit, 122);
+    setHelpContext(defaultAccCombo, HelpTopic::chooseAccount);
+    setHelpContext(accListBox, HelpTopic::accounts);
+    setHelpContext(AddAccButton, HelpTopic::addAccount);
+    setHelpContext(RemoveAccButton, HelpTopic::removeAccount);
+    setHelpContext(PropAccButton, HelpTopic::accountProperties);
+    setHelpContext(prgListBox, HelpTopic::mailPrograms);
+    setHelpContext(AddPrgButton, HelpTopic::addProgram);
+    setHelpContext(RemovePrgButton, HelpTopic::removeProgram);
+    setHelpContext(PropPrgButton, HelpTopic::programProperties);
+    setHelpContext(AutoLoginCheck, HelpTopic::autoLogin);
+    setHelpContext(TraceCheck, HelpTopic::trace);
+    setHelpContext(previewLinesEdit, HelpTopic::previewLines);
     updateAccountDetails();
     updateProgramDetails();
 }
