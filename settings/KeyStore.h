@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/PasswordProtection.h"
+#include "settings/ProtectionError.h"
 
 enum class TKeyBackend { automatic, keyring, keyFile };
 

@@ -8,12 +8,7 @@
 // still opened, and is sealed again in form 2 at the next save.
 #include <string>
 
-#include "base/Exception.h"
-
-class EProtectionError : public Exception {
-public:
-    using Exception::Exception;
-};
+#include "settings/ProtectionError.h"
 
 // What a sealed password is bound to.
 std::string passwordIdentity(const std::string& userId, const std::string& popServer);
