@@ -1,11 +1,18 @@
 #include "settings/RuleSettings.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "settings/Registry.h"
+#include "settings/StoredValues.h"
 
 namespace {
+
+// The lists: a count, then the entries named with their positions ("friend0").
+struct TListNames {
+    const char* count;
+    const char* entry;
+};
+constexpr TListNames friendList{"friendCount", "friend"};
+constexpr TListNames blockedList{"blockedCount", "blocked"};
+constexpr const char* ruleCountName = "ruleCount";
 
 std::string numbered(const char* name, int i) {
     return name + std::to_string(i);
@@ -18,43 +25,23 @@ bool stringValue(const TRegistry& reg, const std::string& name, std::string& out
     return true;
 }
 
-// Thresholds are stored as text ("5.5"), written and read without the locale.
-std::string thresholdText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-double readThreshold(const TRegistry& reg, const std::string& name, double fallback) {
-    std::string text;
-    if (!stringValue(reg, name, text))
-        return fallback;
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value))
-        return fallback;
-    return value;
-}
-
-std::vector<std::string> readList(const TRegistry& reg, const char* countName,
-                                  const char* entryName) {
+std::vector<std::string> readList(const TRegistry& reg, const TListNames& names) {
     std::vector<std::string> list;
-    const int count = reg.readInteger(countName, 0);
+    const int count = reg.readInteger(names.count, 0);
     for (int i = 0; i < count; ++i) {
         std::string entry;
-        if (!stringValue(reg, numbered(entryName, i), entry))
+        if (!stringValue(reg, numbered(names.entry, i), entry))
             break;
         list.push_back(std::move(entry));
     }
     return list;
 }
 
-void addList(std::vector<TRuleValue>& values, const char* countName, const char* entryName,
+void addList(std::vector<TRuleValue>& values, const TListNames& names,
              const std::vector<std::string>& list) {
-    values.push_back({countName, 'i', std::to_string(list.size())});
+    values.push_back({names.count, 'i', std::to_string(list.size())});
     for (std::size_t i = 0; i < list.size(); ++i)
-        values.push_back({numbered(entryName, static_cast<int>(i)), 's', list[i]});
+        values.push_back({numbered(names.entry, static_cast<int>(i)), 's', list[i]});
 }
 
 } // namespace
@@ -63,28 +50,18 @@ void loadRules(TRegistry& reg, TRules& rules) {
     rules = TRules();
     if (!reg.openKey(rulesKeyPath, false))
         return;
-    rules.friends = readList(reg, "friendCount", "friend");
-    rules.blocked = readList(reg, "blockedCount", "blocked");
-    rules.spamFlag = reg.readBool("spamFlag", false);
-    rules.spamStatus = reg.readBool("spamStatus", false);
-    rules.spamScore = reg.readBool("spamScore", false);
-    rules.spamScoreThreshold = readThreshold(reg, "spamScoreThreshold", rules.spamScoreThreshold);
-    rules.rspamdAction = reg.readBool("rspamdAction", false);
-    rules.rspamdScore = reg.readBool("rspamdScore", false);
-    rules.rspamdScoreThreshold =
-        readThreshold(reg, "rspamdScoreThreshold", rules.rspamdScoreThreshold);
-    rules.dmarcFail = reg.readBool("dmarcFail", false);
+    rules.friends = readList(reg, friendList);
+    rules.blocked = readList(reg, blockedList);
+    for (const auto& v : ruleOptionValues)
+        readStoredValue(reg, v, v.name, rules, false);
 
-    const int count = reg.readInteger("ruleCount", 0);
+    const int count = reg.readInteger(ruleCountName, 0);
     for (int i = 0; i < count; ++i) {
-        TUserRule rule;
-        if (!stringValue(reg, numbered("ruleField", i), rule.field))
+        if (reg.getDataType(numbered(ruleFieldName, i)) != TRegDataType::rdString)
             break;
-        rule.enabled = reg.readBool(numbered("ruleEnabled", i), true);
-        rule.test = reg.readInteger(numbered("ruleTest", i), ruleContains);
-        stringValue(reg, numbered("ruleText", i), rule.text);
-        rule.sizeLimit = reg.readInteger(numbered("ruleSizeLimit", i), 0);
-        rule.action = reg.readInteger(numbered("ruleAction", i), ruleMark);
+        TUserRule rule;
+        for (const auto& v : userRuleValues)
+            readStoredValue(reg, v, numbered(v.name, i), rule, false);
         // A rule this version cannot read is left out rather than guessed at.
         if (rule.test < 0 || rule.test >= ruleTestCount || rule.action < 0 ||
             rule.action >= ruleActionCount)
@@ -95,28 +72,17 @@ void loadRules(TRegistry& reg, TRules& rules) {
 }
 
 std::vector<TRuleValue> ruleValues(const TRules& rules) {
-    std::vector<TRuleValue> v;
-    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    addList(v, "friendCount", "friend", rules.friends);
-    addList(v, "blockedCount", "blocked", rules.blocked);
-    v.push_back({"spamFlag", 'i', flag(rules.spamFlag)});
-    v.push_back({"spamStatus", 'i', flag(rules.spamStatus)});
-    v.push_back({"spamScore", 'i', flag(rules.spamScore)});
-    v.push_back({"spamScoreThreshold", 's', thresholdText(rules.spamScoreThreshold)});
-    v.push_back({"rspamdAction", 'i', flag(rules.rspamdAction)});
-    v.push_back({"rspamdScore", 'i', flag(rules.rspamdScore)});
-    v.push_back({"rspamdScoreThreshold", 's', thresholdText(rules.rspamdScoreThreshold)});
-    v.push_back({"dmarcFail", 'i', flag(rules.dmarcFail)});
-    v.push_back({"ruleCount", 'i', std::to_string(rules.rules.size())});
-    for (std::size_t n = 0; n < rules.rules.size(); ++n) {
-        const TUserRule& rule = rules.rules[n];
-        const int i = static_cast<int>(n);
-        v.push_back({numbered("ruleEnabled", i), 'i', flag(rule.enabled)});
-        v.push_back({numbered("ruleField", i), 's', rule.field});
-        v.push_back({numbered("ruleTest", i), 'i', std::to_string(rule.test)});
-        v.push_back({numbered("ruleText", i), 's', rule.text});
-        v.push_back({numbered("ruleSizeLimit", i), 'i', std::to_string(rule.sizeLimit)});
-        v.push_back({numbered("ruleAction", i), 'i', std::to_string(rule.action)});
-    }
-    return v;
+    std::vector<TRuleValue> values;
+    auto add = [&values](std::string name, std::pair<char, std::string> form) {
+        values.push_back({std::move(name), form.first, std::move(form.second)});
+    };
+    addList(values, friendList, rules.friends);
+    addList(values, blockedList, rules.blocked);
+    for (const auto& v : ruleOptionValues)
+        add(v.name, storedForm(v, rules));
+    add(ruleCountName, {'i', std::to_string(rules.rules.size())});
+    for (std::size_t n = 0; n < rules.rules.size(); ++n)
+        for (const auto& v : userRuleValues)
+            add(numbered(v.name, static_cast<int>(n)), storedForm(v, rules.rules[n]));
+    return values;
 }

@@ -1,6 +1,31 @@
 #include "settings/StoredValues.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "settings/Registry.h"
+
+namespace {
+
+std::string realText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+double readReal(const TRegistry& reg, const std::string& name, double fallback) {
+    if (reg.getDataType(name) != TRegDataType::rdString)
+        return fallback;
+    const std::string text = reg.readString(name);
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value))
+        return fallback;
+    return value;
+}
+
+} // namespace
 
 // Reads the value stored under name into its member of object. In a damaged list
 // (damaged set) a required value that cannot be read takes its default.
@@ -29,6 +54,8 @@ void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::
             out = v.number;
     } else if (auto flag = std::get_if<bool T::*>(&v.member)) {
         object.**flag = lenient ? reg.readBool(name, v.number != 0) : reg.readBool(name);
+    } else if (auto real = std::get_if<double T::*>(&v.member)) {
+        object.**real = readReal(reg, name, v.real);
     }
 }
 
@@ -42,6 +69,8 @@ std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& objec
         return {'i', std::to_string(object.*std::get<2>(v.member))};
     case 3:
         return {'i', object.*std::get<3>(v.member) ? "1" : "0"};
+    case 4:
+        return {'s', realText(object.*std::get<4>(v.member))};
     default:
         return {'s', std::string()};
     }
@@ -56,6 +85,8 @@ void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v) {
         reg.writeInteger(v.name, v.number);
     else if (std::holds_alternative<bool T::*>(v.member))
         reg.writeBool(v.name, v.number != 0);
+    else if (std::holds_alternative<double T::*>(v.member))
+        reg.writeString(v.name, realText(v.real));
 }
 
 // Defined here for the four tables' owners only.
@@ -68,4 +99,6 @@ VELMORA_STORED_VALUE(TWizardValues)
 VELMORA_STORED_VALUE(TOptions)
 VELMORA_STORED_VALUE(TAccount)
 VELMORA_STORED_VALUE(TExecutable)
+VELMORA_STORED_VALUE(TRules)
+VELMORA_STORED_VALUE(TUserRule)
 #undef VELMORA_STORED_VALUE

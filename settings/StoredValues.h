@@ -1,8 +1,8 @@
 #pragma once
-// Every value the settings file holds for the wizard, the options, an account and a
-// program, described once: its name, type, default and the member it lives in. The
-// store loads and saves through these tables, so a value cannot be saved under one
-// name and read under another.
+// Every value the settings file holds for the wizard, the options, an account, a
+// program and the rules, described once: its name, type, default and the member it
+// lives in. The store loads and saves through these tables, so a value cannot be saved
+// under one name and read under another.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -30,7 +30,8 @@ enum class TValueRead {
 // The member a value lives in; monostate for the one the store reads and writes by
 // its own code (an account's password).
 template <class T>
-using TMember = std::variant<std::monostate, std::string T::*, int32_t T::*, bool T::*>;
+using TMember =
+    std::variant<std::monostate, std::string T::*, int32_t T::*, bool T::*, double T::*>;
 
 template <class T>
 struct TStoredValue {
@@ -39,6 +40,8 @@ struct TStoredValue {
     TValueRead read = TValueRead::required;
     int32_t number = 0;     // default of an integer, or of a flag (0 or 1)
     const char* text = "";  // default of a string
+    // Default of a number with a fraction, stored as text ("5.5") without the locale.
+    double real = 0;
     int32_t limit = 0;      // when set, an integer outside 0..limit-1 reads as the default
     // Found in a list's key, the value tells that its entry exists (the sign-in values
     // came later and do not).
@@ -101,6 +104,37 @@ inline const TStoredValue<TExecutable> programValues[] = {
     {.name = "target", .member = &TExecutable::target},
     {.name = "startIn", .member = &TExecutable::startIn},
     {.name = "run", .member = &TExecutable::run},
+};
+
+// The rules' own values, in the sub-key "Rules" (settings/RuleSettings.h); their lists
+// are written around them.
+inline const TStoredValue<TRules> ruleOptionValues[] = {
+    {.name = "spamFlag", .member = &TRules::spamFlag, .read = TValueRead::lenient},
+    {.name = "spamStatus", .member = &TRules::spamStatus, .read = TValueRead::lenient},
+    {.name = "spamScore", .member = &TRules::spamScore, .read = TValueRead::lenient},
+    {.name = "spamScoreThreshold", .member = &TRules::spamScoreThreshold,
+     .read = TValueRead::lenient, .real = TRules().spamScoreThreshold},
+    {.name = "rspamdAction", .member = &TRules::rspamdAction, .read = TValueRead::lenient},
+    {.name = "rspamdScore", .member = &TRules::rspamdScore, .read = TValueRead::lenient},
+    {.name = "rspamdScoreThreshold", .member = &TRules::rspamdScoreThreshold,
+     .read = TValueRead::lenient, .real = TRules().rspamdScoreThreshold},
+    {.name = "dmarcFail", .member = &TRules::dmarcFail, .read = TValueRead::lenient},
+};
+
+// Each user rule's values, named with its position ("ruleField0"), in the order written.
+// A rule without its field ends the list; one whose test or action this version does
+// not know is left out (settings/RuleSettings.cpp).
+inline constexpr const char* ruleFieldName = "ruleField";
+inline const TStoredValue<TUserRule> userRuleValues[] = {
+    {.name = "ruleEnabled", .member = &TUserRule::enabled, .read = TValueRead::lenient,
+     .number = 1},
+    {.name = ruleFieldName, .member = &TUserRule::field, .read = TValueRead::lenient},
+    {.name = "ruleTest", .member = &TUserRule::test, .read = TValueRead::lenient,
+     .number = ruleContains},
+    {.name = "ruleText", .member = &TUserRule::text, .read = TValueRead::lenient},
+    {.name = "ruleSizeLimit", .member = &TUserRule::sizeLimit, .read = TValueRead::lenient},
+    {.name = "ruleAction", .member = &TUserRule::action, .read = TValueRead::lenient,
+     .number = ruleMark},
 };
 
 // Reads the value stored under name into its member of object. In a damaged list
