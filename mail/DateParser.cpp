@@ -1,7 +1,7 @@
 #include "mail/DateParser.h"
 
-#include "mail/DateTime.h"
 #include "mail/ConvertError.h"
+#include "mail/DateTime.h"
 #include "mail/IntegerText.h"
 #include "mail/LocalTime.h"
 #include "mail/TokenScanner.h"

@@ -1,8 +1,8 @@
 #include "mail/HeaderParser.h"
 
+#include "mail/ConvertError.h"
 #include "mail/DateParser.h"
 #include "mail/EmailId.h"
-#include "mail/ConvertError.h"
 #include "mail/GroupedNumber.h"
 #include "mail/IntegerText.h"
 #include "mail/TokenScanner.h"

@@ -22,10 +22,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/SettingsProblems.h"
 #include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
 #include "settings/SessionBus.h"
-#include "base/SettingsProblems.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/SettingsProblems.h"
 #include "settings/ConfigDir.h"
 #include "settings/KeyStore.h"
-#include "base/SettingsProblems.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ std::optional<std::string> openWith(const std::string& data, const std::string& 
 
 std::string passwordIdentity(const std::string& userId, const std::string& popServer) {
     // Lengths first, so no pair of texts can stand for another.
-    return std::to_string(userId.size()) + ':' + userId + std::to_string(popServer.size()) +
-           ':' + popServer;
+    return std::to_string(userId.size()) + ':' + userId + std::to_string(popServer.size()) + ':' +
+           popServer;
 }
 
 std::string protectPassword(const std::string& password, const std::string& identity) {

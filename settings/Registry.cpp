@@ -2,12 +2,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
 #include <QStringList>
-#include <QElapsedTimer>
 
 #include <QThread>
 
@@ -21,9 +21,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/SettingsProblems.h"
 #include "settings/AtomicFile.h"
 #include "settings/ConfigDir.h"
-#include "base/SettingsProblems.h"
 
 namespace {
 
@@ -138,23 +138,24 @@ std::map<QString, QVariant> parseIni(const QString& path, TFileState& state) {
 // Our own temporary files beside the settings file: ".velmora.ini.<kind>-<pid>-<n>",
 // so a later start can tell them from anything else and knows whose they were.
 QString ownTemporary(const QString& path, const char* kind) {
-    static std::atomic<unsigned> counter {0};
+    static std::atomic<unsigned> counter{0};
     const QFileInfo info(path);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-           QLatin1String(kind) + QLatin1Char('-') + QString::number(::getpid()) +
-           QLatin1Char('-') + QString::number(counter++);
+           QLatin1String(kind) + QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-') +
+           QString::number(counter++);
 }
 
 // Creates the file, private and new; false when that is not possible.
 bool createPrivate(const QString& path, const QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = true;
     for (qsizetype done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         ok = n > 0;
@@ -716,9 +717,9 @@ void TRegistry::removeStaleFiles(const QString& filePath) {
     }
     // Copies that earlier versions made in the temporary folder.
     const QDateTime minuteAgo = QDateTime::currentDateTime().addSecs(-60);
-    for (const QFileInfo& f : QDir(QDir::tempPath())
-                                  .entryInfoList({QStringLiteral("velmora-read-*.ini")},
-                                                 QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& f :
+         QDir(QDir::tempPath())
+             .entryInfoList({QStringLiteral("velmora-read-*.ini")}, QDir::Files | QDir::Hidden)) {
         if (f.ownerId() == ::geteuid() && f.lastModified() < minuteAgo)
             QFile::remove(f.filePath());
     }

@@ -28,7 +28,6 @@ constexpr const char* programCountName = "programCount";
 // first; this one tells the live entries from those a shrinking list left behind.
 constexpr const char* listCountName = "count";
 
-
 std::string numbered(const char* name, int i) {
     return name + std::to_string(i);
 }
@@ -145,9 +144,8 @@ TListShape shapeOf(TRegistry& reg, const char* key, const TStoredValue<T> (&fiel
             (name[digits] == '0' && name.size() - digits > 1))
             continue;
         const std::string field = name.substr(0, digits);
-        if (std::none_of(std::begin(fields), std::end(fields), [&](const TStoredValue<T>& f) {
-                return f.marksEntry && field == f.name;
-            }))
+        if (std::none_of(std::begin(fields), std::end(fields),
+                         [&](const TStoredValue<T>& f) { return f.marksEntry && field == f.name; }))
             continue;
         shape.entries = std::max(shape.entries, std::stoi(name.substr(digits)) + 1);
     }
@@ -447,14 +445,14 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
                            QDir::toNativeSeparators(settingsFilePath()).toStdString() +
                            " is damaged: its number of accounts or programs is missing or wrong. "
                            "All " +
-                           std::to_string(accounts) + " accounts and " +
-                           std::to_string(programs) + " programs found in it are used.";
+                           std::to_string(accounts) + " accounts and " + std::to_string(programs) +
+                           " programs found in it are used.";
         if (!copy.empty())
             text += " A copy of the file was kept as " + copy + ".";
         reportSettingsProblem(text);
     }
     remember();
-    if ((accountsDamaged || programsDamaged) ) {
+    if ((accountsDamaged || programsDamaged)) {
         // The counts of what was found are written at once, so the next start is quiet;
         // nothing else is changed, and nothing is lost.
         try {

@@ -3,7 +3,7 @@
 namespace {
 
 constexpr const char* texts[signInCount] = {
-    "Automatic",     "Password (USER/PASS)", "APOP",  "SASL PLAIN",
+    "Automatic",     "Password (USER/PASS)", "APOP",   "SASL PLAIN",
     "SCRAM-SHA-256", "SCRAM-SHA-1",          "OAuth2",
 };
 

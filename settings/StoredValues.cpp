@@ -53,9 +53,9 @@ void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::
         if (v.limit > 0 && (out < 0 || out >= v.limit))
             out = v.number;
     } else if (auto flag = std::get_if<bool T::*>(&v.member)) {
-        object.**flag = lenient ? reg.readBool(name, v.number != 0) : reg.readBool(name);
+        object.** flag = lenient ? reg.readBool(name, v.number != 0) : reg.readBool(name);
     } else if (auto real = std::get_if<double T::*>(&v.member)) {
-        object.**real = readReal(reg, name, v.real);
+        object.** real = readReal(reg, name, v.real);
     }
 }
 
@@ -77,8 +77,7 @@ std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& objec
 }
 
 // Writes the value's default (the first start).
-template <class T>
-void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v) {
+template <class T> void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v) {
     if (std::holds_alternative<std::string T::*>(v.member))
         reg.writeString(v.name, v.text);
     else if (std::holds_alternative<int32_t T::*>(v.member))
@@ -90,10 +89,10 @@ void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v) {
 }
 
 // Defined here for the four tables' owners only.
-#define VELMORA_STORED_VALUE(T)                                                              \
-    template void readStoredValue(const TRegistry&, const TStoredValue<T>&, const std::string&, \
-                                  T&, bool);                                                 \
-    template std::pair<char, std::string> storedForm(const TStoredValue<T>&, const T&);       \
+#define VELMORA_STORED_VALUE(T)                                                                    \
+    template void readStoredValue(const TRegistry&, const TStoredValue<T>&, const std::string&,    \
+                                  T&, bool);                                                       \
+    template std::pair<char, std::string> storedForm(const TStoredValue<T>&, const T&);            \
     template void writeStoredDefault(TRegistry&, const TStoredValue<T>&);
 VELMORA_STORED_VALUE(TWizardValues)
 VELMORA_STORED_VALUE(TOptions)

@@ -33,16 +33,15 @@ template <class T>
 using TMember =
     std::variant<std::monostate, std::string T::*, int32_t T::*, bool T::*, double T::*>;
 
-template <class T>
-struct TStoredValue {
+template <class T> struct TStoredValue {
     const char* name;
     TMember<T> member;
     TValueRead read = TValueRead::required;
-    int32_t number = 0;     // default of an integer, or of a flag (0 or 1)
-    const char* text = "";  // default of a string
+    int32_t number = 0;    // default of an integer, or of a flag (0 or 1)
+    const char* text = ""; // default of a string
     // Default of a number with a fraction, stored as text ("5.5") without the locale.
     double real = 0;
-    int32_t limit = 0;      // when set, an integer outside 0..limit-1 reads as the default
+    int32_t limit = 0; // when set, an integer outside 0..limit-1 reads as the default
     // Found in a list's key, the value tells that its entry exists (the sign-in values
     // came later and do not).
     bool marksEntry = true;
@@ -58,21 +57,37 @@ inline constexpr const char* passwordName = "password";
 
 // The main key, in the order written, around its two counts (written between them).
 inline const TStoredValue<TWizardValues> wizardValues[] = {
-    {.name = firstTimeName, .member = &TWizardValues::firstTime, .read = TValueRead::lenient,
-     .number = 1, .firstStart = true},
-    {.name = "sizeOnly", .member = &TWizardValues::sizeOnly, .read = TValueRead::lenient,
+    {.name = firstTimeName,
+     .member = &TWizardValues::firstTime,
+     .read = TValueRead::lenient,
+     .number = 1,
+     .firstStart = true},
+    {.name = "sizeOnly",
+     .member = &TWizardValues::sizeOnly,
+     .read = TValueRead::lenient,
      .firstStart = true},
 };
 inline const TStoredValue<TOptions> optionValues[] = {
-    {.name = "defaultAccount", .member = &TOptions::defaultAccount, .read = TValueRead::lenient,
+    {.name = "defaultAccount",
+     .member = &TOptions::defaultAccount,
+     .read = TValueRead::lenient,
      .firstStart = true},
-    {.name = "enableAutoLogin", .member = &TOptions::enableAutoLogin,
-     .read = TValueRead::lenient, .firstStart = true},
-    {.name = "enableTrace", .member = &TOptions::enableTrace, .read = TValueRead::lenient,
+    {.name = "enableAutoLogin",
+     .member = &TOptions::enableAutoLogin,
+     .read = TValueRead::lenient,
      .firstStart = true},
-    {.name = "previewLines", .member = &TOptions::previewLines, .read = TValueRead::lenient,
-     .number = defaultPreviewLines, .firstStart = true},
-    {.name = "serverTimeout", .member = &TOptions::serverTimeout, .read = TValueRead::lenient,
+    {.name = "enableTrace",
+     .member = &TOptions::enableTrace,
+     .read = TValueRead::lenient,
+     .firstStart = true},
+    {.name = "previewLines",
+     .member = &TOptions::previewLines,
+     .read = TValueRead::lenient,
+     .number = defaultPreviewLines,
+     .firstStart = true},
+    {.name = "serverTimeout",
+     .member = &TOptions::serverTimeout,
+     .read = TValueRead::lenient,
      .number = TOptions::defaultServerTimeout},
 };
 
@@ -86,15 +101,27 @@ inline const TStoredValue<TAccount> accountValues[] = {
     {.name = "launchEClient", .member = &TAccount::launchEClient},
     {.name = "eClientIndex", .member = &TAccount::eClientIndex},
     {.name = "port", .member = &TAccount::port, .read = TValueRead::lenient, .text = "110"},
-    {.name = "security", .member = &TAccount::security, .read = TValueRead::lenient,
-     .number = securityNone, .limit = securityCount},
-    {.name = "trustedCertificate", .member = &TAccount::trustedCertificate,
+    {.name = "security",
+     .member = &TAccount::security,
+     .read = TValueRead::lenient,
+     .number = securityNone,
+     .limit = securityCount},
+    {.name = "trustedCertificate",
+     .member = &TAccount::trustedCertificate,
      .read = TValueRead::lenient},
-    {.name = "signIn", .member = &TAccount::signIn, .read = TValueRead::lenient,
-     .number = signInAutomaticChoice, .limit = signInCount, .marksEntry = false},
-    {.name = "plainTextConsent", .member = &TAccount::plainTextConsent,
-     .read = TValueRead::lenient, .marksEntry = false},
-    {.name = "tokenCommand", .member = &TAccount::tokenCommand, .read = TValueRead::lenient,
+    {.name = "signIn",
+     .member = &TAccount::signIn,
+     .read = TValueRead::lenient,
+     .number = signInAutomaticChoice,
+     .limit = signInCount,
+     .marksEntry = false},
+    {.name = "plainTextConsent",
+     .member = &TAccount::plainTextConsent,
+     .read = TValueRead::lenient,
+     .marksEntry = false},
+    {.name = "tokenCommand",
+     .member = &TAccount::tokenCommand,
+     .read = TValueRead::lenient,
      .marksEntry = false},
 };
 
@@ -112,12 +139,16 @@ inline const TStoredValue<TRules> ruleOptionValues[] = {
     {.name = "spamFlag", .member = &TRules::spamFlag, .read = TValueRead::lenient},
     {.name = "spamStatus", .member = &TRules::spamStatus, .read = TValueRead::lenient},
     {.name = "spamScore", .member = &TRules::spamScore, .read = TValueRead::lenient},
-    {.name = "spamScoreThreshold", .member = &TRules::spamScoreThreshold,
-     .read = TValueRead::lenient, .real = TRules().spamScoreThreshold},
+    {.name = "spamScoreThreshold",
+     .member = &TRules::spamScoreThreshold,
+     .read = TValueRead::lenient,
+     .real = TRules().spamScoreThreshold},
     {.name = "rspamdAction", .member = &TRules::rspamdAction, .read = TValueRead::lenient},
     {.name = "rspamdScore", .member = &TRules::rspamdScore, .read = TValueRead::lenient},
-    {.name = "rspamdScoreThreshold", .member = &TRules::rspamdScoreThreshold,
-     .read = TValueRead::lenient, .real = TRules().rspamdScoreThreshold},
+    {.name = "rspamdScoreThreshold",
+     .member = &TRules::rspamdScoreThreshold,
+     .read = TValueRead::lenient,
+     .real = TRules().rspamdScoreThreshold},
     {.name = "dmarcFail", .member = &TRules::dmarcFail, .read = TValueRead::lenient},
 };
 
@@ -126,14 +157,20 @@ inline const TStoredValue<TRules> ruleOptionValues[] = {
 // not know is left out (settings/RuleSettings.cpp).
 inline constexpr const char* ruleFieldName = "ruleField";
 inline const TStoredValue<TUserRule> userRuleValues[] = {
-    {.name = "ruleEnabled", .member = &TUserRule::enabled, .read = TValueRead::lenient,
+    {.name = "ruleEnabled",
+     .member = &TUserRule::enabled,
+     .read = TValueRead::lenient,
      .number = 1},
     {.name = ruleFieldName, .member = &TUserRule::field, .read = TValueRead::lenient},
-    {.name = "ruleTest", .member = &TUserRule::test, .read = TValueRead::lenient,
+    {.name = "ruleTest",
+     .member = &TUserRule::test,
+     .read = TValueRead::lenient,
      .number = ruleContains},
     {.name = "ruleText", .member = &TUserRule::text, .read = TValueRead::lenient},
     {.name = "ruleSizeLimit", .member = &TUserRule::sizeLimit, .read = TValueRead::lenient},
-    {.name = "ruleAction", .member = &TUserRule::action, .read = TValueRead::lenient,
+    {.name = "ruleAction",
+     .member = &TUserRule::action,
+     .read = TValueRead::lenient,
      .number = ruleMark},
 };
 
@@ -146,5 +183,4 @@ void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::
 template <class T>
 std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& object);
 // Writes the value's default (the first start).
-template <class T>
-void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v);
+template <class T> void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v);

@@ -107,7 +107,8 @@ void TAccountForm::FormCreate() {
     setHelpContext(saveCheck, HelpTopic::savePassword);
     setHelpContext(popServerEdit, HelpTopic::popServer);
     setHelpContext(portEdit, HelpTopic::port);
-    setHelpContext(securityCombo, HelpTopic::security); // the wizard's account page uses the same topic
+    // The wizard's account page uses the same topic.
+    setHelpContext(securityCombo, HelpTopic::security);
     setHelpContext(signInCombo, HelpTopic::signIn);
     setHelpContext(tokenCommandEdit, HelpTopic::tokenCommand);
     setHelpContext(launchEclientCheck, HelpTopic::launchMailProgram);

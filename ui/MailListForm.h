@@ -25,7 +25,6 @@ class TMailListView;
 class TmailListForm : public QDialog {
     Q_OBJECT
 public:
-
     explicit TmailListForm(QWidget* parent = nullptr);
     ~TmailListForm() override;
 

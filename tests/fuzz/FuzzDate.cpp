@@ -1,6 +1,6 @@
+#include "mail/ConvertError.h"
 #include "mail/DateParser.h"
 #include "mail/DateTime.h"
-#include "mail/ConvertError.h"
 
 #include <cmath>
 #include <cstdint>

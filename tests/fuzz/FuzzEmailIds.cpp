@@ -1,5 +1,5 @@
-#include "mail/EmailId.h"
 #include "mail/ConvertError.h"
+#include "mail/EmailId.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "mail/DateParser.h"
 #include "TestText.h"
-#include "mail/DateTime.h"
 #include "mail/ConvertError.h"
+#include "mail/DateTime.h"
 
 #include <QTest>
 #include <cstdlib>

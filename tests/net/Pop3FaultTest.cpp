@@ -1,5 +1,5 @@
-#include "net/Pop3Socket.h"
 #include "mail/ConvertError.h"
+#include "net/Pop3Socket.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakePop3Server.h"
 #include "tests/support/Raised.h"

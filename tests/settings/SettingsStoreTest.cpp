@@ -114,7 +114,6 @@ std::string loadError(TOptions& o, bool& firstTime, bool& sizeOnly) {
     return "";
 }
 
-
 // Every stored value away from its default: three accounts (a sealed password kept as
 // stored, a saved but empty one, one not saved), two programs, rules and sign-in.
 TOptions everyValue() {
@@ -656,9 +655,11 @@ private slots:
                 QVERIFY2(o.eclients.count() == 2, where.constData());
             bool entries = false;
             for (const QByteArray& line : valueLines(bad))
-                entries = entries || ((line.contains("Accounts\\") || line.contains("Programs\\")) &&
-                                      !line.contains("\\count="));
-            const bool countsLost = !bad.contains("accountCount=") || !bad.contains("programCount=");
+                entries =
+                    entries || ((line.contains("Accounts\\") || line.contains("Programs\\")) &&
+                                !line.contains("\\count="));
+            const bool countsLost =
+                !bad.contains("accountCount=") || !bad.contains("programCount=");
             const QStringList copies = QDir(sub).entryList({"velmora.ini.unread-*"}, QDir::Files);
             if (entries && countsLost) {
                 QVERIFY2(shown.size() == 1 && shown[0].find("is damaged") != std::string::npos,
@@ -667,19 +668,22 @@ private slots:
                 QVERIFY2(readFile(QDir(sub).filePath(copies[0])) == bad, where.constData());
                 QVERIFY2(!firstTime || o.accounts.empty(), where.constData());
             } else {
-                QVERIFY2(shown.empty(), (where + " " + (shown.empty() ? "" : shown[0].c_str())).constData());
+                QVERIFY2(shown.empty(),
+                         (where + " " + (shown.empty() ? "" : shown[0].c_str())).constData());
             }
 
             saveSettings(o, firstTime, sizeOnly);
             const QByteArray after = readFile(settingsFilePath());
             for (const QByteArray& line : valueLines(bad)) {
-                if (line.contains("Count=") || line.contains("\\count=") || line.contains("firstTime="))
+                if (line.contains("Count=") || line.contains("\\count=") ||
+                    line.contains("firstTime="))
                     continue;
                 QVERIFY2(after.contains(line), (where + ": lost " + line).constData());
             }
             TOptions again;
             const auto later = loadSettingsAtStartup(again, firstTime, sizeOnly);
-            QVERIFY2(later.empty(), (where + " " + (later.empty() ? "" : later[0].c_str())).constData());
+            QVERIFY2(later.empty(),
+                     (where + " " + (later.empty() ? "" : later[0].c_str())).constData());
             QVERIFY2(again.accounts.count() == o.accounts.count(), where.constData());
         }
     }
@@ -692,11 +696,12 @@ private slots:
         QTest::newRow("account count missing")
             << QByteArray("Velmora\\2.0\\accountCount=dword:00000003\n") << QByteArray();
         QTest::newRow("account count smaller than the entries")
-            << QByteArray("accountCount=dword:00000003") << QByteArray("accountCount=dword:00000001");
+            << QByteArray("accountCount=dword:00000003")
+            << QByteArray("accountCount=dword:00000001");
         QTest::newRow("program count as text")
             << QByteArray("programCount=dword:00000002") << QByteArray("programCount=2");
-        QTest::newRow("negative count")
-            << QByteArray("accountCount=dword:00000003") << QByteArray("accountCount=dword:ffffffff");
+        QTest::newRow("negative count") << QByteArray("accountCount=dword:00000003")
+                                        << QByteArray("accountCount=dword:ffffffff");
     }
     void damagedCounts() {
         QFETCH(QByteArray, from);
@@ -715,7 +720,8 @@ private slots:
         QCOMPARE(o.eclients.count(), 2);
         QCOMPARE(firstTime, false);
         QCOMPARE(o.accounts.entry(2).password, std::string("third-pass"));
-        const QStringList copies = QDir(dir->path()).entryList({"velmora.ini.unread-*"}, QDir::Files);
+        const QStringList copies =
+            QDir(dir->path()).entryList({"velmora.ini.unread-*"}, QDir::Files);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(readFile(dir->filePath(copies[0])), bad);
         // Told once: the counts of what was found were written back.
@@ -895,11 +901,13 @@ private slots:
             QVERIFY2(shown.empty(), shown.empty() ? "" : shown[0].c_str());
             QCOMPARE(o.accounts.count(), 3);
             QCOMPARE(o.eclients.count(), 2);
-            QVERIFY(o.accounts.entry(0).password.rfind("pass", std::string::npos) != std::string::npos ||
+            QVERIFY(o.accounts.entry(0).password.rfind("pass", std::string::npos) !=
+                        std::string::npos ||
                     o.accounts.entry(0).password == "s3cret-pass");
             const QStringList left =
                 QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-            QVERIFY2(left == (QStringList{"velmora.ini", "velmora.key"}), qPrintable(left.join(' ')));
+            QVERIFY2(left == (QStringList{"velmora.ini", "velmora.key"}),
+                     qPrintable(left.join(' ')));
             QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                      QStringList());
         }

@@ -1,6 +1,7 @@
 #pragma once
 // What a call raised, as text a QCOMPARE prints.
 
+#include "mail/ConvertError.h"
 #include "net/IPSocket.h"
 
 #include <QString>
