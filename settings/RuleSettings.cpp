@@ -6,12 +6,12 @@
 namespace {
 
 // The lists: a count, then the entries named with their positions ("friend0").
-struct TListNames {
+struct ListNames {
     const char* count;
     const char* entry;
 };
-constexpr TListNames friendList{"friendCount", "friend"};
-constexpr TListNames blockedList{"blockedCount", "blocked"};
+constexpr ListNames friendList{"friendCount", "friend"};
+constexpr ListNames blockedList{"blockedCount", "blocked"};
 constexpr const char* ruleCountName = "ruleCount";
 
 std::string numbered(const char* name, int i) {
@@ -25,7 +25,7 @@ bool stringValue(const TRegistry& reg, const std::string& name, std::string& out
     return true;
 }
 
-std::vector<std::string> readList(const TRegistry& reg, const TListNames& names) {
+std::vector<std::string> readList(const TRegistry& reg, const ListNames& names) {
     std::vector<std::string> list;
     const int count = reg.readInteger(names.count, 0);
     for (int i = 0; i < count; ++i) {
@@ -37,7 +37,7 @@ std::vector<std::string> readList(const TRegistry& reg, const TListNames& names)
     return list;
 }
 
-void addList(std::vector<TRuleValue>& values, const TListNames& names,
+void addList(std::vector<TRuleValue>& values, const ListNames& names,
              const std::vector<std::string>& list) {
     values.push_back({names.count, 'i', std::to_string(list.size())});
     for (std::size_t i = 0; i < list.size(); ++i)

@@ -119,7 +119,7 @@ struct TListShape {
 };
 
 template <class T, std::size_t N>
-TListShape shapeOf(TRegistry& reg, const char* key, const TStoredValue<T> (&fields)[N]) {
+TListShape shapeOf(TRegistry& reg, const char* key, const StoredValue<T> (&fields)[N]) {
     TListShape shape;
     if (!reg.openKey(key, false))
         return shape;
@@ -145,7 +145,7 @@ TListShape shapeOf(TRegistry& reg, const char* key, const TStoredValue<T> (&fiel
             continue;
         const std::string field = name.substr(0, digits);
         if (std::none_of(std::begin(fields), std::end(fields),
-                         [&](const TStoredValue<T>& f) { return f.marksEntry && field == f.name; }))
+                         [&](const StoredValue<T>& f) { return f.marksEntry && field == f.name; }))
             continue;
         shape.entries = std::max(shape.entries, std::stoi(name.substr(digits)) + 1);
     }
@@ -228,7 +228,7 @@ void loadAccounts(TRegistry& reg, TOptions& options, int count, bool lenient,
     reg.openKey(accountsKeyPath, true);
     for (int i = 0; i < count; ++i) {
         TAccount a;
-        for (const TStoredValue<TAccount>& v : accountValues) {
+        for (const StoredValue<TAccount>& v : accountValues) {
             if (std::holds_alternative<std::monostate>(v.member))
                 loadPassword(reg, a, i, lenient, passwordValues);
             else
@@ -246,7 +246,7 @@ void loadPrograms(TRegistry& reg, TOptions& options, int count, bool lenient) {
     options.eclients.clear();
     for (int i = 0; i < count; ++i) {
         TExecutable e;
-        for (const TStoredValue<TExecutable>& v : programValues)
+        for (const StoredValue<TExecutable>& v : programValues)
             readStoredValue(reg, v, numbered(v.name, i), e, lenient);
         std::string display = e.name;
         options.eclients.append(std::move(display), std::move(e));
@@ -288,7 +288,7 @@ std::vector<TWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeO
         w.push_back({key, std::move(name), form.first, std::move(form.second)});
     };
     auto count = [](int n) { return std::pair<char, std::string>('i', std::to_string(n)); };
-    const TWizardValues wizard{firstTime, sizeOnly};
+    const WizardValues wizard{firstTime, sizeOnly};
     add(settingsKeyPath, versionName, {'s', formatVersion});
     for (const auto& v : wizardValues)
         add(settingsKeyPath, v.name, storedForm(v, wizard));
@@ -357,7 +357,7 @@ void writeFirstTimeDefaults() {
 void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     TRegistry reg;
     reg.openKey(settingsKeyPath, true);
-    TWizardValues wizard;
+    WizardValues wizard;
     for (const auto& v : wizardValues)
         readStoredValue(reg, v, v.name, wizard, false);
     firstTime = wizard.firstTime;

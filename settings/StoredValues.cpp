@@ -30,12 +30,12 @@ double readReal(const TRegistry& reg, const std::string& name, double fallback) 
 // Reads the value stored under name into its member of object. In a damaged list
 // (damaged set) a required value that cannot be read takes its default.
 template <class T>
-void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::string& name,
+void readStoredValue(const TRegistry& reg, const StoredValue<T>& v, const std::string& name,
                      T& object, bool damaged) {
-    const bool lenient = damaged || v.read == TValueRead::lenient;
+    const bool lenient = damaged || v.read == ValueRead::lenient;
     if (auto text = std::get_if<std::string T::*>(&v.member)) {
         std::string& out = object.**text;
-        if (v.read == TValueRead::lenient) {
+        if (v.read == ValueRead::lenient) {
             out = reg.getDataType(name) == TRegDataType::rdString ? reg.readString(name)
                                                                   : std::string(v.text);
         } else if (damaged) {
@@ -61,7 +61,7 @@ void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::
 
 // The stored form of a value as a type letter ('s' string, 'i' integer) and the data.
 template <class T>
-std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& object) {
+std::pair<char, std::string> storedForm(const StoredValue<T>& v, const T& object) {
     switch (v.member.index()) {
     case 1:
         return {'s', object.*std::get<1>(v.member)};
@@ -77,7 +77,7 @@ std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& objec
 }
 
 // Writes the value's default (the first start).
-template <class T> void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v) {
+template <class T> void writeStoredDefault(TRegistry& reg, const StoredValue<T>& v) {
     if (std::holds_alternative<std::string T::*>(v.member))
         reg.writeString(v.name, v.text);
     else if (std::holds_alternative<int32_t T::*>(v.member))
@@ -90,11 +90,11 @@ template <class T> void writeStoredDefault(TRegistry& reg, const TStoredValue<T>
 
 // Defined here for the four tables' owners only.
 #define VELMORA_STORED_VALUE(T)                                                                    \
-    template void readStoredValue(const TRegistry&, const TStoredValue<T>&, const std::string&,    \
-                                  T&, bool);                                                       \
-    template std::pair<char, std::string> storedForm(const TStoredValue<T>&, const T&);            \
-    template void writeStoredDefault(TRegistry&, const TStoredValue<T>&);
-VELMORA_STORED_VALUE(TWizardValues)
+    template void readStoredValue(const TRegistry&, const StoredValue<T>&, const std::string&, T&, \
+                                  bool);                                                           \
+    template std::pair<char, std::string> storedForm(const StoredValue<T>&, const T&);             \
+    template void writeStoredDefault(TRegistry&, const StoredValue<T>&);
+VELMORA_STORED_VALUE(WizardValues)
 VELMORA_STORED_VALUE(TOptions)
 VELMORA_STORED_VALUE(TAccount)
 VELMORA_STORED_VALUE(TExecutable)

@@ -13,13 +13,13 @@ class TRegistry;
 #include "settings/SignInSettings.h"
 
 // The wizard's two values, kept in the main key beside the options.
-struct TWizardValues {
+struct WizardValues {
     bool firstTime = true;
     bool sizeOnly = false;
 };
 
 // How a value that is missing or unusable is read.
-enum class TValueRead {
+enum class ValueRead {
     // Stops the load with the registry's read error; in a damaged list it takes the
     // default, so every entry there loads.
     required,
@@ -30,13 +30,13 @@ enum class TValueRead {
 // The member a value lives in; monostate for the one the store reads and writes by
 // its own code (an account's password).
 template <class T>
-using TMember =
+using StoredMember =
     std::variant<std::monostate, std::string T::*, int32_t T::*, bool T::*, double T::*>;
 
-template <class T> struct TStoredValue {
+template <class T> struct StoredValue {
     const char* name;
-    TMember<T> member;
-    TValueRead read = TValueRead::required;
+    StoredMember<T> member;
+    ValueRead read = ValueRead::required;
     int32_t number = 0;    // default of an integer, or of a flag (0 or 1)
     const char* text = ""; // default of a string
     // Default of a number with a fraction, stored as text ("5.5") without the locale.
@@ -56,43 +56,43 @@ inline constexpr const char* savePasswordName = "savePassword";
 inline constexpr const char* passwordName = "password";
 
 // The main key, in the order written, around its two counts (written between them).
-inline const TStoredValue<TWizardValues> wizardValues[] = {
+inline const StoredValue<WizardValues> wizardValues[] = {
     {.name = firstTimeName,
-     .member = &TWizardValues::firstTime,
-     .read = TValueRead::lenient,
+     .member = &WizardValues::firstTime,
+     .read = ValueRead::lenient,
      .number = 1,
      .firstStart = true},
     {.name = "sizeOnly",
-     .member = &TWizardValues::sizeOnly,
-     .read = TValueRead::lenient,
+     .member = &WizardValues::sizeOnly,
+     .read = ValueRead::lenient,
      .firstStart = true},
 };
-inline const TStoredValue<TOptions> optionValues[] = {
+inline const StoredValue<TOptions> optionValues[] = {
     {.name = "defaultAccount",
      .member = &TOptions::defaultAccount,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .firstStart = true},
     {.name = "enableAutoLogin",
      .member = &TOptions::enableAutoLogin,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .firstStart = true},
     {.name = "enableTrace",
      .member = &TOptions::enableTrace,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .firstStart = true},
     {.name = "previewLines",
      .member = &TOptions::previewLines,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .number = defaultPreviewLines,
      .firstStart = true},
     {.name = "serverTimeout",
      .member = &TOptions::serverTimeout,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .number = TOptions::defaultServerTimeout},
 };
 
 // Each account's values, named with its position ("name0"), in the order written.
-inline const TStoredValue<TAccount> accountValues[] = {
+inline const StoredValue<TAccount> accountValues[] = {
     {.name = "name", .member = &TAccount::name},
     {.name = "userId", .member = &TAccount::userId},
     {.name = "popServer", .member = &TAccount::popServer},
@@ -100,33 +100,33 @@ inline const TStoredValue<TAccount> accountValues[] = {
     {.name = passwordName, .member = std::monostate()},
     {.name = "launchEClient", .member = &TAccount::launchEClient},
     {.name = "eClientIndex", .member = &TAccount::eClientIndex},
-    {.name = "port", .member = &TAccount::port, .read = TValueRead::lenient, .text = "110"},
+    {.name = "port", .member = &TAccount::port, .read = ValueRead::lenient, .text = "110"},
     {.name = "security",
      .member = &TAccount::security,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .number = securityNone,
      .limit = securityCount},
     {.name = "trustedCertificate",
      .member = &TAccount::trustedCertificate,
-     .read = TValueRead::lenient},
+     .read = ValueRead::lenient},
     {.name = "signIn",
      .member = &TAccount::signIn,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .number = signInAutomaticChoice,
      .limit = signInCount,
      .marksEntry = false},
     {.name = "plainTextConsent",
      .member = &TAccount::plainTextConsent,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .marksEntry = false},
     {.name = "tokenCommand",
      .member = &TAccount::tokenCommand,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .marksEntry = false},
 };
 
 // Each program's values, named like the accounts'.
-inline const TStoredValue<TExecutable> programValues[] = {
+inline const StoredValue<TExecutable> programValues[] = {
     {.name = "name", .member = &TExecutable::name},
     {.name = "target", .member = &TExecutable::target},
     {.name = "startIn", .member = &TExecutable::startIn},
@@ -135,52 +135,49 @@ inline const TStoredValue<TExecutable> programValues[] = {
 
 // The rules' own values, in the sub-key "Rules" (settings/RuleSettings.h); their lists
 // are written around them.
-inline const TStoredValue<TRules> ruleOptionValues[] = {
-    {.name = "spamFlag", .member = &TRules::spamFlag, .read = TValueRead::lenient},
-    {.name = "spamStatus", .member = &TRules::spamStatus, .read = TValueRead::lenient},
-    {.name = "spamScore", .member = &TRules::spamScore, .read = TValueRead::lenient},
+inline const StoredValue<TRules> ruleOptionValues[] = {
+    {.name = "spamFlag", .member = &TRules::spamFlag, .read = ValueRead::lenient},
+    {.name = "spamStatus", .member = &TRules::spamStatus, .read = ValueRead::lenient},
+    {.name = "spamScore", .member = &TRules::spamScore, .read = ValueRead::lenient},
     {.name = "spamScoreThreshold",
      .member = &TRules::spamScoreThreshold,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .real = TRules().spamScoreThreshold},
-    {.name = "rspamdAction", .member = &TRules::rspamdAction, .read = TValueRead::lenient},
-    {.name = "rspamdScore", .member = &TRules::rspamdScore, .read = TValueRead::lenient},
+    {.name = "rspamdAction", .member = &TRules::rspamdAction, .read = ValueRead::lenient},
+    {.name = "rspamdScore", .member = &TRules::rspamdScore, .read = ValueRead::lenient},
     {.name = "rspamdScoreThreshold",
      .member = &TRules::rspamdScoreThreshold,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .real = TRules().rspamdScoreThreshold},
-    {.name = "dmarcFail", .member = &TRules::dmarcFail, .read = TValueRead::lenient},
+    {.name = "dmarcFail", .member = &TRules::dmarcFail, .read = ValueRead::lenient},
 };
 
 // Each user rule's values, named with its position ("ruleField0"), in the order written.
 // A rule without its field ends the list; one whose test or action this version does
 // not know is left out (settings/RuleSettings.cpp).
 inline constexpr const char* ruleFieldName = "ruleField";
-inline const TStoredValue<TUserRule> userRuleValues[] = {
-    {.name = "ruleEnabled",
-     .member = &TUserRule::enabled,
-     .read = TValueRead::lenient,
-     .number = 1},
-    {.name = ruleFieldName, .member = &TUserRule::field, .read = TValueRead::lenient},
+inline const StoredValue<TUserRule> userRuleValues[] = {
+    {.name = "ruleEnabled", .member = &TUserRule::enabled, .read = ValueRead::lenient, .number = 1},
+    {.name = ruleFieldName, .member = &TUserRule::field, .read = ValueRead::lenient},
     {.name = "ruleTest",
      .member = &TUserRule::test,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .number = ruleContains},
-    {.name = "ruleText", .member = &TUserRule::text, .read = TValueRead::lenient},
-    {.name = "ruleSizeLimit", .member = &TUserRule::sizeLimit, .read = TValueRead::lenient},
+    {.name = "ruleText", .member = &TUserRule::text, .read = ValueRead::lenient},
+    {.name = "ruleSizeLimit", .member = &TUserRule::sizeLimit, .read = ValueRead::lenient},
     {.name = "ruleAction",
      .member = &TUserRule::action,
-     .read = TValueRead::lenient,
+     .read = ValueRead::lenient,
      .number = ruleMark},
 };
 
 // Reads the value stored under name into its member of object. In a damaged list
 // (damaged set) a required value that cannot be read takes its default.
 template <class T>
-void readStoredValue(const TRegistry& reg, const TStoredValue<T>& v, const std::string& name,
+void readStoredValue(const TRegistry& reg, const StoredValue<T>& v, const std::string& name,
                      T& object, bool damaged);
 // The stored form of a value as a type letter ('s' string, 'i' integer) and the data.
 template <class T>
-std::pair<char, std::string> storedForm(const TStoredValue<T>& v, const T& object);
+std::pair<char, std::string> storedForm(const StoredValue<T>& v, const T& object);
 // Writes the value's default (the first start).
-template <class T> void writeStoredDefault(TRegistry& reg, const TStoredValue<T>& v);
+template <class T> void writeStoredDefault(TRegistry& reg, const StoredValue<T>& v);
