@@ -1,5 +1,6 @@
 #include "mail/DateParser.h"
 
+#include "mail/AsciiCase.h"
 #include "mail/ConvertError.h"
 #include "mail/DateTime.h"
 #include "mail/IntegerText.h"
@@ -11,14 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-std::string upperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

@@ -1,5 +1,6 @@
 #include "mail/HeaderParser.h"
 
+#include "mail/AsciiCase.h"
 #include "mail/ConvertError.h"
 #include "mail/DateParser.h"
 #include "mail/EmailId.h"
@@ -11,17 +12,6 @@ namespace {
 
 constexpr std::string_view crlf = "\r\n";
 constexpr std::string_view emptyLine = "\r\n\r\n";
-
-char upperChar(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        c = upperChar(c);
-    return upper;
-}
 
 // upper is already upper case.
 bool equalsUpper(std::string_view text, std::string_view upper) {

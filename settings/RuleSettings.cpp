@@ -14,10 +14,6 @@ constexpr ListNames friendList{"friendCount", "friend"};
 constexpr ListNames blockedList{"blockedCount", "blocked"};
 constexpr const char* ruleCountName = "ruleCount";
 
-std::string numbered(const char* name, int i) {
-    return name + std::to_string(i);
-}
-
 bool stringValue(const TRegistry& reg, const std::string& name, std::string& out) {
     if (reg.getDataType(name) != TRegDataType::rdString)
         return false;

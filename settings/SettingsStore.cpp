@@ -28,10 +28,6 @@ constexpr const char* programCountName = "programCount";
 // first; this one tells the live entries from those a shrinking list left behind.
 constexpr const char* listCountName = "count";
 
-std::string numbered(const char* name, int i) {
-    return name + std::to_string(i);
-}
-
 // One stored value as this copy of the program knows it: a type letter (s string,
 // i integer, b binary) and the data.
 using TValues = std::map<std::string, std::string>;

@@ -171,6 +171,11 @@ inline const StoredValue<TUserRule> userRuleValues[] = {
      .number = ruleMark},
 };
 
+// The name of the i-th entry's value in a list ("friend0", "accountName2").
+inline std::string numbered(const char* name, int i) {
+    return name + std::to_string(i);
+}
+
 // Reads the value stored under name into its member of object. In a damaged list
 // (damaged set) a required value that cannot be read takes its default.
 template <class T>
