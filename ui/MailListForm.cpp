@@ -311,9 +311,15 @@ void TmailListForm::setMailList(TMails& mails) {
 
 void TmailListForm::showRows() {
     model_->setMails(mails_);
-    std::vector<char> flags(mails_ ? mails_->size() : 0);
-    for (size_t i = 0; i < flags.size(); ++i)
-        flags[i] = (*mails_)[i]->markedForDeletion ? 1 : 0;
+    marksFromFlags();
+}
+
+void TmailListForm::marksFromFlags() {
+    std::vector<char> flags(static_cast<size_t>(model_->rowCount()));
+    for (size_t row = 0; row < flags.size(); ++row) {
+        const TMail* mail = model_->mailAt(static_cast<int>(row));
+        flags[row] = mail && mail->markedForDeletion ? 1 : 0;
+    }
     setMarks(flags);
 }
 
@@ -321,9 +327,12 @@ TMails& TmailListForm::getMailList() {
     static TMails none;
     if (!mails_)
         return none;
+    // The list takes the order the user sorted the rows in.
+    model_->applyRowOrder();
     const std::vector<char> flags = marks();
-    for (size_t i = 0; i < mails_->size() && i < flags.size(); ++i)
-        (*mails_)[i]->markedForDeletion = flags[i] != 0;
+    for (size_t row = 0; row < flags.size(); ++row)
+        if (TMail* mail = model_->mailAt(static_cast<int>(row)))
+            mail->markedForDeletion = flags[row] != 0;
     return *mails_;
 }
 
@@ -391,10 +400,7 @@ void TmailListForm::updateDescription() {
 void TmailListForm::marksChanged() {
     if (!mails_)
         return;
-    std::vector<char> flags(mails_->size());
-    for (size_t i = 0; i < mails_->size(); ++i)
-        flags[i] = (*mails_)[i]->markedForDeletion ? 1 : 0;
-    setMarks(flags);
+    marksFromFlags();
     model_->refreshAll();
     updateDescription();
 }
@@ -423,11 +429,11 @@ void TmailListForm::HeaderControl1SectionClick(int section) {
     const int column = section;
     if (column < 0 || column >= TMailListModel::columnCountValue || !mails_)
         return;
-    getMailList();
+    // The rows move with their marks (the selection follows the model's
+    // layout change); the list itself is reordered by getMailList.
     const bool ascending = sortAscending[static_cast<size_t>(column)];
-    model_->sortMails(*mails_, column, ascending ? 1 : -1);
+    model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     sortAscending[static_cast<size_t>(column)] = !ascending;
-    showRows();
     // The arrow shows the order the rows are in now.
     HeaderControl1->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     ListBox1->viewport()->update();
@@ -541,8 +547,7 @@ void TmailListForm::fetchThenShow(bool wholeMail) {
     setEnabled(true);
     activateWindow();
     ListBox1->setFocus();
-    emit model_->dataChanged(model_->index(row, 0),
-                             model_->index(row, TMailListModel::columnCountValue - 1));
+    model_->mailChanged(row);
     showMailProperties(*mail, mail->subject);
 }
 

@@ -20,8 +20,9 @@ class TMailListModel;
 class TMailListView;
 
 // "Select Mails": the mailbox's mails as a sortable list in which the marked
-// rows are the mails to delete. Marks live in the list's selection while the
-// window is open and are copied to and from each mail's markedForDeletion.
+// rows are the mails to delete. While the window is open the marks are the
+// list's selection and nothing else: setMailList (and marksChanged) take them
+// from each mail's markedForDeletion, getMailList writes them back.
 class TmailListForm : public QDialog {
     Q_OBJECT
 public:
@@ -30,7 +31,8 @@ public:
 
     // Shows these mails (not owned), marked as their markedForDeletion says.
     void setMailList(TMails& mails);
-    // Copies the marks into the mails and returns the same list.
+    // Puts the list in the rows' order (as the user sorted them), copies the
+    // marks into the mails and returns the same list.
     TMails& getMailList();
     int selectedCount() const;
     void updateDescription();
@@ -102,6 +104,7 @@ private:
     void FormResize();
     // Rows from the mail list, marked as the mails' flags say.
     void showRows();
+    void marksFromFlags();
     void widenToShowEveryColumn(int screenWidth);
     QAction* addCommand(const char* name, const QString& text, void (TmailListForm::*slot)());
     void setSelectionMode(bool extended);

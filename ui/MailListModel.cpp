@@ -1,11 +1,11 @@
 #include "ui/MailListModel.h"
 
 #include "mail/EmailId.h"
-#include "mail/MailSort.h"
 #include "ui/MailTexts.h"
 #include "util/DisplayText.h"
 
 #include <QCollator>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +17,28 @@ namespace {
 const std::array<const char*, TMailListModel::columnCountValue> captions = {
     "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject", "Reason"};
 
+// The rows (list positions) ordered by a key taken once per row; a stable
+// sort, so rows with equal keys keep their order in either direction.
+template <typename KeyOf, typename Less>
+std::vector<std::uint32_t> sortedRows(const std::vector<std::uint32_t>& rows, bool descending,
+                                      KeyOf keyOf, Less less) {
+    using Key = decltype(keyOf(std::uint32_t{}));
+    std::vector<std::pair<Key, std::uint32_t>> keyed;
+    keyed.reserve(rows.size());
+    for (const std::uint32_t position : rows)
+        keyed.emplace_back(keyOf(position), position);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return descending ? less(b.first, a.first) : less(a.first, b.first);
+    });
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& entry : keyed)
+        sorted.push_back(entry.second);
+    return sorted;
+}
+
+constexpr auto lessThan = [](const auto& a, const auto& b) { return a < b; };
+
 } // namespace
 
 TMailListModel::TMailListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -24,26 +46,24 @@ TMailListModel::TMailListModel(QObject* parent) : QAbstractTableModel(parent) {}
 void TMailListModel::setMails(TMails* mails) {
     beginResetModel();
     mails_ = mails;
+    rows_.resize(mails_ ? mails_->size() : 0);
+    std::iota(rows_.begin(), rows_.end(), 0u);
+    dropKeys();
     endResetModel();
 }
 
 TMail* TMailListModel::mailAt(int row) const {
-    if (!mails_ || row < 0 || row >= static_cast<int>(mails_->size()))
+    if (!mails_ || row < 0 || row >= static_cast<int>(rows_.size()))
         return nullptr;
-    return (*mails_)[static_cast<size_t>(row)].get();
+    // A list changed behind the model's back shows no row beyond its end.
+    const std::uint32_t position = rows_[static_cast<size_t>(row)];
+    return position < mails_->size() ? (*mails_)[position].get() : nullptr;
 }
 
 QString TMailListModel::caption(int column) {
     if (column < 0 || column >= columnCountValue)
         return {};
     return QString::fromLatin1(captions[static_cast<size_t>(column)]);
-}
-
-int TMailListModel::columnOfCaption(const QString& text) {
-    for (int c = 0; c < columnCountValue; ++c)
-        if (text == QLatin1String(captions[static_cast<size_t>(c)]))
-            return c;
-    return -1;
 }
 
 QString TMailListModel::sizeText(std::int32_t size) {
@@ -56,7 +76,7 @@ QString TMailListModel::sizeText(std::int32_t size) {
 int TMailListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !mails_)
         return 0;
-    return static_cast<int>(mails_->size());
+    return static_cast<int>(rows_.size());
 }
 
 int TMailListModel::columnCount(const QModelIndex& parent) const {
@@ -151,57 +171,134 @@ QString TMailListModel::rowAccessibleText(const TMail& mail) const {
     return parts.join(QStringLiteral(", "));
 }
 
-void TMailListModel::sortByShownText(TMails& mails, int column, int direction) {
-    const bool byFrom = column == FromColumn;
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // One collation key per mail; comparing two keys is then a byte compare.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(mails.size());
-    for (const std::unique_ptr<TMail>& mail : mails)
-        keys.push_back(collator.sortKey(
-            plainDisplayLine(byFrom ? emailIdsToText(mail->from) : mail->subject)));
-    std::vector<std::uint32_t> order(mails.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return keys[a].compare(keys[b]) * direction < 0;
-    });
-    TMails sorted;
-    sorted.reserve(mails.size());
-    for (const std::uint32_t i : order)
-        sorted.push_back(std::move(mails[i]));
-    mails.swap(sorted);
+void TMailListModel::dropKeys() {
+    fromKeys_.clear();
+    subjectKeys_.clear();
 }
 
-void TMailListModel::sortMails(TMails& mails, int column, int direction) {
+const TMailListModel::Keys& TMailListModel::textKeys(int column) {
+    const QLocale locale;
+    if (locale != keysLocale_) {
+        dropKeys();
+        keysLocale_ = locale;
+    }
+    Keys& keys = column == FromColumn ? fromKeys_ : subjectKeys_;
+    keys.resize(mails_->size());
+    std::optional<QCollator> collator;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i])
+            continue;
+        if (!collator) {
+            collator.emplace(locale);
+            collator->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+        const TMail& mail = *(*mails_)[i];
+        keys[i] = collator->sortKey(
+            plainDisplayLine(column == FromColumn ? emailIdsToText(mail.from) : mail.subject));
+    }
+    return keys;
+}
+
+void TMailListModel::sort(int column, Qt::SortOrder order) {
+    if (!mails_ || rows_.empty() || column < 0 || column >= columnCountValue)
+        return;
+    const bool descending = order == Qt::DescendingOrder;
+    const TMails& mails = *mails_;
+    if (std::any_of(rows_.begin(), rows_.end(),
+                    [&](std::uint32_t position) { return position >= mails.size(); }))
+        return; // the list changed behind the model's back; setMails comes next
+    const auto mail = [&](std::uint32_t position) -> const TMail& { return *mails[position]; };
+    std::vector<std::uint32_t> sorted;
     switch (column) {
     case PriorityColumn:
-        sortMailsByPriority(mails, direction);
+        sorted = sortedRows(
+            rows_, descending, [&](std::uint32_t p) { return mail(p).priority; }, lessThan);
         break;
     case AttachColumn:
-        sortMailsByAttachment(mails, direction);
+        sorted = sortedRows(
+            rows_, descending, [&](std::uint32_t p) { return mail(p).hasAttachment; }, lessThan);
         break;
     case SizeColumn:
-        sortMailsBySize(mails, direction);
+        sorted = sortedRows(
+            rows_, descending, [&](std::uint32_t p) { return mail(p).size; }, lessThan);
         break;
     case DateColumn:
-        sortMailsByDate(mails, direction);
+        sorted = sortedRows(
+            rows_, descending, [&](std::uint32_t p) { return mail(p).date; }, lessThan);
         break;
     case FromColumn:
-    case SubjectColumn:
-        sortByShownText(mails, column, direction);
-        break;
-    case ReasonColumn:
-        std::stable_sort(mails.begin(), mails.end(), [direction](const auto& a, const auto& b) {
-            return direction > 0 ? a->ruleReason < b->ruleReason : b->ruleReason < a->ruleReason;
-        });
-        break;
-    default:
+    case SubjectColumn: {
+        const Keys& keys = textKeys(column);
+        sorted = sortedRows(
+            rows_, descending, [&](std::uint32_t p) { return &*keys[p]; },
+            [](const QCollatorSortKey* a, const QCollatorSortKey* b) {
+                return a->compare(*b) < 0;
+            });
         break;
     }
+    case ReasonColumn:
+        sorted = sortedRows(
+            rows_, descending, [&](std::uint32_t p) { return &mail(p).ruleReason; },
+            [](const std::string* a, const std::string* b) { return *a < *b; });
+        break;
+    }
+    setRowOrder(std::move(sorted));
+}
+
+void TMailListModel::setRowOrder(std::vector<std::uint32_t> order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRow(mails_->size(), -1);
+    for (size_t row = 0; row < order.size(); ++row)
+        newRow[order[row]] = static_cast<int>(row);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from)
+        to.append(index(newRow[rows_[static_cast<size_t>(old.row())]], old.column()));
+    rows_ = std::move(order);
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TMailListModel::applyRowOrder() {
+    if (!mails_ || rows_.size() != mails_->size())
+        return;
+    bool inOrder = true;
+    for (size_t row = 0; row < rows_.size() && inOrder; ++row)
+        inOrder = rows_[row] == row;
+    if (inOrder)
+        return;
+    TMails ordered;
+    ordered.reserve(rows_.size());
+    // The kept keys move with their mails.
+    Keys from(fromKeys_.empty() ? 0 : rows_.size());
+    Keys subject(subjectKeys_.empty() ? 0 : rows_.size());
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        const std::uint32_t position = rows_[row];
+        ordered.push_back(std::move((*mails_)[position]));
+        if (!from.empty())
+            from[row] = std::move(fromKeys_[position]);
+        if (!subject.empty())
+            subject[row] = std::move(subjectKeys_[position]);
+    }
+    mails_->swap(ordered);
+    fromKeys_.swap(from);
+    subjectKeys_.swap(subject);
+    std::iota(rows_.begin(), rows_.end(), 0u);
+}
+
+void TMailListModel::mailChanged(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return;
+    const std::uint32_t position = rows_[static_cast<size_t>(row)];
+    for (Keys* keys : {&fromKeys_, &subjectKeys_})
+        if (position < keys->size())
+            (*keys)[position].reset();
+    emit dataChanged(index(row, 0), index(row, columnCountValue - 1));
 }
 
 void TMailListModel::refreshAll() {
+    dropKeys();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCountValue - 1));
 }

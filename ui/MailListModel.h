@@ -3,12 +3,21 @@
 #include "mail/Mail.h"
 
 #include <QAbstractTableModel>
+#include <QCollatorSortKey>
+#include <QLocale>
+#include <QString>
 
-// The mail list as a table: one row per mail of a TMails (not owned, same
-// order), one column per entry of Column. Columns are addressed by their
-// index everywhere; the caption is only what the header shows. Every text
-// comes from the record each time it is asked for, so the model holds no
-// copies that could go stale.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The mail list as a table: one row per mail of a TMails (not owned), one
+// column per entry of Column, addressed by index; the caption is only what the
+// header shows. Sorting reorders the rows, not the list: the model owns the
+// row order and tells the views with a layout change, so the selection (the
+// marks) stays on its mails; applyRowOrder puts the list itself in that order.
+// Every text shown comes from the record each time it is asked for; only the
+// sort keys of From and Subject are kept, until the record is said to change.
 class TMailListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,24 +34,23 @@ public:
 
     explicit TMailListModel(QObject* parent = nullptr);
 
-    // Starts over with the given list (nullptr: no rows).
+    // Starts over with the given list (nullptr: no rows), rows in list order.
     void setMails(TMails* mails);
     TMails* mails() const { return mails_; }
     TMail* mailAt(int row) const;
 
     static QString caption(int column);
-    // The column with that exact caption, or -1.
-    static int columnOfCaption(const QString& caption);
     // The two sign columns show a picture, not text.
     static bool isSignColumn(int column) {
         return column == PriorityColumn || column == AttachColumn;
     }
 
-    // Sorts the mails by the column's key; direction +1 ascending, -1
-    // descending. From and Subject sort on the text the list shows (decoded),
-    // case-insensitively in the user's locale; mails with equal keys keep
-    // their order.
-    static void sortMails(TMails& mails, int column, int direction);
+    // Sorts the rows by the column's key. From and Subject sort on the text
+    // the list shows (decoded), case-insensitively in the user's locale; rows
+    // with equal keys keep their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Reorders the list to the rows' order; every row keeps its mail.
+    void applyRowOrder();
 
     // What a screen reader reads for a row: signs, size, date, sender, subject.
     QString rowAccessibleText(const TMail& mail) const;
@@ -57,11 +65,23 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Tells the views that every row's content may have changed in place.
+    // The row's record changed in place (a fetch): its sort keys are made
+    // again when needed, and the views repaint the row.
+    void mailChanged(int row);
+    // Every record may have changed in place.
     void refreshAll();
 
 private:
-    static void sortByShownText(TMails& mails, int column, int direction);
+    using Keys = std::vector<std::optional<QCollatorSortKey>>;
+    // The sort key of every mail for From or Subject, by list position.
+    const Keys& textKeys(int column);
+    // Puts the rows in this order (list positions) and moves every
+    // persistent index, the selection's among them, with its mail.
+    void setRowOrder(std::vector<std::uint32_t> order);
+    void dropKeys();
 
     TMails* mails_ = nullptr;
+    std::vector<std::uint32_t> rows_; // row -> position in the list
+    Keys fromKeys_, subjectKeys_;
+    QLocale keysLocale_; // the locale the keys were made in
 };

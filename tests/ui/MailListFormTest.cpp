@@ -481,9 +481,11 @@ void TestMailListForm::headerClicksSortWithPerColumnDirection() {
     QList<int> descending = ascending;
     std::reverse(descending.begin(), descending.end());
     QCOMPARE(sizes(), descending);
-    // The rows are the list's own records in the new order.
+    // The list itself takes the rows' order when the window hands it back.
+    QCOMPARE(&form_->getMailList(), &mails_);
     for (int r = 0; r < model->rowCount(); ++r)
         QCOMPARE(model->mailAt(r), mails_[static_cast<size_t>(r)].get());
+    QCOMPARE(sizes(), descending);
 }
 
 void TestMailListForm::marksStayWithTheirMailsThroughSorts_data() {
@@ -514,6 +516,12 @@ void TestMailListForm::marksStayWithTheirMailsThroughSorts() {
         }
     }
     QCOMPARE(form_->selectedCount(), 4);
+    // Only getMailList writes the marks into the mails, each into its own.
+    for (const auto& m : mails_)
+        QCOMPARE(m->markedForDeletion, m->msgNumber % 4 == 1);
+    form_->getMailList();
+    for (const auto& m : mails_)
+        QCOMPARE(m->markedForDeletion, m->msgNumber % 4 == 1 || m->msgNumber == 7);
 }
 
 void TestMailListForm::description_data() {

@@ -21,6 +21,8 @@ private slots:
     void encodedWordsShownDecoded();
     void sortsOnTheShownText_data();
     void sortsOnTheShownText();
+    void sortIsStableAndKeepsIndexesOnTheirMails_data();
+    void sortIsStableAndKeepsIndexesOnTheirMails();
     void rowsReadToScreenReaders();
     void dateText_data();
     void dateText();
@@ -46,13 +48,8 @@ void TestMailListModel::captionsAndColumns() {
     const QStringList expected = {"PRIORITY", "ATTACH", "Size",  "Date",
                                   "From",     "Subject", "Reason"};
     QCOMPARE(model.columnCount(), expected.size());
-    for (int c = 0; c < expected.size(); ++c) {
+    for (int c = 0; c < expected.size(); ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
-        QCOMPARE(TMailListModel::columnOfCaption(expected[c]), c);
-    }
-    // Captions are matched exactly.
-    QCOMPARE(TMailListModel::columnOfCaption("size"), -1);
-    QCOMPARE(TMailListModel::columnOfCaption("Size "), -1);
 }
 
 void TestMailListModel::sizeText_data() {
@@ -242,28 +239,92 @@ void TestMailListModel::sortsOnTheShownText() {
     TMailListModel model;
     model.setMails(&mails);
     const auto shown = [&] {
-        model.setMails(&mails);
         QStringList texts;
         for (int r = 0; r < model.rowCount(); ++r)
             texts << model.index(r, column).data().toString();
         return texts;
     };
-    model.sortMails(mails, column, 1);
+    model.sort(column, Qt::AscendingOrder);
     QCOMPARE(shown(), ascending);
-    model.sortMails(mails, column, -1);
+    model.sort(column, Qt::DescendingOrder);
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
     QCOMPARE(shown(), descending);
-    TMail& last = *mails.back();
+    // A record changed in place (a fetch) sorts by its new text.
+    const int lastRow = model.rowCount() - 1;
+    TMail& last = *model.mailAt(lastRow);
     if (column == TMailListModel::FromColumn) {
         last.from.clear();
         parseEmailIds("=?UTF-8?Q?=C3=81aron?= <a@x>", last.from);
     } else {
         last.subject = "=?UTF-8?Q?=C3=81aron?=";
     }
-    model.sortMails(mails, column, 1);
+    model.mailChanged(lastRow);
+    model.sort(column, Qt::AscendingOrder);
     QCOMPARE(shown().first(), QStringLiteral("\u00c1aron"));
     QLocale::setDefault(before);
+}
+
+// Every column's sort keeps rows with equal keys in their order, in both
+// directions, and moves persistent indexes (the view's selection) with their
+// mails; the list itself keeps its order until applyRowOrder.
+void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails_data() {
+    QTest::addColumn<int>("column");
+    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+        QTest::newRow(qPrintable(TMailListModel::caption(c))) << c;
+}
+
+void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails() {
+    QFETCH(int, column);
+    // Two key values per column, alternating; msgNumber tells the mails apart.
+    TMails mails;
+    for (int i = 1; i <= 8; ++i) {
+        const bool high = i % 2 == 0;
+        auto mail = makeMail({.msgNumber = i,
+                              .size = high ? 5000 : 1000,
+                              .date = high ? 45001.0 : 45000.0,
+                              .from = high ? "Zoe <z@x>" : "Adam <a@x>",
+                              .subject = high ? "zebra" : "Apple",
+                              .priority = high ? 3 : 1,
+                              .attachment = high});
+        mail->ruleReason = high ? "Kept" : "Blocked";
+        mails.push_back(std::move(mail));
+    }
+    const std::vector<const TMail*> listOrder = [&] {
+        std::vector<const TMail*> order;
+        for (const auto& m : mails)
+            order.push_back(m.get());
+        return order;
+    }();
+    TMailListModel model;
+    model.setMails(&mails);
+    const auto numbers = [&] {
+        QList<int> n;
+        for (int r = 0; r < model.rowCount(); ++r)
+            n << model.mailAt(r)->msgNumber;
+        return n;
+    };
+    QPersistentModelIndex third(model.index(2, column)); // mail 3
+    model.sort(column, Qt::DescendingOrder);
+    QCOMPARE(numbers(), (QList<int>{2, 4, 6, 8, 1, 3, 5, 7}));
+    QCOMPARE(third.row(), 5);
+    QCOMPARE(third.column(), column);
+    model.sort(column, Qt::AscendingOrder);
+    QCOMPARE(numbers(), (QList<int>{1, 3, 5, 7, 2, 4, 6, 8}));
+    QCOMPARE(third.row(), 1);
+    for (size_t i = 0; i < mails.size(); ++i)
+        QCOMPARE(mails[i].get(), listOrder[i]);
+
+    model.applyRowOrder();
+    QList<int> list;
+    for (const auto& m : mails)
+        list << m->msgNumber;
+    QCOMPARE(list, (QList<int>{1, 3, 5, 7, 2, 4, 6, 8}));
+    QCOMPARE(numbers(), list);
+    QCOMPARE(model.mailAt(third.row())->msgNumber, 3);
+    // The next sort starts from the list's new order.
+    model.sort(column, Qt::DescendingOrder);
+    QCOMPARE(numbers(), (QList<int>{2, 4, 6, 8, 1, 3, 5, 7}));
 }
 
 // A row is read through its first cell: the signs in words, then the texts.
