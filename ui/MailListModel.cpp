@@ -4,7 +4,6 @@
 #include "ui/MailTexts.h"
 #include "util/DisplayText.h"
 
-#include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
@@ -71,6 +70,16 @@ QString TMailListModel::sizeText(std::int32_t size) {
     if (k == 0)
         k = 1;
     return QStringLiteral("%1 K").arg(k);
+}
+
+QModelIndex TMailListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!hasIndex(row, column, parent))
+        return {};
+    // Qt hashes an index as row * 16 + column + internal id, unmixed, so the
+    // rows of one column would crowd a sixteenth of a hash table. The id
+    // spreads them, which keeps moving the selection's persistent indexes
+    // linear when a sort reorders 50,000 rows.
+    return createIndex(row, column, quintptr(std::uint32_t(row) * 2654435761u));
 }
 
 int TMailListModel::rowCount(const QModelIndex& parent) const {
@@ -172,29 +181,21 @@ QString TMailListModel::rowAccessibleText(const TMail& mail) const {
 }
 
 void TMailListModel::dropKeys() {
-    fromKeys_.clear();
-    subjectKeys_.clear();
+    fromKeys_.reset(QLocale());
+    subjectKeys_.reset(QLocale());
 }
 
-const TMailListModel::Keys& TMailListModel::textKeys(int column) {
-    const QLocale locale;
-    if (locale != keysLocale_) {
-        dropKeys();
-        keysLocale_ = locale;
-    }
-    Keys& keys = column == FromColumn ? fromKeys_ : subjectKeys_;
+const TMailListSortKeys& TMailListModel::textKeys(int column) {
+    TMailListSortKeys& keys = column == FromColumn ? fromKeys_ : subjectKeys_;
+    if (keys.locale() != QLocale())
+        keys.reset(QLocale());
     keys.resize(mails_->size());
-    std::optional<QCollator> collator;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i])
+        if (keys.known(i))
             continue;
-        if (!collator) {
-            collator.emplace(locale);
-            collator->setCaseSensitivity(Qt::CaseInsensitive);
-        }
         const TMail& mail = *(*mails_)[i];
-        keys[i] = collator->sortKey(
-            plainDisplayLine(column == FromColumn ? emailIdsToText(mail.from) : mail.subject));
+        keys.set(i, plainDisplayLine(column == FromColumn ? emailIdsToText(mail.from)
+                                                          : mail.subject));
     }
     return keys;
 }
@@ -228,12 +229,9 @@ void TMailListModel::sort(int column, Qt::SortOrder order) {
         break;
     case FromColumn:
     case SubjectColumn: {
-        const Keys& keys = textKeys(column);
+        const TMailListSortKeys& keys = textKeys(column);
         sorted = sortedRows(
-            rows_, descending, [&](std::uint32_t p) { return &*keys[p]; },
-            [](const QCollatorSortKey* a, const QCollatorSortKey* b) {
-                return a->compare(*b) < 0;
-            });
+            rows_, descending, [&](std::uint32_t p) { return keys.key(p); }, lessThan);
         break;
     }
     case ReasonColumn:
@@ -270,20 +268,15 @@ void TMailListModel::applyRowOrder() {
         return;
     TMails ordered;
     ordered.reserve(rows_.size());
-    // The kept keys move with their mails.
-    Keys from(fromKeys_.empty() ? 0 : rows_.size());
-    Keys subject(subjectKeys_.empty() ? 0 : rows_.size());
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        const std::uint32_t position = rows_[row];
+    for (const std::uint32_t position : rows_)
         ordered.push_back(std::move((*mails_)[position]));
-        if (!from.empty())
-            from[row] = std::move(fromKeys_[position]);
-        if (!subject.empty())
-            subject[row] = std::move(subjectKeys_[position]);
-    }
     mails_->swap(ordered);
-    fromKeys_.swap(from);
-    subjectKeys_.swap(subject);
+    // The kept keys move with their mails.
+    for (TMailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
+        if (keys->size() == rows_.size())
+            keys->permute(rows_);
+        else
+            keys->reset(keys->locale());
     std::iota(rows_.begin(), rows_.end(), 0u);
 }
 
@@ -291,9 +284,9 @@ void TMailListModel::mailChanged(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
     const std::uint32_t position = rows_[static_cast<size_t>(row)];
-    for (Keys* keys : {&fromKeys_, &subjectKeys_})
+    for (TMailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
         if (position < keys->size())
-            (*keys)[position].reset();
+            keys->forget(position);
     emit dataChanged(index(row, 0), index(row, columnCountValue - 1));
 }
 

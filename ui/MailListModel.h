@@ -1,14 +1,12 @@
 #pragma once
 
 #include "mail/Mail.h"
+#include "ui/MailListSortKeys.h"
 
 #include <QAbstractTableModel>
-#include <QCollatorSortKey>
-#include <QLocale>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 // The mail list as a table: one row per mail of a TMails (not owned), one
@@ -58,6 +56,8 @@ public:
     // "%d K" of size div 1000, at least 1.
     static QString sizeText(std::int32_t size);
 
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -72,9 +72,8 @@ public:
     void refreshAll();
 
 private:
-    using Keys = std::vector<std::optional<QCollatorSortKey>>;
     // The sort key of every mail for From or Subject, by list position.
-    const Keys& textKeys(int column);
+    const TMailListSortKeys& textKeys(int column);
     // Puts the rows in this order (list positions) and moves every
     // persistent index, the selection's among them, with its mail.
     void setRowOrder(std::vector<std::uint32_t> order);
@@ -82,6 +81,5 @@ private:
 
     TMails* mails_ = nullptr;
     std::vector<std::uint32_t> rows_; // row -> position in the list
-    Keys fromKeys_, subjectKeys_;
-    QLocale keysLocale_; // the locale the keys were made in
+    TMailListSortKeys fromKeys_, subjectKeys_;
 };

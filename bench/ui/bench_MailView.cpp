@@ -3,7 +3,6 @@
 // it by the decoded subject (run: bench/ui/bench_mailview).
 #include "mail/EmailId.h"
 #include "mail/Mail.h"
-#include "mail/MailSort.h"
 #include "mime/HeaderText.h"
 #include "mime/ReadableMail.h"
 #include "ui/MailListModel.h"
@@ -92,6 +91,7 @@ TMails mailbox() {
         m->subject = buffer;
         std::snprintf(buffer, sizeof buffer, senders[i % 4], (i * 31) % 997);
         parseEmailIds(buffer, m->from);
+        m->size = (i * 7919) % 100003;
         mails.push_back(std::move(m));
     }
     return mails;
@@ -111,21 +111,40 @@ void BM_displayTextsOf50000Headers(benchmark::State& state) {
 }
 BENCHMARK(BM_displayTextsOf50000Headers)->Unit(benchmark::kMillisecond);
 
-// Clicking Subject: decoding, collation keys and the sort, each time from an
+// The first click on Subject: decoding, collation keys and the sort, from an
 // order unrelated to the subjects.
 void BM_sort50000MailsByDecodedSubject(benchmark::State& state) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TMails mails = mailbox();
+    TMailListModel model;
     for (auto _ : state) {
-        TMailListModel::sortMails(mails, TMailListModel::SubjectColumn, 1);
-        benchmark::DoNotOptimize(mails.data());
         state.PauseTiming();
-        sortMailsBySize(mails, 1);
+        model.setMails(&mails); // rows in list order, no keys kept
         state.ResumeTiming();
+        model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+        benchmark::DoNotOptimize(model.mailAt(0));
     }
     state.SetItemsProcessed(state.iterations() * mailCount);
 }
 BENCHMARK(BM_sort50000MailsByDecodedSubject)->Unit(benchmark::kMillisecond);
+
+// A later click on Subject, after a sort by another column: the keys are kept.
+void BM_sort50000MailsByDecodedSubject_again(benchmark::State& state) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TMails mails = mailbox();
+    TMailListModel model;
+    model.setMails(&mails);
+    model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.sort(TMailListModel::SizeColumn, Qt::AscendingOrder);
+        state.ResumeTiming();
+        model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+        benchmark::DoNotOptimize(model.mailAt(0));
+    }
+    state.SetItemsProcessed(state.iterations() * mailCount);
+}
+BENCHMARK(BM_sort50000MailsByDecodedSubject_again)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
