@@ -194,8 +194,8 @@ const TMailListSortKeys& TMailListModel::textKeys(int column) {
         if (keys.known(i))
             continue;
         const TMail& mail = *(*mails_)[i];
-        keys.set(i, plainDisplayLine(column == FromColumn ? emailIdsToText(mail.from)
-                                                          : mail.subject));
+        keys.set(i,
+                 plainDisplayLine(column == FromColumn ? emailIdsToText(mail.from) : mail.subject));
     }
     return keys;
 }

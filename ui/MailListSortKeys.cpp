@@ -31,8 +31,9 @@ void TMailListSortKeys::open() {
     if (locale_.language() == QLocale::C)
         return;
     UErrorCode status = U_ZERO_ERROR;
-    collator_ = ucol_open(locale_.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1().constData(),
-                          &status);
+    collator_ = ucol_open(
+        locale_.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_')).toLatin1().constData(),
+        &status);
     if (U_FAILURE(status)) {
         collator_ = nullptr;
         return;

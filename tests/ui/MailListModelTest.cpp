@@ -21,6 +21,8 @@ private slots:
     void encodedWordsShownDecoded();
     void sortsOnTheShownText_data();
     void sortsOnTheShownText();
+    void sortFollowsTheLocale_data();
+    void sortFollowsTheLocale();
     void sortIsStableAndKeepsIndexesOnTheirMails_data();
     void sortIsStableAndKeepsIndexesOnTheirMails();
     void rowsReadToScreenReaders();
@@ -45,7 +47,7 @@ void TestMailListModel::passesModelTester() {
 
 void TestMailListModel::captionsAndColumns() {
     TMailListModel model;
-    const QStringList expected = {"PRIORITY", "ATTACH", "Size",  "Date",
+    const QStringList expected = {"PRIORITY", "ATTACH",  "Size",  "Date",
                                   "From",     "Subject", "Reason"};
     QCOMPARE(model.columnCount(), expected.size());
     for (int c = 0; c < expected.size(); ++c)
@@ -263,6 +265,46 @@ void TestMailListModel::sortsOnTheShownText() {
     model.sort(column, Qt::AscendingOrder);
     QCOMPARE(shown().first(), QStringLiteral("\u00c1aron"));
     QLocale::setDefault(before);
+}
+
+// The order is the user's language's; the keys kept from an earlier sort are
+// made again when the language has changed. Without a language (C), code
+// point order of the case-folded text.
+void TestMailListModel::sortFollowsTheLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("ascending");
+    QTest::newRow("German: \u00f6 with o")
+        << QLocale(QLocale::German, QLocale::Germany)
+        << QStringList{QStringLiteral("\u00e9t\u00e9"), "f", "Ofen", QStringLiteral("\u00d6l"),
+                       "Zeta"};
+    QTest::newRow("Swedish: \u00f6 after z")
+        << QLocale(QLocale::Swedish, QLocale::Sweden)
+        << QStringList{QStringLiteral("\u00e9t\u00e9"), "f", "Ofen", "Zeta",
+                       QStringLiteral("\u00d6l")};
+    QTest::newRow("C") << QLocale::c()
+                       << QStringList{"f", "Ofen", "Zeta", QStringLiteral("\u00e9t\u00e9"),
+                                      QStringLiteral("\u00d6l")};
+}
+
+void TestMailListModel::sortFollowsTheLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, ascending);
+    const QLocale before;
+    TMails mails;
+    for (const char* subject :
+         {"Zeta", "=?UTF-8?Q?=C3=96l?=", "f", "Ofen", "=?UTF-8?Q?=C3=A9t=C3=A9?="})
+        mails.push_back(makeMail({.subject = subject}));
+    TMailListModel model;
+    model.setMails(&mails);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    model.sort(TMailListModel::SubjectColumn, Qt::DescendingOrder);
+    QLocale::setDefault(locale);
+    model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+    QStringList shown;
+    for (int r = 0; r < model.rowCount(); ++r)
+        shown << model.index(r, TMailListModel::SubjectColumn).data().toString();
+    QLocale::setDefault(before);
+    QCOMPARE(shown, ascending);
 }
 
 // Every column's sort keeps rows with equal keys in their order, in both
