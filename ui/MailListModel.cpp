@@ -185,8 +185,8 @@ void TMailListModel::dropKeys() {
     subjectKeys_.reset(QLocale());
 }
 
-const TMailListSortKeys& TMailListModel::textKeys(int column) {
-    TMailListSortKeys& keys = column == FromColumn ? fromKeys_ : subjectKeys_;
+const MailListSortKeys& TMailListModel::textKeys(int column) {
+    MailListSortKeys& keys = column == FromColumn ? fromKeys_ : subjectKeys_;
     if (keys.locale() != QLocale())
         keys.reset(QLocale());
     keys.resize(mails_->size());
@@ -229,7 +229,7 @@ void TMailListModel::sort(int column, Qt::SortOrder order) {
         break;
     case FromColumn:
     case SubjectColumn: {
-        const TMailListSortKeys& keys = textKeys(column);
+        const MailListSortKeys& keys = textKeys(column);
         sorted = sortedRows(
             rows_, descending, [&](std::uint32_t p) { return keys.key(p); }, lessThan);
         break;
@@ -272,7 +272,7 @@ void TMailListModel::applyRowOrder() {
         ordered.push_back(std::move((*mails_)[position]));
     mails_->swap(ordered);
     // The kept keys move with their mails.
-    for (TMailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
+    for (MailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
         if (keys->size() == rows_.size())
             keys->permute(rows_);
         else
@@ -284,7 +284,7 @@ void TMailListModel::mailChanged(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
     const std::uint32_t position = rows_[static_cast<size_t>(row)];
-    for (TMailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
+    for (MailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
         if (position < keys->size())
             keys->forget(position);
     emit dataChanged(index(row, 0), index(row, columnCountValue - 1));

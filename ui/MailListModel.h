@@ -73,7 +73,7 @@ public:
 
 private:
     // The sort key of every mail for From or Subject, by list position.
-    const TMailListSortKeys& textKeys(int column);
+    const MailListSortKeys& textKeys(int column);
     // Puts the rows in this order (list positions) and moves every
     // persistent index, the selection's among them, with its mail.
     void setRowOrder(std::vector<std::uint32_t> order);
@@ -81,5 +81,5 @@ private:
 
     TMails* mails_ = nullptr;
     std::vector<std::uint32_t> rows_; // row -> position in the list
-    TMailListSortKeys fromKeys_, subjectKeys_;
+    MailListSortKeys fromKeys_, subjectKeys_;
 };

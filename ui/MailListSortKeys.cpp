@@ -2,12 +2,12 @@
 
 #include <unicode/ucol.h>
 
-TMailListSortKeys::~TMailListSortKeys() {
+MailListSortKeys::~MailListSortKeys() {
     if (collator_)
         ucol_close(collator_);
 }
 
-void TMailListSortKeys::reset(const QLocale& locale) {
+void MailListSortKeys::reset(const QLocale& locale) {
     if (collator_)
         ucol_close(collator_);
     collator_ = nullptr;
@@ -17,7 +17,7 @@ void TMailListSortKeys::reset(const QLocale& locale) {
     spans_.clear();
 }
 
-void TMailListSortKeys::resize(std::size_t count) {
+void MailListSortKeys::resize(std::size_t count) {
     // About what the keys of subjects and senders take, so the block seldom moves.
     if (bytes_.empty())
         bytes_.reserve(count * 48);
@@ -26,7 +26,7 @@ void TMailListSortKeys::resize(std::size_t count) {
 
 // As QCollator sets up ICU for a case-insensitive comparison: canonical
 // equivalence on, differences of case ignored, accents not.
-void TMailListSortKeys::open() {
+void MailListSortKeys::open() {
     opened_ = true;
     if (locale_.language() == QLocale::C)
         return;
@@ -46,7 +46,7 @@ void TMailListSortKeys::open() {
     }
 }
 
-void TMailListSortKeys::set(std::size_t i, const QString& text) {
+void MailListSortKeys::set(std::size_t i, const QString& text) {
     if (!opened_)
         open();
     Span& span = spans_[i];
@@ -72,7 +72,7 @@ void TMailListSortKeys::set(std::size_t i, const QString& text) {
     span.size = static_cast<std::uint32_t>(size);
 }
 
-TMailListSortKeys::Key TMailListSortKeys::key(std::size_t i) const {
+MailListSortKeys::Key MailListSortKeys::key(std::size_t i) const {
     const Span& span = spans_[i];
     const char* bytes = bytes_.data() + span.offset;
     std::uint64_t head = 0;
@@ -81,7 +81,7 @@ TMailListSortKeys::Key TMailListSortKeys::key(std::size_t i) const {
     return {head, bytes, span.size};
 }
 
-void TMailListSortKeys::permute(const std::vector<std::uint32_t>& order) {
+void MailListSortKeys::permute(const std::vector<std::uint32_t>& order) {
     std::vector<Span> spans(order.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         spans[i] = spans_[order[i]];

@@ -15,7 +15,7 @@ struct UCollator;
 // settings), but the keys' bytes lie in one block and a comparison mostly
 // ends on their first eight bytes, so sorting 50,000 of them touches little
 // memory.
-class TMailListSortKeys {
+class MailListSortKeys {
 public:
     // What a sort compares: the key's first bytes as a number, then the rest.
     struct Key {
@@ -32,10 +32,10 @@ public:
         }
     };
 
-    TMailListSortKeys() = default;
-    TMailListSortKeys(const TMailListSortKeys&) = delete;
-    TMailListSortKeys& operator=(const TMailListSortKeys&) = delete;
-    ~TMailListSortKeys();
+    MailListSortKeys() = default;
+    MailListSortKeys(const MailListSortKeys&) = delete;
+    MailListSortKeys& operator=(const MailListSortKeys&) = delete;
+    ~MailListSortKeys();
 
     // Forgets every key; the next ones are made in this locale.
     void reset(const QLocale& locale);
