@@ -366,7 +366,7 @@ void TmailListForm::setMarks(const std::vector<char>& flags) {
             continue;
         }
         int end = row;
-        while (end + 1 < rows && flags[static_cast<size_t>(end + 1)])
+        while (end + 1 < rows && flags[static_cast<size_t>(end) + 1])
             ++end;
         wanted.append(QItemSelectionRange(model_->index(row, 0), model_->index(end, lastColumn)));
         row = end + 1;

@@ -79,7 +79,8 @@ QModelIndex TMailListModel::index(int row, int column, const QModelIndex& parent
     // rows of one column would crowd a sixteenth of a hash table. The id
     // spreads them, which keeps moving the selection's persistent indexes
     // linear when a sort reorders 50,000 rows.
-    return createIndex(row, column, quintptr(std::uint32_t(row) * 2654435761u));
+    const std::uint32_t spread = static_cast<std::uint32_t>(row) * 2654435761u;
+    return createIndex(row, column, quintptr{spread});
 }
 
 int TMailListModel::rowCount(const QModelIndex& parent) const {
