@@ -429,11 +429,25 @@ void TmailListForm::HeaderControl1SectionClick(int section) {
     const int column = section;
     if (column < 0 || column >= TMailListModel::columnCountValue || !mails_)
         return;
-    // The rows move with their marks (the selection follows the model's
-    // layout change); the list itself is reordered by getMailList.
+    // The rows move with their marks; the list itself is reordered by
+    // getMailList. Qt would carry the selection through the model's layout
+    // change one persistent index per marked row; taking the marks off and
+    // putting them back on the mails' new rows is several times cheaper with
+    // thousands of marks.
+    std::vector<char> markOf(mails_->size(), 0); // by position in the list
+    const std::vector<char> before = marks();
+    for (size_t row = 0; row < before.size(); ++row)
+        if (const std::uint32_t p = model_->rowPositions()[row]; p < markOf.size())
+            markOf[p] = before[row];
+    ListBox1->selectionModel()->clearSelection();
     const bool ascending = sortAscending[static_cast<size_t>(column)];
     model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     sortAscending[static_cast<size_t>(column)] = !ascending;
+    std::vector<char> after(model_->rowPositions().size(), 0);
+    for (size_t row = 0; row < after.size(); ++row)
+        if (const std::uint32_t p = model_->rowPositions()[row]; p < markOf.size())
+            after[row] = markOf[p];
+    setMarks(after);
     // The arrow shows the order the rows are in now.
     HeaderControl1->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     ListBox1->viewport()->update();

@@ -49,6 +49,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // Reorders the list to the rows' order; every row keeps its mail.
     void applyRowOrder();
+    // Row -> position of its mail in the list.
+    const std::vector<std::uint32_t>& rowPositions() const { return rows_; }
 
     // What a screen reader reads for a row: signs, size, date, sender, subject.
     QString rowAccessibleText(const TMail& mail) const;
