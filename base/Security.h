@@ -3,7 +3,7 @@
 // both mean by `security`.
 #include <cstdint>
 
-enum TSecurity : int32_t {
+enum Security : int32_t {
     securityNone = 0,     // plain POP3
     securityStartTls = 1, // STLS before USER, never a fall-back to plain
     securitySslTls = 2,   // TLS from the first byte

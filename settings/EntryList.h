@@ -16,17 +16,17 @@ public:
     using Exception::Exception;
 };
 
-template <class T> class TEntryList {
+template <class T> class EntryList {
 public:
-    TEntryList() = default;
-    TEntryList(const TEntryList& other) { assign(other); }
-    TEntryList& operator=(const TEntryList& other) {
+    EntryList() = default;
+    EntryList(const EntryList& other) { assign(other); }
+    EntryList& operator=(const EntryList& other) {
         if (this != &other)
             assign(other);
         return *this;
     }
-    TEntryList(TEntryList&&) noexcept = default;
-    TEntryList& operator=(TEntryList&&) noexcept = default;
+    EntryList(EntryList&&) noexcept = default;
+    EntryList& operator=(EntryList&&) noexcept = default;
 
     int count() const { return static_cast<int>(items_.size()); }
     bool empty() const { return items_.empty(); }
@@ -60,7 +60,7 @@ public:
     void clear() { items_.clear(); }
 
     // Deep copy: afterwards this list holds copies of other's entries, in its order.
-    void assign(const TEntryList& other) {
+    void assign(const EntryList& other) {
         std::vector<Item> copy;
         copy.reserve(other.items_.size());
         for (const auto& item : other.items_)

@@ -122,22 +122,22 @@ bool keyLockedInKeyring(int timeoutMs) {
 
 } // namespace
 
-TKeyBackend TKeyStore::configuredBackend() {
+KeyBackend KeyStore::configuredBackend() {
     const QByteArray v = qgetenv("VELMORA_KEY_BACKEND").trimmed().toLower();
     if (v == "file")
-        return TKeyBackend::keyFile;
+        return KeyBackend::keyFile;
     if (v == "keyring")
-        return TKeyBackend::keyring;
-    return TKeyBackend::automatic;
+        return KeyBackend::keyring;
+    return KeyBackend::automatic;
 }
 
-void TKeyStore::reset() {
+void KeyStore::reset() {
     cache().clear();
     keyringDown = false;
     resetSessionBusState();
 }
 
-std::optional<std::string> TKeyStore::readKeyFile(const QString& path) {
+std::optional<std::string> KeyStore::readKeyFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -169,7 +169,7 @@ std::optional<std::string> TKeyStore::readKeyFile(const QString& path) {
     return key;
 }
 
-std::string TKeyStore::createKeyFile(const QString& path) {
+std::string KeyStore::createKeyFile(const QString& path) {
     const QFileInfo info(path);
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir))
@@ -206,7 +206,7 @@ std::string TKeyStore::createKeyFile(const QString& path) {
     return key;
 }
 
-std::optional<std::string> TKeyStore::readKeyring(bool& found, int timeoutMs) {
+std::optional<std::string> KeyStore::readKeyring(bool& found, int timeoutMs) {
     found = false;
     auto* job = new QKeychain::ReadPasswordJob(keyringService, QCoreApplication::instance());
     job->setKey(keyringKey);
@@ -231,7 +231,7 @@ std::optional<std::string> TKeyStore::readKeyring(bool& found, int timeoutMs) {
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
-bool TKeyStore::writeKeyring(const std::string& key, int timeoutMs) {
+bool KeyStore::writeKeyring(const std::string& key, int timeoutMs) {
     auto* job = new QKeychain::WritePasswordJob(keyringService, QCoreApplication::instance());
     job->setKey(keyringKey);
     job->setAutoDelete(true);
@@ -240,7 +240,7 @@ bool TKeyStore::writeKeyring(const std::string& key, int timeoutMs) {
     return runJob(job, timeoutMs) && outcome->error == QKeychain::NoError;
 }
 
-bool TKeyStore::deleteKeyring(int timeoutMs) {
+bool KeyStore::deleteKeyring(int timeoutMs) {
     auto* job = new QKeychain::DeletePasswordJob(keyringService, QCoreApplication::instance());
     job->setKey(keyringKey);
     job->setAutoDelete(true);
@@ -249,16 +249,16 @@ bool TKeyStore::deleteKeyring(int timeoutMs) {
            (outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound);
 }
 
-std::optional<std::string> TKeyStore::availableKey() {
-    const TKeyBackend backend = configuredBackend();
+std::optional<std::string> KeyStore::availableKey() {
+    const KeyBackend backend = configuredBackend();
     const QString file = keyFilePath();
     const QString cacheName =
-        backend == TKeyBackend::keyFile ? file : QStringLiteral("keyring|") + file;
+        backend == KeyBackend::keyFile ? file : QStringLiteral("keyring|") + file;
     if (auto it = cache().find(cacheName); it != cache().end())
         return it->second;
-    const bool noKeyring = backend == TKeyBackend::keyFile ||
-                           (backend == TKeyBackend::automatic &&
-                            (keyringDown || knownSessionBusState() == TBusState::absent));
+    const bool noKeyring = backend == KeyBackend::keyFile ||
+                           (backend == KeyBackend::automatic &&
+                            (keyringDown || knownSessionBusState() == BusState::absent));
     if (!noKeyring)
         return std::nullopt;
     if (auto k = readKeyFile(file)) {
@@ -268,15 +268,15 @@ std::optional<std::string> TKeyStore::availableKey() {
     return std::nullopt;
 }
 
-bool TKeyStore::keyringAsked() {
+bool KeyStore::keyringAsked() {
     return keyringDown || !cache().empty();
 }
 
-std::optional<std::string> TKeyStore::key(bool create) {
-    const TKeyBackend backend = configuredBackend();
+std::optional<std::string> KeyStore::key(bool create) {
+    const KeyBackend backend = configuredBackend();
     const QString file = keyFilePath();
     const QString cacheName =
-        backend == TKeyBackend::keyFile ? file : QStringLiteral("keyring|") + file;
+        backend == KeyBackend::keyFile ? file : QStringLiteral("keyring|") + file;
     if (auto it = cache().find(cacheName); it != cache().end())
         return it->second;
 
@@ -286,10 +286,10 @@ std::optional<std::string> TKeyStore::key(bool create) {
     };
 
     // No bus, or one that does not answer: never asked, and never started.
-    if (backend != TKeyBackend::keyFile && !keyringDown && !sessionBusUsable())
+    if (backend != KeyBackend::keyFile && !keyringDown && !sessionBusUsable())
         keyringDown = true;
 
-    if (backend == TKeyBackend::keyring || (backend == TKeyBackend::automatic && !keyringDown)) {
+    if (backend == KeyBackend::keyring || (backend == KeyBackend::automatic && !keyringDown)) {
         bool found = false;
         const int timeout = keyringTimeout();
         const auto answer = readKeyring(found, timeout);
@@ -297,7 +297,7 @@ std::optional<std::string> TKeyStore::key(bool create) {
             keyringDown = true;
             // A keyring that holds the key but cannot give it now (locked at log-in,
             // its prompt refused): the sealed passwords stay as they are.
-            if (knownSessionBusState() == TBusState::usable)
+            if (knownSessionBusState() == BusState::usable)
                 reportSettingsProblem(keyringLockedText);
         }
         if (answer && found)
@@ -309,7 +309,7 @@ std::optional<std::string> TKeyStore::key(bool create) {
         } else if (answer) {
             // The keyring answers but holds no key: a key file made while it was away
             // keeps its passwords readable, so it goes on being used.
-            if (backend == TKeyBackend::automatic) {
+            if (backend == KeyBackend::automatic) {
                 if (auto k = readKeyFile(file))
                     return remember(*k);
             }
@@ -325,7 +325,7 @@ std::optional<std::string> TKeyStore::key(bool create) {
             }
         }
     }
-    if (backend == TKeyBackend::keyring) {
+    if (backend == KeyBackend::keyring) {
         if (!create)
             return std::nullopt;
         throw EProtectionError("The desktop keyring did not answer, so the password "

@@ -11,14 +11,14 @@
 
 #include "settings/ProtectionError.h"
 
-enum class TKeyBackend { automatic, keyring, keyFile };
+enum class KeyBackend { automatic, keyring, keyFile };
 
 inline constexpr std::size_t passwordKeySize = 32;
 
-class TKeyStore {
+class KeyStore {
 public:
     // The backend from VELMORA_KEY_BACKEND.
-    static TKeyBackend configuredBackend();
+    static KeyBackend configuredBackend();
 
     // The key, created when missing and create is set. nullopt when there is none and
     // none was to be created. Throws EProtectionError with a clear text when the key

@@ -58,7 +58,7 @@ void clearProgramReferences(TAccounts& accounts, int programIndex) {
 }
 
 std::vector<int> removePrograms(TExecutables& programs, TAccounts& accounts,
-                                std::vector<int> positions, const TConfirmProgramRemoval& confirm) {
+                                std::vector<int> positions, const ConfirmProgramRemoval& confirm) {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     std::vector<int> removed;

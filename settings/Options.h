@@ -45,8 +45,8 @@ struct TExecutable {
     int32_t run = 0;
 };
 
-using TAccounts = TEntryList<TAccount>;
-using TExecutables = TEntryList<TExecutable>;
+using TAccounts = EntryList<TAccount>;
+using TExecutables = EntryList<TExecutable>;
 
 struct TOptions {
     TAccounts accounts;
@@ -82,7 +82,7 @@ void clearProgramReferences(TAccounts& accounts, int programIndex);
 
 // Asked before removing a program that an account launches; true removes it.
 // Gets the program's current position, its display string and the first such account.
-using TConfirmProgramRemoval =
+using ConfirmProgramRemoval =
     std::function<bool(int position, const std::string& program, const TAccount& account)>;
 
 // Removes the programs at the given positions (positions before the removal began, any
@@ -91,4 +91,4 @@ using TConfirmProgramRemoval =
 // Returns the old positions actually removed, ascending.
 std::vector<int> removePrograms(TExecutables& programs, TAccounts& accounts,
                                 std::vector<int> positions,
-                                const TConfirmProgramRemoval& confirm = {});
+                                const ConfirmProgramRemoval& confirm = {});

@@ -59,7 +59,7 @@ std::string passwordIdentity(const std::string& userId, const std::string& popSe
 
 std::string protectPassword(const std::string& password, const std::string& identity) {
     initSodium();
-    const auto key = TKeyStore::key(true);
+    const auto key = KeyStore::key(true);
     if (!key || key->size() != passwordKeySize)
         throw EProtectionError("No key is available to protect the saved password.");
     const std::string aad = associatedData(blobVersion, identity);
@@ -76,8 +76,8 @@ std::string protectPassword(const std::string& password, const std::string& iden
     return blob;
 }
 
-TOpenedPassword openPassword(const std::string& data, const std::string& identity) {
-    TOpenedPassword result;
+OpenedPassword openPassword(const std::string& data, const std::string& identity) {
+    OpenedPassword result;
     if (data.size() < 1 + nonceSize + tagSize)
         return result;
     const auto version = static_cast<unsigned char>(data[0]);
@@ -87,7 +87,7 @@ TOpenedPassword openPassword(const std::string& data, const std::string& identit
     std::optional<std::string> key;
     try {
         initSodium();
-        key = TKeyStore::key(false);
+        key = KeyStore::key(false);
     } catch (const EProtectionError& e) {
         reportSettingsProblem(e.message());
         return result;
@@ -98,9 +98,9 @@ TOpenedPassword openPassword(const std::string& data, const std::string& identit
     // A keyring that answered only after the key file had been made (a slow first-time
     // prompt, or locked at the time) holds another key; what was sealed with the file's
     // key stays readable.
-    if (!password && TKeyStore::configuredBackend() == TKeyBackend::automatic) {
+    if (!password && KeyStore::configuredBackend() == KeyBackend::automatic) {
         try {
-            if (const auto fileKey = TKeyStore::readKeyFile(keyFilePath());
+            if (const auto fileKey = KeyStore::readKeyFile(keyFilePath());
                 fileKey && (!key || *fileKey != *key))
                 password = openWith(data, *fileKey, aad);
         } catch (const EProtectionError&) {

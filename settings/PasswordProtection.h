@@ -16,14 +16,14 @@ std::string passwordIdentity(const std::string& userId, const std::string& popSe
 // Creates the key when there is none. Throws EProtectionError when no key can be had.
 std::string protectPassword(const std::string& password, const std::string& identity = {});
 
-struct TOpenedPassword {
+struct OpenedPassword {
     bool opened = false;
     std::string password;
     // Sealed in form 1: to be sealed again.
     bool oldForm = false;
 };
 // Never creates a key. Not opened: another key, another account, tampered, no key.
-TOpenedPassword openPassword(const std::string& data, const std::string& identity);
+OpenedPassword openPassword(const std::string& data, const std::string& identity);
 
 // Empty when the data cannot be unprotected (another key, tampered, no key).
 std::string unprotectPassword(const std::string& data, const std::string& identity = {});

@@ -121,13 +121,13 @@ bool plausibleIni(QByteArray bytes) {
     return true;
 }
 
-enum class TFileState { ok, unparseable, unreadable };
+enum class FileState { ok, unparseable, unreadable };
 
-std::map<QString, QVariant> parseIni(const QString& path, TFileState& state) {
+std::map<QString, QVariant> parseIni(const QString& path, FileState& state) {
     std::map<QString, QVariant> values;
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
-        state = TFileState::unparseable;
+        state = FileState::unparseable;
         return values;
     }
     for (const QString& key : ini.allKeys())
@@ -167,13 +167,13 @@ bool createPrivate(const QString& path, const QByteArray& bytes) {
     return ok;
 }
 
-std::map<QString, QVariant> readIniFile(const QString& path, TFileState& state) {
-    state = TFileState::ok;
+std::map<QString, QVariant> readIniFile(const QString& path, FileState& state) {
+    state = FileState::ok;
     QFile file(path);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        state = TFileState::unreadable;
+        state = FileState::unreadable;
         return {};
     }
     QByteArray bytes = file.readAll();
@@ -186,7 +186,7 @@ std::map<QString, QVariant> readIniFile(const QString& path, TFileState& state) 
             bytes = whole;
     }
     if (!plausibleIni(bytes)) {
-        state = TFileState::unparseable;
+        state = FileState::unparseable;
         return {};
     }
     // A private copy under a name never used before: QSettings caches parsed files by
@@ -227,12 +227,12 @@ QString keepAside(const QString& path) {
 // Under the lock: re-reads the file, and keeps it aside when it does not parse.
 // nullopt when the file is there but cannot be read, so it must not be replaced.
 std::optional<std::map<QString, QVariant>> loadLocked(const QString& path) {
-    TFileState state = TFileState::ok;
+    FileState state = FileState::ok;
     auto values = readIniFile(path, state);
-    if (state == TFileState::ok)
+    if (state == FileState::ok)
         return values;
     const std::string shown = QDir::toNativeSeparators(path).toStdString();
-    if (state == TFileState::unreadable) {
+    if (state == FileState::unreadable) {
         reportSettingsProblem("The settings file " + shown +
                               " cannot be opened, so the default settings are used and "
                               "changes cannot be saved.");
@@ -340,9 +340,9 @@ TRegistry::~TRegistry() {
 
 const std::map<QString, QVariant>& TRegistry::snapshot() const {
     if (!snapshot_) {
-        TFileState state = TFileState::ok;
+        FileState state = FileState::ok;
         auto values = readIniFile(file_, state);
-        if (state != TFileState::ok) {
+        if (state != FileState::ok) {
             values.clear();
             QDir().mkpath(QFileInfo(file_).absolutePath());
             const QString lockPath = file_ + QStringLiteral(".lock");
@@ -442,7 +442,7 @@ std::optional<TRegistry::Stored> TRegistry::lookup(const std::string& name) cons
     Stored s;
     QString text;
     if (raw->typeId() == QMetaType::QByteArray) {
-        s.type = TRegDataType::rdBinary;
+        s.type = RegDataType::rdBinary;
         const QByteArray b = raw->toByteArray();
         s.data.assign(b.constData(), static_cast<std::size_t>(b.size()));
         s.size = static_cast<int>(b.size());
@@ -461,7 +461,7 @@ std::optional<TRegistry::Stored> TRegistry::lookup(const std::string& name) cons
         bool ok = false;
         const uint v = digits.toUInt(&ok, 16);
         if (ok && !digits.isEmpty() && digits.size() <= 8) {
-            s.type = TRegDataType::rdInteger;
+            s.type = RegDataType::rdInteger;
             const auto i = static_cast<int32_t>(v);
             s.data.assign(reinterpret_cast<const char*>(&i), sizeof i);
             s.size = 4;
@@ -475,7 +475,7 @@ std::optional<TRegistry::Stored> TRegistry::lookup(const std::string& name) cons
         const auto bytes = parseHexBytes(
             QStringView(text).mid((hexString ? hexStringPrefix : binaryPrefix).size()));
         if (bytes) {
-            s.type = hexString ? TRegDataType::rdString : TRegDataType::rdBinary;
+            s.type = hexString ? RegDataType::rdString : RegDataType::rdBinary;
             s.data = *bytes;
             s.size = static_cast<int>(bytes->size());
         } else {
@@ -483,7 +483,7 @@ std::optional<TRegistry::Stored> TRegistry::lookup(const std::string& name) cons
         }
         return s;
     }
-    s.type = TRegDataType::rdString;
+    s.type = RegDataType::rdString;
     const QByteArray utf8 = text.toUtf8();
     s.data.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     s.size = static_cast<int>(utf8.size());
@@ -494,9 +494,9 @@ bool TRegistry::valueExists(const std::string& name) const {
     return lookup(name).has_value();
 }
 
-TRegDataType TRegistry::getDataType(const std::string& name) const {
+RegDataType TRegistry::getDataType(const std::string& name) const {
     const auto s = lookup(name);
-    return s ? s->type : TRegDataType::rdUnknown;
+    return s ? s->type : RegDataType::rdUnknown;
 }
 
 int TRegistry::getDataSize(const std::string& name) const {
@@ -530,7 +530,7 @@ std::string TRegistry::readString(const std::string& name) const {
     const auto s = lookup(name);
     if (!s)
         return {};
-    if (s->type != TRegDataType::rdString)
+    if (s->type != RegDataType::rdString)
         readError(name);
     const auto zero = s->data.find('\0');
     return zero == std::string::npos ? s->data : s->data.substr(0, zero);
@@ -540,7 +540,7 @@ int32_t TRegistry::readInteger(const std::string& name) const {
     const auto s = lookup(name);
     if (!s || s->size > 4)
         getDataFailed(name);
-    if (s->type != TRegDataType::rdInteger)
+    if (s->type != RegDataType::rdInteger)
         readError(name);
     int32_t v = 0;
     std::copy(s->data.begin(), s->data.end(), reinterpret_cast<char*>(&v));
@@ -571,7 +571,7 @@ std::string TRegistry::readBinary(const std::string& name) const {
     const auto s = lookup(name);
     if (!s)
         getDataFailed(name);
-    if (s->type != TRegDataType::rdBinary)
+    if (s->type != RegDataType::rdBinary)
         readError(name);
     return s->data;
 }

@@ -27,7 +27,7 @@ public:
     using Exception::Exception;
 };
 
-enum class TRegDataType { rdUnknown, rdString, rdInteger, rdBinary };
+enum class RegDataType { rdUnknown, rdString, rdInteger, rdBinary };
 
 class TRegistry {
 public:
@@ -57,7 +57,7 @@ public:
     void commitBatch();
 
     bool valueExists(const std::string& name) const;
-    TRegDataType getDataType(const std::string& name) const;
+    RegDataType getDataType(const std::string& name) const;
     // Bytes of the value's data; -1 when missing.
     int getDataSize(const std::string& name) const;
     // Names of the open key's values ("" for the unnamed one).
@@ -90,7 +90,7 @@ public:
 
 private:
     struct Stored {
-        TRegDataType type = TRegDataType::rdUnknown;
+        RegDataType type = RegDataType::rdUnknown;
         std::string data;
         int size = 0;
     };

@@ -15,7 +15,7 @@ constexpr ListNames blockedList{"blockedCount", "blocked"};
 constexpr const char* ruleCountName = "ruleCount";
 
 bool stringValue(const TRegistry& reg, const std::string& name, std::string& out) {
-    if (reg.getDataType(name) != TRegDataType::rdString)
+    if (reg.getDataType(name) != RegDataType::rdString)
         return false;
     out = reg.readString(name);
     return true;
@@ -33,7 +33,7 @@ std::vector<std::string> readList(const TRegistry& reg, const ListNames& names) 
     return list;
 }
 
-void addList(std::vector<TRuleValue>& values, const ListNames& names,
+void addList(std::vector<RuleValue>& values, const ListNames& names,
              const std::vector<std::string>& list) {
     values.push_back({names.count, 'i', std::to_string(list.size())});
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -53,7 +53,7 @@ void loadRules(TRegistry& reg, TRules& rules) {
 
     const int count = reg.readInteger(ruleCountName, 0);
     for (int i = 0; i < count; ++i) {
-        if (reg.getDataType(numbered(ruleFieldName, i)) != TRegDataType::rdString)
+        if (reg.getDataType(numbered(ruleFieldName, i)) != RegDataType::rdString)
             break;
         TUserRule rule;
         for (const auto& v : userRuleValues)
@@ -67,8 +67,8 @@ void loadRules(TRegistry& reg, TRules& rules) {
     reg.closeKey();
 }
 
-std::vector<TRuleValue> ruleValues(const TRules& rules) {
-    std::vector<TRuleValue> values;
+std::vector<RuleValue> ruleValues(const TRules& rules) {
+    std::vector<RuleValue> values;
     auto add = [&values](std::string name, std::pair<char, std::string> form) {
         values.push_back({std::move(name), form.first, std::move(form.second)});
     };

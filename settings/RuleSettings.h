@@ -15,10 +15,10 @@ inline constexpr const char* rulesKeyPath = "\\Software\\Quorvane\\Velmora\\2.0\
 void loadRules(TRegistry& registry, TRules& rules);
 // One stored value of the rules, for the store's table of values (type 'i' an
 // integer, 's' a string).
-struct TRuleValue {
+struct RuleValue {
     std::string name;
     char type;
     std::string data;
 };
 // Every value a save of these rules writes, in order.
-std::vector<TRuleValue> ruleValues(const TRules& rules);
+std::vector<RuleValue> ruleValues(const TRules& rules);

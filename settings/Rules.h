@@ -14,7 +14,7 @@ enum TRuleTest : int32_t {
 };
 inline constexpr int ruleTestCount = 4;
 
-enum TRuleAction : int32_t {
+enum RuleAction : int32_t {
     ruleMark = 0, // mark the mail for deletion
     ruleKeep = 1  // leave it unmarked; later rules are not asked
 };

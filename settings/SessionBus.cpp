@@ -19,7 +19,7 @@ constexpr const char* originalVariable = "VELMORA_ORIGINAL_DBUS_ADDRESS";
 // An address no D-Bus library can connect to, and that makes none autolaunch a bus.
 constexpr const char* deadAddress = "unix:path=/nonexistent/velmora-no-session-bus";
 
-TBusState state = TBusState::unknown;
+BusState state = BusState::unknown;
 std::string stateFor;
 
 std::string currentAddress() {
@@ -66,18 +66,18 @@ int msLeft(Clock::time_point deadline) {
 }
 
 // One unix socket address: usable, silent or absent (cannot connect).
-TBusState probeUnix(const std::string& path, bool abstract, Clock::time_point deadline) {
+BusState probeUnix(const std::string& path, bool abstract, Clock::time_point deadline) {
     sockaddr_un sa {};
     sa.sun_family = AF_UNIX;
     std::size_t offset = abstract ? 1 : 0;
     if (path.size() + offset >= sizeof sa.sun_path)
-        return TBusState::absent;
+        return BusState::absent;
     std::memcpy(sa.sun_path + offset, path.data(), path.size());
     const socklen_t len =
         static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return TBusState::absent;
+        return BusState::absent;
     auto waitFor = [&](short events) {
         pollfd p {fd, events, 0};
         for (;;) {
@@ -87,22 +87,22 @@ TBusState probeUnix(const std::string& path, bool abstract, Clock::time_point de
             return n > 0;
         }
     };
-    TBusState result = TBusState::silent;
+    BusState result = BusState::silent;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&sa), len) != 0) {
         if (errno != EINPROGRESS && errno != EAGAIN) {
             ::close(fd);
-            return TBusState::absent;
+            return BusState::absent;
         }
         int err = 0;
         socklen_t errLen = sizeof err;
         if (!waitFor(POLLOUT)) {
             ::close(fd);
-            return TBusState::silent;
+            return BusState::silent;
         }
         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen);
         if (err != 0) {
             ::close(fd);
-            return TBusState::absent;
+            return BusState::absent;
         }
     }
     // The authentication a D-Bus client starts with; a live bus answers at once.
@@ -118,7 +118,7 @@ TBusState probeUnix(const std::string& path, bool abstract, Clock::time_point de
     hello += "\r\n";
     if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(hello.size())) {
         ::close(fd);
-        return TBusState::silent;
+        return BusState::silent;
     }
     std::string reply;
     while (reply.find('\n') == std::string::npos && waitFor(POLLIN)) {
@@ -133,15 +133,15 @@ TBusState probeUnix(const std::string& path, bool abstract, Clock::time_point de
     ::close(fd);
     // A bus that refuses us answers too (REJECTED): it is alive.
     if (reply.find('\n') != std::string::npos)
-        result = TBusState::usable;
+        result = BusState::usable;
     return result;
 }
 
 } // namespace
 
-TBusState probeSessionBus(const std::string& address, int timeoutMs) {
+BusState probeSessionBus(const std::string& address, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    TBusState best = TBusState::absent;
+    BusState best = BusState::absent;
     std::size_t start = 0;
     while (start <= address.size()) {
         std::size_t end = address.find(';', start);
@@ -156,7 +156,7 @@ TBusState probeSessionBus(const std::string& address, int timeoutMs) {
         if (transport != "unix") {
             // Not checked here (tcp, ...); autolaunch is never wanted.
             if (transport != "autolaunch" && !transport.empty())
-                return TBusState::usable;
+                return BusState::usable;
             continue;
         }
         std::string path;
@@ -177,41 +177,41 @@ TBusState probeSessionBus(const std::string& address, int timeoutMs) {
         }
         if (path.empty())
             continue;
-        const TBusState s = probeUnix(path, abstract, deadline);
-        if (s == TBusState::usable)
+        const BusState s = probeUnix(path, abstract, deadline);
+        if (s == BusState::usable)
             return s;
-        if (s == TBusState::silent)
+        if (s == BusState::silent)
             best = s;
     }
     return best;
 }
 
-TBusState knownSessionBusState() {
+BusState knownSessionBusState() {
     const std::string address = currentAddress();
-    if (state != TBusState::unknown && stateFor == address)
+    if (state != BusState::unknown && stateFor == address)
         return state;
     if (address.empty() && defaultAddress().empty())
-        return TBusState::absent;
-    return TBusState::unknown;
+        return BusState::absent;
+    return BusState::unknown;
 }
 
 bool sessionBusUsable(int timeoutMs) {
-    TBusState s = knownSessionBusState();
-    if (s == TBusState::unknown) {
+    BusState s = knownSessionBusState();
+    if (s == BusState::unknown) {
         const std::string address = currentAddress();
         s = probeSessionBus(address.empty() ? defaultAddress() : address, timeoutMs);
         state = s;
         stateFor = address;
     }
-    return s == TBusState::usable;
+    return s == BusState::usable;
 }
 
-TBusState prepareSessionBus(int timeoutMs) {
+BusState prepareSessionBus(int timeoutMs) {
     const std::string address = currentAddress();
     const bool set = std::getenv(addressVariable) != nullptr;
     const std::string target = address.empty() ? defaultAddress() : address;
-    const TBusState s = target.empty() ? TBusState::absent : probeSessionBus(target, timeoutMs);
-    if (s != TBusState::usable) {
+    const BusState s = target.empty() ? BusState::absent : probeSessionBus(target, timeoutMs);
+    if (s != BusState::usable) {
         ::setenv(originalVariable, set ? ("set:" + address).c_str() : "unset", 1);
         ::setenv(addressVariable, deadAddress, 1);
     } else if (!set) {
@@ -224,6 +224,6 @@ TBusState prepareSessionBus(int timeoutMs) {
 }
 
 void resetSessionBusState() {
-    state = TBusState::unknown;
+    state = BusState::unknown;
     stateFor.clear();
 }

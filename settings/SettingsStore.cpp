@@ -30,7 +30,7 @@ constexpr const char* listCountName = "count";
 
 // One stored value as this copy of the program knows it: a type letter (s string,
 // i integer, b binary) and the data.
-using TValues = std::map<std::string, std::string>;
+using KeptValues = std::map<std::string, std::string>;
 
 std::string valueKey(const char* key, const std::string& name) {
     return std::string(key) + '\\' + name;
@@ -38,19 +38,19 @@ std::string valueKey(const char* key, const std::string& name) {
 
 // What this copy loaded or last saved, per settings file. A save writes only what
 // differs from it, so values another running copy changed meanwhile are kept.
-std::map<QString, TValues>& baselines() {
-    static std::map<QString, TValues> b;
+std::map<QString, KeptValues>& baselines() {
+    static std::map<QString, KeptValues> b;
     return b;
 }
 
 // Sealed values this copy opened, and what they were opened to.
-struct TOpened {
+struct OpenedValue {
     std::string identity;
     std::string password;
     bool oldForm = false;
 };
-std::map<std::string, TOpened>& opened() {
-    static std::map<std::string, TOpened> o;
+std::map<std::string, OpenedValue>& opened() {
+    static std::map<std::string, OpenedValue> o;
     return o;
 }
 
@@ -58,7 +58,7 @@ std::string identityOf(const TAccount& a) {
     return passwordIdentity(a.userId, a.popServer);
 }
 
-struct TWrite {
+struct PendingWrite {
     const char* key;
     std::string name;
     char type;
@@ -99,7 +99,7 @@ void repairReferences(TOptions& options) {
 
 // A count of the main key: nullopt when missing, not an integer or negative.
 std::optional<int> storedCount(TRegistry& reg, const char* name) {
-    if (reg.getDataType(name) != TRegDataType::rdInteger)
+    if (reg.getDataType(name) != RegDataType::rdInteger)
         return std::nullopt;
     const int v = reg.readInteger(name, -1);
     return v >= 0 ? std::optional<int>(v) : std::nullopt;
@@ -107,27 +107,27 @@ std::optional<int> storedCount(TRegistry& reg, const char* name) {
 
 // What a list's key holds: entries is one past the highest position any value of an
 // entry has; listCount is the key's own count, -1 when there is none.
-struct TListShape {
+struct ListShape {
     int entries = 0;
     int listCount = -1;
     // The values as they are in the file (valueKey → typed text).
-    TValues present;
+    KeptValues present;
 };
 
 template <class T, std::size_t N>
-TListShape shapeOf(TRegistry& reg, const char* key, const StoredValue<T> (&fields)[N]) {
-    TListShape shape;
+ListShape shapeOf(TRegistry& reg, const char* key, const StoredValue<T> (&fields)[N]) {
+    ListShape shape;
     if (!reg.openKey(key, false))
         return shape;
     for (const std::string& name : reg.valueNames()) {
         switch (reg.getDataType(name)) {
-        case TRegDataType::rdString:
+        case RegDataType::rdString:
             shape.present[valueKey(key, name)] = 's' + reg.readString(name);
             break;
-        case TRegDataType::rdInteger:
+        case RegDataType::rdInteger:
             shape.present[valueKey(key, name)] = 'i' + std::to_string(reg.readInteger(name));
             break;
-        case TRegDataType::rdBinary:
+        case RegDataType::rdBinary:
             shape.present[valueKey(key, name)] = 'b' + reg.readBinary(name);
             break;
         default:
@@ -145,18 +145,18 @@ TListShape shapeOf(TRegistry& reg, const char* key, const StoredValue<T> (&field
             continue;
         shape.entries = std::max(shape.entries, std::stoi(name.substr(digits)) + 1);
     }
-    if (reg.getDataType(listCountName) == TRegDataType::rdInteger)
+    if (reg.getDataType(listCountName) == RegDataType::rdInteger)
         shape.listCount = std::max(reg.readInteger(listCountName, -1), -1);
     reg.closeKey();
     return shape;
 }
 
 // The entries that are really there: those a shrinking list left behind do not count.
-int liveEntries(const TListShape& shape) {
+int liveEntries(const ListShape& shape) {
     return shape.listCount >= 0 ? std::min(shape.listCount, shape.entries) : shape.entries;
 }
 
-bool damagedCount(const std::optional<int>& count, const TListShape& shape) {
+bool damagedCount(const std::optional<int>& count, const ListShape& shape) {
     if (!count)
         return shape.entries > 0;
     return shape.listCount >= 0 && *count < liveEntries(shape);
@@ -165,9 +165,9 @@ bool damagedCount(const std::optional<int>& count, const TListShape& shape) {
 // The stored password value as typed text, for the baseline.
 std::optional<std::string> storedPasswordValue(TRegistry& reg, const std::string& name) {
     switch (reg.getDataType(name)) {
-    case TRegDataType::rdBinary:
+    case RegDataType::rdBinary:
         return 'b' + reg.readBinary(name);
-    case TRegDataType::rdString:
+    case RegDataType::rdString:
         return 's' + reg.readString(name);
     default:
         return std::nullopt;
@@ -180,13 +180,13 @@ void openIfAvailable(TAccount& a) {
         return;
     bool available = false;
     try {
-        available = TKeyStore::availableKey().has_value();
+        available = KeyStore::availableKey().has_value();
     } catch (const EProtectionError& e) {
         reportSettingsProblem(e.message());
     }
     if (!available)
         return;
-    const TOpenedPassword p = openPassword(a.storedPassword, identityOf(a));
+    const OpenedPassword p = openPassword(a.storedPassword, identityOf(a));
     if (p.opened) {
         a.password = p.password;
         opened()[a.storedPassword] = {identityOf(a), p.password, p.oldForm};
@@ -199,18 +199,18 @@ void loadPassword(TRegistry& reg, TAccount& a, int i, bool lenient,
     const std::string name = numbered(passwordName, i);
     // Damaged: a sealed password says it was saved, even with its flag lost.
     if (lenient && !reg.valueExists(numbered(savePasswordName, i)) &&
-        reg.getDataType(name) == TRegDataType::rdBinary)
+        reg.getDataType(name) == RegDataType::rdBinary)
         a.savePassword = true;
     if (auto v = storedPasswordValue(reg, name))
         passwordValues[i] = *v;
     if (!a.savePassword)
         return;
     switch (reg.getDataType(name)) {
-    case TRegDataType::rdBinary:
+    case RegDataType::rdBinary:
         // Opened now only when no keyring must be asked; else when needed.
         a.storedPassword = reg.readBinary(name);
         break;
-    case TRegDataType::rdString:
+    case RegDataType::rdString:
         a.password = reg.readString(name);
         break;
     default:
@@ -277,9 +277,9 @@ std::pair<char, std::string> passwordValue(const TAccount& a, bool seal) {
 
 // Every value a save of this state writes, in the order written. seal: see
 // passwordValue; the new sealed forms are returned in sealed (by position).
-std::vector<TWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeOnly, bool seal,
+std::vector<PendingWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeOnly, bool seal,
                              std::vector<std::string>* sealed) {
-    std::vector<TWrite> w;
+    std::vector<PendingWrite> w;
     auto add = [&w](const char* key, std::string name, std::pair<char, std::string> form) {
         w.push_back({key, std::move(name), form.first, std::move(form.second)});
     };
@@ -312,12 +312,12 @@ std::vector<TWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeO
         for (const auto& v : programValues)
             add(programsKeyPath, numbered(v.name, i), storedForm(v, e));
     }
-    for (TRuleValue& v : ruleValues(options.rules))
+    for (RuleValue& v : ruleValues(options.rules))
         w.push_back({rulesKeyPath, std::move(v.name), v.type, std::move(v.data)});
     return w;
 }
 
-void write(TRegistry& reg, const TWrite& v) {
+void write(TRegistry& reg, const PendingWrite& v) {
     switch (v.type) {
     case 'i':
         reg.writeInteger(v.name, static_cast<int32_t>(std::stol(v.data)));
@@ -368,8 +368,8 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
 
     // Counts that are missing, unreadable or smaller than the entries there: the file
     // was cut short or damaged. The entries, not the counts, say what exists.
-    const TListShape accountShape = shapeOf(reg, accountsKeyPath, accountValues);
-    const TListShape programShape = shapeOf(reg, programsKeyPath, programValues);
+    const ListShape accountShape = shapeOf(reg, accountsKeyPath, accountValues);
+    const ListShape programShape = shapeOf(reg, programsKeyPath, programValues);
     const bool accountsDamaged = damagedCount(accountCount, accountShape);
     const bool programsDamaged = damagedCount(programCount, programShape);
     const int accounts = accountsDamaged ? liveEntries(accountShape) : accountCount.value_or(0);
@@ -380,8 +380,8 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
 
     std::map<int, std::string> passwordValues;
     auto remember = [&] {
-        TValues base;
-        for (const TWrite& v : valuesOf(options, firstTime, sizeOnly, false, nullptr)) {
+        KeptValues base;
+        for (const PendingWrite& v : valuesOf(options, firstTime, sizeOnly, false, nullptr)) {
             if (v.name == versionName && !hasVersion)
                 continue;
             base[valueKey(v.key, v.name)] = v.type + v.data;
@@ -396,7 +396,7 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
         }
         // A damaged list: what the file lacks, or holds in a form that could not be
         // read, is written by the next save.
-        auto asStored = [&](const char* key, const TListShape& shape) {
+        auto asStored = [&](const char* key, const ListShape& shape) {
             const std::string prefix = std::string(key) + '\\';
             for (auto it = base.begin(); it != base.end();) {
                 if (it->first.rfind(prefix, 0) != 0) {
@@ -465,7 +465,7 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
             fix.writeInteger(listCountName, options.eclients.count());
             fix.closeKey();
             fix.commitBatch();
-            TValues& base = baselines()[settingsFilePath()];
+            KeptValues& base = baselines()[settingsFilePath()];
             base[valueKey(settingsKeyPath, accountCountName)] =
                 'i' + std::to_string(options.accounts.count());
             base[valueKey(settingsKeyPath, programCountName)] =
@@ -484,12 +484,12 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
 void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
     // Seal first: a failure here must leave the file untouched.
     std::vector<std::string> sealed;
-    const std::vector<TWrite> values = valuesOf(options, firstTime, sizeOnly, true, &sealed);
+    const std::vector<PendingWrite> values = valuesOf(options, firstTime, sizeOnly, true, &sealed);
 
     const QString file = settingsFilePath();
     const auto known = baselines().find(file);
-    const TValues* base = known != baselines().end() ? &known->second : nullptr;
-    auto changed = [&](const TWrite& v) {
+    const KeptValues* base = known != baselines().end() ? &known->second : nullptr;
+    auto changed = [&](const PendingWrite& v) {
         if (base == nullptr)
             return true;
         const auto it = base->find(valueKey(v.key, v.name));
@@ -510,7 +510,7 @@ void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
     // The main key is written even when nothing in it changed, as before: a save
     // always leaves the settings key behind.
     use(settingsKeyPath);
-    for (const TWrite& v : values) {
+    for (const PendingWrite& v : values) {
         if (!changed(v))
             continue;
         use(v.key);
@@ -522,16 +522,16 @@ void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
     reg.openKey(accountsKeyPath, true);
     for (int i = options.accounts.count(); i < held; ++i) {
         const std::string name = numbered(passwordName, i);
-        const TRegDataType type = reg.getDataType(name);
-        if (type != TRegDataType::rdUnknown &&
-            (type != TRegDataType::rdString || !reg.readString(name).empty()))
+        const RegDataType type = reg.getDataType(name);
+        if (type != RegDataType::rdUnknown &&
+            (type != RegDataType::rdString || !reg.readString(name).empty()))
             reg.writeString(name, "");
     }
     reg.closeKey();
     reg.commitBatch();
 
-    TValues& after = baselines()[file];
-    for (const TWrite& v : values)
+    KeptValues& after = baselines()[file];
+    for (const PendingWrite& v : values)
         after[valueKey(v.key, v.name)] = v.type + v.data;
     for (int i = 0; i < options.accounts.count(); ++i)
         options.accounts.entry(i).storedPassword = sealed[static_cast<std::size_t>(i)];
@@ -540,7 +540,7 @@ void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
 std::vector<std::string> openSavedPassword(TOptions& options) {
     TAccount* a = options.currentAccount();
     if (a != nullptr && a->savePassword && a->password.empty() && !a->storedPassword.empty()) {
-        const TOpenedPassword p = openPassword(a->storedPassword, identityOf(*a));
+        const OpenedPassword p = openPassword(a->storedPassword, identityOf(*a));
         if (p.opened) {
             a->password = p.password;
             opened()[a->storedPassword] = {identityOf(*a), p.password, p.oldForm};

@@ -6,7 +6,7 @@
 #include "settings/Options.h"
 
 // Values of TAccount::signIn; the POP3 client uses the same numbers.
-enum TSignIn : int32_t {
+enum SignIn : int32_t {
     signInAutomaticChoice = 0,
     signInPasswordChoice = 1,
     signInApopChoice = 2,

@@ -14,7 +14,7 @@ std::string realText(double value) {
 }
 
 double readReal(const TRegistry& reg, const std::string& name, double fallback) {
-    if (reg.getDataType(name) != TRegDataType::rdString)
+    if (reg.getDataType(name) != RegDataType::rdString)
         return fallback;
     const std::string text = reg.readString(name);
     double value = 0;
@@ -36,7 +36,7 @@ void readStoredValue(const TRegistry& reg, const StoredValue<T>& v, const std::s
     if (auto text = std::get_if<std::string T::*>(&v.member)) {
         std::string& out = object.**text;
         if (v.read == ValueRead::lenient) {
-            out = reg.getDataType(name) == TRegDataType::rdString ? reg.readString(name)
+            out = reg.getDataType(name) == RegDataType::rdString ? reg.readString(name)
                                                                   : std::string(v.text);
         } else if (damaged) {
             try {

@@ -7,22 +7,22 @@
 #include <QHeaderView>
 #include <QPainter>
 
-TMailListDelegate::TMailListDelegate(QHeaderView* header, QObject* parent)
+MailListDelegate::MailListDelegate(QHeaderView* header, QObject* parent)
     : QStyledItemDelegate(parent), header_(header) {}
 
-int TMailListDelegate::rowHeight(const QFontMetrics& metrics) {
+int MailListDelegate::rowHeight(const QFontMetrics& metrics) {
     return qMax(16, metrics.height() + 4);
 }
 
-void TMailListDelegate::columnsChanged() {
+void MailListDelegate::columnsChanged() {
     emit sizeHintChanged(QModelIndex());
 }
 
-QSize TMailListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize MailListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return QSize(header_->length(), rowHeight(option.fontMetrics));
 }
 
-void TMailListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+void MailListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     const QAbstractItemModel* model = index.model();
     const bool marked = option.state & QStyle::State_Selected;
@@ -41,23 +41,23 @@ void TMailListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int row = index.row();
     const QRect& r = option.rect;
     const int signTop = r.top() + (r.height() - 12) / 2;
-    int lastShown = TMailListModel::columnCountValue - 1;
+    int lastShown = MailListModel::columnCountValue - 1;
     while (lastShown > 0 && header_->isSectionHidden(lastShown))
         --lastShown;
-    for (int column = 0; column < TMailListModel::columnCountValue; ++column) {
+    for (int column = 0; column < MailListModel::columnCountValue; ++column) {
         const int left = r.left() + header_->sectionPosition(column);
         const int width = header_->sectionSize(column);
         if (width <= 0 || header_->isSectionHidden(column))
             continue;
         const QModelIndex cell = model->index(row, column);
-        if (column == TMailListModel::PriorityColumn || column == TMailListModel::AttachColumn) {
+        if (column == MailListModel::PriorityColumn || column == MailListModel::AttachColumn) {
             // The tool tip text tells whether the sign applies.
             if (cell.data(Qt::ToolTipRole).toString().isEmpty())
                 continue;
             painter->save();
             painter->setClipRect(QRect(left, r.top(), width, r.height()));
             const QRectF box(left + 2, signTop, 8, 12);
-            if (column == TMailListModel::PriorityColumn)
+            if (column == MailListModel::PriorityColumn)
                 paintUrgentSign(painter, box, ink);
             else
                 paintAttachSign(painter, box, ink);

@@ -6,10 +6,10 @@ class QHeaderView;
 
 // Paints one whole mail row across the header's sections: the two signs, then
 // the size, date, sender and subject, each in its column. Rows have one height.
-class TMailListDelegate : public QStyledItemDelegate {
+class MailListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TMailListDelegate(QHeaderView* header, QObject* parent = nullptr);
+    MailListDelegate(QHeaderView* header, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

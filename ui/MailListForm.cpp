@@ -35,34 +35,34 @@
 
 namespace {
 
-constexpr int initialColumnWidths[TMailListModel::columnCountValue] = {14,  14,  40, 120,
+constexpr int initialColumnWidths[MailListModel::columnCountValue] = {14,  14,  40, 120,
                                                                        120, 300, 100};
 // The columns whose widths the stored layout has always held; the reason
 // column's values follow the rest.
 constexpr int classicColumnCount = 6;
 static_assert(std::tuple_size_v<decltype(TmailListForm::sortAscending)> ==
-              TMailListModel::columnCountValue);
+              MailListModel::columnCountValue);
 constexpr int signColumnWidth = 14;
 constexpr int minimumColumnWidth = 40;
 constexpr int maximumColumnWidth = 10000;
 
 // The first widths: the classic pixel widths, or wider where the desktop's
 // font needs more room for a size or a date, so no row starts out cut.
-std::array<int, TMailListModel::columnCountValue> firstColumnWidths(const QFontMetrics& metrics) {
-    std::array<int, TMailListModel::columnCountValue> widths{};
+std::array<int, MailListModel::columnCountValue> firstColumnWidths(const QFontMetrics& metrics) {
+    std::array<int, MailListModel::columnCountValue> widths{};
     std::copy(std::begin(initialColumnWidths), std::end(initialColumnWidths), widths.begin());
     constexpr int padding = 5; // two pixels either side of the text, and one to spare
-    int sizeText = metrics.horizontalAdvance(TMailListModel::sizeText(9999999));
+    int sizeText = metrics.horizontalAdvance(MailListModel::sizeText(9999999));
     int dateText = 0;
     for (int month = 1; month <= 12; ++month) {
         double day = 0, time = 0;
         if (encodeDate(2028, month, 28, day) && encodeTime(22, 58, 58, time))
             dateText = qMax(dateText, metrics.horizontalAdvance(mailDateText(day + time)));
     }
-    widths[TMailListModel::SizeColumn] =
-        qMax(widths[TMailListModel::SizeColumn], sizeText + padding);
-    widths[TMailListModel::DateColumn] =
-        qMax(widths[TMailListModel::DateColumn], dateText + padding);
+    widths[MailListModel::SizeColumn] =
+        qMax(widths[MailListModel::SizeColumn], sizeText + padding);
+    widths[MailListModel::DateColumn] =
+        qMax(widths[MailListModel::DateColumn], dateText + padding);
     return widths;
 }
 
@@ -115,13 +115,13 @@ void TmailListForm::FormCreate() {
     descLabel->setMinimumHeight(50);
     descLabel->setContentsMargins(2, 8, 0, 6);
 
-    model_ = new TMailListModel(this);
+    model_ = new MailListModel(this);
 
     listFrame_ = new QFrame(this);
     listFrame_->setObjectName(QStringLiteral("listFrame"));
     listFrame_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
 
-    HeaderControl1 = new TMailListHeader(listFrame_);
+    HeaderControl1 = new MailListHeader(listFrame_);
     HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
     HeaderControl1->setModel(model_);
     HeaderControl1->setSectionsClickable(true);
@@ -136,18 +136,18 @@ void TmailListForm::FormCreate() {
     HeaderControl1->setAccessibleName(QStringLiteral("Columns"));
     // A header on its own exposes no sections to screen readers; it says them.
     QStringList columnNames;
-    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+    for (int c = 0; c < MailListModel::columnCountValue; ++c)
         columnNames << model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString();
     HeaderControl1->setAccessibleDescription(
         columnNames.join(QStringLiteral(", ")) +
         QStringLiteral(". Click a column to sort by it, again for the other direction."));
     const auto widths = firstColumnWidths(QFontMetrics(font()));
-    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+    for (int c = 0; c < MailListModel::columnCountValue; ++c)
         HeaderControl1->resizeSection(c, widths[static_cast<size_t>(c)]);
     // A scroll area's minimum would make the header as tall as it is wide.
     HeaderControl1->setFixedHeight(qMax(17, HeaderControl1->sizeHint().height()));
 
-    ListBox1 = new TMailListView(listFrame_);
+    ListBox1 = new MailListView(listFrame_);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Mails"));
     ListBox1->setAccessibleDescription(
@@ -163,7 +163,7 @@ void TmailListForm::FormCreate() {
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox1->setContextMenuPolicy(Qt::NoContextMenu);
     ListBox1->setMouseTracking(false);
-    delegate_ = new TMailListDelegate(HeaderControl1, ListBox1);
+    delegate_ = new MailListDelegate(HeaderControl1, ListBox1);
     ListBox1->setItemDelegate(delegate_);
 
     auto* frameLayout = new QVBoxLayout(listFrame_);
@@ -238,7 +238,7 @@ void TmailListForm::FormCreate() {
     HeaderControl1->addAction(ShowReasonColumn1);
     HeaderControl1->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(ShowReasonColumn1, &QAction::toggled, this, [this](bool shown) {
-        const int reason = TMailListModel::ReasonColumn;
+        const int reason = MailListModel::ReasonColumn;
         // A hidden section has no size of its own; its width is kept here.
         if (!shown && HeaderControl1->sectionSize(reason) > 0)
             reasonWidth_ = HeaderControl1->sectionSize(reason);
@@ -267,12 +267,12 @@ void TmailListForm::FormCreate() {
             &TmailListForm::HeaderControl1SectionResize);
     connect(ListBox1->horizontalScrollBar(), &QScrollBar::valueChanged, HeaderControl1,
             &QHeaderView::setOffset);
-    connect(ListBox1, &TMailListView::rightButtonPressed, this,
+    connect(ListBox1, &MailListView::rightButtonPressed, this,
             &TmailListForm::ListBox1RightButtonDown);
-    connect(ListBox1, &TMailListView::buttonPressed, this, &TmailListForm::ListBox1MouseDown);
-    connect(ListBox1, &TMailListView::keyReleased, this, &TmailListForm::ListBox1KeyUp);
-    connect(ListBox1, &TMailListView::rowDoubleClicked, this, &TmailListForm::ListBox1DblClick);
-    connect(ListBox1, &TMailListView::rowActivated, this, &TmailListForm::ListBox1Enter);
+    connect(ListBox1, &MailListView::buttonPressed, this, &TmailListForm::ListBox1MouseDown);
+    connect(ListBox1, &MailListView::keyReleased, this, &TmailListForm::ListBox1KeyUp);
+    connect(ListBox1, &MailListView::rowDoubleClicked, this, &TmailListForm::ListBox1DblClick);
+    connect(ListBox1, &MailListView::rowActivated, this, &TmailListForm::ListBox1Enter);
     connect(NextButton, &QPushButton::clicked, this, &TmailListForm::NextButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &TmailListForm::CancelButtonClick);
     connect(helpbutton, &QPushButton::clicked, this, &TmailListForm::helpbuttonClick);
@@ -427,7 +427,7 @@ void TmailListForm::setSelectionMode(bool extended) {
 
 void TmailListForm::HeaderControl1SectionClick(int section) {
     const int column = section;
-    if (column < 0 || column >= TMailListModel::columnCountValue || !mails_)
+    if (column < 0 || column >= MailListModel::columnCountValue || !mails_)
         return;
     // The rows move with their marks; the list itself is reordered by
     // getMailList. Qt would carry the selection through the model's layout
@@ -456,7 +456,7 @@ void TmailListForm::HeaderControl1SectionClick(int section) {
 void TmailListForm::HeaderControl1SectionResize(int section, int, int newSize) {
     if (!applyingLayout_) {
         int wanted = newSize;
-        if (TMailListModel::isSignColumn(section))
+        if (MailListModel::isSignColumn(section))
             wanted = signColumnWidth;
         else if (newSize < minimumColumnWidth)
             wanted = minimumColumnWidth;
@@ -662,8 +662,8 @@ void TmailListForm::loadLayout() {
             }
             setSelectionMode(registry.readInteger("extendedSelect") != 0);
             // Layouts written before the reason column keep its defaults.
-            const int reason = TMailListModel::ReasonColumn;
-            if (registry.getDataType(columnWidthName(reason)) == TRegDataType::rdInteger) {
+            const int reason = MailListModel::ReasonColumn;
+            if (registry.getDataType(columnWidthName(reason)) == RegDataType::rdInteger) {
                 reasonWidth_ =
                     qBound(0, registry.readInteger(columnWidthName(reason)), maximumColumnWidth);
                 if (!HeaderControl1->isSectionHidden(reason))
@@ -687,7 +687,7 @@ void TmailListForm::saveLayout() {
     registry.writeInteger("width", outer.width());
     registry.writeInteger("height", outer.height());
     registry.writeInteger("extendedSelect", isExtendedSelect() ? 1 : 0);
-    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
+    for (int c = 0; c < MailListModel::columnCountValue; ++c)
         registry.writeInteger(columnWidthName(c), HeaderControl1->isSectionHidden(c)
                                                       ? reasonWidth_
                                                       : HeaderControl1->sectionSize(c));

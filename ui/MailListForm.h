@@ -14,10 +14,10 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class MailFetcher;
-class TMailListDelegate;
-class TMailListHeader;
-class TMailListModel;
-class TMailListView;
+class MailListDelegate;
+class MailListHeader;
+class MailListModel;
+class MailListView;
 
 // "Select Mails": the mailbox's mails as a sortable list in which the marked
 // rows are the mails to delete. While the window is open the marks are the
@@ -115,10 +115,10 @@ private:
 
     TMails* mails_ = nullptr;
     MailFetcher* fetcher_ = nullptr;
-    TMailListModel* model_ = nullptr;
-    TMailListHeader* HeaderControl1 = nullptr;
-    TMailListView* ListBox1 = nullptr;
-    TMailListDelegate* delegate_ = nullptr;
+    MailListModel* model_ = nullptr;
+    MailListHeader* HeaderControl1 = nullptr;
+    MailListView* ListBox1 = nullptr;
+    MailListDelegate* delegate_ = nullptr;
     QFrame* listFrame_ = nullptr;
     QLabel* descLabel = nullptr;
     QPushButton* helpbutton = nullptr;

@@ -5,11 +5,11 @@
 
 #include <QPainter>
 
-TMailListHeader::TMailListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+MailListHeader::MailListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
-void TMailListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+void MailListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     const int column = logicalIndex;
-    if (!TMailListModel::isSignColumn(column)) {
+    if (!MailListModel::isSignColumn(column)) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
     }
@@ -26,7 +26,7 @@ void TMailListHeader::paintSection(QPainter* painter, const QRect& rect, int log
     const QRectF box(rect.left() + 2, rect.top() + (rect.height() - 12) / 2, 8, 12);
     painter->save();
     painter->setClipRect(rect);
-    if (column == TMailListModel::PriorityColumn)
+    if (column == MailListModel::PriorityColumn)
         paintUrgentSign(painter, box, ink);
     else
         paintAttachSign(painter, box, ink);

@@ -4,10 +4,10 @@
 
 // The column header of the mail list: the two sign columns (by index) show
 // their sign instead of the caption.
-class TMailListHeader : public QHeaderView {
+class MailListHeader : public QHeaderView {
     Q_OBJECT
 public:
-    explicit TMailListHeader(QWidget* parent = nullptr);
+    explicit MailListHeader(QWidget* parent = nullptr);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::array<const char*, TMailListModel::columnCountValue> captions = {
+const std::array<const char*, MailListModel::columnCountValue> captions = {
     "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject", "Reason"};
 
 // The rows (list positions) ordered by a key taken once per row; a stable
@@ -40,9 +40,9 @@ constexpr auto lessThan = [](const auto& a, const auto& b) { return a < b; };
 
 } // namespace
 
-TMailListModel::TMailListModel(QObject* parent) : QAbstractTableModel(parent) {}
+MailListModel::MailListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void TMailListModel::setMails(TMails* mails) {
+void MailListModel::setMails(TMails* mails) {
     beginResetModel();
     mails_ = mails;
     rows_.resize(mails_ ? mails_->size() : 0);
@@ -51,7 +51,7 @@ void TMailListModel::setMails(TMails* mails) {
     endResetModel();
 }
 
-TMail* TMailListModel::mailAt(int row) const {
+TMail* MailListModel::mailAt(int row) const {
     if (!mails_ || row < 0 || row >= static_cast<int>(rows_.size()))
         return nullptr;
     // A list changed behind the model's back shows no row beyond its end.
@@ -59,20 +59,20 @@ TMail* TMailListModel::mailAt(int row) const {
     return position < mails_->size() ? (*mails_)[position].get() : nullptr;
 }
 
-QString TMailListModel::caption(int column) {
+QString MailListModel::caption(int column) {
     if (column < 0 || column >= columnCountValue)
         return {};
     return QString::fromLatin1(captions[static_cast<size_t>(column)]);
 }
 
-QString TMailListModel::sizeText(std::int32_t size) {
+QString MailListModel::sizeText(std::int32_t size) {
     std::int32_t k = size / 1000;
     if (k == 0)
         k = 1;
     return QStringLiteral("%1 K").arg(k);
 }
 
-QModelIndex TMailListModel::index(int row, int column, const QModelIndex& parent) const {
+QModelIndex MailListModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent))
         return {};
     // Qt hashes an index as row * 16 + column + internal id, unmixed, so the
@@ -83,17 +83,17 @@ QModelIndex TMailListModel::index(int row, int column, const QModelIndex& parent
     return createIndex(row, column, quintptr{spread});
 }
 
-int TMailListModel::rowCount(const QModelIndex& parent) const {
+int MailListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !mails_)
         return 0;
     return static_cast<int>(rows_.size());
 }
 
-int TMailListModel::columnCount(const QModelIndex& parent) const {
+int MailListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columnCountValue;
 }
 
-QVariant TMailListModel::data(const QModelIndex& index, int role) const {
+QVariant MailListModel::data(const QModelIndex& index, int role) const {
     const TMail* mail = index.isValid() ? mailAt(index.row()) : nullptr;
     if (!mail || index.column() >= columnCountValue)
         return {};
@@ -146,7 +146,7 @@ QVariant TMailListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QVariant TMailListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant MailListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCountValue)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
@@ -162,13 +162,13 @@ QVariant TMailListModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-Qt::ItemFlags TMailListModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags MailListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-QString TMailListModel::rowAccessibleText(const TMail& mail) const {
+QString MailListModel::rowAccessibleText(const TMail& mail) const {
     QStringList parts;
     if (mail.priority == 1)
         parts << tr("Urgent");
@@ -181,12 +181,12 @@ QString TMailListModel::rowAccessibleText(const TMail& mail) const {
     return parts.join(QStringLiteral(", "));
 }
 
-void TMailListModel::dropKeys() {
+void MailListModel::dropKeys() {
     fromKeys_.reset(QLocale());
     subjectKeys_.reset(QLocale());
 }
 
-const MailListSortKeys& TMailListModel::textKeys(int column) {
+const MailListSortKeys& MailListModel::textKeys(int column) {
     MailListSortKeys& keys = column == FromColumn ? fromKeys_ : subjectKeys_;
     if (keys.locale() != QLocale())
         keys.reset(QLocale());
@@ -201,7 +201,7 @@ const MailListSortKeys& TMailListModel::textKeys(int column) {
     return keys;
 }
 
-void TMailListModel::sort(int column, Qt::SortOrder order) {
+void MailListModel::sort(int column, Qt::SortOrder order) {
     if (!mails_ || rows_.empty() || column < 0 || column >= columnCountValue)
         return;
     const bool descending = order == Qt::DescendingOrder;
@@ -244,7 +244,7 @@ void TMailListModel::sort(int column, Qt::SortOrder order) {
     setRowOrder(std::move(sorted));
 }
 
-void TMailListModel::setRowOrder(std::vector<std::uint32_t> order) {
+void MailListModel::setRowOrder(std::vector<std::uint32_t> order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRow(mails_->size(), -1);
     for (size_t row = 0; row < order.size(); ++row)
@@ -259,7 +259,7 @@ void TMailListModel::setRowOrder(std::vector<std::uint32_t> order) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void TMailListModel::applyRowOrder() {
+void MailListModel::applyRowOrder() {
     if (!mails_ || rows_.size() != mails_->size())
         return;
     bool inOrder = true;
@@ -281,7 +281,7 @@ void TMailListModel::applyRowOrder() {
     std::iota(rows_.begin(), rows_.end(), 0u);
 }
 
-void TMailListModel::mailChanged(int row) {
+void MailListModel::mailChanged(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
     const std::uint32_t position = rows_[static_cast<size_t>(row)];
@@ -291,7 +291,7 @@ void TMailListModel::mailChanged(int row) {
     emit dataChanged(index(row, 0), index(row, columnCountValue - 1));
 }
 
-void TMailListModel::refreshAll() {
+void MailListModel::refreshAll() {
     dropKeys();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCountValue - 1));

@@ -16,7 +16,7 @@
 // marks) stays on its mails; applyRowOrder puts the list itself in that order.
 // Every text shown comes from the record each time it is asked for; only the
 // sort keys of From and Subject are kept, until the record is said to change.
-class TMailListModel : public QAbstractTableModel {
+class MailListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column {
@@ -30,7 +30,7 @@ public:
     };
     static constexpr int columnCountValue = 7;
 
-    explicit TMailListModel(QObject* parent = nullptr);
+    explicit MailListModel(QObject* parent = nullptr);
 
     // Starts over with the given list (nullptr: no rows), rows in list order.
     void setMails(TMails* mails);

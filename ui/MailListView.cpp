@@ -6,20 +6,20 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
-TMailListView::TMailListView(QWidget* parent) : QListView(parent) {}
+MailListView::MailListView(QWidget* parent) : QListView(parent) {}
 
-int TMailListView::rowAt(const QPoint& viewportPos) const {
+int MailListView::rowAt(const QPoint& viewportPos) const {
     const QModelIndex index = indexAt(viewportPos);
     return index.isValid() ? index.row() : -1;
 }
 
-bool TMailListView::isRowMarked(int row) const {
+bool MailListView::isRowMarked(int row) const {
     if (!model() || !selectionModel() || row < 0 || row >= model()->rowCount())
         return false;
     return selectionModel()->isSelected(model()->index(row, modelColumn()));
 }
 
-void TMailListView::setRowMarked(int row, bool marked) {
+void MailListView::setRowMarked(int row, bool marked) {
     if (!model() || !selectionModel() || row < 0 || row >= model()->rowCount())
         return;
     selectionModel()->select(
@@ -28,7 +28,7 @@ void TMailListView::setRowMarked(int row, bool marked) {
             QItemSelectionModel::Rows);
 }
 
-void TMailListView::mousePressEvent(QMouseEvent* event) {
+void MailListView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
         event->accept();
@@ -45,7 +45,7 @@ void TMailListView::mousePressEvent(QMouseEvent* event) {
     emit buttonPressed();
 }
 
-void TMailListView::mouseDoubleClickEvent(QMouseEvent* event) {
+void MailListView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QListView::mouseDoubleClickEvent(event);
         return;
@@ -61,7 +61,7 @@ void TMailListView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void TMailListView::mouseReleaseEvent(QMouseEvent* event) {
+void MailListView::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     releasedSincePress_ = true;
     if (doubleClickRow_ >= 0 && event->button() == Qt::LeftButton) {
@@ -73,7 +73,7 @@ void TMailListView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void TMailListView::keyPressEvent(QKeyEvent* event) {
+void MailListView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // Opens the viewer and changes no mark; nor does it reach the
@@ -86,12 +86,12 @@ void TMailListView::keyPressEvent(QKeyEvent* event) {
     QListView::keyPressEvent(event);
 }
 
-void TMailListView::keyReleaseEvent(QKeyEvent* event) {
+void MailListView::keyReleaseEvent(QKeyEvent* event) {
     QListView::keyReleaseEvent(event);
     emit keyReleased();
 }
 
-bool TMailListView::viewportEvent(QEvent* event) {
+bool MailListView::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip || !header_ || !model())
         return QListView::viewportEvent(event);
     // One row spans all columns, so the tool tip is the one of the column
@@ -109,7 +109,7 @@ bool TMailListView::viewportEvent(QEvent* event) {
     return true;
 }
 
-QRegion TMailListView::visualRegionForSelection(const QItemSelection& selection) const {
+QRegion MailListView::visualRegionForSelection(const QItemSelection& selection) const {
     // Working out the rectangles of thousands of ranges (after Select All or
     // Invert on a large mailbox) costs more than repainting the visible rows.
     if (selection.size() > 64)

@@ -6,10 +6,10 @@ class QHeaderView;
 
 // The list of mail rows. Marks are its selection. A right-button press does
 // not touch the selection: it is handed to the window, which opens the menu.
-class TMailListView : public QListView {
+class MailListView : public QListView {
     Q_OBJECT
 public:
-    explicit TMailListView(QWidget* parent = nullptr);
+    explicit MailListView(QWidget* parent = nullptr);
 
     // The header whose sections split each row into columns (for tool tips).
     void setColumnHeader(QHeaderView* header) { header_ = header; }

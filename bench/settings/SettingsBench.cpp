@@ -38,7 +38,7 @@ void loadWith(benchmark::State& state, const char* backend, bool openPassword) {
     qputenv("VELMORA_KEY_BACKEND", backend);
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(dir->filePath("bus")));
     for (auto _ : state) {
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions o;
         bool firstTime = true, sizeOnly = false;
         benchmark::DoNotOptimize(loadSettingsAtStartup(o, firstTime, sizeOnly));

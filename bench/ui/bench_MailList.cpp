@@ -117,7 +117,7 @@ void BM_paintRows(benchmark::State& state) {
     form.setMailList(mails);
     form.show();
     QCoreApplication::processEvents();
-    auto* view = form.findChild<TMailListView*>("ListBox1");
+    auto* view = form.findChild<MailListView*>("ListBox1");
     QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);

@@ -116,12 +116,12 @@ BENCHMARK(BM_displayTextsOf50000Headers)->Unit(benchmark::kMillisecond);
 void BM_sort50000MailsByDecodedSubject(benchmark::State& state) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TMails mails = mailbox();
-    TMailListModel model;
+    MailListModel model;
     for (auto _ : state) {
         state.PauseTiming();
         model.setMails(&mails); // rows in list order, no keys kept
         state.ResumeTiming();
-        model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+        model.sort(MailListModel::SubjectColumn, Qt::AscendingOrder);
         benchmark::DoNotOptimize(model.mailAt(0));
     }
     state.SetItemsProcessed(state.iterations() * mailCount);
@@ -132,14 +132,14 @@ BENCHMARK(BM_sort50000MailsByDecodedSubject)->Unit(benchmark::kMillisecond);
 void BM_sort50000MailsByDecodedSubject_again(benchmark::State& state) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TMails mails = mailbox();
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
-    model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+    model.sort(MailListModel::SubjectColumn, Qt::AscendingOrder);
     for (auto _ : state) {
         state.PauseTiming();
-        model.sort(TMailListModel::SizeColumn, Qt::AscendingOrder);
+        model.sort(MailListModel::SizeColumn, Qt::AscendingOrder);
         state.ResumeTiming();
-        model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+        model.sort(MailListModel::SubjectColumn, Qt::AscendingOrder);
         benchmark::DoNotOptimize(model.mailAt(0));
     }
     state.SetItemsProcessed(state.iterations() * mailCount);

@@ -53,7 +53,7 @@ QStringList markedSubjects(QAbstractItemView* view) {
     QStringList out;
     for (int row = 0; row < view->model()->rowCount(); ++row)
         if (view->selectionModel()->isSelected(view->model()->index(row, 0)))
-            out << view->model()->index(row, TMailListModel::SubjectColumn).data().toString();
+            out << view->model()->index(row, MailListModel::SubjectColumn).data().toString();
     return out;
 }
 
@@ -80,7 +80,7 @@ void TestEndToEndRules::rulesMarkAndTheConfirmedOnesGo() {
     ModalDriver list([&](QWidget* dlg) {
         auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
         marked = markedSubjects(view);
-        reasons = column(view, TMailListModel::ReasonColumn);
+        reasons = column(view, MailListModel::ReasonColumn);
         description = dlg->findChild<QLabel*>("descLabel")->text();
         QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
     });

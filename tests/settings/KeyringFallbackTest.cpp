@@ -38,10 +38,10 @@ private slots:
     }
 
     void hungKeyringFallsBackToKeyFile() {
-        TKeyStore::reset();
+        KeyStore::reset();
         const std::string blob = protectPassword("secret");
         QVERIFY(QFile::exists(keyFilePath()));
-        TKeyStore::reset();
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(blob), std::string("secret"));
         QVERIFY(takeSettingsProblems().empty());
     }
@@ -58,10 +58,10 @@ private slots:
         a.savePassword = true;
         o.accounts.append(a);
         qputenv("VELMORA_KEY_BACKEND", "file");
-        TKeyStore::reset();
+        KeyStore::reset();
         saveSettings(o, false, false);
         qunsetenv("VELMORA_KEY_BACKEND");
-        TKeyStore::reset();
+        KeyStore::reset();
         // Connections of the tests before are all counted first.
         QTest::qWait(200);
         const int before = connections;
@@ -70,7 +70,7 @@ private slots:
         QVERIFY(loadSettingsAtStartup(loaded, firstTime, sizeOnly).empty());
         QTest::qWait(200);
         QCOMPARE(connections, before);
-        QVERIFY(!TKeyStore::keyringAsked());
+        QVERIFY(!KeyStore::keyringAsked());
         QCOMPARE(loaded.accounts.entry(0).password, std::string());
         // Needed now: the bus is checked once, found silent, and the key file serves.
         QVERIFY(openSavedPassword(loaded).empty());
@@ -81,7 +81,7 @@ private slots:
     void silentBusIsSetAsideBeforeTheFirstWindow() {
         const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         resetSessionBusState();
-        QCOMPARE(prepareSessionBus(300), TBusState::silent);
+        QCOMPARE(prepareSessionBus(300), BusState::silent);
         QVERIFY(qgetenv("DBUS_SESSION_BUS_ADDRESS") != address);
         QCOMPARE(qgetenv("VELMORA_ORIGINAL_DBUS_ADDRESS"), "set:" + address);
         QVERIFY(!sessionBusUsable());
@@ -96,28 +96,28 @@ private slots:
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath("no-runtime")));
-        TKeyStore::reset();
-        QCOMPARE(knownSessionBusState(), TBusState::absent);
-        QVERIFY(TKeyStore::availableKey().has_value());
-        QCOMPARE(prepareSessionBus(300), TBusState::absent);
+        KeyStore::reset();
+        QCOMPARE(knownSessionBusState(), BusState::absent);
+        QVERIFY(KeyStore::availableKey().has_value());
+        QCOMPARE(prepareSessionBus(300), BusState::absent);
         QCOMPARE(qgetenv("VELMORA_ORIGINAL_DBUS_ADDRESS"), QByteArray("unset"));
         // An address that fails at once stands in, so no library autolaunches a bus.
         QVERIFY(!qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty());
         QCOMPARE(probeSessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(), 300),
-                 TBusState::absent);
+                 BusState::absent);
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         qputenv("XDG_RUNTIME_DIR", runtime);
         qunsetenv("VELMORA_ORIGINAL_DBUS_ADDRESS");
-        TKeyStore::reset();
+        KeyStore::reset();
     }
 
     // A keyring that answers only after the wait was given up (a prompt closed late,
     // a bus that finally hangs up) must not reach into the finished call.
     void lateKeyringAnswerIsHarmless() {
         bool found = true;
-        QVERIFY(!TKeyStore::readKeyring(found, 300).has_value());
-        QVERIFY(!TKeyStore::writeKeyring(std::string(passwordKeySize, 'k'), 300));
-        QVERIFY(!TKeyStore::deleteKeyring(300));
+        QVERIFY(!KeyStore::readKeyring(found, 300).has_value());
+        QVERIFY(!KeyStore::writeKeyring(std::string(passwordKeySize, 'k'), 300));
+        QVERIFY(!KeyStore::deleteKeyring(300));
         qDeleteAll(held);
         held.clear();
         bus.close();

@@ -72,19 +72,19 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         setConfigDir(dir->path());
-        TKeyStore::reset();
+        KeyStore::reset();
         takeSettingsProblems();
-        QVERIFY(TKeyStore::deleteKeyring(wait));
+        QVERIFY(KeyStore::deleteKeyring(wait));
     }
 
     void keyringAnswersDirectly() {
         bool found = true;
-        const auto none = TKeyStore::readKeyring(found, wait);
+        const auto none = KeyStore::readKeyring(found, wait);
         QVERIFY2(none.has_value(), "the private keyring did not answer");
         QCOMPARE(found, false);
         const std::string key(passwordKeySize, '\x5a');
-        QVERIFY(TKeyStore::writeKeyring(key, wait));
-        const auto back = TKeyStore::readKeyring(found, wait);
+        QVERIFY(KeyStore::writeKeyring(key, wait));
+        const auto back = KeyStore::readKeyring(found, wait);
         QCOMPARE(found, true);
         QCOMPARE(back, std::optional<std::string>(key));
     }
@@ -100,14 +100,14 @@ private slots:
         const std::string blob = protectPassword("secret");
         QVERIFY(!QFile::exists(keyFilePath()));
         bool found = false;
-        const auto key = TKeyStore::readKeyring(found, wait);
+        const auto key = KeyStore::readKeyring(found, wait);
         QVERIFY(found);
         QCOMPARE(key->size(), passwordKeySize);
-        TKeyStore::reset();
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(blob), std::string("secret"));
         // Without the keyring's key the data cannot be read.
-        QVERIFY(TKeyStore::deleteKeyring(wait));
-        TKeyStore::reset();
+        QVERIFY(KeyStore::deleteKeyring(wait));
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(blob), std::string());
         qunsetenv("VELMORA_KEY_BACKEND");
     }
@@ -116,11 +116,11 @@ private slots:
         qputenv("VELMORA_KEY_BACKEND", "file");
         const std::string blob = protectPassword("from-file");
         qunsetenv("VELMORA_KEY_BACKEND");
-        TKeyStore::reset();
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(blob), std::string("from-file"));
         protectPassword("again");
         bool found = true;
-        TKeyStore::readKeyring(found, wait);
+        KeyStore::readKeyring(found, wait);
         QCOMPARE(found, false);
     }
 
@@ -131,13 +131,13 @@ private slots:
         qputenv("VELMORA_KEY_BACKEND", "file");
         const std::string blob = protectPassword("sealed-with-file");
         qunsetenv("VELMORA_KEY_BACKEND");
-        QVERIFY(TKeyStore::writeKeyring(std::string(passwordKeySize, '\x33'), wait));
-        TKeyStore::reset();
+        QVERIFY(KeyStore::writeKeyring(std::string(passwordKeySize, '\x33'), wait));
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(blob), std::string("sealed-with-file"));
         // Sealed again, it moves to the keyring's key.
         const std::string resealed = protectPassword("sealed-with-file");
         QFile::remove(keyFilePath());
-        TKeyStore::reset();
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(resealed), std::string("sealed-with-file"));
         QVERIFY(takeSettingsProblems().empty());
     }
@@ -145,7 +145,7 @@ private slots:
     void liveBusIsUsable() {
         resetSessionBusState();
         QCOMPARE(probeSessionBus(qgetenv("DBUS_SESSION_BUS_ADDRESS").toStdString(), 2000),
-                 TBusState::usable);
+                 BusState::usable);
     }
 
     // Locked at log-in: the passwords cannot be read, the user is told once, a save
@@ -166,12 +166,12 @@ private slots:
         QVERIFY(!QFile::exists(keyFilePath()));
         QVERIFY(lockKeyring());
 
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions locked;
         bool firstTime = true, sizeOnly = false;
         QVERIFY(loadSettingsAtStartup(locked, firstTime, sizeOnly).empty());
         // Nothing asked the keyring to load the settings.
-        QVERIFY(!TKeyStore::keyringAsked());
+        QVERIFY(!KeyStore::keyringAsked());
         const auto told = openSavedPassword(locked);
         QCOMPARE(told.size(), std::size_t(1));
         QVERIFY2(told[0].find("keyring is locked") != std::string::npos, told[0].c_str());
@@ -193,7 +193,7 @@ private slots:
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         }
         qputenv("VELMORA_KEY_BACKEND", "file");
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions back;
         loadSettings(back, firstTime, sizeOnly);
         qunsetenv("VELMORA_KEY_BACKEND");

@@ -29,7 +29,7 @@ class PasswordProtectionTest : public QObject {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         setConfigDir(dir->path());
-        TKeyStore::reset();
+        KeyStore::reset();
         takeSettingsProblems();
     }
 
@@ -51,7 +51,7 @@ private slots:
         if (!password.empty())
             QVERIFY(blob.find(password) == std::string::npos);
         QVERIFY(protectPassword(password) != blob);
-        TKeyStore::reset();
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(blob), password);
     }
 
@@ -64,12 +64,12 @@ private slots:
         QFile f(key);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray first = f.readAll();
-        TKeyStore::reset();
+        KeyStore::reset();
         protectPassword("y");
         f.seek(0);
         QCOMPARE(f.readAll(), first);
         // A key file another instance made meanwhile wins over a new one.
-        QCOMPARE(QByteArray::fromStdString(TKeyStore::createKeyFile(key)), first);
+        QCOMPARE(QByteArray::fromStdString(KeyStore::createKeyFile(key)), first);
     }
 
     void changedDataGivesEmptyPassword_data() {
@@ -130,7 +130,7 @@ private slots:
         } else {
             QVERIFY(::chmod(QFile::encodeName(key).constData(), mode_t(mode)) == 0);
         }
-        TKeyStore::reset();
+        KeyStore::reset();
         QCOMPARE(unprotectPassword(blob), std::string());
         const auto problems = takeSettingsProblems();
         QCOMPARE(problems.size(), std::size_t(1));

@@ -78,7 +78,7 @@ private slots:
         }
         TRegistry reg(file);
         QVERIFY(reg.openKey(key, false));
-        QCOMPARE(reg.getDataType("s"), TRegDataType::rdString);
+        QCOMPARE(reg.getDataType("s"), RegDataType::rdString);
         QCOMPARE(reg.readString("s"), expected);
     }
 
@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(reg.readInteger("int"), -2);
         QCOMPARE(reg.readInteger("max"), 2147483647);
         QCOMPARE(reg.readBool("yes"), true);
-        QCOMPARE(reg.getDataType("text"), TRegDataType::rdString);
-        QCOMPARE(reg.getDataType("bin"), TRegDataType::rdBinary);
+        QCOMPARE(reg.getDataType("text"), RegDataType::rdString);
+        QCOMPARE(reg.getDataType("bin"), RegDataType::rdBinary);
         QCOMPARE(reg.readBinary("bin"), blob);
         QCOMPARE(reg.getDataSize("bin"), 5);
         QCOMPARE(reg.readBinary("empty"), std::string());

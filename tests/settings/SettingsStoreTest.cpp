@@ -176,7 +176,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         setConfigDir(dir->path());
-        TKeyStore::reset();
+        KeyStore::reset();
         takeSettingsProblems();
     }
 
@@ -245,7 +245,7 @@ private slots:
     void roundTrip() {
         const TOptions saved = sample();
         saveSettings(saved, false, true);
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions o;
         bool firstTime = true, sizeOnly = false;
         loadSettings(o, firstTime, sizeOnly);
@@ -363,7 +363,7 @@ private slots:
             reg.openKey(accountsKeyPath, false);
             QCOMPARE(reg.readString("name2"), std::string("third"));
             // A removed account keeps no saved password.
-            QCOMPARE(reg.getDataType("password2"), TRegDataType::rdString);
+            QCOMPARE(reg.getDataType("password2"), RegDataType::rdString);
             QCOMPARE(reg.readString("password2"), std::string());
             reg.openKey(programsKeyPath, false);
             QCOMPARE(reg.readString("name1"), std::string("second"));
@@ -385,7 +385,7 @@ private slots:
         {
             TRegistry reg;
             reg.openKey(accountsKeyPath, false);
-            QCOMPARE(reg.getDataType("password0"), TRegDataType::rdString);
+            QCOMPARE(reg.getDataType("password0"), RegDataType::rdString);
             QCOMPARE(reg.readString("password0"), std::string());
         }
         TOptions back;
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(!readFile(settingsFilePath()).contains("plain-old"));
         TRegistry reg;
         reg.openKey(accountsKeyPath, false);
-        QCOMPARE(reg.getDataType("password0"), TRegDataType::rdBinary);
+        QCOMPARE(reg.getDataType("password0"), RegDataType::rdBinary);
         TOptions back;
         loadSettings(back, firstTime, sizeOnly);
         QCOMPARE(back.accounts.entry(0).password, std::string("plain-old"));
@@ -632,7 +632,7 @@ private slots:
             writeBytes(settingsFilePath(), bad);
             writeBytes(keyFilePath(), key);
             QFile::setPermissions(keyFilePath(), QFile::ReadOwner | QFile::WriteOwner);
-            TKeyStore::reset();
+            KeyStore::reset();
             const QByteArray where = "cut at " + QByteArray::number(cut);
 
             TOptions o;
@@ -752,7 +752,7 @@ private slots:
                 reg.writeString("userId1", "someone-else");
             reg.closeKey();
         }
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions o;
         bool firstTime = true, sizeOnly = false;
         loadSettings(o, firstTime, sizeOnly);
@@ -767,7 +767,7 @@ private slots:
         o.accounts.entry(0).userId = "new-user";
         o.accounts.entry(0).popServer = "new.example";
         saveSettings(o, false, false);
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions back;
         bool firstTime = true, sizeOnly = false;
         loadSettings(back, firstTime, sizeOnly);
@@ -777,7 +777,7 @@ private slots:
     // Sealed before values were bound to their account: opened once, sealed anew.
     void oldSealedFormIsResealed() {
         saveSettings(threeAccounts(), false, false);
-        const std::string key = TKeyStore::key(false).value();
+        const std::string key = KeyStore::key(false).value();
         std::string blob(1 + 24 + 6 + 16, '\0');
         auto* out = reinterpret_cast<unsigned char*>(blob.data());
         out[0] = 1;
@@ -816,7 +816,7 @@ private slots:
         saveSettings(threeAccounts(), false, false);
         const QString keyFile = keyFilePath();
         QVERIFY(QFile::rename(keyFile, keyFile + ".away"));
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions o;
         bool firstTime = true, sizeOnly = false;
         loadSettings(o, firstTime, sizeOnly);
@@ -835,7 +835,7 @@ private slots:
         }
         QFile::remove(keyFile);
         QVERIFY(QFile::rename(keyFile + ".away", keyFile));
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions back;
         loadSettings(back, firstTime, sizeOnly);
         QCOMPARE(back.previewLines, 77);
@@ -935,7 +935,7 @@ private slots:
         const QByteArray before = readFile(settingsFilePath());
         QVERIFY(QFile::setPermissions(keyFilePath(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-        TKeyStore::reset();
+        KeyStore::reset();
         TOptions changed = sample();
         changed.previewLines = 99;
         QVERIFY_THROWS_EXCEPTION(EProtectionError, saveSettings(changed, false, false));

@@ -32,7 +32,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         setConfigDir(dir->path());
-        TKeyStore::reset();
+        KeyStore::reset();
     }
 
     void roundTrip() {

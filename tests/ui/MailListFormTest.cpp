@@ -172,12 +172,12 @@ void TestMailListForm::showForm() {
 }
 
 QPoint TestMailListForm::rowPoint(int row) const {
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     return list->visualRect(list->model()->index(row, 0)).center();
 }
 
 bool TestMailListForm::marked(int row) const {
-    return form_->findChild<TMailListView*>("ListBox1")->isRowMarked(row);
+    return form_->findChild<MailListView*>("ListBox1")->isRowMarked(row);
 }
 
 QString TestMailListForm::descText() const {
@@ -193,7 +193,7 @@ void TestMailListForm::firstShowingWithoutStoredLayout() {
     const QRect area = form_->screen()->availableGeometry();
     QVERIFY(form_->frameGeometry().width() >= 563);
     QVERIFY(form_->frameGeometry().width() <= area.width());
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     QTRY_VERIFY(!list->horizontalScrollBar()->isVisible());
     QVERIFY(list->viewport()->width() >=
             form_->findChild<QHeaderView*>("HeaderControl1")->length());
@@ -211,13 +211,13 @@ void TestMailListForm::firstShowingWithoutStoredLayout() {
     // a large size and a date with its time uncut.
     QVERIFY(widths[2] >= 40);
     QVERIFY(widths[3] >= 120);
-    const QFontMetrics metrics(form_->findChild<TMailListView*>("ListBox1")->font());
+    const QFontMetrics metrics(form_->findChild<MailListView*>("ListBox1")->font());
     QVERIFY(metrics.horizontalAdvance("9999 K") <= widths[2] - 4);
     QVERIFY(metrics.horizontalAdvance(mailDateText(46751.957615)) <= widths[3] - 4);
     if (metrics.horizontalAdvance("9999 K") <= 36)
         QCOMPARE(widths[2], 40);
     QVERIFY(!form_->isExtendedSelect());
-    QCOMPARE(form_->findChild<TMailListView*>("ListBox1")->selectionMode(),
+    QCOMPARE(form_->findChild<MailListView*>("ListBox1")->selectionMode(),
              QAbstractItemView::MultiSelection);
     QCOMPARE(form_->windowTitle(), QString("Select Mails"));
 }
@@ -366,7 +366,7 @@ void TestMailListForm::rowsArePaintedFromTheRecords() {
     mails_.push_back(makeMail({.msgNumber = 2, .priority = 2, .attachment = true, .marked = true}));
     mails_.push_back(makeMail({.msgNumber = 3, .priority = 0, .attachment = true}));
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     list->clearFocus();
     QImage image(list->viewport()->size(), QImage::Format_ARGB32);
     list->viewport()->render(&image);
@@ -401,7 +401,7 @@ void TestMailListForm::urgentSignIsDrawnInWholePixels() {
     mails_.push_back(makeMail({.msgNumber = 1, .priority = 1}));
     mails_.push_back(makeMail({.msgNumber = 2, .priority = 1, .marked = true}));
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     list->clearFocus();
     QImage image(list->viewport()->size(), QImage::Format_ARGB32);
     list->viewport()->render(&image);
@@ -435,7 +435,7 @@ void TestMailListForm::marksTravelBetweenFlagsAndRows() {
     QCOMPARE(form_->selectedCount(), 2);
     QVERIFY(marked(1) && marked(3) && !marked(0));
 
-    QTest::mouseClick(form_->findChild<TMailListView*>("ListBox1")->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(form_->findChild<MailListView*>("ListBox1")->viewport(), Qt::LeftButton, {},
                       rowPoint(0));
     // The flags change only when the marks are copied back.
     QVERIFY(!mails_[0]->markedForDeletion);
@@ -450,7 +450,7 @@ void TestMailListForm::headerClicksSortWithPerColumnDirection() {
     showForm();
     auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
     auto* model =
-        qobject_cast<TMailListModel*>(form_->findChild<TMailListView*>("ListBox1")->model());
+        qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
     const auto click = [&](int column) {
         QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {},
@@ -469,15 +469,15 @@ void TestMailListForm::headerClicksSortWithPerColumnDirection() {
             d << model->mailAt(r)->date;
         return d;
     };
-    click(TMailListModel::SizeColumn);
+    click(MailListModel::SizeColumn);
     QList<int> ascending = sizes();
     std::sort(ascending.begin(), ascending.end());
     QCOMPARE(sizes(), ascending);
-    click(TMailListModel::DateColumn);
+    click(MailListModel::DateColumn);
     QList<double> byDate = dates();
     std::sort(byDate.begin(), byDate.end());
     QCOMPARE(dates(), byDate);
-    click(TMailListModel::SizeColumn);
+    click(MailListModel::SizeColumn);
     QList<int> descending = ascending;
     std::reverse(descending.begin(), descending.end());
     QCOMPARE(sizes(), descending);
@@ -490,8 +490,8 @@ void TestMailListForm::headerClicksSortWithPerColumnDirection() {
 
 void TestMailListForm::marksStayWithTheirMailsThroughSorts_data() {
     QTest::addColumn<int>("column");
-    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
-        QTest::newRow(qPrintable(TMailListModel::caption(c))) << c;
+    for (int c = 0; c < MailListModel::columnCountValue; ++c)
+        QTest::newRow(qPrintable(MailListModel::caption(c))) << c;
 }
 
 void TestMailListForm::marksStayWithTheirMailsThroughSorts() {
@@ -505,11 +505,11 @@ void TestMailListForm::marksStayWithTheirMailsThroughSorts() {
     for (int r = 0; r < 12; ++r)
         if (mails_[static_cast<size_t>(r)]->msgNumber == 7)
             markedNow = r;
-    form_->findChild<TMailListView*>("ListBox1")->setRowMarked(markedNow, true);
+    form_->findChild<MailListView*>("ListBox1")->setRowMarked(markedNow, true);
     for (int round = 0; round < 2; ++round) {
         form_->HeaderControl1SectionClick(column);
         auto* model =
-            qobject_cast<TMailListModel*>(form_->findChild<TMailListView*>("ListBox1")->model());
+            qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
         for (int r = 0; r < 12; ++r) {
             const int n = model->mailAt(r)->msgNumber;
             QCOMPARE(marked(r), n % 4 == 1 || n == 7);
@@ -571,7 +571,7 @@ void TestMailListForm::selectionModes() {
     showForm();
     if (extended)
         form_->findChild<QAction*>("ExtendedSelect1")->trigger();
-    QWidget* viewport = form_->findChild<TMailListView*>("ListBox1")->viewport();
+    QWidget* viewport = form_->findChild<MailListView*>("ListBox1")->viewport();
     for (int c : clicks) {
         Qt::KeyboardModifiers mods;
         int row = c;
@@ -608,7 +608,7 @@ void TestMailListForm::selectionCommands() {
         mails_[1]->markedForDeletion = true;
         mails_[3]->markedForDeletion = true;
         showForm();
-        auto* list = form_->findChild<TMailListView*>("ListBox1");
+        auto* list = form_->findChild<MailListView*>("ListBox1");
         if (byKey) {
             list->setFocus();
             QTest::keyClick(list, Qt::Key(key), Qt::ControlModifier);
@@ -626,7 +626,7 @@ void TestMailListForm::selectionCommands() {
 
 void TestMailListForm::extendedSelectItemSwitchesMode() {
     auto* item = form_->findChild<QAction*>("ExtendedSelect1");
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     QVERIFY(item->isCheckable() && !item->isChecked());
     item->trigger();
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -637,7 +637,7 @@ void TestMailListForm::extendedSelectItemSwitchesMode() {
 
 void TestMailListForm::rightPressBelowLastRowOpensNoMenu() {
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     form_->popupRow = 2;
     // Marked behind the window's back: only a rebuilt description shows it.
     list->setRowMarked(0, true);
@@ -659,7 +659,7 @@ void TestMailListForm::rightPressBelowLastRowOpensNoMenu() {
 
 void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     bool markedWhileOpen = false;
     QStringList items;
     whenMenuOpens([&](QMenu* m) {
@@ -682,7 +682,7 @@ void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
 
 void TestMailListForm::selectAllFromContextMenu() {
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "SelectAll1"); });
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(1));
     for (int r = 0; r < 5; ++r)
@@ -692,7 +692,7 @@ void TestMailListForm::selectAllFromContextMenu() {
 
 void TestMailListForm::extendedSelectFromContextMenu() {
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     for (bool extended : {true, false}) {
         whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "ExtendedSelect1"); });
         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(1));
@@ -712,13 +712,13 @@ void TestMailListForm::sortArrowShowsTheOrder() {
             QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                    header->height() / 2));
     };
-    click(TMailListModel::SubjectColumn);
-    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SubjectColumn));
+    click(MailListModel::SubjectColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SubjectColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    click(TMailListModel::SubjectColumn);
+    click(MailListModel::SubjectColumn);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    click(TMailListModel::SizeColumn);
-    QCOMPARE(header->sortIndicatorSection(), int(TMailListModel::SizeColumn));
+    click(MailListModel::SizeColumn);
+    QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SizeColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     // A new list comes in the server's order.
     form_->setMailList(mails_);
@@ -728,7 +728,7 @@ void TestMailListForm::sortArrowShowsTheOrder() {
 void TestMailListForm::enterOpensViewerOnCurrentRow() {
     mails_[2]->subject = "third";
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     list->setFocus();
     list->selectionModel()->setCurrentIndex(list->model()->index(2, 0),
                                             QItemSelectionModel::NoUpdate);
@@ -757,7 +757,7 @@ void TestMailListForm::enterOpensViewerOnCurrentRow() {
 void TestMailListForm::screenReaderReadsRows() {
     mails_[1]->subject = "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=";
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
     QVERIFY(iface);
     QCOMPARE(iface->text(QAccessible::Name), QString("Mails"));
@@ -788,7 +788,7 @@ void TestMailListForm::previewShowsViewerCaptionedWithSubject() {
         dlg->close();
     });
     whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "Previewfirst10lines"); });
-    QTest::mouseClick(form_->findChild<TMailListView*>("ListBox1")->viewport(), Qt::RightButton, {},
+    QTest::mouseClick(form_->findChild<MailListView*>("ListBox1")->viewport(), Qt::RightButton, {},
                       rowPoint(3));
     QVERIFY2(viewer.ok(), qPrintable(viewer.failure()));
     QCOMPARE(caption, QString("<b>Re: lunch</b>"));
@@ -819,7 +819,7 @@ void TestMailListForm::fetchCommands() {
         dlg->close();
     });
     whenMenuOpens([&](QMenu* m) { chooseFromMenu(m, qPrintable(action)); });
-    QTest::mouseClick(form_->findChild<TMailListView*>("ListBox1")->viewport(), Qt::RightButton, {},
+    QTest::mouseClick(form_->findChild<MailListView*>("ListBox1")->viewport(), Qt::RightButton, {},
                       rowPoint(2));
     QCOMPARE(fetcher.calls, QStringList{call});
     QVERIFY(!fetcher.windowEnabledDuringFetch);
@@ -847,7 +847,7 @@ void TestMailListForm::doubleClickOpensViewer() {
     showForm();
     if (extended)
         form_->findChild<QAction*>("ExtendedSelect1")->trigger();
-    QWidget* viewport = form_->findChild<TMailListView*>("ListBox1")->viewport();
+    QWidget* viewport = form_->findChild<MailListView*>("ListBox1")->viewport();
     QString caption;
     ModalDriver viewer([&](QWidget* dlg) {
         caption = dlg->windowTitle();
@@ -922,7 +922,7 @@ void TestMailListForm::frameCloseCancelsWithoutAsking() {
 
 void TestMailListForm::escapeAsksLikeCancel() {
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Escape);
     QVERIFY(form_->isVisible());

@@ -34,7 +34,7 @@ private slots:
 void TestMailListModel::passesModelTester() {
     TMails mails = makeMails(20);
     TMails other = makeMails(3);
-    TMailListModel model;
+    MailListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setMails(&mails);
     QCOMPARE(model.rowCount(), 20);
@@ -46,7 +46,7 @@ void TestMailListModel::passesModelTester() {
 }
 
 void TestMailListModel::captionsAndColumns() {
-    TMailListModel model;
+    MailListModel model;
     const QStringList expected = {"PRIORITY", "ATTACH",  "Size",  "Date",
                                   "From",     "Subject", "Reason"};
     QCOMPARE(model.columnCount(), expected.size());
@@ -69,9 +69,9 @@ void TestMailListModel::sizeText() {
     QFETCH(QString, text);
     TMails mails;
     mails.push_back(makeMail({.size = size}));
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
-    QCOMPARE(model.index(0, TMailListModel::SizeColumn).data().toString(), text);
+    QCOMPARE(model.index(0, MailListModel::SizeColumn).data().toString(), text);
 }
 
 void TestMailListModel::onlyPriorityOneIsUrgent_data() {
@@ -88,14 +88,14 @@ void TestMailListModel::onlyPriorityOneIsUrgent() {
     TMails mails;
     mails.push_back(makeMail({.priority = priority, .attachment = true}));
     mails.push_back(makeMail({.priority = priority}));
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
     const auto sign = [&](int row, int column) {
         return !model.index(row, column).data(Qt::ToolTipRole).toString().isEmpty();
     };
-    QCOMPARE(sign(0, TMailListModel::PriorityColumn), urgent);
-    QCOMPARE(sign(0, TMailListModel::AttachColumn), true);
-    QCOMPARE(sign(1, TMailListModel::AttachColumn), false);
+    QCOMPARE(sign(0, MailListModel::PriorityColumn), urgent);
+    QCOMPARE(sign(0, MailListModel::AttachColumn), true);
+    QCOMPARE(sign(1, MailListModel::AttachColumn), false);
 }
 
 void TestMailListModel::mailTextIsPlainAndDefused_data() {
@@ -118,14 +118,14 @@ void TestMailListModel::mailTextIsPlainAndDefused() {
     QFETCH(QString, shown);
     TMails mails;
     mails.push_back(makeMail({.from = subject.toStdString(), .subject = subject.toStdString()}));
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
-    QCOMPARE(model.index(0, TMailListModel::SubjectColumn).data().toString(), shown);
+    QCOMPARE(model.index(0, MailListModel::SubjectColumn).data().toString(), shown);
     // Tool tips guess rich text, so theirs is escaped.
     const QString tip =
-        model.index(0, TMailListModel::SubjectColumn).data(Qt::ToolTipRole).toString();
+        model.index(0, MailListModel::SubjectColumn).data(Qt::ToolTipRole).toString();
     QVERIFY(tip.contains(shown.toHtmlEscaped()));
-    QVERIFY(!model.index(0, TMailListModel::FromColumn).data().toString().contains(QChar(0x202E)));
+    QVERIFY(!model.index(0, MailListModel::FromColumn).data().toString().contains(QChar(0x202E)));
 }
 
 void TestMailListModel::oversizedHeaderIsShortened() {
@@ -135,9 +135,9 @@ void TestMailListModel::oversizedHeaderIsShortened() {
         subject += "\xC3\xA9";
     TMails mails;
     mails.push_back(makeMail({.subject = subject}));
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
-    const QString shown = model.index(0, TMailListModel::SubjectColumn).data().toString();
+    const QString shown = model.index(0, MailListModel::SubjectColumn).data().toString();
     QCOMPARE(shown, QString(1000, QChar(0xE9)) + QChar(0x2026));
 }
 
@@ -147,20 +147,20 @@ void TestMailListModel::encodedWordsShownDecoded() {
     mails.push_back(makeMail({.from = "=?ISO-8859-1?Q?J=F6rg?= <j@x.de>", .subject = subject}));
     mails.push_back(
         makeMail({.from = "=?KOI8-R?B?8NLJ18XU?= <k@x.ru>", .subject = "=?UTF-8?Q?=C3?="}));
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
-    QCOMPARE(model.index(0, TMailListModel::FromColumn).data().toString(),
+    QCOMPARE(model.index(0, MailListModel::FromColumn).data().toString(),
              QStringLiteral("J\u00f6rg"));
     const QString shown = QStringLiteral("Re: Gr\u00fc\u00dfe aus K\u00f6ln");
-    QCOMPARE(model.index(0, TMailListModel::SubjectColumn).data().toString(), shown);
-    QVERIFY(model.index(0, TMailListModel::SubjectColumn)
+    QCOMPARE(model.index(0, MailListModel::SubjectColumn).data().toString(), shown);
+    QVERIFY(model.index(0, MailListModel::SubjectColumn)
                 .data(Qt::ToolTipRole)
                 .toString()
                 .contains(shown.toHtmlEscaped()));
     // Any charset iconv knows; a broken word shows a replacement character.
-    QCOMPARE(model.index(1, TMailListModel::FromColumn).data().toString(),
+    QCOMPARE(model.index(1, MailListModel::FromColumn).data().toString(),
              QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"));
-    QVERIFY(!model.index(1, TMailListModel::SubjectColumn).data().toString().isEmpty());
+    QVERIFY(!model.index(1, MailListModel::SubjectColumn).data().toString().isEmpty());
     // The record keeps the server's bytes.
     QCOMPARE(mails[0]->subject, subject);
 }
@@ -189,10 +189,10 @@ void TestMailListModel::dateText() {
 
 void TestMailListModel::followsTheListInPlace() {
     TMails mails = makeMails(2);
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
     mails[1]->subject = "changed";
-    QCOMPARE(model.index(1, TMailListModel::SubjectColumn).data().toString(), QString("changed"));
+    QCOMPARE(model.index(1, MailListModel::SubjectColumn).data().toString(), QString("changed"));
     QCOMPARE(model.mailAt(1), mails[1].get());
     QCOMPARE(model.mailAt(2), nullptr);
     QCOMPARE(model.mailAt(-1), nullptr);
@@ -206,7 +206,7 @@ void TestMailListModel::sortsOnTheShownText_data() {
     QTest::addColumn<QStringList>("ascending"); // as shown
     const QStringList subjects = {
         "Zed", "=?UTF-8?Q?J=C3=B6rg?=", "=Equals", "anna", "J\xC3\xB6rg raw", "jorg", "Bob"};
-    QTest::newRow("subject") << int(TMailListModel::SubjectColumn) << subjects
+    QTest::newRow("subject") << int(MailListModel::SubjectColumn) << subjects
                              << QStringList{"=Equals",
                                             "anna",
                                             "Bob",
@@ -214,7 +214,7 @@ void TestMailListModel::sortsOnTheShownText_data() {
                                             QStringLiteral("J\u00f6rg"),
                                             QStringLiteral("J\u00f6rg raw"),
                                             "Zed"};
-    QTest::newRow("from") << int(TMailListModel::FromColumn)
+    QTest::newRow("from") << int(MailListModel::FromColumn)
                           << QStringList{"Zoe <z@x>",
                                          "=?ISO-8859-1?Q?=C9mile?= <e@x>",
                                          "\"=?UTF-8?Q?J=C3=B6rg?=\" <j@x>",
@@ -235,10 +235,10 @@ void TestMailListModel::sortsOnTheShownText() {
     TMails mails;
     for (const QString& text : raw) {
         const std::string bytes = QString(text).toLatin1().toStdString();
-        mails.push_back(column == TMailListModel::FromColumn ? makeMail({.from = bytes})
+        mails.push_back(column == MailListModel::FromColumn ? makeMail({.from = bytes})
                                                              : makeMail({.subject = bytes}));
     }
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
     const auto shown = [&] {
         QStringList texts;
@@ -255,7 +255,7 @@ void TestMailListModel::sortsOnTheShownText() {
     // A record changed in place (a fetch) sorts by its new text.
     const int lastRow = model.rowCount() - 1;
     TMail& last = *model.mailAt(lastRow);
-    if (column == TMailListModel::FromColumn) {
+    if (column == MailListModel::FromColumn) {
         last.from.clear();
         parseEmailIds("=?UTF-8?Q?=C3=81aron?= <a@x>", last.from);
     } else {
@@ -294,15 +294,15 @@ void TestMailListModel::sortFollowsTheLocale() {
     for (const char* subject :
          {"Zeta", "=?UTF-8?Q?=C3=96l?=", "f", "Ofen", "=?UTF-8?Q?=C3=A9t=C3=A9?="})
         mails.push_back(makeMail({.subject = subject}));
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    model.sort(TMailListModel::SubjectColumn, Qt::DescendingOrder);
+    model.sort(MailListModel::SubjectColumn, Qt::DescendingOrder);
     QLocale::setDefault(locale);
-    model.sort(TMailListModel::SubjectColumn, Qt::AscendingOrder);
+    model.sort(MailListModel::SubjectColumn, Qt::AscendingOrder);
     QStringList shown;
     for (int r = 0; r < model.rowCount(); ++r)
-        shown << model.index(r, TMailListModel::SubjectColumn).data().toString();
+        shown << model.index(r, MailListModel::SubjectColumn).data().toString();
     QLocale::setDefault(before);
     QCOMPARE(shown, ascending);
 }
@@ -312,8 +312,8 @@ void TestMailListModel::sortFollowsTheLocale() {
 // mails; the list itself keeps its order until applyRowOrder.
 void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails_data() {
     QTest::addColumn<int>("column");
-    for (int c = 0; c < TMailListModel::columnCountValue; ++c)
-        QTest::newRow(qPrintable(TMailListModel::caption(c))) << c;
+    for (int c = 0; c < MailListModel::columnCountValue; ++c)
+        QTest::newRow(qPrintable(MailListModel::caption(c))) << c;
 }
 
 void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails() {
@@ -338,7 +338,7 @@ void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails() {
             order.push_back(m.get());
         return order;
     }();
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
     const auto numbers = [&] {
         QList<int> n;
@@ -379,19 +379,19 @@ void TestMailListModel::rowsReadToScreenReaders() {
                               .priority = 1,
                               .attachment = true}));
     mails.push_back(makeMail({.size = 10, .from = "a@b", .subject = "Plain"}));
-    TMailListModel model;
+    MailListModel model;
     model.setMails(&mails);
     const QString first = model.index(0, 0).data(Qt::AccessibleTextRole).toString();
     QCOMPARE(first, QStringLiteral("Urgent, Attachment, Size 12 K, Date ") + mailDateText(45000.5) +
                         QStringLiteral(", From J\u00f6rg, Subject Hello"));
     QVERIFY(!model.index(1, 0).data(Qt::AccessibleTextRole).toString().contains("Urgent"));
-    QCOMPARE(model.index(1, TMailListModel::AttachColumn).data(Qt::AccessibleTextRole).toString(),
+    QCOMPARE(model.index(1, MailListModel::AttachColumn).data(Qt::AccessibleTextRole).toString(),
              QString("No attachment"));
     QCOMPARE(
-        model.headerData(TMailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+        model.headerData(MailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
             .toString(),
         QString("Urgent"));
-    QCOMPARE(model.headerData(TMailListModel::AttachColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+    QCOMPARE(model.headerData(MailListModel::AttachColumn, Qt::Horizontal, Qt::AccessibleTextRole)
                  .toString(),
              QString("Attachment"));
 }

@@ -96,32 +96,32 @@ void TestMailListRules::showForm() {
 }
 
 QPoint TestMailListRules::rowPoint(int row) const {
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     return list->visualRect(list->model()->index(row, 0)).center();
 }
 
 void TestMailListRules::reasonColumnTipAndCount() {
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     const QAbstractItemModel* model = list->model();
     auto cell = [&](int row, int column, int role) {
         return model->index(row, column).data(role).toString();
     };
-    QCOMPARE(cell(1, TMailListModel::ReasonColumn, Qt::DisplayRole),
+    QCOMPARE(cell(1, MailListModel::ReasonColumn, Qt::DisplayRole),
              QString("Blocked sender *@example.org"));
-    QCOMPARE(cell(2, TMailListModel::ReasonColumn, Qt::DisplayRole),
+    QCOMPARE(cell(2, MailListModel::ReasonColumn, Qt::DisplayRole),
              QString("Friend s3@example.org"));
-    QCOMPARE(cell(0, TMailListModel::ReasonColumn, Qt::DisplayRole), QString());
+    QCOMPARE(cell(0, MailListModel::ReasonColumn, Qt::DisplayRole), QString());
     // Wherever the pointer is on the row, its tip says why.
     for (int c :
-         {TMailListModel::SizeColumn, TMailListModel::SubjectColumn, TMailListModel::ReasonColumn})
+         {MailListModel::SizeColumn, MailListModel::SubjectColumn, MailListModel::ReasonColumn})
         QVERIFY2(cell(1, c, Qt::ToolTipRole).contains("Blocked sender *@example.org"),
                  qPrintable(cell(1, c, Qt::ToolTipRole)));
-    QVERIFY(cell(1, TMailListModel::SubjectColumn, Qt::ToolTipRole)
+    QVERIFY(cell(1, MailListModel::SubjectColumn, Qt::ToolTipRole)
                 .contains(QString::fromStdString(mails_[1]->subject)));
-    QVERIFY(!cell(0, TMailListModel::SubjectColumn, Qt::ToolTipRole).contains("Blocked"));
+    QVERIFY(!cell(0, MailListModel::SubjectColumn, Qt::ToolTipRole).contains("Blocked"));
     // The signs' tips stay theirs: they tell whether a sign is drawn.
-    QCOMPARE(cell(1, TMailListModel::AttachColumn, Qt::ToolTipRole), QString());
+    QCOMPARE(cell(1, MailListModel::AttachColumn, Qt::ToolTipRole), QString());
 
     const QString description = form_->findChild<QLabel*>("descLabel")->text();
     QVERIFY2(description.contains("You've selected 1 out of 4 mail(s) for deletion.") &&
@@ -139,23 +139,23 @@ void TestMailListRules::reasonColumnTipAndCount() {
 void TestMailListRules::reasonColumnHiddenAndKept() {
     showForm();
     auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
-    QVERIFY(!header->isSectionHidden(TMailListModel::ReasonColumn));
+    QVERIFY(!header->isSectionHidden(MailListModel::ReasonColumn));
     QAction* show = form_->findChild<QAction*>("ShowReasonColumn1");
     QVERIFY(show && header->actions().contains(show));
-    header->resizeSection(TMailListModel::ReasonColumn, 150);
+    header->resizeSection(MailListModel::ReasonColumn, 150);
     show->trigger();
-    QVERIFY(header->isSectionHidden(TMailListModel::ReasonColumn));
+    QVERIFY(header->isSectionHidden(MailListModel::ReasonColumn));
     form_->saveLayout();
 
     TmailListForm again;
     again.setMailList(mails_);
     again.loadLayout();
     auto* header2 = again.findChild<QHeaderView*>("HeaderControl1");
-    QVERIFY(header2->isSectionHidden(TMailListModel::ReasonColumn));
+    QVERIFY(header2->isSectionHidden(MailListModel::ReasonColumn));
     // Shown again, it has the width it had before it was hidden.
     again.findChild<QAction*>("ShowReasonColumn1")->trigger();
-    QVERIFY(!header2->isSectionHidden(TMailListModel::ReasonColumn));
-    QCOMPARE(header2->sectionSize(TMailListModel::ReasonColumn), 150);
+    QVERIFY(!header2->isSectionHidden(MailListModel::ReasonColumn));
+    QCOMPARE(header2->sectionSize(MailListModel::ReasonColumn), 150);
 }
 
 void TestMailListRules::layoutOfAnEarlierVersionLoadsWhole() {
@@ -172,18 +172,18 @@ void TestMailListRules::layoutOfAnEarlierVersionLoadsWhole() {
         reg.closeKey();
     }
     const int reasonWidth =
-        form_->findChild<QHeaderView*>("HeaderControl1")->sectionSize(TMailListModel::ReasonColumn);
+        form_->findChild<QHeaderView*>("HeaderControl1")->sectionSize(MailListModel::ReasonColumn);
     form_->loadLayout();
     auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
     QCOMPARE(header->sectionSize(5), 55);
     QVERIFY(form_->isExtendedSelect());
-    QCOMPARE(header->sectionSize(TMailListModel::ReasonColumn), reasonWidth);
-    QVERIFY(!header->isSectionHidden(TMailListModel::ReasonColumn));
+    QCOMPARE(header->sectionSize(MailListModel::ReasonColumn), reasonWidth);
+    QVERIFY(!header->isSectionHidden(MailListModel::ReasonColumn));
 }
 
 void TestMailListRules::senderCommands() {
     showForm();
-    auto* list = form_->findChild<TMailListView*>("ListBox1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
     QSignalSpy requests(form_.get(), &TmailListForm::senderRuleRequested);
 
     bool keepEnabled = true, markEnabled = true;
@@ -218,7 +218,7 @@ void TestMailListRules::senderCommands() {
     form_->marksChanged();
     QVERIFY(list->isRowMarked(0));
     QVERIFY(!list->isRowMarked(1));
-    QCOMPARE(list->model()->index(0, TMailListModel::ReasonColumn).data().toString(),
+    QCOMPARE(list->model()->index(0, MailListModel::ReasonColumn).data().toString(),
              QString("Blocked sender s1@example.org"));
     QVERIFY(form_->findChild<QLabel*>("descLabel")->text().endsWith("The rules marked 2 of them."));
 }
