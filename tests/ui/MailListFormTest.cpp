@@ -10,6 +10,7 @@
 #include "ui/MailListModel.h"
 #include "ui/MailListView.h"
 #include "ui/MailTexts.h"
+#include "tests/support/MenuDriver.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -28,36 +29,6 @@
 #include <memory>
 
 namespace {
-
-// Acts on the context menu once it is open; the action must end with the menu
-// closed (chooseFromMenu or menu->close()), and it is closed for it otherwise.
-QTimer* whenMenuOpens(std::function<void(QMenu*)> act) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(menu);
-        if (menu->isVisible())
-            menu->close();
-    });
-    timer->start();
-    return timer;
-}
-
-void chooseFromMenu(QMenu* menu, const char* actionName) {
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String(actionName)) {
-            menu->setActiveAction(a);
-            QTest::keyClick(menu, Qt::Key_Return);
-            return;
-        }
-    }
-    QFAIL(actionName);
-}
 
 class RecordingFetcher : public MailFetcher {
 public:

@@ -18,34 +18,7 @@
 #include "ui/MailListForm.h"
 #include "ui/MailListModel.h"
 #include "ui/MailListView.h"
-
-namespace {
-
-// Acts on the context menu once it is open, then makes sure it is closed.
-void whenMenuOpens(std::function<void(QMenu*)> act) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(menu);
-        if (menu->isVisible())
-            menu->close();
-    });
-    timer->start();
-}
-
-QAction* action(QMenu* menu, const char* name) {
-    for (QAction* a : menu->actions())
-        if (a->objectName() == QLatin1String(name))
-            return a;
-    return nullptr;
-}
-
-} // namespace
+#include "tests/support/MenuDriver.h"
 
 class TestMailListRules : public QObject {
     Q_OBJECT
@@ -188,8 +161,8 @@ void TestMailListRules::senderCommands() {
 
     bool keepEnabled = true, markEnabled = true;
     whenMenuOpens([&](QMenu* menu) {
-        keepEnabled = action(menu, "AlwaysKeepSender1")->isEnabled();
-        markEnabled = action(menu, "AlwaysMarkSender1")->isEnabled();
+        keepEnabled = menuAction(menu, "AlwaysKeepSender1")->isEnabled();
+        markEnabled = menuAction(menu, "AlwaysMarkSender1")->isEnabled();
     });
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(3));
     QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -197,10 +170,9 @@ void TestMailListRules::senderCommands() {
 
     for (const char* name : {"AlwaysKeepSender1", "AlwaysMarkSender1"}) {
         whenMenuOpens([name](QMenu* menu) {
-            QAction* a = action(menu, name);
+            QAction* a = menuAction(menu, name);
             QVERIFY(a && a->isEnabled());
-            menu->setActiveAction(a);
-            QTest::keyClick(menu, Qt::Key_Return);
+            chooseFromMenu(menu, name);
         });
         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(0));
         QTRY_VERIFY(!QApplication::activePopupWidget());
