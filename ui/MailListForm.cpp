@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QFile>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -174,12 +173,9 @@ void TmailListForm::FormCreate() {
 
     helpbutton = new QPushButton(QStringLiteral("&Help"), this);
     helpbutton->setObjectName(QStringLiteral("helpbutton"));
-    // The program's help picture, as on the wizard's help buttons; the
-    // style's own where the program's pictures are not linked in.
-    const QString helpPicture = QStringLiteral(":/pictures/help");
-    helpbutton->setIcon(QFile::exists(helpPicture)
-                            ? QIcon(helpPicture)
-                            : style()->standardIcon(QStyle::SP_DialogHelpButton));
+    // The program's help picture, as on the wizard's help buttons.
+    Q_INIT_RESOURCE(resources);
+    helpbutton->setIcon(QIcon(QStringLiteral(":/pictures/help")));
     NextButton = new QPushButton(QStringLiteral("&Next > "), this);
     NextButton->setObjectName(QStringLiteral("NextButton"));
     CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);

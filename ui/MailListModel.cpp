@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::array<const char*, MailListModel::columnCountValue> captions = {
+const std::array<const char*, MailListModel::columnCountValue> columnCaptions = {
     "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject", "Reason"};
 
 // The rows (list positions) ordered by a key taken once per row; a stable
@@ -62,7 +62,7 @@ TMail* MailListModel::mailAt(int row) const {
 QString MailListModel::caption(int column) {
     if (column < 0 || column >= columnCountValue)
         return {};
-    return QString::fromLatin1(captions[static_cast<size_t>(column)]);
+    return QString::fromLatin1(columnCaptions[static_cast<size_t>(column)]);
 }
 
 QString MailListModel::sizeText(std::int32_t size) {
