@@ -55,8 +55,8 @@ bool readOwnFile(const QString& path, std::int64_t limit, std::string& out, std:
 bool writeAtomically(const QString& path, const std::string& bytes, std::string& why) {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = target + ".tmp" + QByteArray::number(qint64(::getpid()));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
@@ -133,9 +133,8 @@ void HeaderCache::load() {
         return;
     }
     if (content->previewLines != previewLines_) {
-        trace("header cache holds " + std::to_string(content->previewLines) +
-              " preview lines, " + std::to_string(previewLines_) +
-              " are asked for; every header is fetched.");
+        trace("header cache holds " + std::to_string(content->previewLines) + " preview lines, " +
+              std::to_string(previewLines_) + " are asked for; every header is fetched.");
         return;
     }
     entries_ = std::move(content->entries);
@@ -185,7 +184,8 @@ void HeaderCache::prune(const QString& dir, const std::vector<std::string>& iden
     const QDir folder(dir);
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        const bool ours = name.endsWith(QLatin1String(suffix)) || name.contains(QLatin1String(".headers.tmp"));
+        const bool ours =
+            name.endsWith(QLatin1String(suffix)) || name.contains(QLatin1String(".headers.tmp"));
         if (ours && !keep.contains(name))
             QFile::remove(folder.filePath(name));
     }

@@ -157,8 +157,8 @@ void MailboxSession::scanHeaders() {
     std::vector<TMail*> targets;
     int shown = 0;
     const auto progress = [&](int position) {
-        const std::string text = format("Retrieving header %d of %d ... Please wait.", position,
-                                        pop3->mailCount());
+        const std::string text =
+            format("Retrieving header %d of %d ... Please wait.", position, pop3->mailCount());
         // The picture is the same for every header; drawing it once keeps a large
         // mailbox's scan fast.
         if (shown++ == 0)

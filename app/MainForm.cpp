@@ -593,8 +593,8 @@ void TmainForm::loadAccountPage() {
     if (account == nullptr)
         return;
     // An "&" in the account's name is shown, not taken as a mnemonic.
-    accountGroup->setTitle(toPlainDisplay(account->name).replace(QLatin1Char('&'),
-                                                                  QLatin1String("&&")));
+    accountGroup->setTitle(
+        toPlainDisplay(account->name).replace(QLatin1Char('&'), QLatin1String("&&")));
     userIDEdit->setText(toDisplay(account->userId));
     popServerEdit->setText(toDisplay(account->popServer));
     passWordEdit->setText(toDisplay(account->password));

@@ -80,7 +80,8 @@ bool TTraceForm::saveLog(const std::string& path, std::string* error) const {
     };
     // Never through a symbolic link or into someone else's file: the log holds the
     // user id, the server, its replies and the mail list, so it is private too.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         if (errno == ELOOP)
             return fail("it is a symbolic link");

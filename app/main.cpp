@@ -93,9 +93,9 @@ int main(int argc, char* argv[]) {
     demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(demoSettingsOption);
     // The toolkit's own options, read by the application object below.
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
-                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
-                             "stylesheet", "display", "session"}) {
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+          "qwindowicon", "qwindowtitle", "style", "stylesheet", "display", "session"}) {
         QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(qtOption);
@@ -110,8 +110,8 @@ int main(int argc, char* argv[]) {
     // Without an application object the parser names no program.
     usage.replace(QStringLiteral("<executable_name>"), program);
     if (!parser.parse(arguments)) {
-        print(stderr, program + QStringLiteral(": ") + parser.errorText() +
-                          QStringLiteral("\n\n") + usage);
+        print(stderr,
+              program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\n\n") + usage);
         return 2;
     }
     if (!parser.positionalArguments().isEmpty()) {

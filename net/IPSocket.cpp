@@ -15,9 +15,9 @@
 
 #include <cctype>
 #include <netdb.h>
-#include <strings.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 static int startCount = 0;
@@ -437,8 +437,8 @@ int TIPSocket::SendData(const char* buffer, int length) {
     lastSendCount = int(sent);
     // The length of the PASS line would tell the password's length.
     const bool secret = length >= 5 && ::strncasecmp(buffer, "PASS ", 5) == 0;
-    SocketTrace("send() -  ret=" + (secret && sent >= 0 ? std::string("*****")
-                                                       : std::to_string(lastSendCount)));
+    SocketTrace("send() -  ret=" +
+                (secret && sent >= 0 ? std::string("*****") : std::to_string(lastSendCount)));
     if (sent < 0)
         SocketError(WinSockErrorText(winSockCodeFromQt(socketHandle->error())));
     socketHandle->flush();

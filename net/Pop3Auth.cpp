@@ -153,8 +153,8 @@ std::string xoauth2Response(const std::string& user, const std::string& token) {
 
 std::string oauthBearerResponse(const std::string& user, const std::string& token,
                                 const std::string& host, const std::string& port) {
-    return "n,a=" + gs2Name(user) + ",\x01" + "host=" + host + "\x01" + "port=" + port +
-           "\x01" + "auth=Bearer " + token + "\x01\x01";
+    return "n,a=" + gs2Name(user) + ",\x01" + "host=" + host + "\x01" + "port=" + port + "\x01" +
+           "auth=Bearer " + token + "\x01\x01";
 }
 
 std::string oauthErrorStatus(const std::string& challenge64) {
@@ -165,7 +165,7 @@ std::string oauthErrorStatus(const std::string& challenge64) {
     if (!doc.isObject())
         return {};
     const QJsonValue status = doc.object().value(QStringLiteral("status"));
-    std::string text = status.isString() ? status.toString().toStdString()
+    std::string text = status.isString()   ? status.toString().toStdString()
                        : status.isDouble() ? std::to_string(status.toInt())
                                            : std::string();
     std::string clean;
@@ -369,8 +369,9 @@ std::string Pop3Auth::fetchToken() {
 void Pop3Auth::oauth2(const std::string& mechanism) {
     const std::string token = fetchToken();
     const bool bearer = mechanism == "OAUTHBEARER";
-    const std::string initial = bearer ? oauthBearerResponse(pop.account, token, pop.server, pop.port)
-                                       : xoauth2Response(pop.account, token);
+    const std::string initial = bearer
+                                    ? oauthBearerResponse(pop.account, token, pop.server, pop.port)
+                                    : xoauth2Response(pop.account, token);
     sendAuth(mechanism, base64(initial));
     std::string challenge;
     if (!readExchange(challenge))

@@ -465,11 +465,10 @@ void TPop3Socket::readUniqueIds(const std::string& reply) {
         } catch (const EConvertError&) {
             n = 0;
         }
-        const bool valid = !uid.empty() && uid.size() <= 70 &&
-                           std::all_of(uid.begin(), uid.end(), [](char c) {
-                               return static_cast<unsigned char>(c) > 0x20 &&
-                                      static_cast<unsigned char>(c) < 0x7f;
-                           });
+        const bool valid =
+            !uid.empty() && uid.size() <= 70 && std::all_of(uid.begin(), uid.end(), [](char c) {
+                return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x7f;
+            });
         if (n < 1 || std::size_t(n) > ids.size() || !valid || !ids[std::size_t(n) - 1].empty()) {
             PopTrace("UIDL reply not usable; mails are not cached or matched by id.");
             return;
@@ -755,8 +754,8 @@ void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
                 if (!connected())
                     throw;
                 ++done;
-                PopError("Unable to delete mail " + std::to_string(n) + ". (Reason: " +
-                         e.message() + ")");
+                PopError("Unable to delete mail " + std::to_string(n) +
+                         ". (Reason: " + e.message() + ")");
             }
             PopTrace(reply);
             countOne();

@@ -58,7 +58,8 @@ public:
     // error is raised. On an abort the session ends with QUIT at once, the owed
     // replies counted; if that fails too the session is dropped (and, without
     // QUIT, the server deletes nothing).
-    void DeleteMany(const std::vector<int>& numbers, const std::function<void(std::size_t)>& onDeleted);
+    void DeleteMany(const std::vector<int>& numbers,
+                    const std::function<void(std::size_t)>& onDeleted);
     // Sends NOOP without waiting; its reply is skipped before the next command's.
     // Keeps a session that waits for the user from being ended as idle.
     void KeepAlive();

@@ -26,8 +26,7 @@ constexpr Advice advices[] = {
 bool sameCode(const std::string& code, const char* known) {
     std::size_t i = 0;
     for (; known[i] != '\0'; ++i) {
-        if (i >= code.size() ||
-            std::toupper(static_cast<unsigned char>(code[i])) != known[i])
+        if (i >= code.size() || std::toupper(static_cast<unsigned char>(code[i])) != known[i])
             return false;
     }
     return i == code.size();

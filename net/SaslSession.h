@@ -20,9 +20,8 @@ public:
     static bool supports(const std::string& mechanism);
 
     // Raises EWinSockError when the mechanism cannot be started.
-    void start(const std::string& mechanism, const std::string& user,
-               const std::string& password, const std::string& service,
-               const std::string& host);
+    void start(const std::string& mechanism, const std::string& user, const std::string& password,
+               const std::string& service, const std::string& host);
     // Takes the server's challenge (base64, as sent after "+ ") and gives the
     // answer (base64). EWinSockError when the challenge is malformed or, for
     // SCRAM, the server failed to prove that it knows the password.

@@ -136,9 +136,9 @@ std::string TokenCommand::run(const std::string& commandLine) {
     if (proc.exitStatus() != QProcess::NormalExit)
         throw EWinSockError(withOutput("The token command ended abnormally.", err));
     if (proc.exitCode() != 0)
-        throw EWinSockError(withOutput(
-            "The token command failed with exit code " + std::to_string(proc.exitCode()) + ".",
-            err));
+        throw EWinSockError(withOutput("The token command failed with exit code " +
+                                           std::to_string(proc.exitCode()) + ".",
+                                       err));
     std::string token = out.toStdString();
     token = token.substr(0, token.find_first_of("\r\n"));
     const auto first = token.find_first_not_of(" \t");

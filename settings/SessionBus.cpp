@@ -67,19 +67,19 @@ int msLeft(Clock::time_point deadline) {
 
 // One unix socket address: usable, silent or absent (cannot connect).
 BusState probeUnix(const std::string& path, bool abstract, Clock::time_point deadline) {
-    sockaddr_un sa {};
+    sockaddr_un sa{};
     sa.sun_family = AF_UNIX;
     std::size_t offset = abstract ? 1 : 0;
     if (path.size() + offset >= sizeof sa.sun_path)
         return BusState::absent;
     std::memcpy(sa.sun_path + offset, path.data(), path.size());
-    const socklen_t len =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    const socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
+                                                 path.size() + (abstract ? 0 : 1));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return BusState::absent;
     auto waitFor = [&](short events) {
-        pollfd p {fd, events, 0};
+        pollfd p{fd, events, 0};
         for (;;) {
             const int n = ::poll(&p, 1, msLeft(deadline));
             if (n < 0 && errno == EINTR)
@@ -116,7 +116,8 @@ BusState probeUnix(const std::string& path, bool abstract, Clock::time_point dea
         hello += hex;
     }
     hello += "\r\n";
-    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(hello.size())) {
+    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(hello.size())) {
         ::close(fd);
         return BusState::silent;
     }

@@ -277,8 +277,8 @@ std::pair<char, std::string> passwordValue(const TAccount& a, bool seal) {
 
 // Every value a save of this state writes, in the order written. seal: see
 // passwordValue; the new sealed forms are returned in sealed (by position).
-std::vector<PendingWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeOnly, bool seal,
-                             std::vector<std::string>* sealed) {
+std::vector<PendingWrite> valuesOf(const TOptions& options, bool firstTime, bool sizeOnly,
+                                   bool seal, std::vector<std::string>* sealed) {
     std::vector<PendingWrite> w;
     auto add = [&w](const char* key, std::string name, std::pair<char, std::string> form) {
         w.push_back({key, std::move(name), form.first, std::move(form.second)});

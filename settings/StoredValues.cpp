@@ -37,7 +37,7 @@ void readStoredValue(const TRegistry& reg, const StoredValue<T>& v, const std::s
         std::string& out = object.**text;
         if (v.read == ValueRead::lenient) {
             out = reg.getDataType(name) == RegDataType::rdString ? reg.readString(name)
-                                                                  : std::string(v.text);
+                                                                 : std::string(v.text);
         } else if (damaged) {
             try {
                 out = reg.readString(name);

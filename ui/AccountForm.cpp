@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ui/DialogFrame.h"
 #include "settings/SignInSettings.h"
+#include "ui/DialogFrame.h"
 #include "ui/HelpContext.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
@@ -72,7 +72,8 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(securityCombo, 4, 3);
     grid->addWidget(makeLabel(group, "signInLabel", "S&ign-in", signInCombo), 5, 0);
     grid->addWidget(signInCombo, 5, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "tokenCommandLabel", "To&ken command", tokenCommandEdit), 6, 0);
+    grid->addWidget(makeLabel(group, "tokenCommandLabel", "To&ken command", tokenCommandEdit), 6,
+                    0);
     grid->addWidget(tokenCommandEdit, 6, 1, 1, 3);
     grid->addWidget(launchEclientCheck, 7, 0, 1, 4);
     grid->addWidget(EclientsCombo, 8, 0, 1, 4);
@@ -171,8 +172,8 @@ TAccount* TAccountForm::getAccount() {
     account_->port = fromDisplay(portEdit->text());
     account_->security = securityCombo->currentIndex();
     account_->savePassword = saveCheck->isChecked();
-    account_->signIn = signInCombo->currentIndex() < 0 ? signInAutomaticChoice
-                                                       : signInCombo->currentIndex();
+    account_->signIn =
+        signInCombo->currentIndex() < 0 ? signInAutomaticChoice : signInCombo->currentIndex();
     account_->tokenCommand = fromDisplay(tokenCommandEdit->text());
     account_->launchEClient = launchEclientCheck->isChecked();
     account_->eClientIndex = EclientsCombo->currentIndex();

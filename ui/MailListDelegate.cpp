@@ -23,7 +23,7 @@ QSize MailListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 }
 
 void MailListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                              const QModelIndex& index) const {
+                             const QModelIndex& index) const {
     const QAbstractItemModel* model = index.model();
     const bool marked = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group =

@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int initialColumnWidths[MailListModel::columnCountValue] = {14,  14,  40, 120,
-                                                                       120, 300, 100};
+                                                                      120, 300, 100};
 // The columns whose widths the stored layout has always held; the reason
 // column's values follow the rest.
 constexpr int classicColumnCount = 6;
@@ -58,10 +58,8 @@ std::array<int, MailListModel::columnCountValue> firstColumnWidths(const QFontMe
         if (encodeDate(2028, month, 28, day) && encodeTime(22, 58, 58, time))
             dateText = qMax(dateText, metrics.horizontalAdvance(mailDateText(day + time)));
     }
-    widths[MailListModel::SizeColumn] =
-        qMax(widths[MailListModel::SizeColumn], sizeText + padding);
-    widths[MailListModel::DateColumn] =
-        qMax(widths[MailListModel::DateColumn], dateText + padding);
+    widths[MailListModel::SizeColumn] = qMax(widths[MailListModel::SizeColumn], sizeText + padding);
+    widths[MailListModel::DateColumn] = qMax(widths[MailListModel::DateColumn], dateText + padding);
     return widths;
 }
 

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     account.server = argv[1];
     account.port = argv[2];
     account.user = argv[3];
-    const std::string identity = HeaderCache::identityOf(account.user, account.server, account.port);
+    const std::string identity =
+        HeaderCache::identityOf(account.user, account.server, account.port);
     if (!session.retrieveHeaders(account, false))
         return 1;
     session.logoutMailbox();
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
         std::vector<HeaderCacheEntry> entries;
         for (const auto& mail : session.mails)
             entries.push_back({session.pop3->uniqueId(mail->msgNumber), mail->size, mail->source});
-        entries.resize(entries.size() > std::size_t(fresh) ? entries.size() - std::size_t(fresh) : 0);
+        entries.resize(entries.size() > std::size_t(fresh) ? entries.size() - std::size_t(fresh)
+                                                           : 0);
         HeaderCache(dir.path(), identity, session.previewLines).save(entries);
         fetched = 0;
         const double wall0 = seconds(CLOCK_MONOTONIC);

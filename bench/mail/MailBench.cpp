@@ -1,8 +1,8 @@
 // Parser throughput on a generated corpus of realistic headers, and the
 // hostile shapes whose cost must grow linearly with their length.
-#include "mime/HeaderText.h"
 #include "mail/HeaderParser.h"
 #include "mail/Tokenizer.h"
+#include "mime/HeaderText.h"
 
 #include <benchmark/benchmark.h>
 

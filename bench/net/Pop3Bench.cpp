@@ -23,9 +23,10 @@ double seconds(clockid_t clock) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: velmora_pop3_bench HOST PORT USER [LINES [RUNS [lockstep|pipelined "
-                         "[WINDOW]]]]\n"
-                         "       (password in VELMORA_BENCH_PASSWORD)\n");
+    std::fprintf(stderr,
+                 "usage: velmora_pop3_bench HOST PORT USER [LINES [RUNS [lockstep|pipelined "
+                 "[WINDOW]]]]\n"
+                 "       (password in VELMORA_BENCH_PASSWORD)\n");
     return 2;
 }
 
@@ -70,9 +71,8 @@ int main(int argc, char** argv) {
                 for (int n = mode == "recheck10" ? std::max(client.mailCount() - 9, 1) : 1;
                      n <= client.mailCount(); ++n)
                     numbers.push_back(n);
-                client.TopMany(numbers, lines, [&](std::size_t, std::string text, bool) {
-                    bytes += text.size();
-                });
+                client.TopMany(numbers, lines,
+                               [&](std::size_t, std::string text, bool) { bytes += text.size(); });
             }
             client.Logout();
         } catch (const EWinSockError& e) {

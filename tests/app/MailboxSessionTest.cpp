@@ -25,8 +25,8 @@ std::string mailText(int n) {
     for (int i = 1; i <= 20; ++i)
         body += "line " + std::to_string(i) + " of mail " + std::to_string(n) + "\r\n";
     return "From: Sender " + std::to_string(n) + " <s" + std::to_string(n) +
-           "@example.org>\r\nSubject: Subject " + std::to_string(n) +
-           "\r\nMessage-ID: <m" + std::to_string(n) + "@example.org>\r\n\r\n" + body;
+           "@example.org>\r\nSubject: Subject " + std::to_string(n) + "\r\nMessage-ID: <m" +
+           std::to_string(n) + "@example.org>\r\n\r\n" + body;
 }
 
 std::vector<std::string> mailsNumbered(int first, int count) {
@@ -183,9 +183,9 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     watch.lines.clear();
     QVERIFY(f->retrieveHeaders());
     QCOMPARE(watch.count("TOP "), expectedTops);
-    QCOMPARE(subjects(f), (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4",
-                                                    "Subject 6", "Subject 7", "Subject 8",
-                                                    "Subject 9"}));
+    QCOMPARE(subjects(f),
+             (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4", "Subject 6",
+                                       "Subject 7", "Subject 8", "Subject 9"}));
     for (const auto& mail : f->mails)
         QVERIFY(!mail->source.empty());
     f->logoutMailbox();
@@ -356,9 +356,9 @@ void TestMailboxSession::removedAccountLosesItsCache() {
     fx.saveBeforeStart(oneAccount("mail.example.net", "995", "jane"), false);
     TmainForm* f = fx.start();
     const QString dir = f->mailbox->cacheDir;
-    const std::string kept = HeaderCache::identityOf(f->options.accounts[0].userId,
-                                                     f->options.accounts[0].popServer,
-                                                     f->options.accounts[0].port);
+    const std::string kept =
+        HeaderCache::identityOf(f->options.accounts[0].userId, f->options.accounts[0].popServer,
+                                f->options.accounts[0].port);
     const std::string gone = HeaderCache::identityOf("old", "mail.example.org", "110");
     HeaderCache(dir, kept, 10).save({{"a", 1, "x"}});
     HeaderCache(dir, gone, 10).save({{"b", 1, "y"}});

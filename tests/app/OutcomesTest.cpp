@@ -233,7 +233,7 @@ void TestOutcomes::cancelledDeletionCountsTrue() {
     if (lockstep)
         QVERIFY2(gone <= 11, qPrintable(QString::number(gone)));
     QVERIFY(fx.prompter.lastText().find(std::to_string(gone) + " of the 40 marked mail(s) were "
-                                        "deleted") != std::string::npos);
+                                                               "deleted") != std::string::npos);
     f->showFinishPage();
     QVERIFY2(f->FinishLabel->text().startsWith(
                  QString("The deletion was cancelled after %1 of 40 mail(s).").arg(gone)),

@@ -106,10 +106,9 @@ void TestSignIn::oauth2AsksForNoPassword() {
     FakePop3Server server;
     server.expect("CAPA", "+OK\r\nSASL XOAUTH2\r\n.\r\n");
     if (box.isEmpty()) {
-        const QByteArray initial =
-            QByteArray("user=jane\x01"
-                       "auth=Bearer ya29.t0k\x01\x01")
-                .toBase64();
+        const QByteArray initial = QByteArray("user=jane\x01"
+                                              "auth=Bearer ya29.t0k\x01\x01")
+                                       .toBase64();
         server.expect("AUTH XOAUTH2 " + initial.toStdString(), "+OK\r\n");
         server.expect("STAT", "+OK 0 0\r\n");
     }

@@ -64,8 +64,8 @@ std::vector<Target> shownMnemonics(QWidget* window) {
         if (auto* bar = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < bar->count(); ++i)
                 if (QChar c = mnemonicOf(bar->tabText(i)); !c.isNull())
-                    out.push_back({bar, i, bar->parentWidget()->objectName() + "/" +
-                                               bar->tabText(i), c});
+                    out.push_back(
+                        {bar, i, bar->parentWidget()->objectName() + "/" + bar->tabText(i), c});
             continue;
         }
         if (QChar c = mnemonicOf(text); !c.isNull())
@@ -95,14 +95,12 @@ void checkShown(QWidget* window, const QStringList& required) {
     for (const Target& t : targets) {
         auto [it, fresh] = letters.emplace(t.letter, t.name);
         QVERIFY2(fresh, qPrintable(QString("%1 and %2 share Alt+%3 in %4")
-                                       .arg(it->second, t.name, t.letter,
-                                            window->objectName())));
+                                       .arg(it->second, t.name, t.letter, window->objectName())));
     }
     for (const QString& name : required) {
-        const bool found =
-            std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
-                return t.name == name || t.name.endsWith("/" + name);
-            });
+        const bool found = std::any_of(targets.begin(), targets.end(), [&](const Target& t) {
+            return t.name == name || t.name.endsWith("/" + name);
+        });
         QVERIFY2(found, qPrintable(name + " has no mnemonic in " + window->objectName()));
     }
     for (const Target& t : targets) {
@@ -125,8 +123,7 @@ void checkShown(QWidget* window, const QStringList& required) {
         QWidget* focusBefore = QApplication::focusWidget();
         if (focusBefore != nullptr && focusBefore != window)
             focusBefore->clearFocus();
-        QTest::keyClick(window, Qt::Key(Qt::Key_A + (t.letter.unicode() - 'a')),
-                        Qt::AltModifier);
+        QTest::keyClick(window, Qt::Key(Qt::Key_A + (t.letter.unicode() - 'a')), Qt::AltModifier);
         QWidget* focus = QApplication::focusWidget();
         if (auto* label = qobject_cast<QLabel*>(t.widget)) {
             QVERIFY2(focus == label->buddy(), qPrintable(what));
@@ -183,12 +180,11 @@ private slots:
 void TestMnemonics::optionsDialog_data() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("required");
-    const QStringList always{"Acco&unts", "Pro&grams", "Ot&hers", "&Rules", "okButton",
-                             "cancelButton"};
+    const QStringList always{"Acco&unts", "Pro&grams", "Ot&hers",
+                             "&Rules",    "okButton",  "cancelButton"};
     QTest::newRow("Accounts") << int(ToptionForm::AccountsTab)
-                              << (always + QStringList{"Label3", "AddAccButton",
-                                                       "RemoveAccButton", "PropAccButton",
-                                                       "Details"});
+                              << (always + QStringList{"Label3", "AddAccButton", "RemoveAccButton",
+                                                       "PropAccButton", "Details"});
     QTest::newRow("Programs") << int(ToptionForm::programsTab)
                               << (always + QStringList{"AddPrgButton", "RemovePrgButton",
                                                        "PropPrgButton", "GroupBox1"});
@@ -220,8 +216,8 @@ void TestMnemonics::accountDialog() {
     form.setPrograms({"Mail"});
     form.setAccount(&options.accounts.entry(0));
     activate(&form);
-    checkShown(&form, {"&General", "GroupBox1", "Label1", "Label2", "Label5", "saveCheck",
-                       "Label3", "Label4", "launchEclientCheck", "OkButton", "cancelButton"});
+    checkShown(&form, {"&General", "GroupBox1", "Label1", "Label2", "Label5", "saveCheck", "Label3",
+                       "Label4", "launchEclientCheck", "OkButton", "cancelButton"});
 }
 
 void TestMnemonics::programDialog() {
@@ -229,8 +225,8 @@ void TestMnemonics::programDialog() {
     TExTableForm form;
     form.setExecutable(&options.eclients.entry(0));
     activate(&form);
-    checkShown(&form, {"&General", "GroupBox2", "Label1", "Label6", "Label9", "Label7",
-                       "okButton", "cancelButton"});
+    checkShown(&form, {"&General", "GroupBox2", "Label1", "Label6", "Label9", "Label7", "okButton",
+                       "cancelButton"});
 }
 
 void TestMnemonics::passwordDialog() {

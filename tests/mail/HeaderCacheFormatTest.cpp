@@ -50,11 +50,12 @@ void TestHeaderCacheFormat::everyCutIsRefused() {
 void TestHeaderCacheFormat::damageIsRefused_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
-    QTest::newRow("a byte inside a text") << QByteArray("Subject: one") << QByteArray("Subject: onE");
+    QTest::newRow("a byte inside a text")
+        << QByteArray("Subject: one") << QByteArray("Subject: onE");
     QTest::newRow("another version") << QByteArray("CACHE 1") << QByteArray("CACHE 2");
     QTest::newRow("count larger than the entries") << QByteArray("N 3") << QByteArray("N 4");
-    QTest::newRow("length beyond the file") << QByteArray("E 5 1234 22")
-                                            << QByteArray("E 5 1234 99999");
+    QTest::newRow("length beyond the file")
+        << QByteArray("E 5 1234 22") << QByteArray("E 5 1234 99999");
     QTest::newRow("negative size") << QByteArray("E 5 1234") << QByteArray("E 5 -123");
     QTest::newRow("empty id") << QByteArray("E 1 0 0\nx") << QByteArray("E 0 0 0\nx");
     QTest::newRow("trailing bytes") << QByteArray("END ") << QByteArray("XEND ");

@@ -1,5 +1,5 @@
-#include "mail/HeaderParser.h"
 #include "mime/HeaderText.h"
+#include "mail/HeaderParser.h"
 
 #include <QTest>
 

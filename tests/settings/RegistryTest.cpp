@@ -289,7 +289,8 @@ private slots:
         // A process id that cannot be running (above the kernel's limit).
         const QString gone = base + ".new-99999999-0";
         const QString goneRead = base + ".read-99999999-3";
-        const QString running = base + ".new-" + QString::number(QCoreApplication::applicationPid()) + "-7";
+        const QString running =
+            base + ".new-" + QString::number(QCoreApplication::applicationPid()) + "-7";
         for (const QString& f : {gone, goneRead, running})
             writeFile(f, "[Quorvane]\n");
         if (lock != "-") {
@@ -319,9 +320,10 @@ private slots:
         reg.writeInteger("a", 2);
         QCOMPARE(errorOf([&] { reg.closeKey(); }), std::string("no error"));
         qunsetenv("VELMORA_LOCK_TIMEOUT_MS");
-        QCOMPARE(QDir(QFileInfo(file).absolutePath())
-                     .entryList({"." + QFileInfo(file).fileName() + ".*"}, QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(
+            QDir(QFileInfo(file).absolutePath())
+                .entryList({"." + QFileInfo(file).fileName() + ".*"}, QDir::Files | QDir::Hidden),
+            QStringList());
     }
 
     void unparseableFileIsKeptAside_data() {

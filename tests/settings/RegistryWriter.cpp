@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
                 reg.closeKey();
                 break;
             } catch (const Exception& e) {
-                const bool busy = std::string(e.what()).find("another running copy") !=
-                                  std::string::npos;
+                const bool busy =
+                    std::string(e.what()).find("another running copy") != std::string::npos;
                 if (!busy || attempt == 20) {
                     std::fprintf(stderr, "%s\n", e.what());
                     return 1;

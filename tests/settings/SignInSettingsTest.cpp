@@ -77,7 +77,7 @@ private slots:
             }
             if (written) {
                 reg.writeInteger("signIn0", signIn);
-                reg.writeInteger("tokenCommand0", 5); // not a string
+                reg.writeInteger("tokenCommand0", 5);        // not a string
                 reg.writeString("plainTextConsent1", "yes"); // not an integer
             }
             reg.closeKey();

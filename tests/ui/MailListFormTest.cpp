@@ -1,16 +1,16 @@
+#include "ui/MailListForm.h"
 #include "settings/ConfigDir.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "tests/support/MenuDriver.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/ui/MailSamples.h"
 #include "ui/HelpContext.h"
 #include "ui/MailFetcher.h"
-#include "ui/MailListForm.h"
 #include "ui/MailListModel.h"
 #include "ui/MailListView.h"
 #include "ui/MailTexts.h"
-#include "tests/support/MenuDriver.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -643,11 +643,10 @@ void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
     QVERIFY(markedWhileOpen);
     QVERIFY(!marked(2));
     QCOMPARE(form_->popupRow, 2);
-    QCOMPARE(items,
-             QStringList({"Preview", "&Retrieve first 100 lines", "Retrieve &Entire message", "-",
-                          "Select &All", "&Clear All", "&Invert ", "-", "Extended Select", "-",
-                          "Always &keep mails from this sender",
-                          "Always &mark mails from this sender"}));
+    QCOMPARE(items, QStringList({"Preview", "&Retrieve first 100 lines", "Retrieve &Entire message",
+                                 "-", "Select &All", "&Clear All", "&Invert ", "-",
+                                 "Extended Select", "-", "Always &keep mails from this sender",
+                                 "Always &mark mails from this sender"}));
     QVERIFY(descText().contains("selected 0 out of 5"));
 }
 
@@ -744,9 +743,10 @@ void TestMailListForm::screenReaderReadsRows() {
         QAccessible::queryAccessibleInterface(form_->findChild<QHeaderView*>("HeaderControl1"));
     QVERIFY(header);
     QCOMPARE(header->text(QAccessible::Name), QString("Columns"));
-    QCOMPARE(header->text(QAccessible::Description),
-             QString("Urgent, Attachment, Size, Date, From, Subject, Reason. Click a column to sort "
-                     "by it, again for the other direction."));
+    QCOMPARE(
+        header->text(QAccessible::Description),
+        QString("Urgent, Attachment, Size, Date, From, Subject, Reason. Click a column to sort "
+                "by it, again for the other direction."));
 }
 
 void TestMailListForm::previewShowsViewerCaptionedWithSubject() {

@@ -1,5 +1,5 @@
-#include "tests/ui/MailSamples.h"
 #include "ui/MailListModel.h"
+#include "tests/ui/MailSamples.h"
 #include "ui/MailTexts.h"
 
 #include <QAbstractItemModelTester>
@@ -236,7 +236,7 @@ void TestMailListModel::sortsOnTheShownText() {
     for (const QString& text : raw) {
         const std::string bytes = QString(text).toLatin1().toStdString();
         mails.push_back(column == MailListModel::FromColumn ? makeMail({.from = bytes})
-                                                             : makeMail({.subject = bytes}));
+                                                            : makeMail({.subject = bytes}));
     }
     MailListModel model;
     model.setMails(&mails);
@@ -387,10 +387,9 @@ void TestMailListModel::rowsReadToScreenReaders() {
     QVERIFY(!model.index(1, 0).data(Qt::AccessibleTextRole).toString().contains("Urgent"));
     QCOMPARE(model.index(1, MailListModel::AttachColumn).data(Qt::AccessibleTextRole).toString(),
              QString("No attachment"));
-    QCOMPARE(
-        model.headerData(MailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
-            .toString(),
-        QString("Urgent"));
+    QCOMPARE(model.headerData(MailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
+                 .toString(),
+             QString("Urgent"));
     QCOMPARE(model.headerData(MailListModel::AttachColumn, Qt::Horizontal, Qt::AccessibleTextRole)
                  .toString(),
              QString("Attachment"));

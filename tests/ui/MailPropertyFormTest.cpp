@@ -1,8 +1,8 @@
+#include "ui/MailPropertyForm.h"
 #include "settings/ConfigDir.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/ui/MailSamples.h"
 #include "ui/HelpContext.h"
-#include "ui/MailPropertyForm.h"
 #include "ui/MailTexts.h"
 
 #include <QFile>

@@ -45,8 +45,7 @@ void LaunchProgramTest::init() {
     QVERIFY2(QFile::exists(argDump_), qPrintable(argDump_));
 }
 
-void LaunchProgramTest::cleanup()
-{
+void LaunchProgramTest::cleanup() {
     QVERIFY2(!childLeft_, "a child process of the test was left to reap");
     childLeft_ = false;
 }
@@ -223,8 +222,8 @@ void LaunchProgramTest::bareNameIsSearchedOnPathOnly() {
 void LaunchProgramTest::startedProgramGetsTheUsersBusBack_data() {
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<QByteArray>("seen");
-    QTest::newRow("bus that was set") << QByteArray("set:unix:path=/run/user/1/bus")
-                                      << QByteArray("unix:path=/run/user/1/bus|");
+    QTest::newRow("bus that was set")
+        << QByteArray("set:unix:path=/run/user/1/bus") << QByteArray("unix:path=/run/user/1/bus|");
     QTest::newRow("no bus") << QByteArray("unset") << QByteArray("<unset>|");
 }
 void LaunchProgramTest::startedProgramGetsTheUsersBusBack() {
@@ -236,8 +235,9 @@ void LaunchProgramTest::startedProgramGetsTheUsersBusBack() {
     const QString out = dir_->filePath(QStringLiteral("env.txt"));
     const int rc = launchProgramArgs(
         "/bin/sh",
-        {"-c", "printf '%s|%s' \"${DBUS_SESSION_BUS_ADDRESS-<unset>}\" "
-               "\"$VELMORA_ORIGINAL_DBUS_ADDRESS\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"",
+        {"-c",
+         "printf '%s|%s' \"${DBUS_SESSION_BUS_ADDRESS-<unset>}\" "
+         "\"$VELMORA_ORIGINAL_DBUS_ADDRESS\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0\"",
          QFile::encodeName(out).toStdString()},
         "", 1);
     qunsetenv("VELMORA_ORIGINAL_DBUS_ADDRESS");
