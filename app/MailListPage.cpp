@@ -12,18 +12,21 @@
 
 void TmainForm::runMailListPage() {
     std::string failure;
+    // What the rules read of each mail, kept while the list is open: a change
+    // of the rules then judges the list without reading every header again.
+    RuleInputs ruleInputs;
     // "Always keep / mark mails from this sender": the lists change at once,
     // the open list is marked again and the settings are saved, so the choice
     // holds even when the wizard is cancelled afterwards.
     const QMetaObject::Connection senderRules = connect(
         mailListForm, &TmailListForm::senderRuleRequested, this,
-        [this](const std::string& address, bool keep) {
+        [this, &ruleInputs](const std::string& address, bool keep) {
             if (address.empty())
                 return;
             mailListForm->getMailList();
             addSenderToRules(options.rules, address, keep);
             const RuleEngine engine(options.rules);
-            applyRules(engine, mails, RulePass::rulesChanged);
+            applyRules(engine, mails, RulePass::rulesChanged, ruleInputs);
             mailListForm->marksChanged();
             if (!keep) {
                 // Friends win over blocked senders: say so rather than seem to do nothing.
@@ -43,7 +46,7 @@ void TmainForm::runMailListPage() {
         hide();
         // The rules pre-mark before the user sees the list; the user confirms
         // (or changes) every mark as before.
-        applyRules(RuleEngine(options.rules), mails, RulePass::newList);
+        applyRules(RuleEngine(options.rules), mails, RulePass::newList, ruleInputs);
         mailListForm->setMailList(mails);
         mailListForm->mailboxSize = static_cast<std::int32_t>(pop3->mailboxSize());
         mailListForm->updateDescription();

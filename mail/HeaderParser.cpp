@@ -207,6 +207,7 @@ ParseCuts parseMail(const std::string& text, TMail& mail) {
     std::string_view body;
     splitMailView(text, header, body);
     mail.source = text;
+    mail.headerStamp = nextHeaderStamp();
     mail.body = std::string(body);
 
     mail.from.clear();

@@ -2,6 +2,13 @@
 
 #include "mail/LocalTime.h"
 
+#include <atomic>
+
+std::uint64_t nextHeaderStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void TMail::setDummyValues(int n) {
     const std::string number = std::to_string(n);
     const std::string s = " " + number;
@@ -15,4 +22,5 @@ void TMail::setDummyValues(int n) {
     returnPath = "<return-path@example.com>";
     body = "Sample body " + s;
     source = "Sample Source " + s;
+    headerStamp = nextHeaderStamp();
 }

@@ -20,6 +20,10 @@ public:
     std::string returnPath;
     std::string body;
     std::string source;
+    // New whenever parseMail fills the record: what was read from its header
+    // before (the rules' inputs) is read again. Code that changes the header
+    // fields otherwise takes a new one (nextHeaderStamp()).
+    std::uint64_t headerStamp = 0;
     std::int32_t priority = 0; // 1 is urgent; 0 means no readable X-Priority
     std::int32_t msgNumber = 0;
     std::int32_t size = 1000;
@@ -31,6 +35,9 @@ public:
     // Sample values numbered n, for trying out the windows without a server.
     void setDummyValues(int n);
 };
+
+// A number no record had before, for TMail::headerStamp.
+std::uint64_t nextHeaderStamp();
 
 // Owns its mails; pointers to a TMail stay valid while the list is sorted.
 using TMails = std::vector<std::unique_ptr<TMail>>;

@@ -38,6 +38,33 @@ RuleVerdictKind recordedKind(const TMail& mail) {
     return mail.ruleMarked ? RuleVerdictKind::mark : RuleVerdictKind::keep;
 }
 
+// Puts one verdict on its mail; true when the rules mark it.
+bool putVerdict(TMail& mail, RuleVerdictKind kind, const std::string* reason, RulePass pass) {
+    const RuleVerdictKind before = recordedKind(mail);
+    if (pass == RulePass::newList || kind != before) {
+        switch (kind) {
+        case RuleVerdictKind::mark:
+            mail.markedForDeletion = true;
+            break;
+        case RuleVerdictKind::keep:
+            mail.markedForDeletion = false;
+            break;
+        case RuleVerdictKind::none:
+            // Take back only a mark the rules had set.
+            if (before == RuleVerdictKind::mark)
+                mail.markedForDeletion = false;
+            break;
+        }
+    }
+    mail.ruleMarked = kind == RuleVerdictKind::mark;
+    // Into the room the record has, so a second pass allocates nothing.
+    if (reason)
+        mail.ruleReason.assign(*reason);
+    else
+        mail.ruleReason.clear();
+    return mail.ruleMarked;
+}
+
 } // namespace
 
 int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass) {
@@ -52,33 +79,45 @@ int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass) {
             prefetchTexts(*mails[i + 5]);
         if (i + 2 < mails.size())
             prefetchAddresses(*mails[i + 2]);
-        TMail* mail = mails[i].get();
+        TMail& mail = *mails[i];
         const std::string* reason = nullptr;
-        const RuleVerdictKind kind = engine.judge(*mail, reason);
-        const RuleVerdictKind before = recordedKind(*mail);
-        if (pass == RulePass::newList || kind != before) {
-            switch (kind) {
-            case RuleVerdictKind::mark:
-                mail->markedForDeletion = true;
-                break;
-            case RuleVerdictKind::keep:
-                mail->markedForDeletion = false;
-                break;
-            case RuleVerdictKind::none:
-                // Take back only a mark the rules had set.
-                if (before == RuleVerdictKind::mark)
-                    mail->markedForDeletion = false;
-                break;
-            }
-        }
-        mail->ruleMarked = kind == RuleVerdictKind::mark;
-        // Into the room the record has, so a second pass allocates nothing.
-        if (reason)
-            mail->ruleReason.assign(*reason);
-        else
-            mail->ruleReason.clear();
-        marked += mail->ruleMarked ? 1 : 0;
+        const RuleVerdictKind kind = engine.judge(mail, reason);
+        marked += putVerdict(mail, kind, reason, pass) ? 1 : 0;
     }
+    return marked;
+}
+
+int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass, RuleInputs& inputs) {
+    int marked = 0;
+    const std::size_t count = mails.size();
+    // Each mail's place in the inputs' table, found a few mails ahead: the
+    // table, the records and the inputs then come in while others are judged.
+    constexpr std::size_t ahead = 8;
+    std::size_t slots[ahead];
+    auto find = [&](std::size_t i) {
+        slots[i % ahead] = inputs.slotOf(mails[i].get());
+        inputs.prefetchRecord(slots[i % ahead]);
+    };
+    for (std::size_t i = 0; i < std::min(count, ahead); ++i)
+        find(i);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * ahead < count)
+            inputs.prefetchPlace(mails[i + 2 * ahead].get());
+        if (i + 12 < count)
+            prefetchRange(mails[i + 12].get(), sizeof(TMail));
+        if (i + 4 < count)
+            __builtin_prefetch(mails[i + 4]->ruleReason.data());
+        if (i + 3 < count)
+            inputs.prefetchTexts(slots[(i + 3) % ahead]);
+        TMail& mail = *mails[i];
+        const std::size_t slot = slots[i % ahead];
+        const std::string* reason = nullptr;
+        const RuleVerdictKind kind = engine.judge(inputs.at(slot, mail), reason);
+        marked += putVerdict(mail, kind, reason, pass) ? 1 : 0;
+        if (i + ahead < count)
+            find(i + ahead);
+    }
+    inputs.keepOnly(mails);
     return marked;
 }
 

@@ -4,6 +4,7 @@
 // the marks in the list as always.
 #include "mail/Mail.h"
 #include "rules/RuleEngine.h"
+#include "rules/RuleInputs.h"
 
 enum class RulePass {
     // The list is about to be shown: a mail the rules mark is marked, a mail
@@ -14,8 +15,13 @@ enum class RulePass {
     rulesChanged
 };
 
-// Returns the number of mails the rules mark.
+// Returns the number of mails the rules mark. Each mail's header is read
+// for the rules on the way.
 int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass);
+// The same, reading each mail's header only when inputs holds nothing from it
+// yet (or the mail was parsed again since): the list's owner keeps inputs
+// while the list is open, so a change of the rules judges from them alone.
+int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass, RuleInputs& inputs);
 
 // The number of mails whose ruleMarked is set.
 int countRuleMarked(const TMails& mails);

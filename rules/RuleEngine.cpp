@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
-#include <optional>
 #include <unordered_map>
 
 #include <re2/re2.h>
@@ -13,8 +13,8 @@
 #include "rules/AddressList.h"
 #include "rules/CaseTable.h"
 #include "rules/HeaderFields.h"
+#include "rules/RuleInputs.h"
 #include "rules/RuleTexts.h"
-#include "rules/ServerVerdicts.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ enum class FieldSource { subject, from, to, cc, header };
 // The rules on one field.
 struct FieldRules {
     FieldSource source = FieldSource::header;
-    int wanted = -1; // for a header field: its slot among the wanted names
+    std::string name; // a header field's, in lower case
+    std::uint16_t nameHash = 0;
     int firstRule = INT_MAX;
     PatternSet text; // on the field's display text
     // "is" on each address of an address field: lower-case address -> rule.
@@ -111,33 +112,6 @@ const char* const verdictFieldNames[verdictFieldCount] = {
     "X-Spam-Flag",     "X-Spam-Status",  "X-Spam-Score",          "X-Spam-Level",
     "X-Rspamd-Action", "X-Rspamd-Score", "Authentication-Results"};
 
-// Into text, which keeps its room from one mail to the next, as does storage.
-std::string_view addressFieldText(const TEmailIDs& ids, std::string& text, std::string& storage) {
-    text.clear();
-    for (const TEmailID& id : ids) {
-        if (!text.empty())
-            text += ", ";
-        text += decodedText(id.name, storage);
-        if (!id.address.empty()) {
-            if (!id.name.empty())
-                text += ' ';
-            text += '<';
-            text += id.address;
-            text += '>';
-        }
-    }
-    return text;
-}
-
-// The part of an entry senderAddress reads, in its own case: empty when it is
-// no address.
-std::string_view addressPart(const TEmailID& id) {
-    const std::string_view address = trimmed(id.address.empty() ? id.name : id.address);
-    if (address.find('@') == std::string_view::npos || address.find(' ') != std::string_view::npos)
-        return {};
-    return address;
-}
-
 } // namespace
 
 struct RuleEngine::Compiled {
@@ -152,32 +126,16 @@ struct RuleEngine::Compiled {
         return all;
     }
 
-    int wantedSlot(const std::string& lowerName) {
-        const auto it = std::find(wanted.begin(), wanted.end(), lowerName);
-        if (it != wanted.end())
-            return int(it - wanted.begin());
-        wanted.push_back(lowerName);
-        if (!lowerName.empty()) {
-            const auto c = static_cast<unsigned char>(lowerName[0]);
-            firstChars[c] = true;
-            if (c >= 'a' && c <= 'z')
-                firstChars[c - 'a' + 'A'] = true;
-        }
-        if (byLength.size() <= lowerName.size())
-            byLength.resize(lowerName.size() + 1);
-        byLength[lowerName.size()].push_back(int(wanted.size() - 1));
-        return int(wanted.size() - 1);
-    }
-
     FieldRules& fieldRules(FieldSource source, const std::string& lowerName) {
         for (FieldRules& f : fields)
-            if (f.source == source &&
-                (source != FieldSource::header || wanted[std::size_t(f.wanted)] == lowerName))
+            if (f.source == source && (source != FieldSource::header || f.name == lowerName))
                 return f;
         FieldRules& f = fields.emplace_back();
         f.source = source;
-        if (source == FieldSource::header)
-            f.wanted = wantedSlot(lowerName);
+        if (source == FieldSource::header) {
+            f.name = lowerName;
+            f.nameHash = ruleinputs::nameHash(lowerName);
+        }
         return f;
     }
 
@@ -189,26 +147,12 @@ struct RuleEngine::Compiled {
     std::vector<std::string> ruleReasons;   // by rule
     std::string verdictReasons[verdictFieldCount];
     std::vector<std::string> problems;
-    // Lower-case names of the header fields that anything reads, looked up by length.
-    std::vector<std::string> wanted;
-    std::vector<std::vector<int>> byLength;
-    std::array<bool, 256> firstChars{};
-    int verdictSlot[verdictFieldCount];
-    // Bits by slot (the verdicts' fields come first, so they fit): fields read
-    // at their first occurrence only, and fields whose every occurrence counts.
-    unsigned firstOnly = 0;
-    unsigned everyOccurrence = 0;
     std::vector<FieldRules> fields; // in the order of their first rule
     std::vector<int> sizeRules;
 };
 
 RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rules)) {
     Compiled& d = *d_;
-    const bool verdictOn[verdictFieldCount] = {
-        rules.spamFlag,     rules.spamStatus,  rules.spamScore, rules.spamScore,
-        rules.rspamdAction, rules.rspamdScore, rules.dmarcFail};
-    for (int v = 0; v < verdictFieldCount; ++v)
-        d.verdictSlot[v] = verdictOn[v] ? d.wantedSlot(lowerAscii(verdictFieldNames[v])) : -1;
     for (int v = 0; v < verdictFieldCount; ++v)
         d.verdictReasons[v] =
             v == vfAuthResults ? reasons::dmarcFail() : reasons::serverSpam(verdictFieldNames[v]);
@@ -271,14 +215,8 @@ RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rule
         if (rule.test == ruleIs && source != FieldSource::subject && source != FieldSource::header)
             f.addresses.add(text, index);
     }
-    for (FieldRules& f : d.fields) {
+    for (FieldRules& f : d.fields)
         f.text.compile();
-        if (f.source == FieldSource::header)
-            d.everyOccurrence |= f.wanted < 32 ? 1u << f.wanted : ~0u;
-    }
-    for (int v = 0; v < verdictFieldCount; ++v)
-        if (d.verdictSlot[v] >= 0 && !(d.everyOccurrence & (1u << d.verdictSlot[v])))
-            d.firstOnly |= 1u << d.verdictSlot[v];
     std::stable_sort(
         d.fields.begin(), d.fields.end(),
         [](const FieldRules& a, const FieldRules& b) { return a.firstRule < b.firstRule; });
@@ -297,20 +235,21 @@ RuleVerdict RuleEngine::evaluate(const TMail& mail) const {
 }
 
 RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason) const {
+    return judge(RuleInputs::once(mail), reason);
+}
+
+RuleVerdictKind RuleEngine::judge(const MailInputs& mail, const std::string*& reason) const {
+    using namespace ruleinputs;
     const Compiled& d = *d_;
     reason = nullptr;
     // Kept between calls so that a mailbox of mails costs few allocations.
-    thread_local struct {
-        std::string text;
-        std::string storage;
-        std::string decoded;
-        std::vector<std::pair<int, std::string_view>> found;
-    } scratch;
+    thread_local std::string storage;
+    thread_local std::string decoded;
 
     if (!d.senders.empty()) {
         int entry = -1;
-        for (const TEmailID& id : mail.from) {
-            const int e = d.senders.match(addressPart(id));
+        for (std::size_t i = 0; i < mail.addressCount(from); ++i) {
+            const int e = d.senders.match(mail.address(from, i));
             if (e >= 0 && (entry < 0 || e < entry))
                 entry = e;
         }
@@ -321,118 +260,71 @@ RuleVerdictKind RuleEngine::judge(const TMail& mail, const std::string*& reason)
         }
     }
 
-    // One walk over the header collects the fields that anything reads.
-    std::vector<std::pair<int, std::string_view>>& found = scratch.found;
-    found.clear();
-    if (!d.wanted.empty() && !mail.source.empty()) {
-        // Fields only the verdicts read are wanted once: the walk can end when
-        // each has been seen, which is soon, as the server puts them on top.
-        unsigned unseen = d.firstOnly;
-        forEachHeaderField(mail.source, &d.firstChars,
-                           [&](std::string_view name, std::string_view value) {
-                               if (name.size() >= d.byLength.size())
-                                   return true;
-                               for (int slot : d.byLength[name.size()]) {
-                                   if (!equalsLower(name, d.wanted[std::size_t(slot)]))
-                                       continue;
-                                   // Slots past the bits belong to rules, which read every
-                                   // occurrence.
-                                   const unsigned bit = slot < 32 ? 1u << slot : 0;
-                                   if (bit && !(d.everyOccurrence & bit) && !(unseen & bit))
-                                       continue;
-                                   unseen &= ~bit;
-                                   found.emplace_back(slot, value);
-                               }
-                               return unseen != 0 || d.everyOccurrence != 0;
-                           });
-    }
-    std::string& storage = scratch.storage;
-    auto first = [&](int verdictField) -> std::optional<std::string_view> {
-        const int slot = d.verdictSlot[verdictField];
-        if (slot < 0)
-            return std::nullopt;
-        // The receiving side puts its fields on top; lower ones came with the mail.
-        for (const auto& [s, value] : found)
-            if (s == slot)
-                return unfoldedValue(value, storage);
-        return std::nullopt;
-    };
-
     const TRules& r = d.rules;
+    const Record& in = mail.record();
     auto serverVerdict = [&](VerdictField field) {
         reason = &d.verdictReasons[field];
         return RuleVerdictKind::mark;
     };
-    if (auto v = first(vfSpamFlag); v && spamFlagSaysSpam(*v))
+    if (r.spamFlag && (in.verdicts & spamFlagYes))
         return serverVerdict(vfSpamFlag);
-    if (auto v = first(vfSpamStatus); v && spamStatusSaysSpam(*v))
+    if (r.spamStatus && (in.verdicts & spamStatusYes))
         return serverVerdict(vfSpamStatus);
     if (r.spamScore) {
-        const auto score = first(vfSpamScore);
-        const auto scoreValue = score ? leadingScore(*score) : std::nullopt;
-        if (scoreValue) {
-            if (*scoreValue >= r.spamScoreThreshold)
+        // A missing or unreadable score leaves it to the level.
+        if (!std::isnan(in.spamScore)) {
+            if (in.spamScore >= r.spamScoreThreshold)
                 return serverVerdict(vfSpamScore);
-        } else if (auto level = first(vfSpamLevel)) {
-            const auto levelValue = spamLevelScore(*level);
-            if (levelValue && *levelValue >= r.spamScoreThreshold)
-                return serverVerdict(vfSpamLevel);
+        } else if ((in.verdicts & hasSpamLevel) && in.spamLevel >= r.spamScoreThreshold) {
+            return serverVerdict(vfSpamLevel);
         }
     }
-    if (auto v = first(vfRspamdAction); v && rspamdActionSaysSpam(*v))
+    if (r.rspamdAction && (in.verdicts & rspamdActionSpam))
         return serverVerdict(vfRspamdAction);
-    if (auto v = first(vfRspamdScore)) {
-        const auto score = leadingScore(*v);
-        if (score && *score >= r.rspamdScoreThreshold)
-            return serverVerdict(vfRspamdScore);
-    }
-    if (auto v = first(vfAuthResults); v && dmarcFailed(*v))
+    if (r.rspamdScore && in.rspamdScore >= r.rspamdScoreThreshold)
+        return serverVerdict(vfRspamdScore);
+    if (r.dmarcFail && (in.verdicts & ruleinputs::dmarcFail))
         return serverVerdict(vfAuthResults);
 
     int best = INT_MAX;
     for (int rule : d.sizeRules)
-        if (mail.size > r.rules[std::size_t(rule)].sizeLimit) {
+        if (mail.size() > r.rules[std::size_t(rule)].sizeLimit) {
             best = rule;
             break;
         }
     for (const FieldRules& f : d.fields) {
         if (f.firstRule >= best)
             break;
-        const TEmailIDs* ids = nullptr;
+        AddressField field = from;
         switch (f.source) {
         case FieldSource::subject:
-            f.text.match(trimmed(decodedText(mail.subject, storage)), best);
-            break;
+            f.text.match(mail.subject(), best);
+            continue;
+        case FieldSource::header:
+            mail.forEachField(f.name, f.nameHash, [&](std::string_view value) {
+                f.text.match(decodedText(unfoldedValue(value, storage), decoded), best);
+            });
+            continue;
         case FieldSource::from:
-            ids = &mail.from;
+            field = from;
             break;
         case FieldSource::to:
-            ids = &mail.ToWhom;
+            field = to;
             break;
         case FieldSource::cc:
-            ids = &mail.Cc;
+            field = cc;
             break;
-        case FieldSource::header:
-            for (const auto& [slot, value] : found) {
-                if (slot != f.wanted)
-                    continue;
-                f.text.match(decodedText(unfoldedValue(value, storage), scratch.decoded), best);
+        }
+        if (!mail.listed(field))
+            continue;
+        if (!f.text.empty())
+            f.text.match(mail.text(field), best);
+        if (!f.addresses.empty())
+            for (std::size_t i = 0; i < mail.addressCount(field); ++i) {
+                const int rule = f.addresses.find(mail.address(field, i));
+                if (rule >= 0)
+                    best = std::min(best, rule);
             }
-            break;
-        }
-        if (ids && !ids->empty()) {
-            if (!f.text.empty())
-                f.text.match(addressFieldText(*ids, scratch.text, scratch.decoded), best);
-            if (!f.addresses.empty())
-                for (const TEmailID& id : *ids) {
-                    const std::string_view address = addressPart(id);
-                    if (address.empty())
-                        continue;
-                    const int rule = f.addresses.find(address);
-                    if (rule >= 0)
-                        best = std::min(best, rule);
-                }
-        }
     }
     if (best == INT_MAX) {
         reason = nullptr;

@@ -11,6 +11,8 @@
 #include "mail/Mail.h"
 #include "settings/Rules.h"
 
+class MailInputs;
+
 enum class RuleVerdictKind { none, mark, keep };
 
 struct RuleVerdict {
@@ -37,6 +39,8 @@ public:
     // applied), valid while the engine lives: a mailbox is judged without a
     // text built per mail.
     RuleVerdictKind judge(const TMail& mail, const std::string*& reason) const;
+    // The same from the mail's inputs as a RuleInputs keeps them.
+    RuleVerdictKind judge(const MailInputs& mail, const std::string*& reason) const;
 
     // One text per rule left out, for the user.
     const std::vector<std::string>& problems() const;

@@ -6,9 +6,11 @@
 #include "mail/HeaderParser.h"
 #include "rules/ApplyRules.h"
 #include "rules/RuleEngine.h"
+#include "rules/RuleInputs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -132,25 +134,55 @@ void BM_applyRules(benchmark::State& state) {
 BENCHMARK(BM_applyRules)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // As the list is first shown: the engine built from the settings and the
-// mailbox judged once, its automata still cold, and the reasons written into
-// records that have none yet.
+// mailbox judged once, its automata still cold, each mail's inputs read from
+// its header, and the reasons written into records that have none yet.
 void BM_firstPass(benchmark::State& state) {
     TMails mails = mailbox(std::size_t(state.range(0)));
     const TRules rules = benchRules();
     int marked = 0;
+    std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& mail : mails) {
             mail->ruleReason = std::string();
             mail->markedForDeletion = mail->ruleMarked = false;
         }
+        auto inputs = std::make_unique<RuleInputs>();
         state.ResumeTiming();
-        marked = applyRules(RuleEngine(rules), mails, RulePass::newList);
+        marked = applyRules(RuleEngine(rules), mails, RulePass::newList, *inputs);
+        benchmark::DoNotOptimize(marked);
+        state.PauseTiming();
+        bytes = inputs->bytes();
+        inputs.reset();
+        state.ResumeTiming();
+    }
+    state.counters["marked"] = marked;
+    state.counters["inputBytes/mail"] = double(bytes) / double(mails.size());
+}
+BENCHMARK(BM_firstPass)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The user changes the rules while the list is open (and sorted otherwise
+// than it came): the engine built again and the list judged from the inputs
+// kept since it was shown. Two sets of rules take turns, so marks do change.
+void BM_rulesChanged(benchmark::State& state) {
+    TMails mails = mailbox(std::size_t(state.range(0)));
+    TRules rules[2] = {benchRules(), benchRules()};
+    rules[1].rules.erase(rules[1].rules.begin(), rules[1].rules.begin() + 10);
+    rules[1].blocked.resize(rules[1].blocked.size() / 2);
+    RuleInputs inputs;
+    applyRules(RuleEngine(rules[0]), mails, RulePass::newList, inputs);
+    if (state.range(1))
+        std::shuffle(mails.begin(), mails.end(), std::mt19937(5));
+    int marked = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        marked = applyRules(RuleEngine(rules[++turn % 2]), mails, RulePass::rulesChanged, inputs);
         benchmark::DoNotOptimize(marked);
     }
     state.counters["marked"] = marked;
+    state.counters["inputBytes/mail"] = double(inputs.bytes()) / double(mails.size());
 }
-BENCHMARK(BM_firstPass)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rulesChanged)->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::kMillisecond);
 
 // Rules change while the list is open: the engine is built again.
 void BM_compileRules(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The rules on real header texts: which mails they mark or keep, and why.
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 #include "mail/HeaderParser.h"
@@ -91,7 +92,9 @@ private slots:
     void hostileTextStaysLinear();
     void refusedPatternLeavesItsRuleOut();
     void newListMarksAndKeeps();
+    void changedRulesTouchOnlyChangedVerdicts_data();
     void changedRulesTouchOnlyChangedVerdicts();
+    void keptInputsFollowTheRecords();
     void senderCommandsEditTheLists();
 };
 
@@ -436,7 +439,19 @@ void TestRuleEngine::newListMarksAndKeeps() {
     QCOMPARE(countRuleMarked(mails), 1);
 }
 
+void TestRuleEngine::changedRulesTouchOnlyChangedVerdicts_data() {
+    QTest::addColumn<bool>("keptInputs");
+    QTest::newRow("headers read each pass") << false;
+    QTest::newRow("inputs kept with the list") << true;
+}
+
 void TestRuleEngine::changedRulesTouchOnlyChangedVerdicts() {
+    QFETCH(bool, keptInputs);
+    RuleInputs inputs;
+    auto applyRules = [&](const RuleEngine& engine, TMails& mails, RulePass pass) {
+        return keptInputs ? ::applyRules(engine, mails, pass, inputs)
+                          : ::applyRules(engine, mails, pass);
+    };
     TMails mails;
     mails.push_back(mailFrom(mailHeader("a@news.example.com", "One"))); // blocked
     mails.push_back(mailFrom(mailHeader("b@news.example.com", "Two"))); // blocked
@@ -472,6 +487,54 @@ void TestRuleEngine::changedRulesTouchOnlyChangedVerdicts() {
     QCOMPARE(mails[2]->markedForDeletion, true);
     QCOMPARE(mails[3]->markedForDeletion, false);
     QCOMPARE(mails[3]->ruleReason, std::string());
+}
+
+void TestRuleEngine::keptInputsFollowTheRecords() {
+    const RuleEngine engine(standardRules());
+    TMails mails;
+    for (int i = 0; i < 60; ++i)
+        mails.push_back(mailFrom(mailHeader("s" + std::to_string(i) + "@example.org",
+                                            i % 3 ? "Lunch" : "[ad] x",
+                                            i % 4 ? "" : "X-Mailer: BulkMailer 2.0\r\n")));
+    RuleInputs inputs;
+    // Whatever happened to the records, the kept inputs judge as the headers do.
+    auto judgedAsTheHeaders = [&](RulePass pass) {
+        applyRules(engine, mails, pass, inputs);
+        for (const auto& mail : mails)
+            QCOMPARE(mail->ruleReason, engine.evaluate(*mail).reason);
+        QCOMPARE(inputs.mailCount(), mails.size());
+    };
+    judgedAsTheHeaders(RulePass::newList);
+    QCOMPARE(mails[1]->ruleReason, std::string());
+    QCOMPARE(mails[4]->ruleReason, std::string("Rule: X-Mailer is \"BulkMailer 2.0\""));
+
+    // Parsed again with another text of the same length: the same room holds
+    // it, yet it is read again.
+    const char* const room = mails[1]->source.data();
+    parseMail(mailHeader("s1@example.org", "[ad]x") + "\r\nFirst body line\r\n", *mails[1]);
+    QCOMPARE(mails[1]->source.data(), room);
+    // Fetched again with more lines.
+    parseMail(mailHeader("s2@example.org", "Lunch", "X-Mailer: BulkMailer 2.0\r\n") +
+                  "\r\nFirst body line\r\nSecond\r\n",
+              *mails[2]);
+    judgedAsTheHeaders(RulePass::rulesChanged);
+    QCOMPARE(mails[1]->ruleReason, std::string("Rule: subject matches \"^\\[ad\\]\""));
+    QCOMPARE(mails[2]->ruleReason, std::string("Rule: X-Mailer is \"BulkMailer 2.0\""));
+
+    // Sorted otherwise, some deleted, new ones added.
+    std::reverse(mails.begin(), mails.end());
+    mails.erase(mails.begin() + 10, mails.begin() + 30);
+    mails.push_back(mailFrom(mailHeader("letter@news.example.com", "Lunch")));
+    judgedAsTheHeaders(RulePass::rulesChanged);
+    QCOMPARE(mails.back()->ruleReason, std::string("Blocked sender *@news.example.com"));
+
+    // Every header fetched again, senders and subjects changed.
+    for (std::size_t i = 0; i < mails.size(); ++i)
+        parseMail(mailHeader(i % 2 ? "boss@example.org" : "a@ads.example", "Invoice") + "\r\n",
+                  *mails[i]);
+    judgedAsTheHeaders(RulePass::rulesChanged);
+    QCOMPARE(mails[0]->ruleReason, std::string("Blocked sender ads.example"));
+    QCOMPARE(mails[1]->ruleReason, std::string("Friend boss@example.org"));
 }
 
 void TestRuleEngine::senderCommandsEditTheLists() {

@@ -1,0 +1,291 @@
+#include "rules/RuleInputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "rules/HeaderFields.h"
+#include "rules/RuleTexts.h"
+#include "rules/ServerVerdicts.h"
+
+using namespace ruleinputs;
+
+namespace {
+
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Into text, which keeps its room from one mail to the next, as does storage.
+std::string_view addressFieldText(const TEmailIDs& ids, std::string& text, std::string& storage) {
+    text.clear();
+    for (const TEmailID& id : ids) {
+        if (!text.empty())
+            text += ", ";
+        text += decodedText(id.name, storage);
+        if (!id.address.empty()) {
+            if (!id.name.empty())
+                text += ' ';
+            text += '<';
+            text += id.address;
+            text += '>';
+        }
+    }
+    return text;
+}
+
+// The part of an entry a sender list reads, in its own case: empty when it is
+// no address.
+std::string_view addressPart(const TEmailID& id) {
+    const std::string_view address = trimmed(id.address.empty() ? id.name : id.address);
+    if (address.find('@') == std::string_view::npos || address.find(' ') != std::string_view::npos)
+        return {};
+    return address;
+}
+
+// Fields whose rules read the record's own lists and subject, never the raw text.
+bool readFromRecord(std::string_view name) {
+    switch (name.size()) {
+    case 2:
+        return equalsLower(name, "to") || equalsLower(name, "cc");
+    case 4:
+        return equalsLower(name, "from");
+    case 7:
+        return equalsLower(name, "subject");
+    default:
+        return false;
+    }
+}
+
+enum Verdict { spamFlag, spamStatus, spamScore, spamLevel, rspamdAction, rspamdScore, authResults };
+const char* const verdictNames[] = {"x-spam-flag",           "x-spam-status",   "x-spam-score",
+                                    "x-spam-level",          "x-rspamd-action", "x-rspamd-score",
+                                    "authentication-results"};
+constexpr int verdictCount = int(sizeof verdictNames / sizeof verdictNames[0]);
+
+void readVerdict(int verdict, std::string_view value, Record& r) {
+    switch (verdict) {
+    case spamFlag:
+        r.verdicts |= spamFlagSaysSpam(value) ? spamFlagYes : 0;
+        break;
+    case spamStatus:
+        r.verdicts |= spamStatusSaysSpam(value) ? spamStatusYes : 0;
+        break;
+    case spamScore:
+        r.spamScore = leadingScore(value).value_or(none);
+        break;
+    case spamLevel:
+        r.verdicts |= hasSpamLevel;
+        r.spamLevel = spamLevelScore(value).value_or(none);
+        break;
+    case rspamdAction:
+        r.verdicts |= rspamdActionSaysSpam(value) ? rspamdActionSpam : 0;
+        break;
+    case rspamdScore:
+        r.rspamdScore = leadingScore(value).value_or(none);
+        break;
+    case authResults:
+        r.verdicts |= dmarcFailed(value) ? dmarcFail : 0;
+        break;
+    }
+}
+
+} // namespace
+
+std::uint16_t ruleinputs::nameHash(std::string_view name) {
+    return std::uint16_t(AsciiCaseHash{}(name) >> 48);
+}
+
+Span RuleInputs::span(std::size_t offset, std::size_t size) {
+    return {std::uint32_t(offset), std::uint32_t(size)};
+}
+
+void RuleInputs::read(const TMail& mail, Record& r) {
+    thread_local std::string storage;
+    thread_local std::string text;
+    r = Record();
+    r.mail = &mail;
+    r.stamp = mail.headerStamp;
+    r.source = mail.source.data();
+    r.sourceSize = mail.source.size();
+
+    auto keep = [&](std::string_view t) {
+        const Span s = span(texts_.size(), t.size());
+        texts_ += t;
+        return s;
+    };
+    r.subject = keep(trimmed(decodedText(mail.subject, storage)));
+    const TEmailIDs* const lists[addressFieldCount] = {&mail.from, &mail.ToWhom, &mail.Cc};
+    for (int f = 0; f < addressFieldCount; ++f)
+        if (!lists[f]->empty()) {
+            r.listed |= std::uint8_t(1u << f);
+            r.texts[f] = keep(addressFieldText(*lists[f], text, storage));
+        }
+    r.addresses = std::uint32_t(addresses_.size());
+    for (int f = 0; f < addressFieldCount; ++f)
+        for (const TEmailID& id : *lists[f]) {
+            const std::string_view part = addressPart(id);
+            if (part.empty())
+                continue;
+            addresses_.push_back(keep(part));
+            ++r.addressCount[f];
+        }
+
+    r.spamScore = r.spamLevel = r.rspamdScore = none;
+    r.fields = std::uint32_t(fields_.size());
+    if (mail.source.empty())
+        return;
+    const char* const base = mail.source.data();
+    bool seen[verdictCount] = {};
+    forEachHeaderField(mail.source, [&](std::string_view name, std::string_view value) {
+        if (readFromRecord(name))
+            return true;
+        // The receiving side puts its fields on top; lower ones came with the mail.
+        for (int v = 0; v < verdictCount; ++v)
+            if (!seen[v] && equalsLower(name, verdictNames[v])) {
+                seen[v] = true;
+                readVerdict(v, unfoldedValue(value, storage), r);
+            }
+        // No rule names a field that long.
+        if (name.size() > 0xffff)
+            return true;
+        FieldSpot spot;
+        spot.name = std::uint32_t(name.data() - base);
+        spot.nameSize = std::uint16_t(name.size());
+        spot.nameHash = nameHash(name);
+        spot.valueSize = std::uint32_t(value.size());
+        fields_.push_back(spot);
+        r.names |= nameBit(spot.nameHash);
+        ++r.fieldCount;
+        return true;
+    });
+}
+
+std::size_t RuleInputs::probe(const TMail* mail) const {
+    const std::uint64_t hash =
+        (reinterpret_cast<std::uintptr_t>(mail) >> 4) * 0x9e3779b97f4a7c15ull;
+    return std::size_t(hash >> 32) & (table_.size() - 1);
+}
+
+std::size_t RuleInputs::slotOf(const TMail* mail) const {
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = probe(mail);
+    while (table_[at].mail != nullptr && table_[at].mail != mail)
+        at = (at + 1) & mask;
+    return at;
+}
+
+void RuleInputs::prefetchRecord(std::size_t slot) const {
+    const Slot& s = table_[slot];
+    if (s.mail != nullptr) {
+        const char* record = reinterpret_cast<const char*>(&records_[s.record]);
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + sizeof(Record) - 1);
+    }
+}
+
+void RuleInputs::prefetchTexts(std::size_t slot) const {
+    const Slot& s = table_[slot];
+    if (s.mail == nullptr)
+        return;
+    const Record& r = records_[s.record];
+    const char* text = texts_.data() + r.subject.offset;
+    const std::size_t size = r.addresses == addresses_.size()
+                                 ? r.subject.size
+                                 : addresses_[r.addresses].offset - r.subject.offset;
+    for (std::size_t at = 0; at < std::min<std::size_t>(size + 64, 512); at += 64)
+        __builtin_prefetch(text + at);
+    __builtin_prefetch(addresses_.data() + r.addresses);
+    if (r.fieldCount)
+        __builtin_prefetch(fields_.data() + r.fields);
+}
+
+void RuleInputs::grow() {
+    std::vector<Slot> old(table_.size() * 2);
+    old.swap(table_);
+    for (const Slot& s : old)
+        if (s.mail != nullptr)
+            table_[slotOf(s.mail)] = s;
+}
+
+MailInputs RuleInputs::at(std::size_t slot, const TMail& mail) {
+    if (slot >= table_.size() || table_[slot].mail != &mail)
+        slot = slotOf(&mail);
+    if (table_[slot].mail == nullptr) {
+        const std::uint32_t record = std::uint32_t(records_.size());
+        read(mail, records_.emplace_back());
+        table_[slot] = {&mail, record};
+        if (records_.size() * 2 > table_.size())
+            grow();
+        return MailInputs(*this, records_[record], mail.size);
+    }
+    Record& r = records_[table_[slot].record];
+    if (r.stamp != mail.headerStamp || r.source != mail.source.data() ||
+        r.sourceSize != mail.source.size()) {
+        ++stale_;
+        read(mail, r);
+    }
+    return MailInputs(*this, r, mail.size);
+}
+
+MailInputs RuleInputs::once(const TMail& mail) {
+    thread_local RuleInputs single;
+    single.records_.clear();
+    single.texts_.clear();
+    single.addresses_.clear();
+    single.fields_.clear();
+    single.table_.assign(16, Slot());
+    single.read(mail, single.records_.emplace_back());
+    return MailInputs(single, single.records_.front(), mail.size);
+}
+
+void RuleInputs::keepOnly(const TMails& mails) {
+    if (records_.size() <= mails.size() && stale_ * 2 <= records_.size())
+        return;
+    RuleInputs kept;
+    kept.records_.reserve(mails.size());
+    for (const auto& mail : mails) {
+        const Slot& slot = table_[slotOf(mail.get())];
+        if (slot.mail == nullptr || kept.table_[kept.slotOf(mail.get())].mail != nullptr)
+            continue;
+        Record r = records_[slot.record];
+        auto copy = [&](Span s) {
+            const Span moved = span(kept.texts_.size(), s.size);
+            kept.texts_.append(texts_, s.offset, s.size);
+            return moved;
+        };
+        r.subject = copy(r.subject);
+        for (Span& t : r.texts)
+            t = copy(t);
+        const std::uint32_t addresses = std::uint32_t(kept.addresses_.size());
+        for (std::uint32_t a = 0; a < r.addressCount[0] + r.addressCount[1] + r.addressCount[2];
+             ++a)
+            kept.addresses_.push_back(copy(addresses_[r.addresses + a]));
+        r.addresses = addresses;
+        const std::uint32_t fields = std::uint32_t(kept.fields_.size());
+        kept.fields_.insert(kept.fields_.end(), fields_.begin() + r.fields,
+                            fields_.begin() + r.fields + r.fieldCount);
+        r.fields = fields;
+        kept.table_[kept.slotOf(mail.get())] = {mail.get(), std::uint32_t(kept.records_.size())};
+        kept.records_.push_back(r);
+        if (kept.records_.size() * 2 > kept.table_.size())
+            kept.grow();
+    }
+    *this = std::move(kept);
+}
+
+void RuleInputs::clear() {
+    *this = RuleInputs();
+}
+
+std::size_t RuleInputs::bytes() const {
+    return records_.capacity() * sizeof(Record) + texts_.capacity() +
+           addresses_.capacity() * sizeof(Span) + fields_.capacity() * sizeof(FieldSpot) +
+           table_.capacity() * sizeof(Slot);
+}

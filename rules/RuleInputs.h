@@ -1,0 +1,189 @@
+#pragma once
+// What any rule reads of a mail, taken from its record once: the sender
+// addresses, the display texts of From, To, Cc and Subject, what the server's
+// filter wrote, and where each other header field lies in the raw text. A
+// change of the rules then judges the open list from these compact records
+// alone, without walking every raw header again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mail/Mail.h"
+
+namespace ruleinputs {
+
+// Address fields, in the order the records keep them.
+enum AddressField { from, to, cc, addressFieldCount };
+
+// Where one header field (other than the four above) lies in the raw text.
+struct FieldSpot {
+    std::uint32_t name;      // offset of its name in the text
+    std::uint16_t nameSize;  // up to the blanks before the colon
+    std::uint16_t nameHash;  // nameHash() of the name
+    std::uint32_t valueSize; // raw value after the colon, continuation lines included
+};
+
+// A hash of a field name that ignores ASCII case; one of its bits also goes
+// into the record's filter of names.
+std::uint16_t nameHash(std::string_view name);
+inline std::uint64_t nameBit(std::uint16_t hash) {
+    return std::uint64_t(1) << (hash >> 10);
+}
+
+struct Span {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+// The server's verdict fields, read from the first occurrence of each.
+enum VerdictBits : std::uint8_t {
+    spamFlagYes = 1,
+    spamStatusYes = 2,
+    rspamdActionSpam = 4,
+    dmarcFail = 8,
+    hasSpamLevel = 16,
+};
+
+struct Record {
+    // What the inputs were taken from: a record parsed again, or a text
+    // changed, is read again.
+    const TMail* mail = nullptr;
+    std::uint64_t stamp = 0;
+    const char* source = nullptr;
+    std::size_t sourceSize = 0;
+
+    Span subject;                  // decoded, blanks at both ends dropped
+    Span texts[addressFieldCount]; // the fields' display texts, as the rules read them
+    std::uint32_t addresses = 0;   // first of the address parts, From's then To's then Cc's
+    std::uint32_t addressCount[addressFieldCount] = {};
+    std::uint32_t fields = 0; // first FieldSpot
+    std::uint32_t fieldCount = 0;
+    std::uint64_t names = 0;   // nameBit() of every spot's name
+    std::uint8_t listed = 0;   // bit per address field that has entries
+    std::uint8_t verdicts = 0; // VerdictBits
+    // NaN when the field is missing or holds no number.
+    double spamScore = 0;
+    double spamLevel = 0; // when hasSpamLevel
+    double rspamdScore = 0;
+};
+
+} // namespace ruleinputs
+
+class RuleInputs;
+
+// The inputs of one mail, valid until the store that holds them changes.
+class MailInputs {
+public:
+    MailInputs(const RuleInputs& store, const ruleinputs::Record& record, std::int32_t size)
+        : store_(&store), record_(&record), size_(size) {}
+
+    std::int32_t size() const { return size_; }
+    std::string_view subject() const;
+    bool listed(ruleinputs::AddressField field) const { return record_->listed & (1u << field); }
+    std::string_view text(ruleinputs::AddressField field) const;
+    std::size_t addressCount(ruleinputs::AddressField field) const {
+        return record_->addressCount[field];
+    }
+    // The part of an entry a sender list reads, in its own case; never empty.
+    std::string_view address(ruleinputs::AddressField field, std::size_t i) const;
+    const ruleinputs::Record& record() const { return *record_; }
+
+    // Calls value(raw value) for each field of that name (lower case), in order.
+    template <typename Value>
+    void forEachField(std::string_view lowerName, std::uint16_t hash, Value&& value) const;
+
+private:
+    const RuleInputs* store_;
+    const ruleinputs::Record* record_;
+    std::int32_t size_;
+};
+
+class RuleInputs {
+public:
+    // The mail's inputs, read from its record when they are new or the record
+    // was parsed again since (TMail::headerStamp) or holds another text.
+    MailInputs of(const TMail& mail) { return at(slotOf(&mail), mail); }
+    // The same in steps, for a list walked with its memory asked for ahead:
+    // the mail's place in the table, the record there, and the inputs (a
+    // place found before other mails were added is looked up again).
+    std::size_t slotOf(const TMail* mail) const;
+    void prefetchPlace(const TMail* mail) const { __builtin_prefetch(&table_[probe(mail)]); }
+    void prefetchRecord(std::size_t slot) const;
+    void prefetchTexts(std::size_t slot) const;
+    MailInputs at(std::size_t slot, const TMail& mail);
+    // The inputs of a mail no store keeps, read afresh.
+    static MailInputs once(const TMail& mail);
+
+    // Forgets every mail not in mails (the list was closed, mails deleted),
+    // and gives back the room of inputs read again.
+    void keepOnly(const TMails& mails);
+    void clear();
+
+    std::size_t mailCount() const { return records_.size(); }
+    // Bytes held for the mails' inputs (tables included).
+    std::size_t bytes() const;
+
+private:
+    friend class MailInputs;
+    void read(const TMail& mail, ruleinputs::Record& record);
+    static ruleinputs::Span span(std::size_t offset, std::size_t size);
+
+    struct Slot {
+        const TMail* mail = nullptr;
+        std::uint32_t record = 0;
+    };
+    // Open addressing, at most half full: one probe finds most mails.
+    std::size_t probe(const TMail* mail) const;
+    void grow();
+
+    std::vector<ruleinputs::Record> records_;
+    std::vector<Slot> table_ = std::vector<Slot>(16);
+    std::string texts_;
+    std::vector<ruleinputs::Span> addresses_;
+    std::vector<ruleinputs::FieldSpot> fields_;
+    std::size_t stale_ = 0; // records read again: their earlier texts lie unused
+};
+
+inline std::string_view MailInputs::subject() const {
+    return std::string_view(store_->texts_).substr(record_->subject.offset, record_->subject.size);
+}
+
+inline std::string_view MailInputs::text(ruleinputs::AddressField field) const {
+    const ruleinputs::Span s = record_->texts[field];
+    return std::string_view(store_->texts_).substr(s.offset, s.size);
+}
+
+inline std::string_view MailInputs::address(ruleinputs::AddressField field, std::size_t i) const {
+    std::size_t at = record_->addresses + i;
+    for (int f = 0; f < field; ++f)
+        at += record_->addressCount[f];
+    const ruleinputs::Span s = store_->addresses_[at];
+    return std::string_view(store_->texts_).substr(s.offset, s.size);
+}
+
+template <typename Value>
+void MailInputs::forEachField(std::string_view lowerName, std::uint16_t hash, Value&& value) const {
+    if (!(record_->names & ruleinputs::nameBit(hash)))
+        return;
+    const std::string_view text(record_->source, record_->sourceSize);
+    const ruleinputs::FieldSpot* spot = store_->fields_.data() + record_->fields;
+    for (std::uint32_t i = 0; i < record_->fieldCount; ++i, ++spot) {
+        if (spot->nameHash != hash || spot->nameSize != lowerName.size())
+            continue;
+        std::string_view name = text.substr(spot->name, spot->nameSize);
+        bool same = true;
+        for (std::size_t c = 0; c < name.size() && same; ++c) {
+            char ch = name[c];
+            if (ch >= 'A' && ch <= 'Z')
+                ch = static_cast<char>(ch - 'A' + 'a');
+            same = ch == lowerName[c];
+        }
+        if (!same)
+            continue;
+        std::size_t colon = spot->name + spot->nameSize;
+        while (text[colon] != ':')
+            ++colon;
+        value(text.substr(colon + 1, spot->valueSize));
+    }
+}
