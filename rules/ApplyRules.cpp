@@ -95,9 +95,15 @@ int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass, RuleInput
     constexpr std::size_t ahead = 8;
     std::size_t slots[ahead];
     auto find = [&](std::size_t i) {
-        slots[i % ahead] = inputs.slotOf(mails[i].get());
-        inputs.prefetchRecord(slots[i % ahead]);
+        const std::size_t slot = inputs.slotOf(mails[i].get());
+        slots[i % ahead] = slot;
+        // A mail new to the inputs is read from its record's texts.
+        if (inputs.has(slot))
+            inputs.prefetchRecord(slot);
+        else
+            prefetchTexts(*mails[i]);
     };
+    inputs.reserve(count);
     for (std::size_t i = 0; i < std::min(count, ahead); ++i)
         find(i);
     for (std::size_t i = 0; i < count; ++i) {
@@ -107,8 +113,13 @@ int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass, RuleInput
             prefetchRange(mails[i + 12].get(), sizeof(TMail));
         if (i + 4 < count)
             __builtin_prefetch(mails[i + 4]->ruleReason.data());
-        if (i + 3 < count)
-            inputs.prefetchTexts(slots[(i + 3) % ahead]);
+        if (i + 3 < count) {
+            const std::size_t slot = slots[(i + 3) % ahead];
+            if (inputs.has(slot))
+                inputs.prefetchTexts(slot);
+            else
+                prefetchAddresses(*mails[i + 3]);
+        }
         TMail& mail = *mails[i];
         const std::size_t slot = slots[i % ahead];
         const std::string* reason = nullptr;

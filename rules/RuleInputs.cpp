@@ -22,24 +22,6 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Into text, which keeps its room from one mail to the next, as does storage.
-std::string_view addressFieldText(const TEmailIDs& ids, std::string& text, std::string& storage) {
-    text.clear();
-    for (const TEmailID& id : ids) {
-        if (!text.empty())
-            text += ", ";
-        text += decodedText(id.name, storage);
-        if (!id.address.empty()) {
-            if (!id.name.empty())
-                text += ' ';
-            text += '<';
-            text += id.address;
-            text += '>';
-        }
-    }
-    return text;
-}
-
 // The part of an entry a sender list reads, in its own case: empty when it is
 // no address.
 std::string_view addressPart(const TEmailID& id) {
@@ -108,7 +90,6 @@ Span RuleInputs::span(std::size_t offset, std::size_t size) {
 
 void RuleInputs::read(const TMail& mail, Record& r) {
     thread_local std::string storage;
-    thread_local std::string text;
     r = Record();
     r.mail = &mail;
     r.stamp = mail.headerStamp;
@@ -122,20 +103,55 @@ void RuleInputs::read(const TMail& mail, Record& r) {
     };
     r.subject = keep(trimmed(decodedText(mail.subject, storage)));
     const TEmailIDs* const lists[addressFieldCount] = {&mail.from, &mail.ToWhom, &mail.Cc};
-    for (int f = 0; f < addressFieldCount; ++f)
-        if (!lists[f]->empty()) {
-            r.listed |= std::uint8_t(1u << f);
-            r.texts[f] = keep(addressFieldText(*lists[f], text, storage));
+    // Each field's parts go after all texts in addresses_, so they are
+    // gathered here first.
+    thread_local std::vector<Span> parts[addressFieldCount];
+    for (int f = 0; f < addressFieldCount; ++f) {
+        parts[f].clear();
+        if (lists[f]->empty())
+            continue;
+        r.listed |= std::uint8_t(1u << f);
+        // The display text as the rules read it; a part that is written in it
+        // as it is is kept as a piece of it.
+        const std::size_t start = texts_.size();
+        for (const TEmailID& id : *lists[f]) {
+            if (texts_.size() != start)
+                texts_ += ", ";
+            const std::string_view part = addressPart(id);
+            const std::string_view name = decodedText(id.name, storage);
+            if (!part.empty() && id.address.empty() && name == id.name)
+                parts[f].push_back(
+                    span(texts_.size() + std::size_t(part.data() - id.name.data()), part.size()));
+            texts_ += name;
+            if (!id.address.empty()) {
+                if (!id.name.empty())
+                    texts_ += ' ';
+                texts_ += '<';
+                if (!part.empty())
+                    parts[f].push_back(span(
+                        texts_.size() + std::size_t(part.data() - id.address.data()), part.size()));
+                texts_ += id.address;
+                texts_ += '>';
+            } else if (!part.empty() && name != id.name) {
+                parts[f].push_back(span(0, 0)); // written after the texts
+            }
         }
+        r.texts[f] = span(start, texts_.size() - start);
+    }
     r.addresses = std::uint32_t(addresses_.size());
-    for (int f = 0; f < addressFieldCount; ++f)
+    for (int f = 0; f < addressFieldCount; ++f) {
+        std::size_t n = 0;
         for (const TEmailID& id : *lists[f]) {
             const std::string_view part = addressPart(id);
             if (part.empty())
                 continue;
-            addresses_.push_back(keep(part));
+            Span s = parts[f][n++];
+            if (s.size == 0)
+                s = keep(part);
+            addresses_.push_back(s);
             ++r.addressCount[f];
         }
+    }
 
     r.spamScore = r.spamLevel = r.rspamdScore = none;
     r.fields = std::uint32_t(fields_.size());
@@ -147,11 +163,13 @@ void RuleInputs::read(const TMail& mail, Record& r) {
         if (readFromRecord(name))
             return true;
         // The receiving side puts its fields on top; lower ones came with the mail.
-        for (int v = 0; v < verdictCount; ++v)
-            if (!seen[v] && equalsLower(name, verdictNames[v])) {
-                seen[v] = true;
-                readVerdict(v, unfoldedValue(value, storage), r);
-            }
+        const char first = static_cast<char>(name[0] | 0x20);
+        if (first == 'x' || first == 'a')
+            for (int v = 0; v < verdictCount; ++v)
+                if (!seen[v] && equalsLower(name, verdictNames[v])) {
+                    seen[v] = true;
+                    readVerdict(v, unfoldedValue(value, storage), r);
+                }
         // No rule names a field that long.
         if (name.size() > 0xffff)
             return true;
@@ -195,10 +213,13 @@ void RuleInputs::prefetchTexts(std::size_t slot) const {
     if (s.mail == nullptr)
         return;
     const Record& r = records_[s.record];
+    // The subject and the address fields' texts lie one after the other.
+    std::size_t end = r.subject.offset + r.subject.size;
+    for (int f = 0; f < addressFieldCount; ++f)
+        if (r.listed & (1u << f))
+            end = r.texts[f].offset + r.texts[f].size;
     const char* text = texts_.data() + r.subject.offset;
-    const std::size_t size = r.addresses == addresses_.size()
-                                 ? r.subject.size
-                                 : addresses_[r.addresses].offset - r.subject.offset;
+    const std::size_t size = end - r.subject.offset;
     for (std::size_t at = 0; at < std::min<std::size_t>(size + 64, 512); at += 64)
         __builtin_prefetch(text + at);
     __builtin_prefetch(addresses_.data() + r.addresses);
@@ -234,6 +255,20 @@ MailInputs RuleInputs::at(std::size_t slot, const TMail& mail) {
     return MailInputs(*this, r, mail.size);
 }
 
+bool RuleInputs::has(std::size_t slot) const {
+    return table_[slot].mail != nullptr;
+}
+
+void RuleInputs::reserve(std::size_t mails) {
+    if (!records_.empty() || mails <= records_.capacity())
+        return;
+    records_.reserve(mails);
+    std::size_t slots = 16;
+    while (slots < mails * 2)
+        slots *= 2;
+    table_.assign(slots, Slot());
+}
+
 MailInputs RuleInputs::once(const TMail& mail) {
     thread_local RuleInputs single;
     single.records_.clear();
@@ -246,8 +281,15 @@ MailInputs RuleInputs::once(const TMail& mail) {
 }
 
 void RuleInputs::keepOnly(const TMails& mails) {
-    if (records_.size() <= mails.size() && stale_ * 2 <= records_.size())
+    if (records_.size() <= mails.size() && stale_ * 2 <= records_.size()) {
+        // After the first pass over a list: its room as it is needed.
+        if (texts_.capacity() > texts_.size() + texts_.size() / 4) {
+            texts_.shrink_to_fit();
+            addresses_.shrink_to_fit();
+            fields_.shrink_to_fit();
+        }
         return;
+    }
     RuleInputs kept;
     kept.records_.reserve(mails.size());
     for (const auto& mail : mails) {

@@ -111,6 +111,10 @@ public:
     void prefetchPlace(const TMail* mail) const { __builtin_prefetch(&table_[probe(mail)]); }
     void prefetchRecord(std::size_t slot) const;
     void prefetchTexts(std::size_t slot) const;
+    // Whether the place holds a mail's inputs already.
+    bool has(std::size_t slot) const;
+    // Room for a list of that many mails, before the first pass.
+    void reserve(std::size_t mails);
     MailInputs at(std::size_t slot, const TMail& mail);
     // The inputs of a mail no store keeps, read afresh.
     static MailInputs once(const TMail& mail);

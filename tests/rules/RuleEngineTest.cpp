@@ -232,6 +232,10 @@ void TestRuleEngine::verdicts_data() {
         "From: a@b.example\r\nTo: Jane <jane@example.net>, The List <LIST@example.org>\r\n"
         "Subject: Hi\r\n",
         mark, "Rule: To is \"list@example.org\"");
+    row("address field bare addresses, one encoded",
+        "From: a@b.example\r\nTo: =?UTF-8?Q?x@y.example?=, Jane  <jane@example.net>,\r\n"
+        " list@example.org\r\nSubject: Hi\r\n",
+        mark, "Rule: To is \"list@example.org\"");
     row("address field display name",
         mailHeader("=?ISO-8859-1?Q?Lottery_Office?= <win@lotto.example>", "Hi"), mark,
         "Rule: From contains \"Lottery Office\"");
