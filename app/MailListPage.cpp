@@ -12,9 +12,9 @@
 
 void TmainForm::runMailListPage() {
     std::string failure;
-    // What the rules read of each mail, kept while the list is open: a change
-    // of the rules then judges the list without reading every header again.
-    RuleInputs ruleInputs;
+    // What the rules read of each mail, taken by the session as the headers
+    // arrived: showing the list and a change of the rules then only judge.
+    RuleInputs& ruleInputs = mailbox->ruleInputs;
     // "Always keep / mark mails from this sender": the lists change at once,
     // the open list is marked again and the settings are saved, so the choice
     // holds even when the wizard is cancelled afterwards.

@@ -107,6 +107,7 @@ bool MailboxSession::retrieveHeaders(const MailboxAccount& account, bool sizeOnl
                    true);
     try {
         pop3->Login();
+        ruleInputs.clear();
         mails.clear();
         for (int i = 1; i <= pop3->mailCount(); ++i) {
             auto mail = std::make_unique<TMail>();
@@ -148,6 +149,7 @@ bool MailboxSession::retrieveHeaders(const MailboxAccount& account, bool sizeOnl
 
 void MailboxSession::scanHeaders() {
     const int count = static_cast<int>(mails.size());
+    ruleInputs.reserve(mails.size());
     const bool cached = !cacheDir.isEmpty() && pop3->hasUniqueIds();
     HeaderCache cache(cacheDir, cacheIdentity_, previewLines, trace);
     if (cached)
@@ -174,6 +176,7 @@ void MailboxSession::scanHeaders() {
         const std::string* text = cached ? cache.find(pop3->uniqueId(p), mail.size) : nullptr;
         if (text != nullptr) {
             traceCuts(mail.msgNumber, parseMail(*text, mail));
+            ruleInputs.of(mail);
             ++fromCache;
         } else {
             wanted.push_back(p);
@@ -192,6 +195,7 @@ void MailboxSession::scanHeaders() {
         traceCuts(mail.msgNumber, parseMail(text, mail));
         if (cut)
             mail.subject = headerCutMark + mail.subject;
+        ruleInputs.of(mail);
     });
     if (cached)
         saveCache();

@@ -14,6 +14,7 @@
 
 #include "mail/Mail.h"
 #include "net/IPSocket.h"
+#include "rules/RuleInputs.h"
 #include "ui/MailFetcher.h"
 
 class QWidget;
@@ -63,6 +64,9 @@ public:
 
     std::unique_ptr<TPop3Socket> pop3;
     TMails mails;
+    // What the rules read of each mail, taken as its header arrives (the scan's
+    // waits hide it), so that showing the list and a change of the rules only judge.
+    RuleInputs ruleInputs;
     int deletedCount = 0;
     // Marked mails not deleted because they were gone from the server.
     int missingCount = 0;

@@ -188,6 +188,11 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
                                        "Subject 7", "Subject 8", "Subject 9"}));
     for (const auto& mail : f->mails)
         QVERIFY(!mail->source.empty());
+    // The rules' inputs were taken as the headers came, cached and fetched alike,
+    // so showing the list only judges.
+    QCOMPARE(f->mailbox->ruleInputs.mailCount(), f->mails.size());
+    for (const auto& mail : f->mails)
+        QVERIFY(f->mailbox->ruleInputs.has(f->mailbox->ruleInputs.slotOf(mail.get())));
     f->logoutMailbox();
 
     // Whatever was wrong with it, the cache is whole again: a third check fetches nothing.
