@@ -87,46 +87,77 @@ int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass) {
     return marked;
 }
 
+namespace {
+
+// The list's positions in the order the inputs were taken (the order the
+// headers came, in which the records, their texts and the mails lie in
+// memory), mails without inputs last: after the user sorted the list, its own
+// order would visit them at random.
+std::vector<std::uint32_t> inputOrder(const TMails& mails, const RuleInputs& inputs) {
+    constexpr std::uint32_t none = UINT32_MAX;
+    std::vector<std::uint32_t> byRecord(inputs.mailCount(), none);
+    std::vector<std::uint32_t> order;
+    order.reserve(mails.size());
+    std::vector<std::uint32_t> fresh;
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+        const std::size_t slot = inputs.slotOf(mails[i].get());
+        const std::uint32_t record = inputs.has(slot) ? inputs.recordOf(slot) : none;
+        if (record < byRecord.size())
+            byRecord[record] = std::uint32_t(i);
+        else
+            fresh.push_back(std::uint32_t(i));
+    }
+    for (std::uint32_t i : byRecord)
+        if (i != none)
+            order.push_back(i);
+    order.insert(order.end(), fresh.begin(), fresh.end());
+    return order;
+}
+
+} // namespace
+
 int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass, RuleInputs& inputs) {
     int marked = 0;
     const std::size_t count = mails.size();
+    const std::vector<std::uint32_t> order = inputOrder(mails, inputs);
+    auto mailAt = [&](std::size_t k) { return mails[order[k]].get(); };
     // Each mail's place in the inputs' table, found a few mails ahead: the
     // table, the records and the inputs then come in while others are judged.
     constexpr std::size_t ahead = 8;
     std::size_t slots[ahead];
-    auto find = [&](std::size_t i) {
-        const std::size_t slot = inputs.slotOf(mails[i].get());
-        slots[i % ahead] = slot;
+    auto find = [&](std::size_t k) {
+        const std::size_t slot = inputs.slotOf(mailAt(k));
+        slots[k % ahead] = slot;
         // A mail new to the inputs is read from its record's texts.
         if (inputs.has(slot))
             inputs.prefetchRecord(slot);
         else
-            prefetchTexts(*mails[i]);
+            prefetchTexts(*mailAt(k));
     };
     inputs.reserve(count);
-    for (std::size_t i = 0; i < std::min(count, ahead); ++i)
-        find(i);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * ahead < count)
-            inputs.prefetchPlace(mails[i + 2 * ahead].get());
-        if (i + 12 < count)
-            prefetchRange(mails[i + 12].get(), sizeof(TMail));
-        if (i + 4 < count)
-            __builtin_prefetch(mails[i + 4]->ruleReason.data());
-        if (i + 3 < count) {
-            const std::size_t slot = slots[(i + 3) % ahead];
+    for (std::size_t k = 0; k < std::min(count, ahead); ++k)
+        find(k);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + 2 * ahead < count)
+            inputs.prefetchPlace(mailAt(k + 2 * ahead));
+        if (k + 12 < count)
+            prefetchRange(mailAt(k + 12), sizeof(TMail));
+        if (k + 4 < count)
+            __builtin_prefetch(mailAt(k + 4)->ruleReason.data());
+        if (k + 3 < count) {
+            const std::size_t slot = slots[(k + 3) % ahead];
             if (inputs.has(slot))
                 inputs.prefetchTexts(slot);
             else
-                prefetchAddresses(*mails[i + 3]);
+                prefetchAddresses(*mailAt(k + 3));
         }
-        TMail& mail = *mails[i];
-        const std::size_t slot = slots[i % ahead];
+        TMail& mail = *mailAt(k);
+        const std::size_t slot = slots[k % ahead];
         const std::string* reason = nullptr;
         const RuleVerdictKind kind = engine.judge(inputs.at(slot, mail), reason);
         marked += putVerdict(mail, kind, reason, pass) ? 1 : 0;
-        if (i + ahead < count)
-            find(i + ahead);
+        if (k + ahead < count)
+            find(k + ahead);
     }
     inputs.keepOnly(mails);
     return marked;

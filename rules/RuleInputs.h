@@ -125,6 +125,9 @@ public:
     void clear();
 
     std::size_t mailCount() const { return records_.size(); }
+    // Where the mail's record stands in the order the inputs were taken; only
+    // while has(slot).
+    std::uint32_t recordOf(std::size_t slot) const { return table_[slot].record; }
     // Bytes held for the mails' inputs (tables included).
     std::size_t bytes() const;
 
