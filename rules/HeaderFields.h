@@ -105,6 +105,15 @@ template <typename Field> void forEachHeaderField(std::string_view text, Field&&
     forEachHeaderField(text, nullptr, std::forward<Field>(field));
 }
 
+// The text without the blanks and tabs at both ends.
+inline std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 // The value as one line: continuation line breaks removed, runs of blanks
 // outside quotes collapsed, blanks at both ends dropped. The result is a part
 // of raw when that needs no change, else it lies in storage.

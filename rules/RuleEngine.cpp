@@ -30,14 +30,6 @@ RE2::Options ruleOptions(int64_t memory = 8 << 20) {
     return o;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Several rules' patterns run over one text in one pass; the lowest rule
 // number that matches is the one reported.
 class PatternSet {
@@ -115,12 +107,12 @@ const char* const verdictFieldNames[verdictFieldCount] = {
 } // namespace
 
 struct RuleEngine::Compiled {
-    explicit Compiled(const TRules& r) : rules(r), senders(senderEntries(r)) {}
+    explicit Compiled(const Rules& r) : rules(r), senders(senderEntries(r)) {}
 
     // Friends first, then the blocked senders, in one list: the first entry
     // that covers an address is a friend whenever any friend does, which is
     // the order the rules go in, and each address is looked up once.
-    static std::vector<std::string> senderEntries(const TRules& r) {
+    static std::vector<std::string> senderEntries(const Rules& r) {
         std::vector<std::string> all = r.friends;
         all.insert(all.end(), r.blocked.begin(), r.blocked.end());
         return all;
@@ -139,7 +131,7 @@ struct RuleEngine::Compiled {
         return f;
     }
 
-    TRules rules;
+    Rules rules;
     AddressList senders;
     // Every reason this engine can give, built once: a mailbox is judged
     // without building a text per mail.
@@ -151,7 +143,7 @@ struct RuleEngine::Compiled {
     std::vector<int> sizeRules;
 };
 
-RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rules)) {
+RuleEngine::RuleEngine(const Rules& rules) : d_(std::make_unique<Compiled>(rules)) {
     Compiled& d = *d_;
     for (int v = 0; v < verdictFieldCount; ++v)
         d.verdictReasons[v] =
@@ -161,12 +153,12 @@ RuleEngine::RuleEngine(const TRules& rules) : d_(std::make_unique<Compiled>(rule
         d.senderReasons.push_back(e < friendCount
                                       ? reasons::friendSender(d.senders.entry(int(e)))
                                       : reasons::blockedSender(d.senders.entry(int(e))));
-    for (const TUserRule& rule : rules.rules)
+    for (const UserRule& rule : rules.rules)
         d.ruleReasons.push_back(rule.action == ruleKeep ? reasons::keptByRule(rule)
                                                         : reasons::markedByRule(rule));
 
     for (std::size_t n = 0; n < rules.rules.size(); ++n) {
-        const TUserRule& rule = rules.rules[n];
+        const UserRule& rule = rules.rules[n];
         const int index = int(n);
         if (!rule.enabled)
             continue;
@@ -260,7 +252,7 @@ RuleVerdictKind RuleEngine::judge(const MailInputs& mail, const std::string*& re
         }
     }
 
-    const TRules& r = d.rules;
+    const Rules& r = d.rules;
     const Record& in = mail.record();
     auto serverVerdict = [&](VerdictField field) {
         reason = &d.verdictReasons[field];

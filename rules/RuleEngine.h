@@ -26,7 +26,7 @@ class RuleEngine {
 public:
     // Compiles the rules once; a pattern that RE2 refuses leaves its rule out
     // (see problems()).
-    explicit RuleEngine(const TRules& rules);
+    explicit RuleEngine(const Rules& rules);
     ~RuleEngine();
     RuleEngine(const RuleEngine&) = delete;
     RuleEngine& operator=(const RuleEngine&) = delete;

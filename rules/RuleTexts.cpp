@@ -80,7 +80,7 @@ const char* ruleActionText(int action) {
     return action >= 0 && action < ruleActionCount ? actionTexts[action] : "";
 }
 
-std::string describeRule(const TUserRule& rule) {
+std::string describeRule(const UserRule& rule) {
     if (rule.test == ruleSizeAbove) {
         const bool wholeK = rule.sizeLimit % 1000 == 0;
         return "Size above " + intToGroupedStr(wholeK ? rule.sizeLimit / 1000 : rule.sizeLimit) +
@@ -89,7 +89,7 @@ std::string describeRule(const TUserRule& rule) {
     return rule.field + " " + ruleTestText(rule.test) + " \"" + rule.text + "\"";
 }
 
-std::string describeRuleWithAction(const TUserRule& rule) {
+std::string describeRuleWithAction(const UserRule& rule) {
     return (rule.action == ruleKeep ? "Keep: " : "Mark: ") + describeRule(rule);
 }
 
@@ -106,10 +106,10 @@ std::string serverSpam(const char* field) {
 std::string dmarcFail() {
     return "DMARC failed (Authentication-Results)";
 }
-std::string markedByRule(const TUserRule& rule) {
+std::string markedByRule(const UserRule& rule) {
     return "Rule: " + describeRule(rule);
 }
-std::string keptByRule(const TUserRule& rule) {
+std::string keptByRule(const UserRule& rule) {
     return "Kept by rule: " + describeRule(rule);
 }
 } // namespace reasons

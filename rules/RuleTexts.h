@@ -20,11 +20,11 @@ std::string firstSenderAddress(const TEmailIDs& from);
 
 // "Subject contains "win"", "From is "a@b.example"", "X-Mailer matches "^Bulk"",
 // "Size above 500 K".
-std::string describeRule(const TUserRule& rule);
+std::string describeRule(const UserRule& rule);
 // As the rules list shows it: "Mark: " or "Keep: " before the description.
-std::string describeRuleWithAction(const TUserRule& rule);
+std::string describeRuleWithAction(const UserRule& rule);
 
-// The names of the tests, in TRuleTest order, as the rule dialog offers them.
+// The names of the tests, in RuleTest order, as the rule dialog offers them.
 const char* ruleTestText(int test);
 const char* ruleActionText(int action);
 
@@ -33,6 +33,6 @@ std::string friendSender(const std::string& entry);  // "Friend jane@example.org
 std::string blockedSender(const std::string& entry); // "Blocked sender *@news.example.com"
 std::string serverSpam(const char* field);           // "Server says spam (X-Spam-Flag)"
 std::string dmarcFail();                             // "DMARC failed (Authentication-Results)"
-std::string markedByRule(const TUserRule& rule);     // "Rule: Subject contains "win""
-std::string keptByRule(const TUserRule& rule);       // "Kept by rule: From contains "boss""
+std::string markedByRule(const UserRule& rule);     // "Rule: Subject contains "win""
+std::string keptByRule(const UserRule& rule);       // "Kept by rule: From contains "boss""
 } // namespace reasons

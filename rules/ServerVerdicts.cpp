@@ -7,14 +7,6 @@
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The first word: up to a blank, a comma or a semicolon.
 std::string_view firstWord(std::string_view text) {
     text = trimmed(text);

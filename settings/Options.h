@@ -58,7 +58,7 @@ struct TOptions {
     // Seconds a server may stay silent before a wait gives up; 0 waits until Cancel.
     int32_t serverTimeout = defaultServerTimeout;
     static constexpr int32_t defaultServerTimeout = 60;
-    TRules rules;
+    Rules rules;
 
     // The account at defaultAccount, or nullptr while there is none.
     TAccount* currentAccount();

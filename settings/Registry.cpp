@@ -324,11 +324,11 @@ bool processGone(qint64 pid) {
 
 } // namespace
 
-TRegistry::TRegistry() : TRegistry(settingsFilePath()) {}
+Registry::Registry() : Registry(settingsFilePath()) {}
 
-TRegistry::TRegistry(const QString& filePath) : file_(filePath) {}
+Registry::Registry(const QString& filePath) : file_(filePath) {}
 
-TRegistry::~TRegistry() {
+Registry::~Registry() {
     // A batch left open was abandoned half-way; none of it may reach the file.
     if (batch_)
         return;
@@ -338,7 +338,7 @@ TRegistry::~TRegistry() {
     }
 }
 
-const std::map<QString, QVariant>& TRegistry::snapshot() const {
+const std::map<QString, QVariant>& Registry::snapshot() const {
     if (!snapshot_) {
         FileState state = FileState::ok;
         auto values = readIniFile(file_, state);
@@ -356,7 +356,7 @@ const std::map<QString, QVariant>& TRegistry::snapshot() const {
     return *snapshot_;
 }
 
-std::string TRegistry::groupOf(const std::string& path) const {
+std::string Registry::groupOf(const std::string& path) const {
     std::string full;
     if (!path.empty() && path[0] == '\\')
         full = path.substr(1);
@@ -371,13 +371,13 @@ std::string TRegistry::groupOf(const std::string& path) const {
     return parts.join(u'/').toStdString();
 }
 
-QString TRegistry::iniKey(const std::string& group, const std::string& name) const {
+QString Registry::iniKey(const std::string& group, const std::string& name) const {
     const QString g = QString::fromStdString(group);
     const QString n = name.empty() ? defaultValueName : QString::fromStdString(name);
     return g.isEmpty() ? n : g + QLatin1Char('/') + n;
 }
 
-std::optional<QVariant> TRegistry::rawValue(const QString& key) const {
+std::optional<QVariant> Registry::rawValue(const QString& key) const {
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
         if (it->first == key)
             return QVariant(it->second);
@@ -388,7 +388,7 @@ std::optional<QVariant> TRegistry::rawValue(const QString& key) const {
     return it->second;
 }
 
-bool TRegistry::keyExists(const std::string& path) const {
+bool Registry::keyExists(const std::string& path) const {
     const QString prefix = QString::fromStdString(groupOf(path)) + QLatin1Char('/');
     if (prefix == QLatin1String("/"))
         return true;
@@ -400,7 +400,7 @@ bool TRegistry::keyExists(const std::string& path) const {
     return it != snap.end() && it->first.startsWith(prefix);
 }
 
-bool TRegistry::openKey(const std::string& path, bool canCreate) {
+bool Registry::openKey(const std::string& path, bool canCreate) {
     const std::string group = groupOf(path);
     const bool exists = keyExists("\\" + group);
     if (!exists && !canCreate)
@@ -417,23 +417,23 @@ bool TRegistry::openKey(const std::string& path, bool canCreate) {
     return true;
 }
 
-void TRegistry::closeKey() {
+void Registry::closeKey() {
     open_ = false;
     current_.clear();
     if (!batch_)
         commit();
 }
 
-void TRegistry::beginBatch() {
+void Registry::beginBatch() {
     batch_ = true;
 }
 
-void TRegistry::commitBatch() {
+void Registry::commitBatch() {
     batch_ = false;
     commit();
 }
 
-std::optional<TRegistry::Stored> TRegistry::lookup(const std::string& name) const {
+std::optional<Registry::Stored> Registry::lookup(const std::string& name) const {
     if (!open_ || !validName(name))
         return std::nullopt;
     const auto raw = rawValue(iniKey(groupOf("\\" + current_), name));
@@ -490,21 +490,21 @@ std::optional<TRegistry::Stored> TRegistry::lookup(const std::string& name) cons
     return s;
 }
 
-bool TRegistry::valueExists(const std::string& name) const {
+bool Registry::valueExists(const std::string& name) const {
     return lookup(name).has_value();
 }
 
-RegDataType TRegistry::getDataType(const std::string& name) const {
+RegDataType Registry::getDataType(const std::string& name) const {
     const auto s = lookup(name);
     return s ? s->type : RegDataType::rdUnknown;
 }
 
-int TRegistry::getDataSize(const std::string& name) const {
+int Registry::getDataSize(const std::string& name) const {
     const auto s = lookup(name);
     return s ? s->size : -1;
 }
 
-std::vector<std::string> TRegistry::valueNames() const {
+std::vector<std::string> Registry::valueNames() const {
     std::vector<std::string> names;
     if (!open_)
         return names;
@@ -526,7 +526,7 @@ std::vector<std::string> TRegistry::valueNames() const {
     return names;
 }
 
-std::string TRegistry::readString(const std::string& name) const {
+std::string Registry::readString(const std::string& name) const {
     const auto s = lookup(name);
     if (!s)
         return {};
@@ -536,7 +536,7 @@ std::string TRegistry::readString(const std::string& name) const {
     return zero == std::string::npos ? s->data : s->data.substr(0, zero);
 }
 
-int32_t TRegistry::readInteger(const std::string& name) const {
+int32_t Registry::readInteger(const std::string& name) const {
     const auto s = lookup(name);
     if (!s || s->size > 4)
         getDataFailed(name);
@@ -547,11 +547,11 @@ int32_t TRegistry::readInteger(const std::string& name) const {
     return v;
 }
 
-bool TRegistry::readBool(const std::string& name) const {
+bool Registry::readBool(const std::string& name) const {
     return readInteger(name) != 0;
 }
 
-int32_t TRegistry::readInteger(const std::string& name, int32_t defaultValue) const {
+int32_t Registry::readInteger(const std::string& name, int32_t defaultValue) const {
     try {
         return readInteger(name);
     } catch (const ERegistryException&) {
@@ -559,7 +559,7 @@ int32_t TRegistry::readInteger(const std::string& name, int32_t defaultValue) co
     }
 }
 
-bool TRegistry::readBool(const std::string& name, bool defaultValue) const {
+bool Registry::readBool(const std::string& name, bool defaultValue) const {
     try {
         return readBool(name);
     } catch (const ERegistryException&) {
@@ -567,7 +567,7 @@ bool TRegistry::readBool(const std::string& name, bool defaultValue) const {
     }
 }
 
-std::string TRegistry::readBinary(const std::string& name) const {
+std::string Registry::readBinary(const std::string& name) const {
     const auto s = lookup(name);
     if (!s)
         getDataFailed(name);
@@ -576,7 +576,7 @@ std::string TRegistry::readBinary(const std::string& name) const {
     return s->data;
 }
 
-void TRegistry::put(const std::string& name, const QString& encoded) {
+void Registry::put(const std::string& name, const QString& encoded) {
     if (!open_ || !validName(name))
         putDataError(name);
     pending_.emplace_back(iniKey(groupOf("\\" + current_), name), encoded);
@@ -584,27 +584,27 @@ void TRegistry::put(const std::string& name, const QString& encoded) {
         firstPendingName_ = name;
 }
 
-void TRegistry::writeString(const std::string& name, const std::string& value) {
+void Registry::writeString(const std::string& name, const std::string& value) {
     put(name, encodeString(value));
 }
 
-void TRegistry::writeInteger(const std::string& name, int32_t value) {
+void Registry::writeInteger(const std::string& name, int32_t value) {
     put(name, encodeInteger(value));
 }
 
-void TRegistry::writeBool(const std::string& name, bool value) {
+void Registry::writeBool(const std::string& name, bool value) {
     writeInteger(name, value ? 1 : 0);
 }
 
-void TRegistry::writeBinary(const std::string& name, const std::string& bytes) {
+void Registry::writeBinary(const std::string& name, const std::string& bytes) {
     put(name, binaryPrefix + hexBytes(bytes));
 }
 
-QString TRegistry::lastKeptAside() {
+QString Registry::lastKeptAside() {
     return keptAside;
 }
 
-void TRegistry::commit() {
+void Registry::commit() {
     if (pending_.empty())
         return;
     // Only new keys and no values: like an open, that reports no failure itself.
@@ -624,7 +624,7 @@ void TRegistry::commit() {
     store(pending, failedName);
 }
 
-void TRegistry::store(const std::vector<std::pair<QString, QString>>& pending,
+void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
                       const std::string& failedName) {
 
     const QFileInfo info(file_);
@@ -680,7 +680,7 @@ void TRegistry::store(const std::vector<std::pair<QString, QString>>& pending,
     syncPath(dir, O_RDONLY | O_DIRECTORY);
 }
 
-void TRegistry::removeStaleFiles(const QString& filePath) {
+void Registry::removeStaleFiles(const QString& filePath) {
     const QFileInfo info(filePath);
     const QDir dir = info.absoluteDir();
     const QString own = QStringLiteral(".") + info.fileName() + QLatin1Char('.');

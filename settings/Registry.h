@@ -29,16 +29,16 @@ public:
 
 enum class RegDataType { rdUnknown, rdString, rdInteger, rdBinary };
 
-class TRegistry {
+class Registry {
 public:
     // Works on settingsFilePath() unless a file is given.
-    TRegistry();
-    explicit TRegistry(const QString& filePath);
+    Registry();
+    explicit Registry(const QString& filePath);
     // Commits what is still pending (failures are lost here, so call closeKey()),
     // except in a batch that was never committed.
-    ~TRegistry();
-    TRegistry(const TRegistry&) = delete;
-    TRegistry& operator=(const TRegistry&) = delete;
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
 
     // A path starting with "\" is taken from the root ("\Software\Quorvane\Velmora\2.0"),
     // any other relative to the open key.

@@ -14,14 +14,14 @@ constexpr ListNames friendList{"friendCount", "friend"};
 constexpr ListNames blockedList{"blockedCount", "blocked"};
 constexpr const char* ruleCountName = "ruleCount";
 
-bool stringValue(const TRegistry& reg, const std::string& name, std::string& out) {
+bool stringValue(const Registry& reg, const std::string& name, std::string& out) {
     if (reg.getDataType(name) != RegDataType::rdString)
         return false;
     out = reg.readString(name);
     return true;
 }
 
-std::vector<std::string> readList(const TRegistry& reg, const ListNames& names) {
+std::vector<std::string> readList(const Registry& reg, const ListNames& names) {
     std::vector<std::string> list;
     const int count = reg.readInteger(names.count, 0);
     for (int i = 0; i < count; ++i) {
@@ -42,8 +42,8 @@ void addList(std::vector<RuleValue>& values, const ListNames& names,
 
 } // namespace
 
-void loadRules(TRegistry& reg, TRules& rules) {
-    rules = TRules();
+void loadRules(Registry& reg, Rules& rules) {
+    rules = Rules();
     if (!reg.openKey(rulesKeyPath, false))
         return;
     rules.friends = readList(reg, friendList);
@@ -55,7 +55,7 @@ void loadRules(TRegistry& reg, TRules& rules) {
     for (int i = 0; i < count; ++i) {
         if (reg.getDataType(numbered(ruleFieldName, i)) != RegDataType::rdString)
             break;
-        TUserRule rule;
+        UserRule rule;
         for (const auto& v : userRuleValues)
             readStoredValue(reg, v, numbered(v.name, i), rule, false);
         // A rule this version cannot read is left out rather than guessed at.
@@ -67,7 +67,7 @@ void loadRules(TRegistry& reg, TRules& rules) {
     reg.closeKey();
 }
 
-std::vector<RuleValue> ruleValues(const TRules& rules) {
+std::vector<RuleValue> ruleValues(const Rules& rules) {
     std::vector<RuleValue> values;
     auto add = [&values](std::string name, std::pair<char, std::string> form) {
         values.push_back({std::move(name), form.first, std::move(form.second)});

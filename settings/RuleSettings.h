@@ -6,13 +6,13 @@
 
 #include "settings/Rules.h"
 
-class TRegistry;
+class Registry;
 
 inline constexpr const char* rulesKeyPath = "\\Software\\Quorvane\\Velmora\\2.0\\Rules";
 
 // Never fails: a missing or unusable value takes its default, and a list ends at
 // its first missing entry, so a damaged count cannot make the load run long.
-void loadRules(TRegistry& registry, TRules& rules);
+void loadRules(Registry& registry, Rules& rules);
 // One stored value of the rules, for the store's table of values (type 'i' an
 // integer, 's' a string).
 struct RuleValue {
@@ -21,4 +21,4 @@ struct RuleValue {
     std::string data;
 };
 // Every value a save of these rules writes, in order.
-std::vector<RuleValue> ruleValues(const TRules& rules);
+std::vector<RuleValue> ruleValues(const Rules& rules);

@@ -17,7 +17,7 @@ void removeEntry(std::vector<std::string>& list, const std::string& entry) {
 
 } // namespace
 
-void addSenderToRules(TRules& rules, const std::string& address, bool keep) {
+void addSenderToRules(Rules& rules, const std::string& address, bool keep) {
     if (address.empty())
         return;
     std::vector<std::string>& to = keep ? rules.friends : rules.blocked;

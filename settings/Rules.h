@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum TRuleTest : int32_t {
+enum RuleTest : int32_t {
     ruleContains = 0, // the field's text contains text
     ruleIs = 1,       // the field's text (or one of its addresses) is text
     ruleMatches = 2,  // the RE2 pattern text matches somewhere in the field's text
@@ -20,7 +20,7 @@ enum RuleAction : int32_t {
 };
 inline constexpr int ruleActionCount = 2;
 
-struct TUserRule {
+struct UserRule {
     bool enabled = true;
     std::string field = "Subject"; // From, To, Cc, Subject or any header field name
     int32_t test = ruleContains;
@@ -28,10 +28,10 @@ struct TUserRule {
     int32_t sizeLimit = 0; // bytes
     int32_t action = ruleMark;
 
-    bool operator==(const TUserRule&) const = default;
+    bool operator==(const UserRule&) const = default;
 };
 
-struct TRules {
+struct Rules {
     // Addresses, domains and simple wildcards: "jane@example.org",
     // "example.org", "*@news.example.com", "*.example.net".
     std::vector<std::string> friends;
@@ -47,12 +47,12 @@ struct TRules {
     double rspamdScoreThreshold = 15.0;
     bool dmarcFail = false; // Authentication-Results: ... dmarc=fail
 
-    std::vector<TUserRule> rules;
+    std::vector<UserRule> rules;
 
-    bool operator==(const TRules&) const = default;
+    bool operator==(const Rules&) const = default;
 };
 
 // The menu commands "Always keep / mark mails from this sender": adds address to
 // friends (keep) or blocked, once, and takes it out of the other list, so the
 // newest choice is the one that counts. Entries compare without regard to case.
-void addSenderToRules(TRules& rules, const std::string& address, bool keep);
+void addSenderToRules(Rules& rules, const std::string& address, bool keep);

@@ -98,7 +98,7 @@ void repairReferences(TOptions& options) {
 }
 
 // A count of the main key: nullopt when missing, not an integer or negative.
-std::optional<int> storedCount(TRegistry& reg, const char* name) {
+std::optional<int> storedCount(Registry& reg, const char* name) {
     if (reg.getDataType(name) != RegDataType::rdInteger)
         return std::nullopt;
     const int v = reg.readInteger(name, -1);
@@ -115,7 +115,7 @@ struct ListShape {
 };
 
 template <class T, std::size_t N>
-ListShape shapeOf(TRegistry& reg, const char* key, const StoredValue<T> (&fields)[N]) {
+ListShape shapeOf(Registry& reg, const char* key, const StoredValue<T> (&fields)[N]) {
     ListShape shape;
     if (!reg.openKey(key, false))
         return shape;
@@ -163,7 +163,7 @@ bool damagedCount(const std::optional<int>& count, const ListShape& shape) {
 }
 
 // The stored password value as typed text, for the baseline.
-std::optional<std::string> storedPasswordValue(TRegistry& reg, const std::string& name) {
+std::optional<std::string> storedPasswordValue(Registry& reg, const std::string& name) {
     switch (reg.getDataType(name)) {
     case RegDataType::rdBinary:
         return 'b' + reg.readBinary(name);
@@ -194,7 +194,7 @@ void openIfAvailable(TAccount& a) {
 }
 
 // The password value of the account at position i: read only when it is saved.
-void loadPassword(TRegistry& reg, TAccount& a, int i, bool lenient,
+void loadPassword(Registry& reg, TAccount& a, int i, bool lenient,
                   std::map<int, std::string>& passwordValues) {
     const std::string name = numbered(passwordName, i);
     // Damaged: a sealed password says it was saved, even with its flag lost.
@@ -218,7 +218,7 @@ void loadPassword(TRegistry& reg, TAccount& a, int i, bool lenient,
     }
 }
 
-void loadAccounts(TRegistry& reg, TOptions& options, int count, bool lenient,
+void loadAccounts(Registry& reg, TOptions& options, int count, bool lenient,
                   std::map<int, std::string>& passwordValues) {
     options.accounts.clear();
     reg.openKey(accountsKeyPath, true);
@@ -237,7 +237,7 @@ void loadAccounts(TRegistry& reg, TOptions& options, int count, bool lenient,
     reg.closeKey();
 }
 
-void loadPrograms(TRegistry& reg, TOptions& options, int count, bool lenient) {
+void loadPrograms(Registry& reg, TOptions& options, int count, bool lenient) {
     reg.openKey(programsKeyPath, true);
     options.eclients.clear();
     for (int i = 0; i < count; ++i) {
@@ -317,7 +317,7 @@ std::vector<PendingWrite> valuesOf(const TOptions& options, bool firstTime, bool
     return w;
 }
 
-void write(TRegistry& reg, const PendingWrite& v) {
+void write(Registry& reg, const PendingWrite& v) {
     switch (v.type) {
     case 'i':
         reg.writeInteger(v.name, static_cast<int32_t>(std::stol(v.data)));
@@ -334,7 +334,7 @@ void write(TRegistry& reg, const PendingWrite& v) {
 } // namespace
 
 void writeFirstTimeDefaults() {
-    TRegistry reg;
+    Registry reg;
     if (reg.keyExists(settingsKeyPath))
         return;
     reg.openKey(settingsKeyPath, true);
@@ -351,7 +351,7 @@ void writeFirstTimeDefaults() {
 }
 
 void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
-    TRegistry reg;
+    Registry reg;
     reg.openKey(settingsKeyPath, true);
     WizardValues wizard;
     for (const auto& v : wizardValues)
@@ -452,7 +452,7 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
         // The counts of what was found are written at once, so the next start is quiet;
         // nothing else is changed, and nothing is lost.
         try {
-            TRegistry fix;
+            Registry fix;
             fix.beginBatch();
             fix.openKey(settingsKeyPath, true);
             fix.writeInteger(accountCountName, options.accounts.count());
@@ -496,7 +496,7 @@ void saveSettings(const TOptions& options, bool firstTime, bool sizeOnly) {
         return it == base->end() || it->second != v.type + v.data;
     };
 
-    TRegistry reg;
+    Registry reg;
     reg.beginBatch();
     const char* open = nullptr;
     auto use = [&](const char* key) {
@@ -551,7 +551,7 @@ std::vector<std::string> openSavedPassword(TOptions& options) {
 
 std::vector<std::string> loadSettingsAtStartup(TOptions& options, bool& firstTime, bool& sizeOnly) {
     std::vector<std::string> shown;
-    TRegistry::removeStaleFiles(settingsFilePath());
+    Registry::removeStaleFiles(settingsFilePath());
     try {
         writeFirstTimeDefaults();
     } catch (const Exception& e) {

@@ -13,7 +13,7 @@ std::string realText(double value) {
     return std::string(buffer, result.ptr);
 }
 
-double readReal(const TRegistry& reg, const std::string& name, double fallback) {
+double readReal(const Registry& reg, const std::string& name, double fallback) {
     if (reg.getDataType(name) != RegDataType::rdString)
         return fallback;
     const std::string text = reg.readString(name);
@@ -30,7 +30,7 @@ double readReal(const TRegistry& reg, const std::string& name, double fallback) 
 // Reads the value stored under name into its member of object. In a damaged list
 // (damaged set) a required value that cannot be read takes its default.
 template <class T>
-void readStoredValue(const TRegistry& reg, const StoredValue<T>& v, const std::string& name,
+void readStoredValue(const Registry& reg, const StoredValue<T>& v, const std::string& name,
                      T& object, bool damaged) {
     const bool lenient = damaged || v.read == ValueRead::lenient;
     if (auto text = std::get_if<std::string T::*>(&v.member)) {
@@ -77,7 +77,7 @@ std::pair<char, std::string> storedForm(const StoredValue<T>& v, const T& object
 }
 
 // Writes the value's default (the first start).
-template <class T> void writeStoredDefault(TRegistry& reg, const StoredValue<T>& v) {
+template <class T> void writeStoredDefault(Registry& reg, const StoredValue<T>& v) {
     if (std::holds_alternative<std::string T::*>(v.member))
         reg.writeString(v.name, v.text);
     else if (std::holds_alternative<int32_t T::*>(v.member))
@@ -90,14 +90,14 @@ template <class T> void writeStoredDefault(TRegistry& reg, const StoredValue<T>&
 
 // Defined here for the four tables' owners only.
 #define VELMORA_STORED_VALUE(T)                                                                    \
-    template void readStoredValue(const TRegistry&, const StoredValue<T>&, const std::string&, T&, \
+    template void readStoredValue(const Registry&, const StoredValue<T>&, const std::string&, T&, \
                                   bool);                                                           \
     template std::pair<char, std::string> storedForm(const StoredValue<T>&, const T&);             \
-    template void writeStoredDefault(TRegistry&, const StoredValue<T>&);
+    template void writeStoredDefault(Registry&, const StoredValue<T>&);
 VELMORA_STORED_VALUE(WizardValues)
 VELMORA_STORED_VALUE(TOptions)
 VELMORA_STORED_VALUE(TAccount)
 VELMORA_STORED_VALUE(TExecutable)
-VELMORA_STORED_VALUE(TRules)
-VELMORA_STORED_VALUE(TUserRule)
+VELMORA_STORED_VALUE(Rules)
+VELMORA_STORED_VALUE(UserRule)
 #undef VELMORA_STORED_VALUE

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "settings/Options.h"
-class TRegistry;
+class Registry;
 #include "settings/SignInSettings.h"
 
 // The wizard's two values, kept in the main key beside the options.
@@ -135,38 +135,38 @@ inline const StoredValue<TExecutable> programValues[] = {
 
 // The rules' own values, in the sub-key "Rules" (settings/RuleSettings.h); their lists
 // are written around them.
-inline const StoredValue<TRules> ruleOptionValues[] = {
-    {.name = "spamFlag", .member = &TRules::spamFlag, .read = ValueRead::lenient},
-    {.name = "spamStatus", .member = &TRules::spamStatus, .read = ValueRead::lenient},
-    {.name = "spamScore", .member = &TRules::spamScore, .read = ValueRead::lenient},
+inline const StoredValue<Rules> ruleOptionValues[] = {
+    {.name = "spamFlag", .member = &Rules::spamFlag, .read = ValueRead::lenient},
+    {.name = "spamStatus", .member = &Rules::spamStatus, .read = ValueRead::lenient},
+    {.name = "spamScore", .member = &Rules::spamScore, .read = ValueRead::lenient},
     {.name = "spamScoreThreshold",
-     .member = &TRules::spamScoreThreshold,
+     .member = &Rules::spamScoreThreshold,
      .read = ValueRead::lenient,
-     .real = TRules().spamScoreThreshold},
-    {.name = "rspamdAction", .member = &TRules::rspamdAction, .read = ValueRead::lenient},
-    {.name = "rspamdScore", .member = &TRules::rspamdScore, .read = ValueRead::lenient},
+     .real = Rules().spamScoreThreshold},
+    {.name = "rspamdAction", .member = &Rules::rspamdAction, .read = ValueRead::lenient},
+    {.name = "rspamdScore", .member = &Rules::rspamdScore, .read = ValueRead::lenient},
     {.name = "rspamdScoreThreshold",
-     .member = &TRules::rspamdScoreThreshold,
+     .member = &Rules::rspamdScoreThreshold,
      .read = ValueRead::lenient,
-     .real = TRules().rspamdScoreThreshold},
-    {.name = "dmarcFail", .member = &TRules::dmarcFail, .read = ValueRead::lenient},
+     .real = Rules().rspamdScoreThreshold},
+    {.name = "dmarcFail", .member = &Rules::dmarcFail, .read = ValueRead::lenient},
 };
 
 // Each user rule's values, named with its position ("ruleField0"), in the order written.
 // A rule without its field ends the list; one whose test or action this version does
 // not know is left out (settings/RuleSettings.cpp).
 inline constexpr const char* ruleFieldName = "ruleField";
-inline const StoredValue<TUserRule> userRuleValues[] = {
-    {.name = "ruleEnabled", .member = &TUserRule::enabled, .read = ValueRead::lenient, .number = 1},
-    {.name = ruleFieldName, .member = &TUserRule::field, .read = ValueRead::lenient},
+inline const StoredValue<UserRule> userRuleValues[] = {
+    {.name = "ruleEnabled", .member = &UserRule::enabled, .read = ValueRead::lenient, .number = 1},
+    {.name = ruleFieldName, .member = &UserRule::field, .read = ValueRead::lenient},
     {.name = "ruleTest",
-     .member = &TUserRule::test,
+     .member = &UserRule::test,
      .read = ValueRead::lenient,
      .number = ruleContains},
-    {.name = "ruleText", .member = &TUserRule::text, .read = ValueRead::lenient},
-    {.name = "ruleSizeLimit", .member = &TUserRule::sizeLimit, .read = ValueRead::lenient},
+    {.name = "ruleText", .member = &UserRule::text, .read = ValueRead::lenient},
+    {.name = "ruleSizeLimit", .member = &UserRule::sizeLimit, .read = ValueRead::lenient},
     {.name = "ruleAction",
-     .member = &TUserRule::action,
+     .member = &UserRule::action,
      .read = ValueRead::lenient,
      .number = ruleMark},
 };
@@ -179,10 +179,10 @@ inline std::string numbered(const char* name, int i) {
 // Reads the value stored under name into its member of object. In a damaged list
 // (damaged set) a required value that cannot be read takes its default.
 template <class T>
-void readStoredValue(const TRegistry& reg, const StoredValue<T>& v, const std::string& name,
+void readStoredValue(const Registry& reg, const StoredValue<T>& v, const std::string& name,
                      T& object, bool damaged);
 // The stored form of a value as a type letter ('s' string, 'i' integer) and the data.
 template <class T>
 std::pair<char, std::string> storedForm(const StoredValue<T>& v, const T& object);
 // Writes the value's default (the first start).
-template <class T> void writeStoredDefault(TRegistry& reg, const StoredValue<T>& v);
+template <class T> void writeStoredDefault(Registry& reg, const StoredValue<T>& v);

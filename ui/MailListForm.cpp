@@ -637,7 +637,7 @@ void TmailListForm::correctPendingOuterSize() {
 }
 
 void TmailListForm::loadLayout() {
-    TRegistry registry;
+    Registry registry;
     if (!registry.keyExists(mailListKeyPath))
         return;
     layoutLoaded_ = true;
@@ -673,7 +673,7 @@ void TmailListForm::loadLayout() {
 }
 
 void TmailListForm::saveLayout() {
-    TRegistry registry;
+    Registry registry;
     registry.openKey(mailListKeyPath, true);
     const QRect outer = frameGeometry();
     registry.writeInteger("left", outer.x());

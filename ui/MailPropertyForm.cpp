@@ -404,7 +404,7 @@ void TmailPropertyForm::showAttachments(const ReadableMail& readable) {
 
 void TmailPropertyForm::loadSize() {
     try {
-        TRegistry registry;
+        Registry registry;
         if (!registry.keyExists(mailViewKeyPath) || !registry.openKey(mailViewKeyPath, false))
             return;
         const int w = registry.readInteger("width");
@@ -417,7 +417,7 @@ void TmailPropertyForm::loadSize() {
 
 void TmailPropertyForm::saveSize() {
     try {
-        TRegistry registry;
+        Registry registry;
         registry.openKey(mailViewKeyPath, true);
         registry.writeInteger("width", width());
         registry.writeInteger("height", height());

@@ -90,7 +90,7 @@ RuleForm::RuleForm(QWidget* parent) : QDialog(parent) {
     });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    setRule(TUserRule());
+    setRule(UserRule());
     fixDialogSize(this, QSize(300, 190));
 }
 
@@ -114,7 +114,7 @@ void RuleForm::fieldChanged() {
     ruleUnitLabel->setVisible(size);
 }
 
-void RuleForm::setRule(const TUserRule& rule) {
+void RuleForm::setRule(const UserRule& rule) {
     const bool size = rule.test == ruleSizeAbove;
     ruleFieldCombo->setEditText(size ? QString(sizeField) : toDisplay(rule.field));
     fieldChanged();
@@ -130,8 +130,8 @@ void RuleForm::setRule(const TUserRule& rule) {
     ruleEnabledCheck->setChecked(rule.enabled);
 }
 
-TUserRule RuleForm::rule() const {
-    TUserRule rule;
+UserRule RuleForm::rule() const {
+    UserRule rule;
     rule.enabled = ruleEnabledCheck->isChecked();
     rule.action = ruleActionCombo->currentIndex() == 1 ? ruleKeep : ruleMark;
     if (sizeChosen()) {
@@ -149,7 +149,7 @@ TUserRule RuleForm::rule() const {
 }
 
 bool RuleForm::validate() {
-    const TUserRule r = rule();
+    const UserRule r = rule();
     if (r.test == ruleSizeAbove) {
         bool ok = false;
         const int k = ruleTextEdit->text().trimmed().toInt(&ok);

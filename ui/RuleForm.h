@@ -18,9 +18,9 @@ class RuleForm : public QDialog {
 public:
     explicit RuleForm(QWidget* parent = nullptr);
 
-    void setRule(const TUserRule& rule);
+    void setRule(const UserRule& rule);
     // The rule as the dialog shows it (after OK: as the user confirmed it).
-    TUserRule rule() const;
+    UserRule rule() const;
     // A field name, a text, a usable pattern, a whole size; false after telling the user.
     bool validate();
 

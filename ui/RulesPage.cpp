@@ -249,7 +249,7 @@ QWidget* RulesPage::ownRulesPage() {
     return page;
 }
 
-void RulesPage::fillRuleRow(QListWidgetItem* item, const TUserRule& rule) {
+void RulesPage::fillRuleRow(QListWidgetItem* item, const UserRule& rule) {
     const QSignalBlocker block(userRulesListBox);
     item->setText(toPlainDisplay(describeRuleWithAction(rule)));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -261,7 +261,7 @@ void RulesPage::syncEnabled() {
         userRules_[std::size_t(i)].enabled = userRulesListBox->item(i)->checkState() == Qt::Checked;
 }
 
-void RulesPage::setRules(const TRules& rules) {
+void RulesPage::setRules(const Rules& rules) {
     fillEntries(friendsListBox, rules.friends);
     fillEntries(blockedListBox, rules.blocked);
     SpamFlagCheck->setChecked(rules.spamFlag);
@@ -276,13 +276,13 @@ void RulesPage::setRules(const TRules& rules) {
     DmarcFailCheck->setChecked(rules.dmarcFail);
     userRules_ = rules.rules;
     userRulesListBox->clear();
-    for (const TUserRule& rule : userRules_)
+    for (const UserRule& rule : userRules_)
         fillRuleRow(new QListWidgetItem(userRulesListBox), rule);
     updateButtons();
 }
 
-TRules RulesPage::rules() const {
-    TRules r;
+Rules RulesPage::rules() const {
+    Rules r;
     r.friends = entries(friendsListBox);
     r.blocked = entries(blockedListBox);
     r.spamFlag = SpamFlagCheck->isChecked();
@@ -311,7 +311,7 @@ void RulesPage::updateButtons() {
 }
 
 void RulesPage::AddRuleButtonClick() {
-    ruleForm_->setRule(TUserRule());
+    ruleForm_->setRule(UserRule());
     if (ruleForm_->exec() == QDialog::Accepted) {
         userRules_.push_back(ruleForm_->rule());
         auto* item = new QListWidgetItem(userRulesListBox);

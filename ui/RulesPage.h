@@ -23,8 +23,8 @@ public:
 
     explicit RulesPage(QWidget* parent = nullptr, RuleForm* ruleForm = nullptr);
 
-    void setRules(const TRules& rules);
-    TRules rules() const;
+    void setRules(const Rules& rules);
+    Rules rules() const;
     void showSection(Section section);
 
     RuleForm* ruleForm() const { return ruleForm_; }
@@ -59,9 +59,9 @@ private:
                          QListWidget*& list);
     QWidget* verdictsPage();
     QWidget* ownRulesPage();
-    void fillRuleRow(QListWidgetItem* item, const TUserRule& rule);
+    void fillRuleRow(QListWidgetItem* item, const UserRule& rule);
     void syncEnabled();
 
     RuleForm* ruleForm_;
-    std::vector<TUserRule> userRules_;
+    std::vector<UserRule> userRules_;
 };

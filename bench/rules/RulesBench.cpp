@@ -47,9 +47,9 @@ template <std::size_t N> const char* pick(std::mt19937& rnd, const char* const (
 
 // 500 friends and 500 blocked senders: mostly addresses, then domains and
 // wildcards of each kind.
-TRules benchRules() {
+Rules benchRules() {
     std::mt19937 rnd(7);
-    TRules r;
+    Rules r;
     for (int i = 0; i < 1000; ++i) {
         std::string entry;
         const int kind = int(rnd() % 20);
@@ -71,7 +71,7 @@ TRules benchRules() {
     const char* const fields[] = {"Subject", "Subject", "Subject", "From",     "From",
                                   "To",      "Cc",      "List-Id", "X-Mailer", "Subject"};
     for (int i = 0; i < 100; ++i) {
-        TUserRule rule;
+        UserRule rule;
         rule.field = pick(rnd, fields);
         rule.action = i % 10 == 0 ? ruleKeep : ruleMark;
         const int kind = int(rnd() % 10);
@@ -138,7 +138,7 @@ BENCHMARK(BM_applyRules)->Arg(50000)->Unit(benchmark::kMillisecond);
 // its header, and the reasons written into records that have none yet.
 void BM_firstPass(benchmark::State& state) {
     TMails mails = mailbox(std::size_t(state.range(0)));
-    const TRules rules = benchRules();
+    const Rules rules = benchRules();
     int marked = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -166,7 +166,7 @@ BENCHMARK(BM_firstPass)->Arg(50000)->Unit(benchmark::kMillisecond);
 // kept since it was shown. Two sets of rules take turns, so marks do change.
 void BM_rulesChanged(benchmark::State& state) {
     TMails mails = mailbox(std::size_t(state.range(0)));
-    TRules rules[2] = {benchRules(), benchRules()};
+    Rules rules[2] = {benchRules(), benchRules()};
     rules[1].rules.erase(rules[1].rules.begin(), rules[1].rules.begin() + 10);
     rules[1].blocked.resize(rules[1].blocked.size() / 2);
     RuleInputs inputs;
@@ -186,7 +186,7 @@ BENCHMARK(BM_rulesChanged)->Args({50000, 0})->Args({50000, 1})->Unit(benchmark::
 
 // Rules change while the list is open: the engine is built again.
 void BM_compileRules(benchmark::State& state) {
-    const TRules rules = benchRules();
+    const Rules rules = benchRules();
     for (auto _ : state) {
         RuleEngine engine(rules);
         benchmark::DoNotOptimize(&engine);
@@ -194,11 +194,11 @@ void BM_compileRules(benchmark::State& state) {
 }
 BENCHMARK(BM_compileRules)->Unit(benchmark::kMillisecond);
 
-TRules hostileRules() {
-    TRules r = benchRules();
+Rules hostileRules() {
+    Rules r = benchRules();
     for (const char* pattern : {"^(a+)+$", "(a|aa)*b", "(a*)*(a*)*c", "(x+x+)+y", "(.*a){20}z"}) {
         for (const char* field : {"Subject", "X-Long"}) {
-            TUserRule rule;
+            UserRule rule;
             rule.field = field;
             rule.test = ruleMatches;
             rule.text = pattern;

@@ -42,7 +42,7 @@ std::set<std::string> keysNamed(const QByteArray& text) {
     return keys;
 }
 
-void readAll(TRegistry& reg) {
+void readAll(Registry& reg) {
     for (const std::string& name : reg.valueNames()) {
         (void)reg.valueExists(name);
         (void)reg.getDataType(name);
@@ -73,15 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     {
-        TRegistry reg(file);
+        Registry reg(file);
         for (const std::string& key : keysNamed(text)) {
             (void)reg.keyExists(key);
             if (reg.openKey(key, false))
                 readAll(reg);
         }
     }
-    if (!TRegistry::lastKeptAside().isEmpty())
-        QFile::remove(TRegistry::lastKeptAside());
+    if (!Registry::lastKeptAside().isEmpty())
+        QFile::remove(Registry::lastKeptAside());
     (void)takeSettingsProblems();
     return 0;
 }

@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text =
         newline == std::string::npos ? std::string() : input.substr(newline + 1);
 
-    TRules rules;
+    Rules rules;
     rules.friends = {"friend@example.org", "*.friends.example"};
     rules.blocked = {"*@news.example.com", "spam*@*.example.net", "example.biz"};
     rules.spamFlag = rules.spamStatus = rules.spamScore = true;
     rules.rspamdAction = rules.rspamdScore = rules.dmarcFail = true;
     for (const char* field : {"Subject", "From", "To", "X-Mailer", "Received"}) {
-        TUserRule rule;
+        UserRule rule;
         rule.field = field;
         rule.test = ruleMatches;
         rule.text = pattern;

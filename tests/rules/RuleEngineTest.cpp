@@ -14,8 +14,8 @@ Q_DECLARE_METATYPE(RuleVerdictKind)
 
 namespace {
 
-TUserRule rule(const char* field, int test, const char* text, int action = ruleMark) {
-    TUserRule r;
+UserRule rule(const char* field, int test, const char* text, int action = ruleMark) {
+    UserRule r;
     r.field = field;
     r.test = test;
     r.text = text;
@@ -23,8 +23,8 @@ TUserRule rule(const char* field, int test, const char* text, int action = ruleM
     return r;
 }
 
-TUserRule sizeRule(int limit) {
-    TUserRule r;
+UserRule sizeRule(int limit) {
+    UserRule r;
     r.field = "Size";
     r.test = ruleSizeAbove;
     r.sizeLimit = limit;
@@ -32,8 +32,8 @@ TUserRule sizeRule(int limit) {
 }
 
 // The rules most rows run against.
-TRules standardRules() {
-    TRules r;
+Rules standardRules() {
+    Rules r;
     r.friends = {"boss@example.org", "*@family.example"};
     r.blocked = {"*@news.example.com", "*.spam.example.net", "boss@example.org", "ads.example",
                  "announcements.and.subscriptions.of.the.week@bulk-mailer.example.org"};
@@ -49,14 +49,14 @@ TRules standardRules() {
         rule("To", ruleIs, "list@example.org"),
         rule("From", ruleContains, "Lottery Office"),
     };
-    TUserRule off = rule("Subject", ruleContains, "disabled");
+    UserRule off = rule("Subject", ruleContains, "disabled");
     off.enabled = false;
     r.rules.push_back(off);
     return r;
 }
 
-TRules verdictsOff() {
-    TRules r = standardRules();
+Rules verdictsOff() {
+    Rules r = standardRules();
     r.spamFlag = r.spamStatus = r.spamScore = r.rspamdAction = r.rspamdScore = r.dmarcFail = false;
     return r;
 }
@@ -274,7 +274,7 @@ void TestRuleEngine::mailWithoutSource() {
 // The walk finds line breaks in blocks: a folded field, a field's last line
 // and the header's end at each offset into a block read as they do anywhere.
 void TestRuleEngine::headerWalkAtEveryOffset() {
-    TRules rules;
+    Rules rules;
     rules.spamFlag = true;
     rules.rules = {rule("X-Mailer", ruleIs, "BulkMailer 2.0")};
     const RuleEngine engine(rules);
@@ -324,7 +324,7 @@ void TestRuleEngine::manyEntriesFirstWins() {
 // text after a long one, and a plain one after an encoded one, read as
 // they are on their own.
 void TestRuleEngine::decodingCarriesNothingOver() {
-    TRules rules;
+    Rules rules;
     rules.rules = {rule("Subject", ruleIs, "Grüße"), rule("From", ruleIs, "Zoë <z@b.example>")};
     const RuleEngine engine(rules);
     const struct {
@@ -369,7 +369,7 @@ void TestRuleEngine::senderGlobs_data() {
 void TestRuleEngine::senderGlobs() {
     QFETCH(QString, from);
     QFETCH(QString, reason);
-    TRules rules;
+    Rules rules;
     rules.blocked = {"news*@*.example.org", "*@list*.example.net", "*@mail*.example.kz", "*mark*"};
     const RuleEngine engine(rules);
     const auto mail = mailFrom(mailHeader(from.toStdString(), "Hi"));
@@ -391,7 +391,7 @@ void TestRuleEngine::hostileTextStaysLinear_data() {
 void TestRuleEngine::hostileTextStaysLinear() {
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
-    TRules rules;
+    Rules rules;
     rules.rules = {rule("Subject", ruleMatches, pattern.toUtf8().constData()),
                    rule("X-Long", ruleContains, "needle")};
     const RuleEngine engine(rules);
@@ -411,7 +411,7 @@ void TestRuleEngine::refusedPatternLeavesItsRuleOut() {
     QVERIFY(!checkPattern("(a)\\1").empty());
     QVERIFY(!checkPattern("(unclosed").empty());
     QVERIFY(checkPattern("^re: .*offer$").empty());
-    TRules rules;
+    Rules rules;
     rules.rules = {rule("Subject", ruleMatches, "(unclosed"),
                    rule("Subject", ruleContains, "offer")};
     const RuleEngine engine(rules);
@@ -461,7 +461,7 @@ void TestRuleEngine::changedRulesTouchOnlyChangedVerdicts() {
     mails.push_back(mailFrom(mailHeader("b@news.example.com", "Two"))); // blocked
     mails.push_back(mailFrom(mailHeader("c@example.org", "Three")));    // no rule
     mails.push_back(mailFrom(mailHeader("d@example.org", "Four")));     // no rule
-    TRules rules;
+    Rules rules;
     rules.blocked = {"*@news.example.com"};
     QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::newList), 2);
     // The user unmarks the second and marks the third by hand.
@@ -542,7 +542,7 @@ void TestRuleEngine::keptInputsFollowTheRecords() {
 }
 
 void TestRuleEngine::senderCommandsEditTheLists() {
-    TRules rules;
+    Rules rules;
     rules.blocked = {"Jane@Example.org", "*@news.example.com"};
     addSenderToRules(rules, "jane@example.org", true);
     QCOMPARE(rules.friends, std::vector<std::string>({"jane@example.org"}));

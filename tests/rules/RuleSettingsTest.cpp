@@ -10,8 +10,8 @@
 
 namespace {
 
-TRules sampleRules() {
-    TRules r;
+Rules sampleRules() {
+    Rules r;
     r.friends = {"boss@example.org", "*@family.example"};
     r.blocked = {"*.spam.example.net", "Grüße@example.de"};
     r.spamFlag = true;
@@ -20,12 +20,12 @@ TRules sampleRules() {
     r.rspamdScore = true;
     r.rspamdScoreThreshold = 12.25;
     r.dmarcFail = true;
-    TUserRule a;
+    UserRule a;
     a.field = "X-Mailer";
     a.test = ruleMatches;
     a.text = "^bulk.*\\d$";
     a.action = ruleKeep;
-    TUserRule b;
+    UserRule b;
     b.enabled = false;
     b.field = "Size";
     b.test = ruleSizeAbove;
@@ -79,16 +79,16 @@ void TestRuleSettings::fileWithoutRulesLoadsNone() {
     loaded.rules = sampleRules();
     bool firstTime = false, sizeOnly = false;
     loadSettings(loaded, firstTime, sizeOnly);
-    QVERIFY(loaded.rules == TRules());
+    QVERIFY(loaded.rules == Rules());
     QVERIFY(!loaded.rules.spamFlag && !loaded.rules.dmarcFail);
     QVERIFY(loaded.rules.friends.empty() && loaded.rules.rules.empty());
     // Loading created nothing: the key is still missing.
-    QVERIFY(!TRegistry().keyExists(rulesKeyPath));
+    QVERIFY(!Registry().keyExists(rulesKeyPath));
 }
 
 void TestRuleSettings::damagedValuesTakeTheirDefaults() {
     {
-        TRegistry reg;
+        Registry reg;
         reg.openKey(rulesKeyPath, true);
         // Counts far beyond what is stored end at the first missing entry.
         reg.writeInteger("friendCount", 2000000000);
@@ -111,15 +111,15 @@ void TestRuleSettings::damagedValuesTakeTheirDefaults() {
         reg.writeString("ruleField3", "To");
         reg.closeKey();
     }
-    TRules rules;
-    TRegistry reg;
+    Rules rules;
+    Registry reg;
     loadRules(reg, rules);
     QCOMPARE(rules.friends, std::vector<std::string>({"a@example.org"}));
     QVERIFY(rules.blocked.empty());
     QVERIFY(!rules.spamFlag);
     QVERIFY(rules.spamScore);
-    QCOMPARE(rules.spamScoreThreshold, TRules().spamScoreThreshold);
-    QCOMPARE(rules.rspamdScoreThreshold, TRules().rspamdScoreThreshold);
+    QCOMPARE(rules.spamScoreThreshold, Rules().spamScoreThreshold);
+    QCOMPARE(rules.rspamdScoreThreshold, Rules().rspamdScoreThreshold);
     QCOMPARE(rules.rules.size(), std::size_t(1));
     QCOMPARE(rules.rules[0].field, std::string("From"));
     QCOMPARE(rules.rules[0].test, int(ruleContains));

@@ -71,12 +71,12 @@ private slots:
         QFETCH(std::string, value);
         QFETCH(std::string, expected);
         {
-            TRegistry reg(file);
+            Registry reg(file);
             reg.openKey(key, true);
             reg.writeString("s", value);
             reg.closeKey();
         }
-        TRegistry reg(file);
+        Registry reg(file);
         QVERIFY(reg.openKey(key, false));
         QCOMPARE(reg.getDataType("s"), RegDataType::rdString);
         QCOMPARE(reg.readString("s"), expected);
@@ -85,7 +85,7 @@ private slots:
     void typesStayApart() {
         const std::string blob("\x01\x00\xff\x7f,", 5);
         {
-            TRegistry reg(file);
+            Registry reg(file);
             reg.openKey(key + "\\Accounts", true);
             reg.writeInteger("int", -2);
             reg.writeInteger("max", 2147483647);
@@ -96,7 +96,7 @@ private slots:
             reg.writeString("", "2.4");
             reg.closeKey();
         }
-        TRegistry reg(file);
+        Registry reg(file);
         QVERIFY(reg.keyExists(key));
         QVERIFY(reg.openKey(key + "\\Accounts", false));
         QCOMPARE(reg.readInteger("int"), -2);
@@ -151,7 +151,7 @@ private slots:
         if (!stored.isNull())
             ini += "Velmora\\2.0\\v=" + stored + "\n";
         writeFile(file, ini);
-        TRegistry reg(file);
+        Registry reg(file);
         QVERIFY(reg.openKey(key, false));
         QCOMPARE(QString::fromStdString(errorOf([&] { reg.readInteger("v"); })), integerError);
         QCOMPARE(QString::fromStdString(errorOf([&] { reg.readString("v"); })), stringError);
@@ -163,7 +163,7 @@ private slots:
         writeFile(file, "\xef\xbb\xbf; edited by hand\r\n[Quorvane]\r\n"
                         "Velmora\\2.0\\previewLines = dword:00000014\r\n"
                         "Velmora\\2.0\\name=J\xc3\xbcrgen\r\n");
-        TRegistry reg(file);
+        Registry reg(file);
         QVERIFY(reg.openKey(key, false));
         QCOMPARE(reg.readInteger("previewLines"), 20);
         QCOMPARE(reg.readString("name"), std::string("J\xc3\xbcrgen"));
@@ -171,7 +171,7 @@ private slots:
     }
 
     void keys() {
-        TRegistry reg(file);
+        Registry reg(file);
         QVERIFY(!reg.keyExists(key));
         QVERIFY(!reg.openKey(key, false));
         QCOMPARE(errorOf([&] { reg.writeInteger("x", 1); }),
@@ -179,7 +179,7 @@ private slots:
         // A key created without values still exists afterwards, and so do its parents.
         QVERIFY(reg.openKey(key + "\\Empty", true));
         reg.closeKey();
-        TRegistry again(file);
+        Registry again(file);
         QVERIFY(again.keyExists(key + "\\Empty"));
         QVERIFY(again.keyExists(key));
         QVERIFY(again.keyExists("\\Software\\Quorvane"));
@@ -191,7 +191,7 @@ private slots:
     }
 
     void pendingWritesAreReadBack() {
-        TRegistry reg(file);
+        Registry reg(file);
         reg.beginBatch();
         reg.openKey(key, true);
         reg.writeInteger("n", 3);
@@ -201,14 +201,14 @@ private slots:
         QCOMPARE(reg.readInteger("n"), 3);
         reg.closeKey();
         reg.commitBatch();
-        TRegistry other(file);
+        Registry other(file);
         other.openKey(key, false);
         QCOMPARE(other.readInteger("n"), 3);
     }
 
     void abandonedBatchWritesNothing() {
         {
-            TRegistry reg(file);
+            Registry reg(file);
             reg.beginBatch();
             reg.openKey(key, true);
             reg.writeInteger("n", 3);
@@ -218,17 +218,17 @@ private slots:
     }
 
     void commitKeepsOthersWrites() {
-        TRegistry first(file);
+        Registry first(file);
         first.openKey(key, true);
         first.writeInteger("a", 1);
         {
-            TRegistry second(file);
+            Registry second(file);
             second.openKey(key + "\\MailList", true);
             second.writeInteger("left", 10);
             second.closeKey();
         }
         first.closeKey();
-        TRegistry reg(file);
+        Registry reg(file);
         reg.openKey(key + "\\MailList", false);
         QCOMPARE(reg.readInteger("left"), 10);
         reg.openKey(key, false);
@@ -237,7 +237,7 @@ private slots:
 
     void failedCommitLeavesFileAlone() {
         {
-            TRegistry reg(file);
+            Registry reg(file);
             reg.openKey(key, true);
             reg.writeInteger("a", 1);
             reg.closeKey();
@@ -247,7 +247,7 @@ private slots:
         QLockFile other(file + ".lock");
         QVERIFY(other.tryLock(0));
         qputenv("VELMORA_LOCK_TIMEOUT_MS", "50");
-        TRegistry reg(file);
+        Registry reg(file);
         reg.openKey(key, true);
         reg.writeInteger("a", 2);
         reg.writeInteger("b", 3);
@@ -262,7 +262,7 @@ private slots:
         reg.openKey(key, true);
         reg.writeInteger("b", 4);
         reg.closeKey();
-        TRegistry after(file);
+        Registry after(file);
         after.openKey(key, false);
         QCOMPARE(after.readInteger("a"), 1);
         QCOMPARE(after.readInteger("b"), 4);
@@ -280,7 +280,7 @@ private slots:
     void leftoversOfKilledSaves() {
         QFETCH(QByteArray, lock);
         {
-            TRegistry reg(file);
+            Registry reg(file);
             reg.openKey(key, true);
             reg.writeInteger("a", 1);
             reg.closeKey();
@@ -305,7 +305,7 @@ private slots:
                 writeFile(file + ".lock", real);
             }
         }
-        TRegistry::removeStaleFiles(file);
+        Registry::removeStaleFiles(file);
         QVERIFY(!QFile::exists(gone));
         QVERIFY(!QFile::exists(goneRead));
         QVERIFY(QFile::exists(running));
@@ -315,7 +315,7 @@ private slots:
         if (lock != "-")
             writeFile(file + ".lock", lock.startsWith("999999") ? readFile(file + ".x") : lock);
         qputenv("VELMORA_LOCK_TIMEOUT_MS", "100");
-        TRegistry reg(file);
+        Registry reg(file);
         reg.openKey(key, true);
         reg.writeInteger("a", 2);
         QCOMPARE(errorOf([&] { reg.closeKey(); }), std::string("no error"));
@@ -340,20 +340,20 @@ private slots:
         QFETCH(QByteArray, content);
         writeFile(file, content);
         {
-            TRegistry reg(file);
+            Registry reg(file);
             QVERIFY(!reg.keyExists(key));
             reg.openKey(key, true);
             reg.writeInteger("a", 1);
             reg.closeKey();
         }
-        const QString aside = TRegistry::lastKeptAside();
+        const QString aside = Registry::lastKeptAside();
         QVERIFY(aside.startsWith(file + ".unreadable-"));
         QCOMPARE(readFile(aside), content);
         const auto problems = takeSettingsProblems();
         QCOMPARE(problems.size(), std::size_t(1));
         QVERIFY(problems[0].find("default settings are used") != std::string::npos);
         QVERIFY(takeSettingsProblems().empty());
-        TRegistry reg(file);
+        Registry reg(file);
         reg.openKey(key, false);
         QCOMPARE(reg.readInteger("a"), 1);
     }
@@ -361,7 +361,7 @@ private slots:
     void unopenableFileIsNotReplaced() {
         // A folder where the file should be: it can be neither read nor replaced.
         QVERIFY(QDir().mkpath(file));
-        TRegistry reg(file);
+        Registry reg(file);
         QVERIFY(!reg.keyExists(key));
         reg.openKey(key, true);
         reg.writeInteger("a", 1);
@@ -387,7 +387,7 @@ private slots:
             QVERIFY(p->waitForFinished(120000));
             QCOMPARE(p->exitCode(), 0);
         }
-        TRegistry reg(file);
+        Registry reg(file);
         QVERIFY(reg.openKey("\\Software\\T", false));
         QCOMPARE(reg.valueNames().size(), std::size_t(writers * values));
         for (int w = 0; w < writers; ++w)

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) {
         for (int attempt = 1;; ++attempt) {
             try {
-                TRegistry reg(file);
+                Registry reg(file);
                 reg.openKey("\\Software\\T", true);
                 reg.writeInteger(prefix + std::to_string(i), i);
                 reg.closeKey();

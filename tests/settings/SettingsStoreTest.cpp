@@ -14,7 +14,7 @@
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 
-using Fill = std::function<void(TRegistry&)>;
+using Fill = std::function<void(Registry&)>;
 Q_DECLARE_METATYPE(Fill)
 
 namespace {
@@ -61,7 +61,7 @@ TOptions sample() {
 }
 
 // Writes the main values of a stored state with the given counts.
-void mainKey(TRegistry& reg, int accounts, int programs) {
+void mainKey(Registry& reg, int accounts, int programs) {
     reg.openKey(settingsKeyPath, true);
     reg.writeBool("firstTime", false);
     reg.writeInteger("accountCount", accounts);
@@ -69,7 +69,7 @@ void mainKey(TRegistry& reg, int accounts, int programs) {
     reg.closeKey();
 }
 
-void storedAccount(TRegistry& reg, int i) {
+void storedAccount(Registry& reg, int i) {
     const std::string n = std::to_string(i);
     reg.openKey(accountsKeyPath, true);
     reg.writeString("name" + n, "acc" + n);
@@ -141,19 +141,19 @@ TOptions everyValue() {
     o.previewLines = 0;
     o.serverTimeout = 0;
     o.defaultAccount = 2;
-    TRules& r = o.rules;
+    Rules& r = o.rules;
     r.friends = {"jane@example.org", "*.example.net"};
     r.blocked = {"*@news.example.com"};
     r.spamFlag = r.spamStatus = r.spamScore = r.rspamdAction = r.rspamdScore = r.dmarcFail = true;
     r.spamScoreThreshold = 5.5;
     r.rspamdScoreThreshold = -2.25;
-    TUserRule rule;
+    UserRule rule;
     rule.field = "From";
     rule.test = ruleMatches;
     rule.text = "^bulk[0-9]+@";
     rule.action = ruleKeep;
     r.rules.push_back(rule);
-    rule = TUserRule();
+    rule = UserRule();
     rule.enabled = false;
     rule.test = ruleSizeAbove;
     rule.sizeLimit = 500000;
@@ -210,14 +210,14 @@ private slots:
         QCOMPARE(o.enableAutoLogin, false);
         QCOMPARE(o.enableTrace, false);
         {
-            TRegistry reg;
+            Registry reg;
             QVERIFY(reg.openKey(settingsKeyPath, false));
             QCOMPARE(reg.readString(""), std::string("2.4"));
             QVERIFY(!reg.valueExists("version"));
             QCOMPARE(reg.readInteger("previewLines"), 10);
         }
         saveSettings(o, firstTime, sizeOnly);
-        TRegistry reg;
+        Registry reg;
         QVERIFY(reg.openKey(settingsKeyPath, false));
         QCOMPARE(reg.readString(""), std::string("2.4"));
         QCOMPARE(reg.readString("version"), std::string("2.4"));
@@ -226,12 +226,12 @@ private slots:
 
     void existingEmptyKeyIsNotRefilled() {
         {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(settingsKeyPath, true);
             reg.closeKey();
         }
         writeFirstTimeDefaults();
-        TRegistry reg;
+        Registry reg;
         reg.openKey(settingsKeyPath, false);
         QVERIFY(reg.valueNames().empty());
         TOptions o;
@@ -337,7 +337,7 @@ private slots:
     }
 
     void fileWithoutNewValues() {
-        TRegistry reg;
+        Registry reg;
         mainKey(reg, 1, 0);
         storedAccount(reg, 0);
         reg.openKey(accountsKeyPath, true);
@@ -359,7 +359,7 @@ private slots:
         o.eclients.remove(1);
         saveSettings(o, false, false);
         {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(accountsKeyPath, false);
             QCOMPARE(reg.readString("name2"), std::string("third"));
             // A removed account keeps no saved password.
@@ -383,7 +383,7 @@ private slots:
         o.accounts.entry(0).savePassword = false;
         saveSettings(o, false, false);
         {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(accountsKeyPath, false);
             QCOMPARE(reg.getDataType("password0"), RegDataType::rdString);
             QCOMPARE(reg.readString("password0"), std::string());
@@ -396,7 +396,7 @@ private slots:
 
     void legacyPlainPasswordIsReplaced() {
         {
-            TRegistry reg;
+            Registry reg;
             mainKey(reg, 1, 0);
             storedAccount(reg, 0);
             reg.openKey(accountsKeyPath, true);
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(o.accounts.entry(0).password, std::string("plain-old"));
         saveSettings(o, firstTime, sizeOnly);
         QVERIFY(!readFile(settingsFilePath()).contains("plain-old"));
-        TRegistry reg;
+        Registry reg;
         reg.openKey(accountsKeyPath, false);
         QCOMPARE(reg.getDataType("password0"), RegDataType::rdBinary);
         TOptions back;
@@ -424,12 +424,12 @@ private slots:
         QTest::addColumn<int>("accounts");
         QTest::addColumn<int>("programs");
 
-        QTest::newRow("second account missing") << Fill([](TRegistry& r) {
+        QTest::newRow("second account missing") << Fill([](Registry& r) {
             mainKey(r, 2, 1);
             storedAccount(r, 0);
         }) << "Registration SRegGetDataFailed savePassword1"
                                                 << 1 << 0;
-        QTest::newRow("flag stored as text") << Fill([](TRegistry& r) {
+        QTest::newRow("flag stored as text") << Fill([](Registry& r) {
             mainKey(r, 1, 0);
             storedAccount(r, 0);
             r.openKey(accountsKeyPath, true);
@@ -437,7 +437,7 @@ private slots:
             r.closeKey();
         }) << "Registration read error launchEClient0"
                                              << 0 << 0;
-        QTest::newRow("name stored as number") << Fill([](TRegistry& r) {
+        QTest::newRow("name stored as number") << Fill([](Registry& r) {
             mainKey(r, 1, 0);
             storedAccount(r, 0);
             r.openKey(accountsKeyPath, true);
@@ -445,7 +445,7 @@ private slots:
             r.closeKey();
         }) << "Registration read error userId0" << 0
                                                << 0;
-        QTest::newRow("index as long binary") << Fill([](TRegistry& r) {
+        QTest::newRow("index as long binary") << Fill([](Registry& r) {
             mainKey(r, 1, 0);
             storedAccount(r, 0);
             r.openKey(accountsKeyPath, true);
@@ -453,7 +453,7 @@ private slots:
             r.closeKey();
         }) << "Registration SRegGetDataFailed eClientIndex0"
                                               << 0 << 0;
-        QTest::newRow("program run missing") << Fill([](TRegistry& r) {
+        QTest::newRow("program run missing") << Fill([](Registry& r) {
             mainKey(r, 1, 2);
             storedAccount(r, 0);
             r.openKey(programsKeyPath, true);
@@ -470,7 +470,7 @@ private slots:
         QFETCH(int, accounts);
         QFETCH(int, programs);
         {
-            TRegistry reg;
+            Registry reg;
             fill(reg);
         }
         TOptions o;
@@ -499,7 +499,7 @@ private slots:
         QFETCH(int, eClientIndex);
         QFETCH(bool, launch);
         {
-            TRegistry reg;
+            Registry reg;
             mainKey(reg, 2, 1);
             storedAccount(reg, 0);
             storedAccount(reg, 1);
@@ -522,7 +522,7 @@ private slots:
 
     void badMainValuesTakeDefaults() {
         {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(settingsKeyPath, true);
             reg.writeString("previewLines", "ten");
             reg.writeBinary("firstTime", std::string(8, '\1'));
@@ -583,7 +583,7 @@ private slots:
             const qsizetype main = bad.indexOf("Velmora\\2.0\\accountCount");
             bad = bad.left(cut) + bad.mid(main);
         } else {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(accountsKeyPath, true);
             reg.writeString("savePassword0", "yes");
             reg.closeKey();
@@ -742,7 +742,7 @@ private slots:
         QFETCH(QString, edit);
         saveSettings(threeAccounts(), false, false);
         {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(accountsKeyPath, false);
             if (edit == "copy")
                 reg.writeBinary("password1", reg.readBinary("password0"));
@@ -787,7 +787,7 @@ private slots:
             out + 25, &written, reinterpret_cast<const unsigned char*>("old-pw"), 6, out, 1,
             nullptr, out + 1, reinterpret_cast<const unsigned char*>(key.data()));
         {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(accountsKeyPath, false);
             reg.writeBinary("password1", blob);
             reg.closeKey();
@@ -797,7 +797,7 @@ private slots:
         loadSettings(o, firstTime, sizeOnly);
         QCOMPARE(o.accounts.entry(1).password, std::string("old-pw"));
         saveSettings(o, firstTime, sizeOnly);
-        TRegistry reg;
+        Registry reg;
         reg.openKey(accountsKeyPath, false);
         const std::string now = reg.readBinary("password1");
         QCOMPARE(now[0], '\x02');
@@ -829,7 +829,7 @@ private slots:
         o.accounts.entry(1).password = "typed-now";
         saveSettings(o, firstTime, sizeOnly);
         {
-            TRegistry reg;
+            Registry reg;
             reg.openKey(accountsKeyPath, false);
             QCOMPARE(reg.readBinary("password0"), stored);
         }

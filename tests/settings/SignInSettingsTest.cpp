@@ -63,7 +63,7 @@ private slots:
         QFETCH(int, signIn);
         {
             // Two accounts as an earlier version wrote them.
-            TRegistry reg;
+            Registry reg;
             reg.openKey(settingsKeyPath, true);
             reg.writeBool("firstTime", false);
             reg.writeInteger("accountCount", 2);

@@ -233,7 +233,7 @@ void TestMailListForm::loadingStopsAtFirstBadValue() {
         {"Column0Width", 14},  {"Column1Width", 14},  {"Column2Width", 61}, {"Column3Width", 131},
         {"Column4Width", 141}, {"Column5Width", 151}, {"extendedSelect", 1}};
     {
-        TRegistry registry;
+        Registry registry;
         QVERIFY(registry.openKey(mailListKeyPath, true));
         for (const auto& [name, value] : stored) {
             if (name == bad.toStdString()) {
@@ -276,7 +276,7 @@ void TestMailListForm::loadingStopsAtFirstBadValue() {
 
 void TestMailListForm::storedWidthsBypassTheResizeRule() {
     {
-        TRegistry registry;
+        Registry registry;
         QVERIFY(registry.openKey(mailListKeyPath, true));
         const std::vector<std::pair<std::string, int>> stored = {
             {"left", 0},          {"top", 0},

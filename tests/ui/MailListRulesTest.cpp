@@ -133,7 +133,7 @@ void TestMailListRules::reasonColumnHiddenAndKept() {
 
 void TestMailListRules::layoutOfAnEarlierVersionLoadsWhole() {
     {
-        TRegistry reg;
+        Registry reg;
         reg.openKey(mailListKeyPath, true);
         for (const char* name : {"left", "top"})
             reg.writeInteger(name, 10);

@@ -19,8 +19,8 @@
 
 namespace {
 
-TUserRule subjectRule(const char* text, int action = ruleMark) {
-    TUserRule r;
+UserRule subjectRule(const char* text, int action = ruleMark) {
+    UserRule r;
     r.field = "Subject";
     r.text = text;
     r.action = action;
@@ -107,7 +107,7 @@ void TestRulesPage::showsAndReturnsTheRules() {
     // Only OK's getOptions takes the tab's state back.
     QVERIFY(options.rules == sampleOptions().rules);
     form.getOptions();
-    TRules expected = sampleOptions().rules;
+    Rules expected = sampleOptions().rules;
     expected.dmarcFail = true;
     expected.spamScore = true;
     expected.spamScoreThreshold = 7;
@@ -150,7 +150,7 @@ void TestRulesPage::ownRulesAddMoveEnableEditRemove() {
 
     form.getOptions();
     QCOMPARE(options.rules.rules.size(), std::size_t(2));
-    TUserRule from;
+    UserRule from;
     from.field = "From";
     from.test = ruleMatches;
     from.text = "@(spam|junk)\\.example$";
@@ -202,7 +202,7 @@ void TestRulesPage::sizeRuleInK() {
     QVERIFY(form.ruleUnitLabel->isVisibleTo(&form));
     form.ruleTextEdit->setText("750");
     QVERIFY(form.validate());
-    const TUserRule r = form.rule();
+    const UserRule r = form.rule();
     QCOMPARE(r.test, int(ruleSizeAbove));
     QCOMPARE(r.sizeLimit, 750000);
     // Back to a text field: its three tests again, and a stored size shows in K.
