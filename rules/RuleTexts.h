@@ -33,6 +33,6 @@ std::string friendSender(const std::string& entry);  // "Friend jane@example.org
 std::string blockedSender(const std::string& entry); // "Blocked sender *@news.example.com"
 std::string serverSpam(const char* field);           // "Server says spam (X-Spam-Flag)"
 std::string dmarcFail();                             // "DMARC failed (Authentication-Results)"
-std::string markedByRule(const UserRule& rule);     // "Rule: Subject contains "win""
-std::string keptByRule(const UserRule& rule);       // "Kept by rule: From contains "boss""
+std::string markedByRule(const UserRule& rule);      // "Rule: Subject contains "win""
+std::string keptByRule(const UserRule& rule);        // "Kept by rule: From contains "boss""
 } // namespace reasons

@@ -16,13 +16,16 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=
 cmake --build build -j"$jobs"
 echo "== tests (all) =="
 ctest --test-dir build -j"$jobs" --output-on-failure || status=1
+bash scripts/check-style.sh build || status=1
 
 # -O1 and line tables only: stack traces keep their lines, and on two cores the
-# build and the tests take far less time than at -O0 with full debug data.
+# build and the tests take far less time than at -O0 with full debug data. A unity
+# build halves the compile time again; the normal build above stays one file per
+# unit, so a missing include still fails there.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only -fno-omit-frame-pointer" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON -DVELMORA_WERROR=ON \
-  -DVELMORA_WIDGETS=ON -DVELMORA_BENCH=OFF
+  -DVELMORA_WIDGETS=ON -DVELMORA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 cmake --build build-asan -j"$jobs"
 echo "== tests (AddressSanitizer + UndefinedBehaviorSanitizer, fuzz) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

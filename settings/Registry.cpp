@@ -625,7 +625,7 @@ void Registry::commit() {
 }
 
 void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
-                      const std::string& failedName) {
+                     const std::string& failedName) {
 
     const QFileInfo info(file_);
     const QString dir = info.absolutePath();

@@ -90,7 +90,7 @@ template <class T> void writeStoredDefault(Registry& reg, const StoredValue<T>& 
 
 // Defined here for the four tables' owners only.
 #define VELMORA_STORED_VALUE(T)                                                                    \
-    template void readStoredValue(const Registry&, const StoredValue<T>&, const std::string&, T&, \
+    template void readStoredValue(const Registry&, const StoredValue<T>&, const std::string&, T&,  \
                                   bool);                                                           \
     template std::pair<char, std::string> storedForm(const StoredValue<T>&, const T&);             \
     template void writeStoredDefault(Registry&, const StoredValue<T>&);

@@ -13,12 +13,12 @@
 #include "settings/ConfigDir.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "tests/support/MenuDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/ui/MailSamples.h"
 #include "ui/MailListForm.h"
 #include "ui/MailListModel.h"
 #include "ui/MailListView.h"
-#include "tests/support/MenuDriver.h"
 
 class TestMailListRules : public QObject {
     Q_OBJECT
