@@ -94,21 +94,21 @@ namespace {
 // memory), mails without inputs last: after the user sorted the list, its own
 // order would visit them at random.
 std::vector<std::uint32_t> inputOrder(const TMails& mails, const RuleInputs& inputs) {
-    constexpr std::uint32_t none = UINT32_MAX;
-    std::vector<std::uint32_t> byRecord(inputs.mailCount(), none);
+    constexpr std::uint32_t noMail = UINT32_MAX;
+    std::vector<std::uint32_t> byRecord(inputs.mailCount(), noMail);
     std::vector<std::uint32_t> order;
     order.reserve(mails.size());
     std::vector<std::uint32_t> fresh;
     for (std::size_t i = 0; i < mails.size(); ++i) {
         const std::size_t slot = inputs.slotOf(mails[i].get());
-        const std::uint32_t record = inputs.has(slot) ? inputs.recordOf(slot) : none;
+        const std::uint32_t record = inputs.has(slot) ? inputs.recordOf(slot) : noMail;
         if (record < byRecord.size())
             byRecord[record] = std::uint32_t(i);
         else
             fresh.push_back(std::uint32_t(i));
     }
     for (std::uint32_t i : byRecord)
-        if (i != none)
+        if (i != noMail)
             order.push_back(i);
     order.insert(order.end(), fresh.begin(), fresh.end());
     return order;

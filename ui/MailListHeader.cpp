@@ -23,7 +23,9 @@ void MailListHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
 
     const QColor ink = palette().color(QPalette::ButtonText);
-    const QRectF box(rect.left() + 2, rect.top() + (rect.height() - 12) / 2, 8, 12);
+    // Whole pixels, so the sign stays sharp.
+    const int top = rect.top() + (rect.height() - 12) / 2;
+    const QRectF box(rect.left() + 2, top, 8, 12);
     painter->save();
     painter->setClipRect(rect);
     if (column == MailListModel::PriorityColumn)
