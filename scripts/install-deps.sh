@@ -9,7 +9,7 @@ PKGS=(
   libsodium-dev qtkeychain-qt6-dev
   dovecot-core dovecot-pop3d openssl
   gnome-keyring dbus dbus-x11 libsecret-tools
-  libbenchmark-dev clang-14 libclang-rt-14-dev
+  libbenchmark-dev clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   libgmime-3.0-dev libgsasl-dev libre2-dev libicu-dev
   desktop-file-utils appstream man-db librsvg2-bin file dpkg-dev
   python3 xvfb xauth fonts-dejavu-core netbase
