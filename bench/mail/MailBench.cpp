@@ -1,5 +1,6 @@
 // Parser throughput on a generated corpus of realistic headers, and the
 // hostile shapes whose cost must grow linearly with their length.
+#include "bench/mail/MailCorpus.h"
 #include "mail/HeaderParser.h"
 #include "mail/Tokenizer.h"
 #include "mime/HeaderText.h"
@@ -36,20 +37,7 @@ static std::size_t heapBytes = 0;
 namespace {
 
 const std::vector<std::string>& corpus() {
-    static const std::vector<std::string> mails = [] {
-        std::ifstream in(VELMORA_MAIL_CORPUS, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot read " VELMORA_MAIL_CORPUS);
-        std::vector<std::string> result;
-        std::size_t length = 0;
-        while (in >> length) {
-            in.get();
-            std::string text(length, '\0');
-            in.read(text.data(), static_cast<std::streamsize>(length));
-            result.push_back(std::move(text));
-        }
-        return result;
-    }();
+    static const std::vector<std::string> mails = readMailCorpus(VELMORA_MAIL_CORPUS);
     return mails;
 }
 

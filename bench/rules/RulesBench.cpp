@@ -3,6 +3,7 @@
 // entries and 100 rules; and one mail whose subject and one named field are a
 // hostile megabyte, against the same rules plus patterns that explode on a
 // backtracking engine.
+#include "bench/mail/MailCorpus.h"
 #include "mail/HeaderParser.h"
 #include "rules/ApplyRules.h"
 #include "rules/RuleEngine.h"
@@ -27,18 +28,7 @@ const char* const domains[] = {"example.org",     "mail.example.net", "lists.exa
                                "corp.example.de", "example.co.jp",    "post.example.fr"};
 
 std::vector<std::string> corpus() {
-    std::ifstream in(VELMORA_MAIL_CORPUS, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " VELMORA_MAIL_CORPUS);
-    std::vector<std::string> result;
-    std::size_t length = 0;
-    while (in >> length) {
-        in.get();
-        std::string text(length, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(length));
-        result.push_back(std::move(text));
-    }
-    return result;
+    return readMailCorpus(VELMORA_MAIL_CORPUS);
 }
 
 template <std::size_t N> const char* pick(std::mt19937& rnd, const char* const (&list)[N]) {
