@@ -27,9 +27,15 @@ MailboxAccount TmainForm::checkedAccount() {
     const std::string server = account.server;
     account.onCertificateError = [this, server](const CertificateProblem& problem) {
         // The server's words are untrusted; the box shows them as plain text.
+        // A pinned certificate that changed is told as such: the user trusted another one.
+        const std::string opening =
+            problem.changedSinceTrusted
+                ? fromDisplay(tr("The certificate of %1 has changed since you trusted it, and "
+                                 "the new one could not be verified: ")
+                                  .arg(toDisplay(server)))
+                : "The certificate of " + server + " could not be verified: ";
         const bool trust = confirmBox(
-            "The certificate of " + server + " could not be verified: " + problem.reason +
-            "\r\rSHA-256 fingerprint:\r" + problem.fingerprint +
+            opening + problem.reason + "\r\rSHA-256 fingerprint:\r" + problem.fingerprint +
             "\r\rOnly trust it if you have checked this fingerprint with your ISP. Do you "
             "want to trust this certificate for " +
             server + " from now on?");

@@ -1,4 +1,5 @@
 #include "net/IPSocket.h"
+#include "net/TlsTrust.h"
 
 #include <strings.h>
 
@@ -525,23 +526,13 @@ void TIPSocket::StartTls(const std::string& host) {
         SocketError("Socket not connected.");
     if (!QSslSocket::supportsSsl())
         SocketError("Secure connections are not available on this system.");
-    QList<QSslCertificate> authorities;
-    if (!caCertificateFile.empty()) {
-        authorities =
-            QSslCertificate::fromPath(QString::fromStdString(caCertificateFile), QSsl::Pem,
-                                      QSslCertificate::PatternSyntax::FixedString);
-        // Named but unusable: going on would silently trust less than asked for.
-        if (authorities.isEmpty()) {
-            dropSocket();
-            m_connected = false;
-            SocketError("The certificate authority file " + caCertificateFile +
-                        " could not be read or holds no certificate.");
-        }
+    QSslConfiguration config;
+    std::string trustError;
+    if (!tlsClientConfiguration(caCertificateFile, config, trustError)) {
+        dropSocket();
+        m_connected = false;
+        SocketError(trustError);
     }
-    QSslConfiguration config = ssl->sslConfiguration();
-    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    config.setProtocol(QSsl::SecureProtocols);
-    config.addCaCertificates(authorities);
     ssl->setSslConfiguration(config);
     ssl->setPeerVerifyName(QString::fromUtf8(host.data(), qsizetype(host.size())));
 
@@ -559,9 +550,12 @@ void TIPSocket::StartTls(const std::string& host) {
     if (certificateRefused) {
         dropSocket();
         m_connected = false;
-        const std::string message = "The server's certificate is not trusted (" +
-                                    certificateProblem.reason +
-                                    "). SHA-256 fingerprint: " + certificateProblem.fingerprint;
+        const std::string message =
+            (certificateProblem.changedSinceTrusted
+                 ? "The server's certificate has changed since you trusted it, and the new one "
+                   "is not trusted ("
+                 : "The server's certificate is not trusted (") +
+            certificateProblem.reason + "). SHA-256 fingerprint: " + certificateProblem.fingerprint;
         SocketTrace("*** ERROR *** " + message);
         throw ECertificateError(message, certificateProblem);
     }
@@ -611,6 +605,9 @@ void TIPSocket::onSslErrors(QTcpSocket* socket) {
         reason += e.errorString().toStdString();
     }
     certificateRefused = true;
+    // A pinned certificate that is no longer the one shown: said plainly, since
+    // the user trusted another one.
+    certificateProblem.changedSinceTrusted = !trustedFingerprint.empty();
     certificateProblem.reason = reason;
     certificateProblem.fingerprint = fingerprint;
     certificateProblem.subject = peer.subjectDisplayName().toStdString();

@@ -41,6 +41,8 @@ struct CertificateProblem {
     std::string fingerprint;
     std::string subject;
     std::string issuer;
+    // The user had trusted another certificate of this server by its fingerprint.
+    bool changedSinceTrusted = false;
 };
 
 class ECertificateError : public EWinSockError {
@@ -94,7 +96,8 @@ public:
     // Ends the wait that is running; one requested while no wait runs is forgotten.
     void Abort();
     // TLS on the open connection. The certificate must be valid for `host`
-    // (system trust store plus caCertificateFile) or have trustedFingerprint.
+    // (system trust store plus caCertificateFile) or have trustedFingerprint; one
+    // that verifies needs no fingerprint, so a renewed certificate asks nothing.
     void StartTls(const std::string& host);
     bool encrypted() const;
     // Whether two fingerprint texts name the same certificate (case, ":" ignored).
