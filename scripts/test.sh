@@ -2,8 +2,21 @@
 # Installs what is missing, builds everything and runs every test:
 # the normal build (all tests), then a clang ASan+UBSan build of all tests,
 # the windows' on the offscreen platform among them, and the fuzz targets.
+#
+#   test.sh           everything, as CI runs it
+#   test.sh --quick   the daily loop: the normal build and its tests only (no style
+#                     check, no sanitizer build, no fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=0
+case "${1:-}" in
+"") ;;
+--quick) quick=1 ;;
+*)
+  echo "usage: test.sh [--quick]" >&2
+  exit 2
+  ;;
+esac
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
@@ -16,6 +29,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=
 cmake --build build -j"$jobs"
 echo "== tests (all) =="
 ctest --test-dir build -j"$jobs" --output-on-failure || status=1
+[ "$quick" = 1 ] && exit $status
 bash scripts/check-style.sh build || status=1
 
 # -O1 and line tables only: stack traces keep their lines, and on two cores the
