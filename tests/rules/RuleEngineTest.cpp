@@ -179,8 +179,8 @@ void TestRuleEngine::verdicts_data() {
         "");
     row("X-Spam-Score not a number", mailHeader("a@b.example", "Hi", "X-Spam-Score: high\r\n"),
         none, "");
-    row("X-Spam-Score with an exponent",
-        mailHeader("a@b.example", "Hi", "X-Spam-Score: 5e1\r\n"), none, "");
+    row("X-Spam-Score with an exponent", mailHeader("a@b.example", "Hi", "X-Spam-Score: 5e1\r\n"),
+        none, "");
     row("X-Spam-Score unreadable, level counts",
         mailHeader("a@b.example", "Hi", "X-Spam-Score: 5x\r\nX-Spam-Level: ******\r\n"), mark,
         "Server says spam (X-Spam-Level)");
@@ -292,11 +292,13 @@ void TestRuleEngine::scores_data() {
     row("(spam) 6.1 / (required) 5", true, 6.1);
     row("123456789.123456789", true, 123456789.123456789);
     // Anything else is no score, not the number it starts with.
-    for (const char* bad :
-         {"5e1", "5E-1", "5x", "5 x", "", " ", "1.2.3", "5.", ".5", "-", "+-1", "inf", "-inf",
-          "nan", "infinity", "0x10", "1,5", "5/", "5/x", "5/1e3", "5 (open", "(open 5",
-          "1234567890", "0.1234567890", "99999999999999999999999999999999999999999999999999"})
+    const char* const notScores[] = {
+        "5e1", "5E-1", "5x",  "5 x",   "",        " ",       "1.2.3",      "5.",
+        ".5",  "-",    "+-1", "inf",   "-inf",    "nan",     "infinity",   "0x10",
+        "1,5", "5/",   "5/x", "5/1e3", "5 (open", "(open 5", "1234567890", "0.1234567890"};
+    for (const char* bad : notScores)
         row(bad, false);
+    row("99999999999999999999999999999999999999999999999999", false);
     // The level: stars, or a number read the same way.
     row("******", true, 6, true);
     row("", true, 0, true);
