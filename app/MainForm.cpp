@@ -28,6 +28,7 @@
 #include "app/Pictures.h"
 #include "app/TraceForm.h"
 #include "net/Pop3Socket.h"
+#include "rules/RuleEngine.h"
 #include "settings/SettingsStore.h"
 #include "settings/SignInSettings.h"
 #include "ui/AccountForm.h"
@@ -372,6 +373,9 @@ void TmainForm::FormCreate() {
     const std::vector<std::string> problems =
         loadSettingsAtStartup(options, firstTime, sizeOnlyValue);
     for (const std::string& problem : problems)
+        errorBox(problem);
+    // A rule the Rules tab would refuse can only come from the file: said once, here.
+    for (const std::string& problem : ruleProblems(options.rules))
         errorBox(problem);
     setSizeOnly(sizeOnlyValue);
     autoLoginPending = options.enableAutoLogin;

@@ -181,7 +181,7 @@ RuleEngine::RuleEngine(const Rules& rules) : d_(std::make_unique<Compiled>(rules
             pattern += '$';
             break;
         case ruleMatches: {
-            const std::string problem = checkPattern(rule.text);
+            const std::string problem = unusableReason(rule);
             if (!problem.empty()) {
                 d.problems.push_back(describeRule(rule) + ": " + problem);
                 continue;
@@ -332,4 +332,20 @@ std::string checkPattern(const std::string& pattern) {
         return "the pattern is empty";
     const RE2 re(pattern, ruleOptions());
     return re.ok() ? std::string() : re.error();
+}
+
+std::string unusableReason(const UserRule& rule) {
+    return rule.test == ruleMatches ? checkPattern(rule.text) : std::string();
+}
+
+std::vector<std::string> ruleProblems(const Rules& rules) {
+    std::vector<std::string> texts;
+    for (const UserRule& rule : rules.rules) {
+        if (!rule.enabled)
+            continue;
+        const std::string why = unusableReason(rule);
+        if (!why.empty())
+            texts.push_back(unusableRuleText(rule, why));
+    }
+    return texts;
 }

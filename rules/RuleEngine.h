@@ -52,3 +52,10 @@ private:
 
 // Empty when the pattern can be used in a "matches" rule, else why not.
 std::string checkPattern(const std::string& pattern);
+// Empty when the engine can use the rule as it is written, else why not (RE2's
+// reason for a pattern it refuses). The rule dialog refuses such a rule, so it
+// comes from the settings file: it is kept there as it is and left out here.
+std::string unusableReason(const UserRule& rule);
+// What to tell the user once after loading the settings: one text per switched-on
+// rule the engine leaves out, naming the rule and why, in the rules' order.
+std::vector<std::string> ruleProblems(const Rules& rules);

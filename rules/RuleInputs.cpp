@@ -52,7 +52,7 @@ void readVerdict(int verdict, std::string_view value, Record& r) {
         r.verdicts |= spamStatusSaysSpam(value) ? spamStatusYes : 0;
         break;
     case spamScore:
-        r.spamScore = leadingScore(value).value_or(none);
+        r.spamScore = readScore(value).value_or(none);
         break;
     case spamLevel:
         r.verdicts |= hasSpamLevel;
@@ -62,7 +62,7 @@ void readVerdict(int verdict, std::string_view value, Record& r) {
         r.verdicts |= rspamdActionSaysSpam(value) ? rspamdActionSpam : 0;
         break;
     case rspamdScore:
-        r.rspamdScore = leadingScore(value).value_or(none);
+        r.rspamdScore = readScore(value).value_or(none);
         break;
     case authResults:
         r.verdicts |= dmarcFailed(value) ? dmarcFail : 0;

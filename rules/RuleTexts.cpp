@@ -93,6 +93,12 @@ std::string describeRuleWithAction(const UserRule& rule) {
     return (rule.action == ruleKeep ? "Keep: " : "Mark: ") + describeRule(rule);
 }
 
+std::string unusableRuleText(const UserRule& rule, const std::string& why) {
+    return "The rule " + describeRule(rule) + " in the settings cannot be used, so it is not " +
+           "applied: " + why + ". It is kept as it is; correct its pattern on the Rules tab of " +
+           "the options.";
+}
+
 namespace reasons {
 std::string friendSender(const std::string& entry) {
     return "Friend " + entry;

@@ -24,6 +24,10 @@ std::string describeRule(const UserRule& rule);
 // As the rules list shows it: "Mark: " or "Keep: " before the description.
 std::string describeRuleWithAction(const UserRule& rule);
 
+// A rule from the settings file that cannot be used, for the user: names the rule
+// (describeRule) and says why (RE2's reason) and that it is kept.
+std::string unusableRuleText(const UserRule& rule, const std::string& why);
+
 // The names of the tests, in RuleTest order, as the rule dialog offers them.
 const char* ruleTestText(int test);
 const char* ruleActionText(int action);

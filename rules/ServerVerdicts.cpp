@@ -1,7 +1,6 @@
 #include "rules/ServerVerdicts.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "rules/HeaderFields.h"
 
@@ -14,8 +13,9 @@ std::string_view firstWord(std::string_view text) {
     return end == std::string_view::npos ? text : text.substr(0, end);
 }
 
-// Leading blanks and parenthesised comments (nested, as RFC 5322 allows).
-std::string_view skipComments(std::string_view text) {
+// Leading blanks and parenthesised comments (nested, as RFC 5322 allows); nullopt
+// when a comment is not closed.
+std::optional<std::string_view> afterComments(std::string_view text) {
     while (true) {
         text = trimmed(text);
         if (text.empty() || text.front() != '(')
@@ -29,9 +29,44 @@ std::string_view skipComments(std::string_view text) {
                 break;
         }
         if (i >= text.size())
-            return {};
+            return std::nullopt;
         text.remove_prefix(i + 1);
     }
+}
+
+// The same, an unclosed comment taking the rest.
+std::string_view skipComments(std::string_view text) {
+    return afterComments(text).value_or(std::string_view());
+}
+
+// A score has a few digits on either side of its point; server text with more is no
+// score (and so never a number far beyond any threshold).
+constexpr std::size_t maxScoreDigits = 9;
+
+std::size_t digitsAt(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9')
+        ++n;
+    return n;
+}
+
+// Takes a decimal number (optional sign, digits, optional "." and digits) from the
+// start of text into number; false when text does not start with one.
+bool decimalNumber(std::string_view& text, std::string_view& number) {
+    std::size_t end = !text.empty() && (text.front() == '+' || text.front() == '-') ? 1 : 0;
+    const std::size_t whole = digitsAt(text.substr(end));
+    if (whole == 0 || whole > maxScoreDigits)
+        return false;
+    end += whole;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fraction = digitsAt(text.substr(end + 1));
+        if (fraction == 0 || fraction > maxScoreDigits)
+            return false;
+        end += 1 + fraction;
+    }
+    number = text.substr(0, end);
+    text.remove_prefix(end);
+    return true;
 }
 
 } // namespace
@@ -44,16 +79,33 @@ bool spamStatusSaysSpam(std::string_view value) {
     return equalsLower(firstWord(value), "yes");
 }
 
-std::optional<double> leadingScore(std::string_view value) {
-    value = trimmed(value);
-    if (!value.empty() && value.front() == '+')
-        value.remove_prefix(1);
-    double score = 0;
-    const auto result =
-        std::from_chars(value.data(), value.data() + value.size(), score, std::chars_format::fixed);
-    if (result.ec != std::errc() || !std::isfinite(score))
+std::optional<double> readScore(std::string_view value) {
+    // Comments may stand around the parts; one left open spoils the value.
+    auto comments = [&value] {
+        const auto rest = afterComments(value);
+        value = rest.value_or("?");
+        return rest.has_value();
+    };
+    std::string_view score;
+    if (!comments() || !decimalNumber(value, score) || !comments())
         return std::nullopt;
-    return score;
+    if (!value.empty() && value.front() == '/') {
+        value.remove_prefix(1);
+        std::string_view threshold;
+        if (!comments() || !decimalNumber(value, threshold) || !comments())
+            return std::nullopt;
+    }
+    if (!value.empty())
+        return std::nullopt;
+    if (score.front() == '+')
+        score.remove_prefix(1);
+    double out = 0;
+    // A checked decimal number of a few digits: from_chars reads all of it.
+    const auto result =
+        std::from_chars(score.data(), score.data() + score.size(), out, std::chars_format::fixed);
+    if (result.ec != std::errc() || result.ptr != score.data() + score.size())
+        return std::nullopt;
+    return out;
 }
 
 std::optional<double> spamLevelScore(std::string_view value) {
@@ -61,7 +113,7 @@ std::optional<double> spamLevelScore(std::string_view value) {
     if (value.empty())
         return 0.0; // an empty level is a score below one
     if (value.front() != '*')
-        return leadingScore(value);
+        return readScore(value);
     std::size_t stars = 0;
     while (stars < value.size() && value[stars] == '*')
         ++stars;

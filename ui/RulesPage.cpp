@@ -12,8 +12,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include "rules/RuleEngine.h"
 #include "rules/RuleTexts.h"
 #include "ui/RuleForm.h"
 #include "ui/WrapLabel.h"
@@ -251,7 +253,23 @@ QWidget* RulesPage::ownRulesPage() {
 
 void RulesPage::fillRuleRow(QListWidgetItem* item, const UserRule& rule) {
     const QSignalBlocker block(userRulesListBox);
-    item->setText(toPlainDisplay(describeRuleWithAction(rule)));
+    QString text = toPlainDisplay(describeRuleWithAction(rule));
+    // A pattern RE2 refuses (from the settings file): kept as it is, shown as not
+    // applied until the user corrects it.
+    const std::string why = unusableReason(rule);
+    if (!why.empty()) {
+        text = tr("%1 (not in use)").arg(text);
+        item->setToolTip(tr("Not in use: the pattern cannot be used (%1). Edit the rule to "
+                            "correct it.")
+                             .arg(toPlainDisplay(why)));
+        item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    } else {
+        item->setToolTip(QString());
+        item->setIcon(QIcon());
+        item->setData(Qt::ForegroundRole, QVariant());
+    }
+    item->setText(text);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(rule.enabled ? Qt::Checked : Qt::Unchecked);
 }

@@ -9,6 +9,7 @@
 #include "rules/ApplyRules.h"
 #include "rules/RuleEngine.h"
 #include "rules/RuleTexts.h"
+#include "rules/ServerVerdicts.h"
 
 Q_DECLARE_METATYPE(RuleVerdictKind)
 
@@ -82,6 +83,8 @@ class TestRuleEngine : public QObject {
 private slots:
     void verdicts_data();
     void verdicts();
+    void scores_data();
+    void scores();
     void mailWithoutSource();
     void headerWalkAtEveryOffset();
     void manyEntriesFirstWins();
@@ -176,6 +179,14 @@ void TestRuleEngine::verdicts_data() {
         "");
     row("X-Spam-Score not a number", mailHeader("a@b.example", "Hi", "X-Spam-Score: high\r\n"),
         none, "");
+    row("X-Spam-Score with an exponent", mailHeader("a@b.example", "Hi", "X-Spam-Score: 5e1\r\n"),
+        none, "");
+    row("X-Spam-Score unreadable, level counts",
+        mailHeader("a@b.example", "Hi", "X-Spam-Score: 5x\r\nX-Spam-Level: ******\r\n"), mark,
+        "Server says spam (X-Spam-Level)");
+    row("X-Spam-Score with threshold and bar",
+        mailHeader("a@b.example", "Hi", "X-Spam-Score: 6.1 / 5.0 (++++++)\r\n"), mark,
+        "Server says spam (X-Spam-Score)");
     row("X-Spam-Level above", mailHeader("a@b.example", "Hi", "X-Spam-Level: ******\r\n"), mark,
         "Server says spam (X-Spam-Level)");
     row("X-Spam-Level below", mailHeader("a@b.example", "Hi", "X-Spam-Level: ****\r\n"), none, "");
@@ -258,6 +269,54 @@ void TestRuleEngine::verdicts() {
     const RuleVerdict verdict = engine.evaluate(*mail);
     QCOMPARE(QString::fromStdString(verdict.reason), reason);
     QCOMPARE(verdict.kind, kind);
+}
+
+void TestRuleEngine::scores_data() {
+    QTest::addColumn<bool>("level"); // read as X-Spam-Level, else as a score field
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("score");
+    auto row = [](const char* value, bool read, double score = 0, bool level = false) {
+        QTest::addRow("%s \"%s\"", level ? "level" : "score", value)
+            << level << QByteArray(value) << read << score;
+    };
+    // As filters write them.
+    row("5", true, 5);
+    row("-1.2", true, -1.2);
+    row("+2", true, 2);
+    row("12.30", true, 12.3);
+    row(" \t7.3 ", true, 7.3);
+    row("5.0/5.0", true, 5);
+    row("12 / 15", true, 12);
+    row("6.1 (++++++)", true, 6.1);
+    row("(spam) 6.1 / (required) 5", true, 6.1);
+    row("123456789.123456789", true, 123456789.123456789);
+    // Anything else is no score, not the number it starts with.
+    const char* const notScores[] = {
+        "5e1", "5E-1", "5x",  "5 x",   "",        " ",       "1.2.3",      "5.",
+        ".5",  "-",    "+-1", "inf",   "-inf",    "nan",     "infinity",   "0x10",
+        "1,5", "5/",   "5/x", "5/1e3", "5 (open", "(open 5", "1234567890", "0.1234567890"};
+    for (const char* bad : notScores)
+        row(bad, false);
+    row("99999999999999999999999999999999999999999999999999", false);
+    // The level: stars, or a number read the same way.
+    row("******", true, 6, true);
+    row("", true, 0, true);
+    row("7.5", true, 7.5, true);
+    row("5e1", false, 0, true);
+    row("0x10", false, 0, true);
+}
+
+void TestRuleEngine::scores() {
+    QFETCH(bool, level);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, read);
+    QFETCH(double, score);
+    const std::optional<double> got =
+        level ? spamLevelScore(value.toStdString()) : readScore(value.toStdString());
+    QCOMPARE(got.has_value(), read);
+    if (read)
+        QCOMPARE(*got, score);
 }
 
 // A record without the fetched text (as a header cache may give it) still

@@ -3,10 +3,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "mail/HeaderParser.h"
+#include "rules/RuleEngine.h"
 #include "settings/ConfigDir.h"
 #include "settings/Registry.h"
 #include "settings/RuleSettings.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredValues.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ private slots:
     void fileWithoutRulesLoadsNone();
     void damagedValuesTakeTheirDefaults();
     void shorterListsAfterAnEarlierSave();
+    void refusedPatternIsToldAndKept();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -136,6 +140,66 @@ void TestRuleSettings::shorterListsAfterAnEarlierSave() {
     saveSettings(options, false, false);
     TOptions loaded;
     bool firstTime = true, sizeOnly = true;
+    loadSettings(loaded, firstTime, sizeOnly);
+    QVERIFY(loaded.rules == options.rules);
+}
+
+// A pattern RE2 refuses can only come from the file (the rule dialog refuses it):
+// the user is told once which rule and why, the other rules apply, and a save
+// writes the rule back as it was.
+void TestRuleSettings::refusedPatternIsToldAndKept() {
+    const struct {
+        const char* field;
+        int test;
+        const char* text;
+    } stored[] = {{"Subject", ruleContains, "offer"},
+                  {"Subject", ruleMatches, "(unclosed"},
+                  {"X-Mailer", ruleMatches, "^bulk"}};
+    {
+        Registry reg;
+        reg.openKey(rulesKeyPath, true);
+        reg.writeInteger("ruleCount", 3);
+        for (int i = 0; i < 3; ++i) {
+            reg.writeString(numbered("ruleField", i), stored[i].field);
+            reg.writeInteger(numbered("ruleTest", i), stored[i].test);
+            reg.writeString(numbered("ruleText", i), stored[i].text);
+        }
+        reg.closeKey();
+    }
+    TOptions options;
+    bool firstTime = false, sizeOnly = false;
+    QCOMPARE(loadSettingsAtStartup(options, firstTime, sizeOnly), std::vector<std::string>());
+    QCOMPARE(options.rules.rules.size(), std::size_t(3));
+    const std::vector<std::string> told = ruleProblems(options.rules);
+    QCOMPARE(told.size(), std::size_t(1));
+    const std::string why = checkPattern("(unclosed");
+    QVERIFY(!why.empty());
+    QVERIFY2(told[0].find("Subject matches \"(unclosed\"") != std::string::npos, told[0].c_str());
+    QVERIFY2(told[0].find(why) != std::string::npos, told[0].c_str());
+    // Switched off, it is not in use anyway: nothing to tell.
+    Rules off = options.rules;
+    off.rules[1].enabled = false;
+    QVERIFY(ruleProblems(off).empty());
+
+    const RuleEngine engine(options.rules);
+    TMail mail;
+    parseMail("From: a@b.example\r\nSubject: (unclosed\r\nX-Mailer: Bulk 1\r\n\r\n", mail);
+    QCOMPARE(engine.evaluate(mail).reason, std::string("Rule: X-Mailer matches \"^bulk\""));
+    mail.subject = "(unclosed offer";
+    QCOMPARE(engine.evaluate(mail).reason, std::string("Rule: Subject contains \"offer\""));
+
+    // The rule before it removed: the refused one is written back, unchanged, in its place.
+    options.rules.rules.erase(options.rules.rules.begin());
+    saveSettings(options, firstTime, sizeOnly);
+    Registry reg;
+    QVERIFY(reg.openKey(rulesKeyPath, false));
+    QCOMPARE(reg.readInteger("ruleCount"), 2);
+    QCOMPARE(reg.readString("ruleField0"), std::string("Subject"));
+    QCOMPARE(reg.readInteger("ruleTest0"), int(ruleMatches));
+    QCOMPARE(reg.readString("ruleText0"), std::string("(unclosed"));
+    QCOMPARE(reg.readString("ruleText1"), std::string("^bulk"));
+    reg.closeKey();
+    TOptions loaded;
     loadSettings(loaded, firstTime, sizeOnly);
     QVERIFY(loaded.rules == options.rules);
 }

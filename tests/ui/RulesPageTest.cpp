@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "rules/RuleEngine.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "ui/OptionForm.h"
@@ -80,6 +81,7 @@ private slots:
     void ruleDialogRefuses();
     void sizeRuleInK();
     void entriesEditedInPlace();
+    void refusedPatternShownNotInUse();
 };
 
 void TestRulesPage::showsAndReturnsTheRules() {
@@ -248,6 +250,52 @@ void TestRulesPage::entriesEditedInPlace() {
     QTest::mouseClick(remove, Qt::LeftButton);
     form.getOptions();
     QCOMPARE(options.rules.blocked, std::vector<std::string>({"*.example.org", "*@ads.example"}));
+}
+
+// A pattern RE2 refuses (only the settings file can hold one): its row says it is
+// not in use and why, the rule itself goes back to the settings unchanged, and a
+// corrected pattern takes the mark away.
+void TestRulesPage::refusedPatternShownNotInUse() {
+    TOptions options = sampleOptions();
+    UserRule refused = subjectRule("(a)\\1");
+    refused.test = ruleMatches;
+    options.rules.rules.insert(options.rules.rules.begin() + 1, refused);
+    ToptionForm form;
+    form.setOptions(&options);
+    form.setActiveTab(ToptionForm::RulesTab);
+    RulesPage* page = form.rulesPage();
+    page->showSection(RulesPage::ownRulesSection);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QListWidget* list = page->userRulesListBox;
+    QCOMPARE(rows(list), QStringList({"Keep: Subject contains \"invoice\"",
+                                      "Mark: Subject matches \"(a)\\1\" (not in use)",
+                                      "Mark: Subject contains \"win\""}));
+    const QString why = QString::fromStdString(checkPattern(refused.text));
+    QVERIFY(!why.isEmpty());
+    QVERIFY2(list->item(1)->toolTip().contains(why), qPrintable(list->item(1)->toolTip()));
+    QVERIFY(list->item(0)->toolTip().isEmpty());
+    QVERIFY(list->item(2)->toolTip().isEmpty());
+    QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+
+    // Moved and switched off and on, it stays the rule it was.
+    list->setCurrentRow(1);
+    QTest::mouseClick(page->RuleDownButton, Qt::LeftButton);
+    list->item(2)->setCheckState(Qt::Unchecked);
+    list->item(2)->setCheckState(Qt::Checked);
+    QCOMPARE(list->item(2)->text(), QString("Mark: Subject matches \"(a)\\1\" (not in use)"));
+    QVERIFY(list->item(1)->toolTip().isEmpty());
+    form.getOptions();
+    QCOMPARE(options.rules.rules.size(), std::size_t(3));
+    QVERIFY(options.rules.rules[2] == refused);
+
+    // Corrected in the rule dialog, it is in use again.
+    ModalDriver edit(fillRule("Subject", ruleMatches, "(a)a", ruleMark));
+    QTest::mouseClick(page->EditRuleButton, Qt::LeftButton);
+    QVERIFY2(edit.ok(), qPrintable(edit.failure()));
+    QCOMPARE(list->item(2)->text(), QString("Mark: Subject matches \"(a)a\""));
+    QVERIFY(list->item(2)->toolTip().isEmpty());
+    QVERIFY(list->item(2)->icon().isNull());
 }
 
 QTEST_MAIN(TestRulesPage)
