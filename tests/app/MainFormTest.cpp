@@ -46,6 +46,7 @@ private slots:
     void welcomeChoices_data();
     void welcomeChoices();
     void failedCheckStaysOnWelcome();
+    void refusedStoredRuleToldAtStart();
     void closeDuringCheckIgnored();
     void emptyMailboxLogoutKeepsWizardDisabled();
     void finishPageButtons();
@@ -222,6 +223,22 @@ void TestMainForm::failedCheckStaysOnWelcome() {
     QVERIFY(fx.prompter.lastText().rfind("Sorry,  I am not able to login. \r\rDetails: ", 0) == 0);
     QVERIFY(f->isEnabled());
     QCOMPARE(fx.stored().accounts.count(), 1);
+}
+
+void TestMainForm::refusedStoredRuleToldAtStart() {
+    // The Rules tab refuses such a rule; only a file written elsewhere holds one.
+    TOptions options = oneAccount("127.0.0.1", "110");
+    UserRule bad;
+    bad.test = ruleMatches;
+    bad.text = "(unclosed";
+    options.rules.rules = {bad};
+    WizardFixture fx;
+    fx.saveBeforeStart(options, false);
+    fx.start();
+    QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
+    QVERIFY2(fx.prompter.lastText().find("(unclosed") != std::string::npos,
+             fx.prompter.lastText().c_str());
+    QCOMPARE(fx.stored().rules.rules.size(), std::size_t(1));
 }
 
 void TestMainForm::closeDuringCheckIgnored() {
