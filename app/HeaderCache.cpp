@@ -2,10 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,11 +19,55 @@ namespace {
 
 const char suffix[] = ".headers";
 
+// The cache folder, opened without following a symlink: the chmod, the writes
+// and the pruning must act on our own folder, never on what a link planted in
+// its place points to. Each file is then opened relative to it.
+class Folder {
+public:
+    // `why` stays empty when the folder does not exist (no cache yet).
+    Folder(const QString& dir, std::string& why) {
+        const QByteArray name = QFile::encodeName(dir);
+        fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0) {
+            const int error = errno;
+            struct stat st {};
+            if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+                why = "the cache folder " + dir.toStdString() + " is a symbolic link";
+            else if (error != ENOENT)
+                why = dir.toStdString() + ": " + std::strerror(error);
+            return;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || st.st_uid != ::geteuid()) {
+            why = "the cache folder " + dir.toStdString() + " is not a folder of this user";
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Folder() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    int fd() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Whether dir is a symlink (dangling or not): then it is neither made nor used.
+bool isSymlink(const QString& dir) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // The whole file, or false. Never follows a symlink and reads only a regular
 // file of our own: the folder may be shared or planted.
-bool readOwnFile(const QString& path, std::int64_t limit, std::string& out, std::string& why) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool readOwnFile(const Folder& folder, const QByteArray& name, std::int64_t limit, std::string& out,
+                 std::string& why) {
+    const int fd = ::openat(folder.fd(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         why = errno == ENOENT ? "" : std::strerror(errno);
         return false;
@@ -52,11 +99,11 @@ bool readOwnFile(const QString& path, std::int64_t limit, std::string& out, std:
     return ok;
 }
 
-bool writeAtomically(const QString& path, const std::string& bytes, std::string& why) {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = target + ".tmp" + QByteArray::number(qint64(::getpid()));
-    const int fd =
-        ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+bool writeAtomically(const Folder& folder, const QByteArray& name, const std::string& bytes,
+                     std::string& why) {
+    const QByteArray temp = name + ".tmp" + QByteArray::number(qint64(::getpid()));
+    const int fd = ::openat(folder.fd(), temp.constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;
@@ -79,13 +126,17 @@ bool writeAtomically(const QString& path, const std::string& bytes, std::string&
         ok = false;
     }
     ::close(fd);
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+    if (ok && ::renameat(folder.fd(), temp.constData(), folder.fd(), name.constData()) != 0) {
         why = std::strerror(errno);
         ok = false;
     }
     if (!ok)
-        ::unlink(temp.constData());
+        ::unlinkat(folder.fd(), temp.constData(), 0);
     return ok;
+}
+
+QByteArray fileNameOf(const QString& dir, const std::string& identity) {
+    return QFile::encodeName(QFileInfo(HeaderCache::filePath(dir, identity)).fileName());
 }
 
 } // namespace
@@ -117,8 +168,8 @@ void HeaderCache::load() {
     byUid_.clear();
     std::string bytes;
     std::string why;
-    const QString path = filePath(dir_, identity_);
-    if (!readOwnFile(path, limitBytes, bytes, why)) {
+    const Folder folder(dir_, why);
+    if (!folder || !readOwnFile(folder, fileNameOf(dir_, identity_), limitBytes, bytes, why)) {
         if (!why.empty())
             trace("header cache not read (" + why + "); every header is fetched.");
         return;
@@ -138,12 +189,20 @@ void HeaderCache::load() {
         return;
     }
     entries_ = std::move(content->entries);
+    // An id held twice (written before repeated ids were refused) names neither
+    // header for sure: both are fetched again.
+    std::unordered_map<std::string, std::size_t> uses;
+    for (const HeaderCacheEntry& e : entries_)
+        ++uses[e.uid];
     for (std::size_t i = 0; i < entries_.size(); ++i)
-        byUid_.emplace(entries_[i].uid, i);
+        if (uses[entries_[i].uid] == 1)
+            byUid_.emplace(entries_[i].uid, i);
     trace(std::to_string(entries_.size()) + " headers in the cache.");
 }
 
 const std::string* HeaderCache::find(const std::string& uid, std::int64_t size) const {
+    if (uid.empty())
+        return nullptr;
     const auto it = byUid_.find(uid);
     if (it == byUid_.end() || entries_[it->second].size != size)
         return nullptr;
@@ -168,26 +227,54 @@ void HeaderCache::save(const std::vector<HeaderCacheEntry>& entries) {
         trace(std::to_string(first) + " oldest headers left out: the cache is full.");
     content.entries.assign(entries.begin() + std::ptrdiff_t(first), entries.end());
     std::string why;
+    if (isSymlink(dir_)) {
+        trace("header cache not written (the cache folder " + dir_.toStdString() +
+              " is a symbolic link)");
+        return;
+    }
     if (!QDir().mkpath(dir_)) {
         trace("header cache not written (cannot make " + dir_.toStdString() + ")");
         return;
     }
-    ::chmod(QFile::encodeName(dir_).constData(), 0700);
-    if (!writeAtomically(filePath(dir_, identity_), encodeHeaderCache(content), why))
+    const Folder folder(dir_, why);
+    if (!folder) {
+        trace("header cache not written (" + (why.empty() ? dir_.toStdString() : why) + ")");
+        return;
+    }
+    ::fchmod(folder.fd(), 0700);
+    if (!writeAtomically(folder, fileNameOf(dir_, identity_), encodeHeaderCache(content), why))
         trace("header cache not written (" + why + ")");
 }
 
 void HeaderCache::prune(const QString& dir, const std::vector<std::string>& identities) {
-    QStringList keep;
+    std::string why;
+    const Folder folder(dir, why);
+    if (!folder)
+        return;
+    std::vector<QByteArray> keep;
     for (const std::string& identity : identities)
-        keep << QFileInfo(filePath(dir, identity)).fileName();
-    const QDir folder(dir);
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const bool ours =
-            name.endsWith(QLatin1String(suffix)) || name.contains(QLatin1String(".headers.tmp"));
-        if (ours && !keep.contains(name))
-            QFile::remove(folder.filePath(name));
+        keep.push_back(fileNameOf(dir, identity));
+    // The listing is read from the folder already opened, not from its name again.
+    const int listFd = ::dup(folder.fd());
+    DIR* listing = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (listing == nullptr) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    std::vector<QByteArray> gone;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        const bool ours = name.endsWith(suffix) || name.contains(".headers.tmp");
+        if (ours && std::find(keep.begin(), keep.end(), name) == keep.end())
+            gone.push_back(name);
+    }
+    ::closedir(listing);
+    for (const QByteArray& name : gone) {
+        struct stat st {};
+        if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(st.st_mode))
+            ::unlinkat(folder.fd(), name.constData(), 0);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What a scan fetched, kept per account by the server's unique ids (UIDL), so
 // that a re-check fetches only the headers of new mails. Only ever a speed-up:
-// whatever cannot be read is dropped (with a trace line) and fetched again.
+// whatever cannot be read is dropped (with a trace line) and fetched again. A
+// cache folder that is a symlink is not used at all (nothing read, written,
+// chmod-ed or pruned through it).
 #include <QString>
 
 #include <cstdint>
@@ -21,7 +23,8 @@ public:
 
     // Reads the account's file; a missing, damaged or foreign one gives no entries.
     void load();
-    // The cached TOP text of the mail with this id, if its size is the same.
+    // The cached TOP text of the mail with this id, if its size is the same (an
+    // id the file holds twice finds nothing).
     const std::string* find(const std::string& uid, std::int64_t size) const;
     // Replaces the file with these entries, the newest first kept when they
     // exceed the limit. Written atomically, readable by the user only.
@@ -35,7 +38,7 @@ public:
                                   const std::string& port);
     static QString filePath(const QString& dir, const std::string& identity);
     // Removes the files of every identity not given (removed accounts, changed
-    // servers) and leftovers of interrupted writes.
+    // servers) and leftovers of interrupted writes; nothing when dir is a symlink.
     static void prune(const QString& dir, const std::vector<std::string>& identities);
 
 private:

@@ -173,7 +173,9 @@ void MailboxSession::scanHeaders() {
     int fromCache = 0;
     for (int p = 1; p <= count; ++p) {
         TMail& mail = *mails[std::size_t(p - 1)];
-        const std::string* text = cached ? cache.find(pop3->uniqueId(p), mail.size) : nullptr;
+        // A mail without an id of its own (none, or one the server repeated) is fetched.
+        const std::string uid = cached ? pop3->uniqueId(p) : std::string();
+        const std::string* text = uid.empty() ? nullptr : cache.find(uid, mail.size);
         if (text != nullptr) {
             traceCuts(mail.msgNumber, parseMail(*text, mail));
             ruleInputs.of(mail);
@@ -192,7 +194,7 @@ void MailboxSession::scanHeaders() {
         if (i + 1 < wanted.size())
             progress(wanted[i + 1]);
         TMail& mail = *targets[i];
-        traceCuts(mail.msgNumber, parseMail(text, mail));
+        traceCuts(mail.msgNumber, parseMail(text, mail, cut));
         if (cut)
             mail.subject = headerCutMark + mail.subject;
         ruleInputs.of(mail);
@@ -239,12 +241,16 @@ bool MailboxSession::sessionUsable() {
     return pop3->Probe(10000);
 }
 
+// After a new login a mail is the marked one only when both its id and its size
+// are what the scan saw; ids a server repeated are empty and match nothing. A mail
+// that does not match is left on the server, never guessed at.
 std::vector<int> MailboxSession::markedNumbers(bool reconnected) {
     std::vector<int> numbers;
     std::unordered_map<std::string, int> now;
     if (reconnected)
         for (int n = 1; n <= int(pop3->f_UidList.size()); ++n)
-            now.emplace(pop3->uniqueId(n), n);
+            if (!pop3->uniqueId(n).empty())
+                now.emplace(pop3->uniqueId(n), n);
     for (const auto& mail : mails) {
         if (!mail->markedForDeletion)
             continue;
@@ -253,11 +259,25 @@ std::vector<int> MailboxSession::markedNumbers(bool reconnected) {
             continue;
         }
         const std::size_t index = std::size_t(mail->msgNumber - 1);
-        const auto it = index < scanIds_.size() ? now.find(scanIds_[index]) : now.end();
-        if (it == now.end())
-            ++missingCount;
-        else
+        const std::string id = index < scanIds_.size() ? scanIds_[index] : std::string();
+        const auto it = id.empty() ? now.end() : now.find(id);
+        if (it != now.end() && pop3->listedSize(it->second) == mail->size) {
             numbers.push_back(it->second);
+            continue;
+        }
+        ++missingCount;
+        if (!trace)
+            continue;
+        if (id.empty())
+            trace("SESSION: mail # " + std::to_string(mail->msgNumber) +
+                  " had no id of its own at the scan; it is not deleted after the new login.");
+        else if (it == now.end())
+            trace("SESSION: mail # " + std::to_string(mail->msgNumber) + " (id " + id +
+                  ") is not on the server under its id now; it is not deleted.");
+        else
+            trace("SESSION: mail # " + std::to_string(mail->msgNumber) + " (id " + id +
+                  ") is now mail # " + std::to_string(it->second) +
+                  " of another size; it is not deleted.");
     }
     return numbers;
 }
@@ -304,7 +324,7 @@ bool MailboxSession::deleteSelectedMails() {
         const std::vector<int> numbers = markedNumbers(reconnected);
         if (missingCount > 0 && trace)
             trace("SESSION: " + std::to_string(missingCount) +
-                  " marked mails are no longer on the server.");
+                  " marked mails could not be found again on the server.");
         progress(0);
         pop3->DeleteMany(numbers, [&](std::size_t) {
             ++deletedCount;
@@ -329,8 +349,10 @@ bool MailboxSession::deleteSelectedMails() {
     }
     endOperation(true);
     if (missingCount > 0)
-        infoBox(std::to_string(missingCount) +
-                " of the marked mails were no longer on the server, so they were not deleted.");
+        infoBox(tr("%n marked mail(s) could not be found again on the server and were not "
+                   "deleted.",
+                   nullptr, missingCount)
+                    .toStdString());
     return result;
 }
 
@@ -404,14 +426,20 @@ bool MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
     startOperation(receivePicture, "Retrieving ...",
                    format("Retrieving mail %d ... Please wait.", mail.msgNumber), false);
     try {
+        bool cut = false;
         const std::string text =
-            whole ? pop3->Retrieve(mail.msgNumber) : pop3->Top(mail.msgNumber, lines);
+            whole ? pop3->Retrieve(mail.msgNumber) : pop3->Top(mail.msgNumber, lines, &cut);
         if (whole)
             mail.source = text;
-        // A mail without a Subject has none; the size-only mark is not its subject.
+        // A mail without a Subject has none; the size-only mark is not its subject,
+        // nor is the cut mark of the scan (set again below if this text is cut too).
         if (mail.subject == sizeOnlySubject)
             mail.subject.clear();
-        traceCuts(mail.msgNumber, parseMail(text, mail));
+        if (mail.subject.rfind(headerCutMark, 0) == 0)
+            mail.subject.erase(0, std::string(headerCutMark).size());
+        traceCuts(mail.msgNumber, parseMail(text, mail, cut));
+        if (cut)
+            mail.subject = headerCutMark + mail.subject;
     } catch (const std::exception& e) {
         result = fetchFailed(e);
     }

@@ -50,8 +50,8 @@ public:
     // taking headers whose unique id is in the cache from there. False when it
     // was cancelled or failed (the user has been told).
     bool retrieveHeaders(const MailboxAccount& account, bool sizeOnly);
-    // Deletes the marked mails; over a new session, by unique id, when the first
-    // one was lost meanwhile.
+    // Deletes the marked mails; over a new session, by unique id and size, when
+    // the first one was lost meanwhile (missingCount: those not found again).
     bool deleteSelectedMails();
     void logoutMailbox();
     bool retrieveMail(TMail& mail) override;
@@ -68,7 +68,7 @@ public:
     // waits hide it), so that showing the list and a change of the rules only judge.
     RuleInputs ruleInputs;
     int deletedCount = 0;
-    // Marked mails not deleted because they were gone from the server.
+    // Marked mails not deleted because they could not be found again after a new login.
     int missingCount = 0;
     // The last deletion was cancelled after deletedCount of deletionTotal mails.
     bool deletionCancelled = false;

@@ -23,13 +23,21 @@ bool equalsUpper(std::string_view text, std::string_view upper) {
     return true;
 }
 
-void splitMailView(std::string_view text, std::string_view& header, std::string_view& body) {
+void splitMailView(std::string_view text, std::string_view& header, std::string_view& body,
+                   bool cutShort = false) {
     if (!text.empty() && text[0] == '+') {
         // A status line that slipped through: drop it.
         const std::size_t end = text.find(crlf);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
     }
     const std::size_t end = text.find(emptyLine);
+    if (end == std::string_view::npos && cutShort) {
+        // Cut at the size limit before its empty line: what was kept is the
+        // start of the header, and its first fields are what the list shows.
+        header = text;
+        body = std::string_view();
+        return;
+    }
     if (end == std::string_view::npos) {
         // No empty line: header and body cannot be told apart, so the whole
         // text is shown as the body rather than lost.
@@ -201,11 +209,11 @@ std::int32_t parsePriority(std::string_view value) {
     return *number;
 }
 
-ParseCuts parseMail(const std::string& text, TMail& mail) {
+ParseCuts parseMail(const std::string& text, TMail& mail, bool cutShort) {
     ParseCuts cuts;
     std::string_view header;
     std::string_view body;
-    splitMailView(text, header, body);
+    splitMailView(text, header, body, cutShort);
     mail.source = text;
     mail.headerStamp = nextHeaderStamp();
     mail.body = std::string(body);

@@ -26,7 +26,9 @@ std::string parseCutsText(const ParseCuts& cuts);
 
 // Fills the header fields, source and body of mail from text. Leaves
 // msgNumber, size and markedForDeletion alone. Returns what was not kept.
-ParseCuts parseMail(const std::string& text, TMail& mail);
+// `cutShort`: the text is the start of a longer reply, cut at a size limit; if
+// it holds no empty line, all of it is header (and the body is empty).
+ParseCuts parseMail(const std::string& text, TMail& mail, bool cutShort = false);
 
 // Two named pieces, "$header" and "$body". A text without an empty line has
 // an empty header, and its body is the whole text (less a leading "+" line).

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <exception>
+#include <unordered_map>
 
 // StrToInt's rules: an optional sign and decimal digits, nothing else.
 template <typename T> static T integerValue(const std::string& text) {
@@ -480,6 +481,20 @@ void TPop3Socket::readUniqueIds(const std::string& reply) {
         PopTrace("UIDL reply not usable; mails are not cached or matched by id.");
         return;
     }
+    // Ids must be unique (RFC 1939 7), yet some servers repeat one. Such an id
+    // names no mail for sure: those mails are neither cached nor matched by id.
+    std::unordered_map<std::string, int> uses;
+    for (const std::string& id : ids)
+        ++uses[id];
+    std::size_t shared = 0;
+    for (std::string& id : ids)
+        if (uses[id] > 1) {
+            id.clear();
+            ++shared;
+        }
+    if (shared > 0)
+        PopTrace("UIDL gives " + std::to_string(shared) +
+                 " mails an id that another mail has too; they are not cached or matched by id.");
     f_UidList = std::move(ids);
 }
 
@@ -519,6 +534,20 @@ void TPop3Socket::List() {
     }
 }
 
+std::int64_t TPop3Socket::listedSize(int n) const {
+    if (n < 1 || std::size_t(n) > f_MailList.size())
+        return -1;
+    std::string rest;
+    const std::string number = SplitFirstWord(f_MailList[std::size_t(n) - 1], rest);
+    try {
+        if (integerValue<int>(number) != n)
+            return -1;
+        return std::max<std::int64_t>(integerValue<std::int64_t>(rest), -1);
+    } catch (const EConvertError&) {
+        return -1;
+    }
+}
+
 int TPop3Socket::MailSize(int n) {
     if (n < 1 || std::size_t(n) > f_MailList.size())
         throw Exception("List index out of bounds");
@@ -549,9 +578,12 @@ std::size_t TPop3Socket::retrieveLimit(int n) const {
     return size + size / 2 + 64 * 1024;
 }
 
-std::string TPop3Socket::Top(int n, int lines) {
-    bool cut = false;
-    return topText(n, lines, &cut);
+std::string TPop3Socket::Top(int n, int lines, bool* cut) {
+    bool dropped = false;
+    std::string text = topText(n, lines, &dropped);
+    if (cut != nullptr)
+        *cut = dropped;
+    return text;
 }
 
 void TPop3Socket::traceTop(int n, int lines, const std::string& text, bool cut) {

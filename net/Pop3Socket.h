@@ -39,8 +39,9 @@ public:
     void List();
     // Size in octets of the n-th line (1-based) of f_MailList.
     int MailSize(int n);
-    // Header and the first `lines` body lines of mail n, dot-stuffing removed.
-    std::string Top(int n, int lines);
+    // Header and the first `lines` body lines of mail n, dot-stuffing removed;
+    // at most maxTopBytes of it (`cut`, when given, says whether the rest was dropped).
+    std::string Top(int n, int lines, bool* cut = nullptr);
     // The whole of mail n, dot-stuffing removed.
     std::string Retrieve(int n);
     void Delete(int n);
@@ -74,7 +75,11 @@ public:
     // Whether CAPA listed the capability (its first word, any case).
     bool offers(const std::string& capability) const;
     bool pipelining() const { return !lockstepOnly && offers("PIPELINING"); }
-    // The unique id of mail n from UIDL, empty when the server gave none.
+    // The size LIST gave for mail n; -1 when its line does not name mail n or
+    // holds no size.
+    std::int64_t listedSize(int n) const;
+    // The unique id of mail n from UIDL; empty when the server gave none, or
+    // gave the same id to another mail too.
     std::string uniqueId(int n) const;
     bool hasUniqueIds() const { return !f_UidList.empty(); }
 
@@ -100,7 +105,8 @@ public:
     CertificateProc onCertificateError;
     // One line per mail from the last LIST: number, blank, size.
     std::vector<std::string> f_MailList;
-    // Unique ids from the last UIDL, by mail number - 1; empty without UIDL.
+    // Unique ids from the last UIDL, by mail number - 1; empty without UIDL. An
+    // id the server gave to more than one mail is left empty for each of them.
     std::vector<std::string> f_UidList;
     // Never pipeline (tests and the benchmark compare both paths).
     bool lockstepOnly = false;

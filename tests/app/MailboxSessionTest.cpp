@@ -8,11 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "app/HeaderCache.h"
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
+#include "mail/EmailId.h"
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
@@ -87,6 +91,56 @@ void loginScript(FakePop3Server& s, int count, const std::string& capa) {
     s.expect("LIST", list + ".\r\n");
 }
 
+// A mailbox of the scripted server: "uid=name" per mail, in order. A mail's
+// text names it (From and Subject); its size grows with the name's length.
+struct ScriptedMail {
+    std::string uid;
+    std::string name;
+};
+
+std::string namedMail(const std::string& name) {
+    return "From: " + name + "@example.org\r\nSubject: " + name + "\r\n\r\n" +
+           std::string(40, 'x') + "\r\n";
+}
+
+std::vector<ScriptedMail> scripted(const QStringList& mails) {
+    std::vector<ScriptedMail> box;
+    for (const QString& mail : mails)
+        box.push_back({mail.section('=', 0, 0).toStdString(), mail.section('=', 1).toStdString()});
+    return box;
+}
+
+// A login to this mailbox: CAPA (UIDL), USER, PASS, STAT, LIST and UIDL.
+void scriptMailbox(FakePop3Server& s, const std::vector<ScriptedMail>& box) {
+    s.expect("CAPA", "+OK\r\nUIDL\r\n.\r\n");
+    s.expect("USER jane", "+OK\r\n");
+    s.expect("PASS secret", "+OK logged in\r\n");
+    std::string list = "+OK\r\n";
+    std::string uidl = "+OK\r\n";
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < box.size(); ++i) {
+        const std::size_t size = namedMail(box[i].name).size();
+        total += size;
+        list += std::to_string(i + 1) + " " + std::to_string(size) + "\r\n";
+        uidl += std::to_string(i + 1) + " " + box[i].uid + "\r\n";
+    }
+    s.expect("STAT", "+OK " + std::to_string(box.size()) + " " + std::to_string(total) + "\r\n");
+    s.expect("LIST", list + ".\r\n");
+    s.expect("UIDL", uidl + ".\r\n");
+}
+
+void scriptTop(FakePop3Server& s, const std::vector<ScriptedMail>& box, int n) {
+    s.expect("TOP " + std::to_string(n) + " 10",
+             "+OK\r\n" + namedMail(box[std::size_t(n) - 1].name) + ".\r\n");
+}
+
+int positionOf(const std::vector<ScriptedMail>& box, const std::string& name) {
+    for (std::size_t i = 0; i < box.size(); ++i)
+        if (box[i].name == name)
+            return int(i) + 1;
+    return 0;
+}
+
 } // namespace
 
 class TestMailboxSession : public QObject {
@@ -99,7 +153,12 @@ private slots:
     void keepAliveWhileTheListIsOpen();
     void lostSessionDeletesByUniqueId_data();
     void lostSessionDeletesByUniqueId();
+    void lostSessionDeletesOnlyTheMarkedMails_data();
+    void lostSessionDeletesOnlyTheMarkedMails();
     void lostSessionWithoutUniqueIdsDeletesNothing();
+    void recheckFetchesHeadersOfRepeatedOrResizedIds();
+    void cutHeaderKeepsSenderAndSubject();
+    void symlinkedCacheFolderIsNotFollowed();
     void misframedPipelineStopsTheScan();
     void cancelDuringPipelinedScan();
     void removedAccountLosesItsCache();
@@ -275,6 +334,98 @@ void TestMailboxSession::lostSessionDeletesByUniqueId() {
     QCOMPARE(box.remaining(), remaining);
 }
 
+void TestMailboxSession::lostSessionDeletesOnlyTheMarkedMails_data() {
+    // The mailbox at the scan and after the new login ("uid=name"), the mails the
+    // user marked, and the mails the server must be told to delete.
+    QTest::addColumn<QStringList>("scan");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QStringList>("deleted");
+    QTest::newRow("reordered") << QStringList{"u1=a", "u2=b", "u3=c"}
+                               << QStringList{"u3=c", "u1=a", "u2=b"} << QStringList{"a", "c"}
+                               << QStringList{"a", "c"};
+    QTest::newRow("numbers shifted")
+        << QStringList{"u1=a", "u2=b", "u3=c", "u4=d"} << QStringList{"u2=b", "u3=c", "u4=d"}
+        << QStringList{"b", "d"} << QStringList{"b", "d"};
+    // Servers with broken id generation: none of these may cost an unmarked mail.
+    QTest::newRow("marked mail gone, its id given to a new, longer mail")
+        << QStringList{"u1=a", "u2=b", "u3=c"} << QStringList{"u1=a", "u3=c", "u2=newer"}
+        << QStringList{"b"} << QStringList{};
+    QTest::newRow("new mail with the same id before the marked one")
+        << QStringList{"u1=a", "u2=b"} << QStringList{"u1=a", "u2=n", "u2=b"} << QStringList{"b"}
+        << QStringList{};
+    QTest::newRow("two mails share one id at the scan, the second marked")
+        << QStringList{"u1=a", "u1=b", "u3=c"} << QStringList{"u1=a", "u1=b", "u3=c"}
+        << QStringList{"b", "c"} << QStringList{"c"};
+    QTest::newRow("two mails swap ids")
+        << QStringList{"u1=a", "u2=bb"} << QStringList{"u2=a", "u1=bb"} << QStringList{"a"}
+        << QStringList{};
+}
+
+// The session is lost while the list is open; the deletion logs in again and
+// finds the marked mails by id and size. Exactly the marked mails, by content,
+// are deleted; any other is left on the server and the user is told.
+void TestMailboxSession::lostSessionDeletesOnlyTheMarkedMails() {
+    QFETCH(QStringList, scan);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, marked);
+    QFETCH(QStringList, deleted);
+    const std::vector<ScriptedMail> scanBox = scripted(scan);
+    const std::vector<ScriptedMail> afterBox = scripted(after);
+    FakePop3Server server;
+    scriptMailbox(server, scanBox);
+    for (int n = 1; n <= int(scanBox.size()); ++n)
+        scriptTop(server, scanBox, n);
+    scriptMailbox(server, afterBox);
+    for (const ScriptedMail& mail : scanBox)
+        if (deleted.contains(QString::fromStdString(mail.name)))
+            server.expect("DELE " + std::to_string(positionOf(afterBox, mail.name)), "+OK\r\n");
+    server.expect("QUIT", "+OK bye\r\n");
+
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    Watch watch(f);
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(int(f->mails.size()), int(scanBox.size()));
+    for (const auto& mail : f->mails)
+        mail->markedForDeletion = marked.contains(QString::fromStdString(mail->subject));
+    f->pop3->DropSession();
+    const bool done = f->deleteSelectedMails();
+    f->logoutMailbox();
+
+    // What the server was told to delete after the new login, by content.
+    QStringList gone;
+    int logins = 0;
+    for (const std::string& line : server.received()) {
+        logins += line == "USER jane" ? 1 : 0;
+        if (logins == 2 && line.rfind("DELE ", 0) == 0) {
+            const std::size_t n = std::stoul(line.substr(5));
+            gone << (n >= 1 && n <= afterBox.size() ? QString::fromStdString(afterBox[n - 1].name)
+                                                    : QString::fromStdString(line));
+        }
+    }
+    QCOMPARE(gone, deleted);
+    QVERIFY(done);
+    QCOMPARE(f->deletedCount, int(deleted.size()));
+    const int missing = int(marked.size() - deleted.size());
+    QCOMPARE(f->mailbox->missingCount, missing);
+    if (missing == 0) {
+        QCOMPARE(fx.prompter.count(), 0);
+    } else {
+        QCOMPARE(fx.prompter.count(), 1);
+        QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
+        QCOMPARE(fx.prompter.lastText(), std::to_string(missing) +
+                                             " marked mail(s) could not be found again on the "
+                                             "server and were not deleted.");
+        QVERIFY(watch.has("SESSION: " + std::to_string(missing) +
+                          " marked mails could not be found again on the server."));
+    }
+    QVERIFY(server.scriptDone());
+    QVERIFY(server.unexpected().empty());
+}
+
 void TestMailboxSession::lostSessionWithoutUniqueIdsDeletesNothing() {
     FakePop3Server server;
     loginScript(server, 3, "");
@@ -390,6 +541,112 @@ void TestMailboxSession::hostileHeadersAreCutAndSaid() {
     QVERIFY(f->retrieveHeaders());
     QCOMPARE(f->mails[0]->subject, std::string("many fields"));
     QVERIFY(watch.has("MAIL: mail # 1: 1,001 header lines after the first 5,000 were not read"));
+}
+
+// A re-check takes a header from the cache only for an id the server gives one
+// mail alone, and only at the size it had: never one mail with another's header.
+void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds() {
+    const std::vector<ScriptedMail> first = scripted({"u1=a", "u2=b", "u3=c"});
+    // u1 now names a new mail of another size; u2 two mails of the same size.
+    const std::vector<ScriptedMail> second = scripted({"u1=aa", "u2=b", "u2=d", "u3=c"});
+    FakePop3Server server;
+    scriptMailbox(server, first);
+    for (int n = 1; n <= 3; ++n)
+        scriptTop(server, first, n);
+    server.expect("QUIT", "+OK bye\r\n");
+    scriptMailbox(server, second);
+    for (int n = 1; n <= 3; ++n)
+        scriptTop(server, second, n);
+    server.expect("QUIT", "+OK bye\r\n");
+
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    Watch watch(f);
+    QVERIFY(f->retrieveHeaders());
+    f->logoutMailbox();
+    watch.lines.clear();
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(subjects(f), (std::vector<std::string>{"aa", "b", "d", "c"}));
+    QCOMPARE(watch.count("TOP "), 3);
+    QVERIFY(watch.has("UIDL gives 2 mails an id that another mail has too"));
+    f->logoutMailbox();
+    QVERIFY(server.scriptDone());
+    QVERIFY(server.unexpected().empty());
+
+    // Nor does a cache file that holds one id twice give either header.
+    const QString dir = f->mailbox->cacheDir;
+    HeaderCache(dir, "x", 10)
+        .save({{"u9", 50, "Subject: one\r\n\r\n"}, {"u9", 50, "Subject: two\r\n\r\n"}});
+    HeaderCache cache(dir, "x", 10);
+    cache.load();
+    QCOMPARE(cache.find("u9", 50), nullptr);
+}
+
+// A TOP reply cut at its limit before the end of its header still gives the
+// list its sender and subject.
+void TestMailboxSession::cutHeaderKeepsSenderAndSubject() {
+    FakePop3Server server;
+    loginScript(server, 1, "");
+    FakePop3Server::Reply huge(
+        "+OK\r\nFrom: Ann Example <ann@example.org>\r\nSubject: big\r\nX-Junk: ");
+    huge.fill = std::string(1024, 'j');
+    huge.fillCount = 50 * 1024; // a 50 MB header line
+    huge.tail = "\r\n\r\nbody\r\n.\r\n";
+    server.expect("TOP 1 10", huge);
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    fillAccount(f, server.host(), server.portText(), "jane", "secret");
+    QVERIFY(f->retrieveHeaders());
+    QCOMPARE(f->mails[0]->subject,
+             std::string("[Header too large, only its start was fetched] big"));
+    QCOMPARE(emailIdsToText(f->mails[0]->from), std::string("Ann Example"));
+    f->logoutMailbox();
+}
+
+// A cache folder that is a symlink is not followed: its target keeps its mode
+// and its files, and the check works without the cache.
+void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 3));
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("elsewhere");
+    const QString link = tmp.filePath("cache");
+    QVERIFY(QDir().mkpath(target));
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0755), 0);
+    for (const char* name : {"other.headers", "notes.txt"}) {
+        QFile file(target + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    QVERIFY(QFile::link(target, link));
+
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    f->options.previewLines = 10;
+    f->mailbox->cacheDir = link;
+    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    Watch watch(f);
+    for (int check = 0; check < 2; ++check) {
+        QVERIFY(f->retrieveHeaders());
+        QCOMPARE(subjects(f), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
+        f->logoutMailbox();
+    }
+    QCOMPARE(watch.count("TOP "), 6);
+    QVERIFY(watch.has("is a symbolic link"));
+    f->pruneHeaderCaches();
+    HeaderCache::prune(link, {});
+
+    QCOMPARE(modeOf(target), 0755);
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{"notes.txt", "other.headers"}));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_MAIN(TestMailboxSession)

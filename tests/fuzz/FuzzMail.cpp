@@ -43,5 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (mail.subject != subject || mail.returnPath != returnPath)
         std::abort();
+    // A text cut at the size limit keeps the same bounds; without an empty line
+    // it is all header.
+    TMail cut;
+    const ParseCuts cutCuts = parseMail(text, cut, true);
+    if (cut.source != text || cut.body.size() > mail.body.size())
+        std::abort();
+    for (const TEmailIDs* ids : {&cut.from, &cut.ToWhom, &cut.Cc, &cut.Bcc})
+        if (ids->size() > maxEmailIds)
+            std::abort();
+    if (cutCuts.any() != !parseCutsText(cutCuts).empty())
+        std::abort();
     return 0;
 }

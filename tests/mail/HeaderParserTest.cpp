@@ -346,43 +346,63 @@ void HeaderParserTest::longValuesCostTheirSize() {
 }
 
 void HeaderParserTest::hostileSizesAreBounded_data() {
-    // text = head + piece repeated + tail
+    // text = head + piece repeated + tail, then cut after cutAt bytes when not 0
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("piece");
     QTest::addColumn<int>("repeat");
     QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<qlonglong>("cutAt");
     QTest::addColumn<int>("to");            // entries kept in ToWhom
     QTest::addColumn<qlonglong>("subject"); // bytes kept in subject
+    QTest::addColumn<QByteArray>("from");   // the From list as the mail list shows it
     QTest::addColumn<qlonglong>("fieldsCut");
     QTest::addColumn<qlonglong>("idsCut");
     const int n = int(maxEmailIds);
     const int fields = int(maxHeaderFields);
     // Each comma ends an entry, even an empty one.
     QTest::newRow("To of 10 MB of commas")
-        << QByteArray("To: ") << QByteArray(",") << 10000000 << QByteArray("\r\n\r\n") << n << 0LL
-        << 0LL << qlonglong(10000000 - n);
+        << QByteArray("To: ") << QByteArray(",") << 10000000 << QByteArray("\r\n\r\n") << 0LL << n
+        << 0LL << QByteArray() << 0LL << qlonglong(10000000 - n);
     QTest::newRow("two To fields over the limit")
         << QByteArray("To: a@b") << QByteArray(",c@d") << n
-        << QByteArray("\r\nTo: e@f, g@h\r\n\r\n") << n << 0LL << 0LL << 3LL;
+        << QByteArray("\r\nTo: e@f, g@h\r\n\r\n") << 0LL << n << 0LL << QByteArray() << 0LL << 3LL;
     // Only the first fields are read: the late Subject is not.
     QTest::newRow("1,000,000 header fields")
         << QByteArray("Subject: first\r\n") << QByteArray("To: a@b, c@d\r\n") << 1000000
-        << QByteArray("Subject: late\r\n\r\nbody\r\n") << n << 5LL
+        << QByteArray("Subject: late\r\n\r\nbody\r\n") << 0LL << n << 5LL << QByteArray()
         << qlonglong(1000000 + 2 - fields) << qlonglong(2 * (fields - 1) - n);
     QTest::newRow("1,000,000 lines without colon")
-        << QByteArray("") << QByteArray("x\r\n") << 1000000 << QByteArray("To: a@b\r\n\r\n") << 0
-        << 0LL << qlonglong(1000000 + 1 - fields) << 0LL;
+        << QByteArray("") << QByteArray("x\r\n") << 1000000 << QByteArray("To: a@b\r\n\r\n") << 0LL
+        << 0 << 0LL << QByteArray() << qlonglong(1000000 + 1 - fields) << 0LL;
     QTest::newRow("endless Subject line")
-        << QByteArray("Subject: ") << QByteArray("x") << 10000000 << QByteArray("\r\n\r\n") << 0
-        << 10000000LL << 0LL << 0LL;
+        << QByteArray("Subject: ") << QByteArray("x") << 10000000 << QByteArray("\r\n\r\n") << 0LL
+        << 0 << 10000000LL << QByteArray() << 0LL << 0LL;
     QTest::newRow("endless folded Subject")
         << QByteArray("Subject: s") << QByteArray("\r\n x") << 2000000 << QByteArray("\r\n\r\n")
-        << 0 << 4000001LL << 0LL << 0LL;
-    QTest::newRow("endless To name") << QByteArray("To: ") << QByteArray("a ") << 5000000
-                                     << QByteArray("\r\n\r\n") << 1 << 0LL << 0LL << 0LL;
+        << 0LL << 0 << 4000001LL << QByteArray() << 0LL << 0LL;
+    QTest::newRow("endless To name")
+        << QByteArray("To: ") << QByteArray("a ") << 5000000 << QByteArray("\r\n\r\n") << 0LL << 1
+        << 0LL << QByteArray() << 0LL << 0LL;
     QTest::newRow("endless line, no empty line")
-        << QByteArray("Subject: ") << QByteArray("x,") << 5000000 << QByteArray("") << 0 << 0LL
-        << 0LL << 0LL;
+        << QByteArray("Subject: ") << QByteArray("x,") << 5000000 << QByteArray("") << 0LL << 0
+        << 0LL << QByteArray() << 0LL << 0LL;
+
+    // Cut as the POP3 client cuts a TOP reply at its limit: the kept start, then
+    // CR LF, and no empty line. What was kept is still the header.
+    const qlonglong limit = 2 * 1024 * 1024;
+    const QByteArray start = "From: Ann <ann@example.org>\r\nSubject: big\r\n";
+    QTest::newRow("50 MB header line, cut")
+        << start + "X-Junk: " << QByteArray("j") << 50000000 << QByteArray("\r\n\r\nbody\r\n")
+        << limit << 0 << 3LL << QByteArray("Ann") << 0LL << 0LL;
+    const qlonglong shortKept = limit - start.size(); // bytes of "X-F: v\r\n" lines kept
+    const qlonglong shortLines = 2 + shortKept / 8 + (shortKept % 8 != 0 ? 1 : 0);
+    QTest::newRow("1,000,000 short fields, cut")
+        << start << QByteArray("X-F: v\r\n") << 1000000 << QByteArray("\r\n") << limit << 0 << 3LL
+        << QByteArray("Ann") << qlonglong(shortLines - fields) << 0LL;
+    const qlonglong commas = limit - start.size() - 4;
+    QTest::newRow("To of 10 MB of commas, cut")
+        << start + "To: " << QByteArray(",") << 10000000 << QByteArray("\r\n\r\n") << limit << n
+        << 3LL << QByteArray("Ann") << 0LL << qlonglong(commas - n);
 }
 
 // However large the header, what is kept stays within the limits and the
@@ -392,8 +412,10 @@ void HeaderParserTest::hostileSizesAreBounded() {
     QFETCH(QByteArray, piece);
     QFETCH(int, repeat);
     QFETCH(QByteArray, tail);
+    QFETCH(qlonglong, cutAt);
     QFETCH(int, to);
     QFETCH(qlonglong, subject);
+    QFETCH(QByteArray, from);
     QFETCH(qlonglong, fieldsCut);
     QFETCH(qlonglong, idsCut);
     std::string text = head.toStdString();
@@ -401,17 +423,25 @@ void HeaderParserTest::hostileSizesAreBounded() {
     for (int i = 0; i < repeat; ++i)
         text.append(piece.constData(), std::size_t(piece.size()));
     text += tail.toStdString();
+    if (cutAt != 0) {
+        text.resize(std::size_t(cutAt));
+        text += "\r\n";
+        text.shrink_to_fit();
+    }
 
     TMail mail;
     const std::size_t before = heapBytes;
-    const ParseCuts cuts = parseMail(text, mail);
+    const ParseCuts cuts = parseMail(text, mail, cutAt != 0);
     const std::size_t used = heapBytes - before;
     QCOMPARE(mail.ToWhom.size(), std::size_t(to));
     QCOMPARE(qlonglong(mail.subject.size()), subject);
+    QCOMPARE(q(emailIdsToText(mail.from)), from);
     QCOMPARE(qlonglong(cuts.headerFields), fieldsCut);
     QCOMPARE(qlonglong(cuts.emailIds), idsCut);
     QCOMPARE(cuts.any(), fieldsCut != 0 || idsCut != 0);
     QCOMPARE(mail.source.size(), text.size());
+    if (cutAt != 0)
+        QCOMPARE(mail.body.size(), std::size_t(0));
     // The list itself may cost what a full list of short entries costs.
     const std::size_t list = 4 * maxEmailIds * sizeof(TEmailID);
     QVERIFY2(used < 8 * text.size() + list,

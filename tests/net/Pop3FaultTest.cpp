@@ -712,20 +712,27 @@ void TestPop3Fake::refusedUserNamesStls() {
 void TestPop3Fake::uniqueIdsOnlyWhenComplete_data() {
     QTest::addColumn<QByteArray>("uidl");
     QTest::addColumn<bool>("usable");
-    QTest::newRow("every mail") << QByteArray("1 aaa\r\n2 bbb\r\n") << true;
-    QTest::newRow("one missing") << QByteArray("1 aaa\r\n") << false;
-    QTest::newRow("a number twice") << QByteArray("1 aaa\r\n1 bbb\r\n") << false;
-    QTest::newRow("number out of range") << QByteArray("1 aaa\r\n3 bbb\r\n") << false;
+    QTest::addColumn<QByteArray>("ids"); // the ids of mails 1 and 2, empty when none
+    QTest::newRow("every mail") << QByteArray("1 aaa\r\n2 bbb\r\n") << true
+                                << QByteArray("aaa bbb");
+    QTest::newRow("one missing") << QByteArray("1 aaa\r\n") << false << QByteArray(" ");
+    QTest::newRow("a number twice") << QByteArray("1 aaa\r\n1 bbb\r\n") << false << QByteArray(" ");
+    QTest::newRow("number out of range")
+        << QByteArray("1 aaa\r\n3 bbb\r\n") << false << QByteArray(" ");
     QTest::newRow("id too long") << QByteArray("1 aaa\r\n2 " + QByteArray(71, 'x') + "\r\n")
-                                 << false;
-    QTest::newRow("control byte in id") << QByteArray("1 aaa\r\n2 b\x01b\r\n") << false;
+                                 << false << QByteArray(" ");
+    QTest::newRow("control byte in id")
+        << QByteArray("1 aaa\r\n2 b\x01b\r\n") << false << QByteArray(" ");
+    // Both mails lose the id they share; the list names them no better than none.
+    QTest::newRow("an id twice") << QByteArray("1 aaa\r\n2 aaa\r\n") << true << QByteArray(" ");
 }
 
 // Mails must never be told apart by a guess: an id list that does not name every
-// mail exactly once is not used.
+// mail exactly once is not used, and an id given to two mails names neither.
 void TestPop3Fake::uniqueIdsOnlyWhenComplete() {
     QFETCH(QByteArray, uidl);
     QFETCH(bool, usable);
+    QFETCH(QByteArray, ids);
     Session s;
     s.server.expect("CAPA", "+OK\r\nUIDL\r\n.\r\n");
     s.scriptLogin();
@@ -733,8 +740,7 @@ void TestPop3Fake::uniqueIdsOnlyWhenComplete() {
     s.server.expect("UIDL", "+OK\r\n" + uidl.toStdString() + ".\r\n");
     s.pop.Login();
     QCOMPARE(s.pop.hasUniqueIds(), usable);
-    if (usable)
-        QCOMPARE(s.pop.uniqueId(2), std::string("bbb"));
+    QCOMPARE(B(s.pop.uniqueId(1) + " " + s.pop.uniqueId(2)), ids);
 }
 
 // A refused DELE stops the sending, but the replies of the DELE commands already
