@@ -45,6 +45,22 @@ std::string gs2Name(const std::string& user) {
     return out;
 }
 
+bool hasControl(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+}
+
+void checkOAuthToken(const std::string& token) {
+    if (hasControl(token))
+        throw EWinSockError("The token holds a control character and cannot be sent.");
+}
+
+void checkOAuthServer(const std::string& host, const std::string& port) {
+    if (hasControl(host) || hasControl(port))
+        throw EWinSockError("The server name or port holds a control character and cannot be "
+                            "sent with OAUTHBEARER.");
+}
+
 std::string methodName(const SignInChoice& choice) {
     return choice.kind == SignInChoice::apop ? std::string("APOP") : choice.mechanism;
 }
@@ -147,13 +163,26 @@ SignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMech
     return choice;
 }
 
+void checkOAuthUser(const std::string& user, const std::string& mechanism) {
+    if (hasControl(user))
+        throw EWinSockError("The user name holds a control character and cannot be sent with " +
+                            mechanism + ". Check it in the account's settings.");
+}
+
 std::string xoauth2Response(const std::string& user, const std::string& token) {
+    checkOAuthUser(user, "XOAUTH2");
+    checkOAuthToken(token);
     return "user=" + user + "\x01" + "auth=Bearer " + token + "\x01\x01";
 }
 
 std::string oauthBearerResponse(const std::string& user, const std::string& token,
                                 const std::string& host, const std::string& port) {
-    return "n,a=" + gs2Name(user) + ",\x01" + "host=" + host + "\x01" + "port=" + port + "\x01" +
+    checkOAuthUser(user, "OAUTHBEARER");
+    checkOAuthToken(token);
+    checkOAuthServer(host, port);
+    // An empty name is no authorization identity: the header is "n,," then.
+    const std::string authzid = user.empty() ? std::string() : "a=" + gs2Name(user);
+    return "n," + authzid + ",\x01" + "host=" + host + "\x01" + "port=" + port + "\x01" +
            "auth=Bearer " + token + "\x01\x01";
 }
 
@@ -367,11 +396,21 @@ std::string Pop3Auth::fetchToken() {
 }
 
 void Pop3Auth::oauth2(const std::string& mechanism) {
-    const std::string token = fetchToken();
     const bool bearer = mechanism == "OAUTHBEARER";
-    const std::string initial = bearer
-                                    ? oauthBearerResponse(pop.account, token, pop.server, pop.port)
-                                    : xoauth2Response(pop.account, token);
+    // A user name that cannot be sent is refused before the token command runs.
+    try {
+        checkOAuthUser(pop.account, mechanism);
+    } catch (const EWinSockError& e) {
+        pop.PopError(e.message());
+    }
+    const std::string token = fetchToken();
+    std::string initial;
+    try {
+        initial = bearer ? oauthBearerResponse(pop.account, token, pop.server, pop.port)
+                         : xoauth2Response(pop.account, token);
+    } catch (const EWinSockError& e) {
+        pop.PopError(e.message());
+    }
     sendAuth(mechanism, base64(initial));
     std::string challenge;
     if (!readExchange(challenge))

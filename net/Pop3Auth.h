@@ -46,10 +46,15 @@ SignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMech
                           bool (*supported)(const std::string&) = nullptr);
 // "localhost" or a loopback address literal.
 bool isLoopbackHost(const std::string& host);
-// Initial client responses of the OAuth2 mechanisms, not yet in base64.
+// Initial client responses of the OAuth2 mechanisms, not yet in base64. Their
+// fields end with ^A, so a control character in a user name, token, host or
+// port would change the message: EWinSockError instead. The OAUTHBEARER user
+// name goes into the GS2 header with "," and "=" escaped (RFC 5801 4).
 std::string xoauth2Response(const std::string& user, const std::string& token);
 std::string oauthBearerResponse(const std::string& user, const std::string& token,
                                 const std::string& host, const std::string& port);
+// The user name check of those two, for a refusal before the token is fetched.
+void checkOAuthUser(const std::string& user, const std::string& mechanism);
 // The "status" of an OAuth2 error challenge (base64 of a JSON object, RFC 7628
 // 3.2.2); empty when it has none. Server text: bounded and printable only.
 std::string oauthErrorStatus(const std::string& challenge64);

@@ -2,12 +2,18 @@
 
 #include "util/CommandLine.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,6 +45,39 @@ std::string withOutput(std::string message, const QByteArray& stderrBytes) {
     if (!output.empty())
         message += " Its error output:\r" + output;
     return message;
+}
+
+// Standard output is kept one byte past the limit: that byte shows that the
+// first line did not end within it.
+constexpr int keptOutput = TokenCommand::outputLimit + 1;
+
+// Any process left in the group. Zombies count until their parent reaps them;
+// a member that may not be signalled (it changed its user) cannot be waited for.
+bool groupAlive(pid_t group) {
+    return ::kill(-group, 0) == 0;
+}
+
+// Stops what is left of the command's process group: SIGTERM, a short grace,
+// then SIGKILL. The command itself is reaped through proc; the processes it
+// started belong to init once it is gone.
+void stopGroup(pid_t group, QProcess& proc) {
+    if (group <= 0 || ::kill(-group, SIGTERM) != 0) {
+        // No group to signal: at most the command itself is left.
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(2000);
+        }
+        return;
+    }
+    const QDeadlineTimer grace(TokenCommand::stopGraceMs);
+    if (proc.state() != QProcess::NotRunning)
+        proc.waitForFinished(int(grace.remainingTime()));
+    while (groupAlive(group) && !grace.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (groupAlive(group))
+        ::kill(-group, SIGKILL);
+    if (proc.state() != QProcess::NotRunning)
+        proc.waitForFinished(2000);
 }
 
 } // namespace
@@ -86,7 +125,7 @@ std::string TokenCommand::run(const std::string& commandLine) {
     });
     QObject::connect(&proc, &QProcess::readyReadStandardOutput, &wait, [&] {
         const QByteArray chunk = proc.readAllStandardOutput();
-        out += chunk.left(outputLimit - out.size());
+        out += chunk.left(keptOutput - out.size());
     });
     QObject::connect(&proc, &QProcess::readyReadStandardError, &wait, [&] {
         const QByteArray chunk = proc.readAllStandardError();
@@ -106,22 +145,27 @@ std::string TokenCommand::run(const std::string& commandLine) {
     proc.setArguments(args);
     // Nothing to read: a helper that asks on its terminal gets end-of-file at once.
     proc.setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that what the command starts can be stopped with it.
+    proc.setChildProcessModifier([] { ::setpgid(0, 0); });
 
     aborted = false;
     loop = &wait;
     proc.start(QIODevice::ReadOnly);
+    const auto group = static_cast<pid_t>(proc.processId());
+    // Also from here: the group must exist before it can be signalled, whichever
+    // side runs first (fails harmlessly once the command has started its program).
+    if (group > 0)
+        ::setpgid(group, group);
     limit.start(timeLimitMs);
     if (!aborted && !finished && !startFailed)
         wait.exec();
     loop = nullptr;
     limit.stop();
 
-    // The finished signal of the kill below must not count as an end of its own.
+    // The finished signal of the stop below must not count as an end of its own.
     const bool ended = finished;
-    if (!ended && !startFailed) {
-        proc.kill();
-        proc.waitForFinished(2000);
-    }
+    if (!startFailed)
+        stopGroup(group, proc);
     if (startFailed)
         throw EWinSockError("The token command " + words.front() +
                             " could not be started: " + proc.errorString().toStdString());
@@ -131,7 +175,7 @@ std::string TokenCommand::run(const std::string& commandLine) {
         throw EWinSockError(withOutput("The token command did not finish within " +
                                            secondsText(timeLimitMs) + " and was stopped.",
                                        err));
-    out += proc.readAllStandardOutput().left(outputLimit - out.size());
+    out += proc.readAllStandardOutput().left(keptOutput - out.size());
     err += proc.readAllStandardError().left(outputLimit - err.size());
     if (proc.exitStatus() != QProcess::NormalExit)
         throw EWinSockError(withOutput("The token command ended abnormally.", err));
@@ -141,6 +185,10 @@ std::string TokenCommand::run(const std::string& commandLine) {
                                        err));
     std::string token = out.toStdString();
     token = token.substr(0, token.find_first_of("\r\n"));
+    // Cut, it would be a wrong token sent to the server.
+    if (token.size() > std::size_t(outputLimit))
+        throw EWinSockError(
+            withOutput("The token command printed a line longer than 64 KiB.", err));
     const auto first = token.find_first_not_of(" \t");
     token = first == std::string::npos ? std::string() : token.substr(first);
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t'))

@@ -104,6 +104,7 @@ private slots:
     void explicitApopNeedsTimestamp();
     void responseCodes_data();
     void responseCodes();
+    void oauthResponses_data();
     void oauthResponses();
     void oauthErrorStatusIsBoundedServerText_data();
     void oauthErrorStatusIsBoundedServerText();
@@ -118,6 +119,8 @@ private slots:
     void plainTextNeedsConsent();
     void cancelWhileTheTokenCommandRuns();
     void tokenCommandFailureShowsItsOutput();
+    void oauthRefusalSendsNothing_data();
+    void oauthRefusalSendsNothing();
     void xoauth2_data();
     void xoauth2();
 };
@@ -268,14 +271,97 @@ void TestPop3Auth::responseCodes() {
     QCOMPARE(QString::fromStdString(explainResponseCode(reason.toStdString())), shown);
 }
 
+void TestPop3Auth::oauthResponses_data() {
+    QTest::addColumn<bool>("bearer");
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QString>("error");
+    const QString userRefused = "error: The user name holds a control character and cannot be "
+                                "sent with %1. Check it in the account's settings.";
+    const QString tokenRefused = "error: The token holds a control character and cannot be sent.";
+    const QByteArray host = "pop.example";
+    QTest::newRow("XOAUTH2") << false << QByteArray("jane@example.net") << QByteArray("ya29.tok")
+                             << host
+                             << QByteArray("user=jane@example.net\x01"
+                                           "auth=Bearer ya29.tok\x01\x01")
+                             << QString();
+    // XOAUTH2 has no escapes: only ^A ends a field.
+    QTest::newRow("XOAUTH2, , and = as they are")
+        << false << QByteArray("a,b=c") << QByteArray("T") << host
+        << QByteArray("user=a,b=c\x01"
+                      "auth=Bearer T\x01\x01")
+        << QString();
+    QTest::newRow("XOAUTH2, UTF-8 name")
+        << false << QByteArray("j\xc3\xb6rg@example.de") << QByteArray("T") << host
+        << QByteArray("user=j\xc3\xb6rg@example.de\x01"
+                      "auth=Bearer T\x01\x01")
+        << QString();
+    QTest::newRow("XOAUTH2, ^A in the name")
+        << false
+        << QByteArray("joe\x01"
+                      "auth=Bearer evil")
+        << QByteArray("T") << host << QByteArray() << userRefused.arg("XOAUTH2");
+    QTest::newRow("XOAUTH2, CR LF in the name")
+        << false << QByteArray("joe\r\nQUIT") << QByteArray("T") << host << QByteArray()
+        << userRefused.arg("XOAUTH2");
+    QTest::newRow("XOAUTH2, DEL in the name") << false << QByteArray("joe\x7f") << QByteArray("T")
+                                              << host << QByteArray() << userRefused.arg("XOAUTH2");
+    QTest::newRow("XOAUTH2, ^A in the token")
+        << false << QByteArray("joe") << QByteArray("T\x01user=eve") << host << QByteArray()
+        << tokenRefused;
+    // RFC 7628 3.1: "," and "=" of the name escaped in the GS2 header (RFC 5801 4).
+    QTest::newRow("OAUTHBEARER, , and = escaped")
+        << true << QByteArray("a,b=c") << QByteArray("T") << host
+        << QByteArray("n,a=a=2Cb=3Dc,\x01host=pop.example\x01port=995\x01"
+                      "auth=Bearer T\x01\x01")
+        << QString();
+    QTest::newRow("OAUTHBEARER, an escape in the name is escaped again")
+        << true << QByteArray("x=2C,") << QByteArray("T") << host
+        << QByteArray("n,a=x=3D2C=2C,\x01host=pop.example\x01port=995\x01"
+                      "auth=Bearer T\x01\x01")
+        << QString();
+    QTest::newRow("OAUTHBEARER, no name") << true << QByteArray() << QByteArray("T") << host
+                                          << QByteArray("n,,\x01host=pop.example\x01port=995\x01"
+                                                        "auth=Bearer T\x01\x01")
+                                          << QString();
+    QTest::newRow("OAUTHBEARER, ^A in the name")
+        << true << QByteArray("joe\x01host=evil") << QByteArray("T") << host << QByteArray()
+        << userRefused.arg("OAUTHBEARER");
+    QTest::newRow("OAUTHBEARER, NUL in the name")
+        << true << QByteArray("joe\0x", 5) << QByteArray("T") << host << QByteArray()
+        << userRefused.arg("OAUTHBEARER");
+    QTest::newRow("OAUTHBEARER, tab in the name")
+        << true << QByteArray("joe\tx") << QByteArray("T") << host << QByteArray()
+        << userRefused.arg("OAUTHBEARER");
+    QTest::newRow("OAUTHBEARER, ^A in the token")
+        << true << QByteArray("joe") << QByteArray("T\x01\x01") << host << QByteArray()
+        << tokenRefused;
+    QTest::newRow("OAUTHBEARER, ^A in the host")
+        << true << QByteArray("joe") << QByteArray("T")
+        << QByteArray("pop\x01"
+                      "auth=Bearer x")
+        << QByteArray()
+        << "error: The server name or port holds a control character and cannot be sent with "
+           "OAUTHBEARER.";
+}
+
 void TestPop3Auth::oauthResponses() {
-    QCOMPARE(QByteArray::fromStdString(xoauth2Response("jane@example.net", "ya29.tok")),
-             QByteArray("user=jane@example.net\x01"
-                        "auth=Bearer ya29.tok\x01\x01"));
-    // RFC 7628 3.1: "," and "=" of the name escaped in the GS2 header.
-    QCOMPARE(QByteArray::fromStdString(oauthBearerResponse("a,b=c", "T", "pop.example", "995")),
-             QByteArray("n,a=a=2Cb=3Dc,\x01host=pop.example\x01port=995\x01"
-                        "auth=Bearer T\x01\x01"));
+    QFETCH(bool, bearer);
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, token);
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, response);
+    QFETCH(QString, error);
+    std::string got;
+    QCOMPARE(raised([&] {
+                 got = bearer ? oauthBearerResponse(user.toStdString(), token.toStdString(),
+                                                    host.toStdString(), "995")
+                              : xoauth2Response(user.toStdString(), token.toStdString());
+             }),
+             error);
+    QCOMPARE(QByteArray::fromStdString(got), response);
 }
 
 void TestPop3Auth::oauthErrorStatusIsBoundedServerText_data() {
@@ -532,6 +618,49 @@ void TestPop3Auth::tokenCommandFailureShowsItsOutput() {
     QCOMPARE(raised([&] { pop.Login(); }),
              QString("error: Unable to login to mail server (The token command failed with exit "
                      "code 1. Its error output:\rinvalid_grant: token revoked)"));
+    QCOMPARE(server.received(), (std::vector<std::string>{"CAPA"}));
+}
+
+void TestPop3Auth::oauthRefusalSendsNothing_data() {
+    QTest::addColumn<QByteArray>("mechanism");
+    QTest::addColumn<QByteArray>("account");
+    QTest::addColumn<QString>("tokenCommand");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("token line longer than 64 KiB")
+        << QByteArray("XOAUTH2") << QByteArray("joe") << R"(sh -c "printf '%70000s' '' | tr ' ' a")"
+        << "The token command printed a line longer than 64 KiB.";
+    QTest::newRow("^A in the token")
+        << QByteArray("OAUTHBEARER") << QByteArray("joe") << R"(sh -c "printf 'a\001b'")"
+        << "The token command printed a token with control characters.";
+    // The token command is not run for a name that cannot be sent.
+    QTest::newRow("^A in the user name, XOAUTH2")
+        << QByteArray("XOAUTH2")
+        << QByteArray("joe\x01"
+                      "auth=Bearer x")
+        << "false"
+        << "The user name holds a control character and cannot be sent with XOAUTH2. Check it "
+           "in the account's settings.";
+    QTest::newRow("^A in the user name, OAUTHBEARER")
+        << QByteArray("OAUTHBEARER") << QByteArray("joe\x01") << "false"
+        << "The user name holds a control character and cannot be sent with OAUTHBEARER. Check "
+           "it in the account's settings.";
+}
+
+void TestPop3Auth::oauthRefusalSendsNothing() {
+    QFETCH(QByteArray, mechanism);
+    QFETCH(QByteArray, account);
+    QFETCH(QString, tokenCommand);
+    QFETCH(QString, message);
+    FakePop3Server server;
+    server.expect("CAPA", "+OK\r\nSASL " + mechanism.toStdString() + "\r\n.\r\n");
+    TPop3Socket pop;
+    pop.server = server.host();
+    pop.port = server.portText();
+    pop.account = account.toStdString();
+    pop.signIn = signInOAuth2;
+    pop.tokenCommand = tokenCommand.toStdString();
+    QCOMPARE(raised([&] { pop.Login(); }),
+             "error: Unable to login to mail server (" + message + ")");
     QCOMPARE(server.received(), (std::vector<std::string>{"CAPA"}));
 }
 
