@@ -142,9 +142,19 @@ const char* supersetOf(const std::string& name) {
 
 bool isWindows1252Name(const std::string& name) {
     static constexpr const char* names[] = {
-        "windows-1252", "cp1252",         "x-cp1252",   "iso-8859-1", "iso8859-1",
-        "iso_8859-1",   "latin1",         "latin-1",    "l1",         "us-ascii",
-        "ascii",        "ansi_x3.4-1968", "iso-ir-100", "cp819",      "iso_8859-1:1987"};
+        "windows-1252", "cp1252",  "x-cp1252", "iso-8859-1", "iso8859-1", "iso_8859-1",
+        "latin1",       "latin-1", "l1",       "iso-ir-100", "cp819",     "iso_8859-1:1987"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+// 8-bit text labelled ASCII is a mislabel, mostly of UTF-8 that a program
+// sent without looking; what is not UTF-8 is read as Windows-1252.
+bool isAsciiName(const std::string& name) {
+    static constexpr const char* names[] = {"us-ascii",  "ascii",    "ansi_x3.4-1968", "us",
+                                            "iso646-us", "iso-ir-6", "cp367",          "ibm367"};
     for (const char* n : names)
         if (name == n)
             return true;
@@ -273,6 +283,10 @@ bool charsetToUtf8(std::string_view bytes, std::string_view charset, std::string
         appendWindows1252(out, bytes);
         return true;
     }
+    if (isAsciiName(name)) {
+        out = utf8OrWindows1252(bytes);
+        return true;
+    }
     // Names are the sender's text: nothing unusual reaches iconv.
     iconv_t cd = noConverter;
     if (isPlainName(name)) {
@@ -300,7 +314,7 @@ bool charsetToUtf8(std::string_view bytes, std::string_view charset, std::string
 bool isKnownCharset(std::string_view charset) {
     charset = charset.substr(0, charset.find('*'));
     const std::string name = lowerAscii(charset);
-    if (isUtf8Name(name) || isWindows1252Name(name))
+    if (isUtf8Name(name) || isWindows1252Name(name) || isAsciiName(name))
         return true;
     if (!isPlainName(name))
         return false;

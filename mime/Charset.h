@@ -9,7 +9,8 @@ std::string utf8OrWindows1252(std::string_view bytes);
 
 // Converts bytes of the named charset (any that iconv knows; the names mails
 // use for a subset are read as the superset senders really mean, e.g.
-// GB2312 as GB18030, ISO-8859-1 as Windows-1252). Bytes that are not valid in
+// GB2312 as GB18030, ISO-8859-1 as Windows-1252, US-ASCII with 8-bit bytes as
+// utf8OrWindows1252 does). Bytes that are not valid in
 // the charset become U+FFFD, and so does a sequence cut at the end. Returns
 // false, with out holding utf8OrWindows1252 of the bytes, when the charset is
 // unknown.

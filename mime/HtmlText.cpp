@@ -17,8 +17,12 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 bool isAlnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return isAlpha(c) || (c >= '0' && c <= '9');
 }
 
 void appendCodePoint(std::string& out, char32_t cp) {
@@ -162,8 +166,7 @@ bool readTag(std::string_view text, std::size_t at, Tag& tag) {
     const std::size_t nameStart = i;
     while (i < n && (isAlnum(text[i]) || text[i] == '-' || text[i] == ':'))
         ++i;
-    if (i == nameStart || !((text[nameStart] >= 'a' && text[nameStart] <= 'z') ||
-                            (text[nameStart] >= 'A' && text[nameStart] <= 'Z')))
+    if (i == nameStart || !isAlpha(text[nameStart]))
         return false;
     for (std::size_t k = nameStart; k < i; ++k)
         tag.name.push_back(lowerChar(text[k]));
@@ -241,6 +244,53 @@ bool oneOf(const std::string& name, std::initializer_list<const char*> names) {
     return false;
 }
 
+// The position where the body's content starts after "<head>". Without its
+// end tag (HTML5 lets it go) a head ends, as browsers read it, at text or at
+// the first element that a head cannot hold, "<body>" among them.
+std::size_t skipHead(std::string_view text, std::size_t from) {
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    while (i < n) {
+        if (isSpace(text[i])) {
+            ++i;
+            continue;
+        }
+        if (text[i] != '<')
+            return i;
+        if (text.compare(i, 4, "<!--") == 0) {
+            const std::size_t end = text.find("-->", i + 4);
+            i = end == std::string_view::npos ? n : end + 3;
+            continue;
+        }
+        if (i + 1 < n && (text[i + 1] == '!' || text[i + 1] == '?')) {
+            const std::size_t end = text.find('>', i);
+            i = end == std::string_view::npos ? n : end + 1;
+            continue;
+        }
+        Tag tag;
+        if (!readTag(text, i, tag))
+            return i;
+        if (tag.closing) {
+            if (tag.name == "head")
+                return tag.end;
+            if (oneOf(tag.name, {"body", "html", "br"}))
+                return i;
+            i = tag.end; // any other end tag means nothing in a head
+            continue;
+        }
+        if (oneOf(tag.name, {"title", "style", "script", "template", "noscript", "noframes"})) {
+            i = tag.selfClosing ? tag.end : skipElement(text, tag.end, tag.name);
+            continue;
+        }
+        if (oneOf(tag.name, {"meta", "link", "base", "basefont", "bgsound", "head", "html"})) {
+            i = tag.end;
+            continue;
+        }
+        return i;
+    }
+    return n;
+}
+
 class TextWriter {
 public:
     void text(std::string_view s) {
@@ -267,6 +317,8 @@ public:
     void hardBreak() {
         if (out_.empty())
             return;
+        pendingTab_ = false;
+        holdBreaks_ = false;
         flushBreaks();
         while (!out_.empty() && out_.back() == ' ')
             out_.pop_back();
@@ -275,15 +327,38 @@ public:
         pendingSpace_ = false;
     }
     void space() {
-        if (!atLineStart_)
+        if (!atLineStart_ && !pendingTab_)
             pendingSpace_ = true;
     }
     // n = 1: a new line; n = 2: an empty line between blocks.
     void lineBreak(int n) {
-        if (out_.empty())
+        // The blocks a cell starts with stay on its row.
+        if (out_.empty() || holdBreaks_)
             return;
         pendingBreaks_ = std::max(pendingBreaks_, n);
         pendingSpace_ = false;
+    }
+    // Between two cells of a row: a tab, instead of the breaks that the
+    // blocks of the cells would make.
+    void cellBreak() {
+        pendingBreaks_ = 0;
+        pendingSpace_ = false;
+        pendingTab_ = true;
+        holdBreaks_ = true;
+    }
+    // A row's end: an empty cell leaves no tab behind.
+    void endRow() {
+        pendingTab_ = false;
+        holdBreaks_ = false;
+    }
+    // A row after the first: on the next line, however its cells end or start.
+    void rowBreak() {
+        endRow();
+        if (out_.empty())
+            return;
+        pendingBreaks_ = 1;
+        pendingSpace_ = false;
+        holdBreaks_ = true;
     }
     std::size_t size() const { return out_.size(); }
     const std::string& result() const { return out_; }
@@ -304,14 +379,20 @@ private:
     }
     void flush() {
         flushBreaks();
-        if (pendingSpace_ && !atLineStart_)
+        if (pendingTab_)
+            out_ += '\t';
+        else if (pendingSpace_ && !atLineStart_)
             out_ += ' ';
         pendingSpace_ = false;
+        pendingTab_ = false;
+        holdBreaks_ = false;
     }
 
     std::string out_;
     bool atLineStart_ = true;
     bool pendingSpace_ = false;
+    bool pendingTab_ = false;
+    bool holdBreaks_ = false; // until the next text, as a cell starts
     int pendingBreaks_ = 0;
 };
 
@@ -325,6 +406,16 @@ std::string htmlToText(std::string_view html) {
         std::size_t textStart;
     };
     std::optional<Link> link;
+    // Per open table, its current row: a row's cells stay on one line.
+    struct TableRow {
+        int rows = 0;
+        int cells = 0;
+        std::size_t start = 0; // the text's size where the row began
+    };
+    std::vector<TableRow> tables;
+    // Tables nested deeper than any mail's share the deepest one's rows.
+    constexpr std::size_t maxOpenTables = 256;
+    std::size_t tablesBeyond = 0;
     const auto endLink = [&] {
         if (!link)
             return;
@@ -366,6 +457,10 @@ std::string htmlToText(std::string_view html) {
             Tag tag;
             if (!readTag(html, i, tag)) {
                 if (html.find('>', i) == std::string_view::npos) {
+                    // A tag that a preview cut short is markup, not text.
+                    if (i + 1 < n && (isAlpha(html[i + 1]) ||
+                                      (html[i + 1] == '/' && i + 2 < n && isAlpha(html[i + 2]))))
+                        break;
                     // No tag can follow: the rest is text.
                     for (; i < n; ++i)
                         preDepth > 0 ? w.preText(html[i])
@@ -380,8 +475,13 @@ std::string htmlToText(std::string_view html) {
             i = tag.end;
             const std::string& name = tag.name;
             if (!tag.closing && !tag.selfClosing &&
-                oneOf(name, {"script", "style", "title", "template", "head", "object", "svg"})) {
+                oneOf(name, {"script", "style", "title", "template", "object", "svg"})) {
                 i = skipElement(html, i, name);
+                continue;
+            }
+            if (name == "head") {
+                if (!tag.closing && !tag.selfClosing)
+                    i = skipHead(html, i);
                 continue;
             }
             if (name == "br") {
@@ -423,19 +523,55 @@ std::string htmlToText(std::string_view html) {
                 w.lineBreak(1);
                 continue;
             }
-            if (oneOf(name, {"td", "th"}) && !tag.closing) {
-                w.space();
-                continue;
-            }
-            if (oneOf(name, {"p",       "h1",         "h2",     "h3",       "h4",      "h5",
-                             "h6",      "blockquote", "table",  "ul",       "ol",      "dl",
-                             "section", "article",    "header", "footer",   "aside",   "nav",
-                             "main",    "figure",     "form",   "fieldset", "address", "center"})) {
+            if (name == "table") {
+                if (!tag.closing && tables.size() < maxOpenTables)
+                    tables.push_back({});
+                else if (!tag.closing)
+                    ++tablesBeyond;
+                else if (tablesBeyond > 0)
+                    --tablesBeyond;
+                else if (!tables.empty())
+                    tables.pop_back();
+                w.endRow();
                 w.lineBreak(2);
                 continue;
             }
-            if (oneOf(name, {"div", "tr", "dt", "dd", "caption", "details", "summary", "body",
-                             "html", "tbody", "thead", "tfoot", "option", "label"})) {
+            if (name == "tr") {
+                if (tag.closing) {
+                    w.endRow();
+                    w.lineBreak(1);
+                    continue;
+                }
+                if (tables.empty())
+                    tables.push_back({});
+                TableRow& row = tables.back();
+                if (row.rows++ > 0)
+                    w.rowBreak();
+                else
+                    w.lineBreak(1);
+                row.cells = 0;
+                row.start = w.size();
+                continue;
+            }
+            if (oneOf(name, {"td", "th"}) && !tag.closing) {
+                if (tables.empty())
+                    tables.push_back({});
+                TableRow& row = tables.back();
+                if (row.cells++ > 0 && w.size() > row.start)
+                    w.cellBreak();
+                else
+                    w.space();
+                continue;
+            }
+            if (oneOf(name, {"p",       "h1",         "h2",       "h3",      "h4",    "h5",
+                             "h6",      "blockquote", "ul",       "ol",      "dl",    "section",
+                             "article", "header",     "footer",   "aside",   "nav",   "main",
+                             "figure",  "form",       "fieldset", "address", "center"})) {
+                w.lineBreak(2);
+                continue;
+            }
+            if (oneOf(name, {"div", "dt", "dd", "caption", "details", "summary", "body", "html",
+                             "tbody", "thead", "tfoot", "option", "label"})) {
                 w.lineBreak(1);
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "mime/ReadableMail.h"
 
 #include "mime/Charset.h"
+#include "mime/FlowedText.h"
 #include "mime/GMimeSupport.h"
 #include "mime/HeaderText.h"
 #include "mime/HtmlText.h"
@@ -27,7 +28,50 @@ std::string lowerAscii(const char* text) {
     return lower;
 }
 
+bool isTokenChar(char c) {
+    return c > 0x20 && c < 0x7f &&
+           std::string_view("()<>@,;:\\\"/[]?=").find(c) == std::string_view::npos;
+}
+
+// Whether a Content-Type value starts with type "/" subtype. GMime reads
+// anything else as application/octet-stream.
+bool isUsableContentType(std::string_view value) {
+    std::size_t i = 0;
+    const auto skipBlanksAndComments = [&] {
+        while (i < value.size()) {
+            if (value[i] == ' ' || value[i] == '\t' || value[i] == '\r' || value[i] == '\n') {
+                ++i;
+            } else if (value[i] == '(') {
+                const std::size_t close = value.find(')', i);
+                i = close == std::string_view::npos ? value.size() : close + 1;
+            } else {
+                break;
+            }
+        }
+    };
+    const auto token = [&] {
+        const std::size_t start = i;
+        while (i < value.size() && isTokenChar(value[i]))
+            ++i;
+        return i > start;
+    };
+    skipBlanksAndComments();
+    if (!token())
+        return false;
+    skipBlanksAndComments();
+    if (i >= value.size() || value[i] != '/')
+        return false;
+    ++i;
+    skipBlanksAndComments();
+    return token();
+}
+
 std::string mimeTypeOf(GMimeObject* object) {
+    // A type that cannot be used is plain ASCII text (RFC 2045, 5.2); the
+    // charset that follows is then read as for US-ASCII.
+    const char* written = g_mime_object_get_header(object, "Content-Type");
+    if (written && !isUsableContentType(written))
+        return "text/plain";
     GMimeContentType* type = g_mime_object_get_content_type(object);
     if (!type)
         return "application/octet-stream";
@@ -110,24 +154,53 @@ private:
         auto* object = GMIME_OBJECT(multipart);
         const std::string type = mimeTypeOf(object);
         if (type == "multipart/alternative" && count > 0) {
-            addObject(bestAlternative(multipart, count), depth + 1);
+            addAlternative(multipart, count, depth + 1);
             return;
         }
         for (int i = 0; i < count; ++i)
             addObject(g_mime_multipart_get_part(multipart, i), depth + 1);
     }
 
-    // Plain text where the sender offers it, else HTML, else the first.
-    static GMimeObject* bestAlternative(GMimeMultipart* multipart, int count) {
+    // Plain text where the sender offers it, else HTML, else the first; a
+    // plain part without text gives way to the HTML (senders leave it blank).
+    void addAlternative(GMimeMultipart* multipart, int count, int depth) {
+        GMimeObject* plain = nullptr;
         GMimeObject* html = nullptr;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !(plain && html); ++i) {
             GMimeObject* part = g_mime_multipart_get_part(multipart, i);
-            if (containsType(part, "text/plain", 0))
-                return part;
-            if (!html && containsType(part, "text/html", 0))
+            if (!plain && containsType(part, "text/plain", 0))
+                plain = part;
+            else if (!html && containsType(part, "text/html", 0))
                 html = part;
         }
-        return html ? html : g_mime_multipart_get_part(multipart, 0);
+        ReadableMail shown;
+        Builder builder(shown);
+        builder.addObject(plain  ? plain
+                          : html ? html
+                                 : g_mime_multipart_get_part(multipart, 0),
+                          depth);
+        if (plain && html && isBlank(shown.text)) {
+            ReadableMail fromHtml;
+            Builder htmlBuilder(fromHtml);
+            htmlBuilder.addObject(html, depth);
+            if (!isBlank(fromHtml.text)) {
+                shown = std::move(fromHtml);
+                builder.lastWasAttachment_ = htmlBuilder.lastWasAttachment_;
+            }
+        }
+        if (!shown.text.empty()) {
+            startBlock();
+            result_.text += shown.text;
+        }
+        for (MailAttachment& attachment : shown.attachments)
+            result_.attachments.push_back(std::move(attachment));
+        result_.partsLeftOut = result_.partsLeftOut || shown.partsLeftOut;
+        if (!shown.text.empty() || !shown.attachments.empty())
+            lastWasAttachment_ = builder.lastWasAttachment_;
+    }
+
+    static bool isBlank(const std::string& text) {
+        return text.find_first_not_of(" \t\n") == std::string::npos;
     }
 
     static bool containsType(GMimeObject* object, const char* type, int depth) {
@@ -191,10 +264,14 @@ private:
             text.insert(0, "[Unknown character set \"" + utf8OrWindows1252(charset.substr(0, 40)) +
                                "\": the text is shown as UTF-8 or Windows-1252.]\n");
         }
-        if (type == "text/html")
+        if (type == "text/html") {
             text = htmlToText(text);
-        else
+        } else {
             text = normalizedLines(text);
+            if (lowerAscii(g_mime_object_get_content_type_parameter(object, "format")) == "flowed")
+                text = unflowText(text, lowerAscii(g_mime_object_get_content_type_parameter(
+                                            object, "delsp")) == "yes");
+        }
         startBlock();
         result_.text += text;
         lastWasAttachment_ = false;
@@ -231,6 +308,14 @@ std::size_t boundedLength(std::string_view text, bool& cut) {
     return text.size();
 }
 
+// Whether an empty line ends the header (a text that starts with one has an
+// empty header).
+bool hasHeaderEnd(std::string_view text) {
+    return text.starts_with("\r\n") || text.starts_with('\n') ||
+           text.find("\n\r\n") != std::string_view::npos ||
+           text.find("\n\n") != std::string_view::npos;
+}
+
 } // namespace
 
 ReadableMail buildReadableMail(std::string_view source, bool complete) {
@@ -250,17 +335,26 @@ ReadableMail buildReadableMail(std::string_view source, bool complete) {
         result.partial = true;
     }
 
-    mime_detail::ensureGMime();
-    GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(source.data(), length));
-    GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
-    g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
-    GObjectPtr<GMimeMessage> message(
-        g_mime_parser_construct_message(parser.get(), mime_detail::parserOptions()));
+    const std::string_view bounded = source.substr(0, length);
     Builder builder(result);
-    if (message)
-        builder.addObject(g_mime_message_get_mime_part(message.get()), 0);
-    else
-        result.text = normalizedLines(utf8OrWindows1252(source.substr(0, length)));
+    if (!hasHeaderEnd(bounded)) {
+        // Header and text cannot be told apart: the whole of it is the text,
+        // as the mail list reads it, and the viewer says why.
+        result.headerMissing = true;
+        result.text = normalizedLines(utf8OrWindows1252(bounded));
+    } else {
+        mime_detail::ensureGMime();
+        GObjectPtr<GMimeStream> stream(
+            g_mime_stream_mem_new_with_buffer(bounded.data(), bounded.size()));
+        GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+        g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
+        GObjectPtr<GMimeMessage> message(
+            g_mime_parser_construct_message(parser.get(), mime_detail::parserOptions()));
+        if (message)
+            builder.addObject(g_mime_message_get_mime_part(message.get()), 0);
+        else
+            result.text = normalizedLines(utf8OrWindows1252(bounded));
+    }
     if (result.partial)
         builder.markLastCut();
     if (result.partsLeftOut)

@@ -24,6 +24,9 @@ struct ReadableMail {
     bool partial = false;
     // Parts beyond what a readable view builds were left out.
     bool partsLeftOut = false;
+    // No empty line ends the header, so it could not be read: the whole
+    // source is the text (the mail list, too, finds no header in it).
+    bool headerMissing = false;
 };
 
 // source is the mail as fetched (lines ending in CR LF); complete tells

@@ -44,6 +44,9 @@ const char* const previewNote =
 const char* const nothingFetchedNote =
     "[Nothing of this mail has been fetched yet, only its size. \"Preview\" after \"Retrieve "
     "first 100 lines\" or \"Retrieve Entire message\" in the list's menu shows it.]";
+const char* const headerMissingNote = QT_TRANSLATE_NOOP(
+    "TmailPropertyForm", "[The header of this mail could not be read: no empty line follows it. "
+                         "The whole mail is shown as its text.]");
 
 QLabel* boldCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -347,6 +350,8 @@ QString TmailPropertyForm::readableText(const TMail& mail, ReadableMail* details
         mail.size >= 0 && mail.source.size() >= static_cast<std::size_t>(mail.size);
     ReadableMail readable = buildReadableMail(mail.source, complete);
     QString text = memoText(readable.text, false);
+    if (readable.headerMissing)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + tr(headerMissingNote);
     if (mail.source.empty())
         text = QString::fromLatin1(nothingFetchedNote);
     else if (readable.partial)

@@ -41,7 +41,33 @@ void TestHtmlText::text_data() {
     QTest::newRow("less-than that is no tag")
         << QByteArray("1 < 2 and 3<4") << QByteArray("1 < 2 and 3<4");
     QTest::newRow("unclosed tag at the end")
-        << QByteArray("text <a href=\"x") << QByteArray("text <a href=\"x");
+        << QByteArray("text <a href=\"x") << QByteArray("text");
+    QTest::newRow("preview cut inside a tag drops it")
+        << QByteArray("<p>Photos</p><p>From the trip <img src=\"https://cdn.example/a.jpg\" "
+                      "alt=\"Lav")
+        << QByteArray("Photos\n\nFrom the trip");
+    QTest::newRow("preview cut inside an end tag drops it")
+        << QByteArray("<p>Done</p") << QByteArray("Done");
+    QTest::newRow("head without its end tag ends at <body>")
+        << QByteArray("<!DOCTYPE html><html><head><meta charset=utf-8><title>News</title>"
+                      "<style>p{color:red}</style>\n<body><p>Hello <b>world</b></p>")
+        << QByteArray("Hello world");
+    QTest::newRow("head without its end tag ends at body content")
+        << QByteArray("<html><head><!-- c --><link rel=stylesheet href=s.css>"
+                      "<script>if (a < b) x()</script>\n<div>First</div><p>Second</p>")
+        << QByteArray("First\n\nSecond");
+    QTest::newRow("head without its end tag ends at text")
+        << QByteArray("<head><base href=\"https://x.example/\">Plain <b>text</b>")
+        << QByteArray("Plain text");
+    QTest::newRow("table: a row's cells on one line, rows on their own")
+        << QByteArray("<p>Your order</p><table><tr><th>Item</th><th>Qty</th><th>Price</th></tr>"
+                      "<tr><td><p>Apple</p></td><td><p>2</p></td><td><div>1.50</div></td></tr>"
+                      "<tr><td>Pear</td><td></td><td></td></tr></table><p>Thanks</p>")
+        << QByteArray("Your order\n\nItem\tQty\tPrice\nApple\t2\t1.50\nPear\n\nThanks");
+    QTest::newRow("layout table: paragraphs of one cell stay paragraphs")
+        << QByteArray("<table><tr><td><img src=spacer.gif></td><td><p>One</p><p>Two</p></td></tr>"
+                      "</table>")
+        << QByteArray("One\n\nTwo");
 }
 
 void TestHtmlText::text() {

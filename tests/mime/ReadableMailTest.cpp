@@ -48,10 +48,11 @@ void TestReadableMail::view_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("attachments");
     QTest::addColumn<bool>("partial");
+    QTest::addColumn<bool>("headerMissing");
 
     QTest::newRow("no MIME at all")
         << QByteArray("Subject: x\n\nJust text.\nTwo lines.\n") << true
-        << QByteArray("Just text.\nTwo lines.") << QByteArray() << false;
+        << QByteArray("Just text.\nTwo lines.") << QByteArray() << false << false;
     QTest::newRow("alternative: the plain part, not the HTML")
         << QByteArray(header) + "Content-Type: multipart/alternative; boundary=\"alt\"\n\n"
                                 "This is a multi-part message in MIME format.\n"
@@ -67,7 +68,7 @@ void TestReadableMail::view_data() {
         << true
         << QByteArray("Hallo J\xc3\xb6rg, das ist eine l\xc3\xa4ngere Zeile, die weich "
                       "umgebrochen ist.")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("HTML only: text, link targets, no scripts or styles")
         << QByteArray(header) +
                "Content-Type: text/html; charset=iso-8859-1\n"
@@ -86,7 +87,7 @@ void TestReadableMail::view_data() {
                       "e & \xe2\x82\xac"
                       "5\n\n[Bank logo]\n\n\xe2\x80\xa2 one\n\xe2\x80\xa2 two\n\nMail "
                       "help@bank.example")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("nested mixed with a forwarded message")
         << QByteArray(header) + "Content-Type: multipart/mixed; boundary=outer\n\n"
                                 "--outer\n"
@@ -110,7 +111,7 @@ void TestReadableMail::view_data() {
         << true
         << QByteArray("See below.\n\n---------- Forwarded message ----------\nFrom: J\xc3\xb6rg "
                       "<j@example.org>\nSubject: Plan\n\nThe plan.")
-        << QByteArray("plan.pdf|application/pdf|9") << false;
+        << QByteArray("plan.pdf|application/pdf|9") << false << false;
     QTest::newRow("base64 UTF-8") << QByteArray(header) +
                                          "Content-Type: text/plain; charset=utf-8\n"
                                          "Content-Transfer-Encoding: base64\n\n"
@@ -118,7 +119,7 @@ void TestReadableMail::view_data() {
                                   << true
                                   << QByteArray("Gr\xc3\xbc\xc3\x9f"
                                                 "e aus K\xc3\xb6ln\nZweite Zeile")
-                                  << QByteArray() << false;
+                                  << QByteArray() << false << false;
     QTest::newRow("quoted-printable ISO-8859-1")
         << QByteArray(header) + "Content-Type: text/plain; charset=\"ISO-8859-1\"\n"
                                 "Content-Transfer-Encoding: quoted-printable\n\n"
@@ -126,7 +127,7 @@ void TestReadableMail::view_data() {
         << true
         << QByteArray("Gr\xc3\xbc\xc3\x9f"
                       "e, \xc2\xa3 and \xe2\x82\xac")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("base64 Windows-1251")
         << QByteArray(header) + "Content-Type: text/plain; charset=windows-1251\n"
                                 "Content-Transfer-Encoding: base64\n\n"
@@ -134,7 +135,7 @@ void TestReadableMail::view_data() {
         << true
         << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82, "
                       "\xd0\xbc\xd0\xb8\xd1\x80")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("7bit ISO-2022-JP")
         << QByteArray(header) + "Content-Type: text/plain; charset=ISO-2022-JP\n"
                                 "Content-Transfer-Encoding: 7bit\n\n"
@@ -142,7 +143,7 @@ void TestReadableMail::view_data() {
         << true
         << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xbc"
                       "\xe3\x83\xab")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("base64 Shift_JIS")
         << QByteArray(header) + "Content-Type: text/plain; charset=Shift_JIS\n"
                                 "Content-Transfer-Encoding: base64\n\n"
@@ -150,13 +151,13 @@ void TestReadableMail::view_data() {
         << true
         << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\xa1\xe3\x83\xbc"
                       "\xe3\x83\xab")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("base64 GB2312")
         << QByteArray(header) + "Content-Type: text/plain; charset=gb2312\n"
                                 "Content-Transfer-Encoding: base64\n\n"
                                 "xOO6w6OsysC95w==\n"
         << true << QByteArray("\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("attachment names: RFC 2231 continuations with charset, RFC 2047")
         << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
                                 "--b\n"
@@ -178,7 +179,7 @@ void TestReadableMail::view_data() {
         << true << QByteArray("Two files.")
         << QByteArray("\xe6\x97\xa5\xe6\x9c\xac_notes.txt|text/plain|3; "
                       "r\xc3\xa9sum\xc3\xa9.pdf|application/pdf|9")
-        << false;
+        << false << false;
     QTest::newRow("preview cut by TOP in the middle of base64")
         << QByteArray(header) +
                "Content-Type: multipart/mixed; boundary=b\n\n"
@@ -192,7 +193,7 @@ void TestReadableMail::view_data() {
                "MzQ1Njc4\n"
                "OTo7PD0+P0BBQkNERUZHSE\n"
         << false << QByteArray("Photo attached.") << QByteArray("photo.jpg|image/jpeg|72|cut")
-        << true;
+        << true << false;
     QTest::newRow("preview cut in a base64 text part")
         << QByteArray(header) + "Content-Type: text/plain; charset=utf-8\n"
                                 "Content-Transfer-Encoding: base64\n\n"
@@ -200,10 +201,10 @@ void TestReadableMail::view_data() {
         << false
         << QByteArray("Gr\xc3\xbc\xc3\x9f"
                       "e aus K\xc3\xb6")
-        << QByteArray() << true;
+        << QByteArray() << true << false;
     QTest::newRow("preview of the header only")
         << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
-        << false << QByteArray() << QByteArray() << true;
+        << false << QByteArray() << QByteArray() << true << false;
     QTest::newRow("missing closing boundary")
         << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
                                 "--b\n"
@@ -213,27 +214,105 @@ void TestReadableMail::view_data() {
                                 "Content-Type: application/zip; name=a.zip\n"
                                 "Content-Transfer-Encoding: base64\n\n"
                                 "UEsDBA==\n"
-        << true << QByteArray("Body text.") << QByteArray("a.zip|application/zip|4") << false;
+        << true << QByteArray("Body text.") << QByteArray("a.zip|application/zip|4") << false
+        << false;
     QTest::newRow("unknown charset falls back visibly")
         << QByteArray(header) + "Content-Type: text/plain; charset=x-no-such-charset\n\n"
                                 "Caf\xe9 ok\n"
         << true
         << QByteArray("[Unknown character set \"x-no-such-charset\": the text is shown as UTF-8 "
                       "or Windows-1252.]\nCaf\xc3\xa9 ok")
-        << QByteArray() << false;
+        << QByteArray() << false << false;
     QTest::newRow("bytes invalid in their charset become U+FFFD")
         << QByteArray(header) + "Content-Type: text/plain; charset=utf-8\n\n"
                                 "ok \xff\xfe end\n"
-        << true << QByteArray("ok \xef\xbf\xbd\xef\xbf\xbd end") << QByteArray() << false;
+        << true << QByteArray("ok \xef\xbf\xbd\xef\xbf\xbd end") << QByteArray() << false << false;
     QTest::newRow("unlabelled 8-bit body is Windows-1252 unless UTF-8")
         << QByteArray("Subject: x\n\n\x93quoted\x94 and \x80\n") << true
-        << QByteArray("\xe2\x80\x9cquoted\xe2\x80\x9d and \xe2\x82\xac") << QByteArray() << false;
+        << QByteArray("\xe2\x80\x9cquoted\xe2\x80\x9d and \xe2\x82\xac") << QByteArray() << false
+        << false;
     QTest::newRow("attachment-only mail")
         << QByteArray(header) + "Content-Type: application/octet-stream\n"
                                 "Content-Disposition: attachment; filename=\"data.bin\"\n"
                                 "Content-Transfer-Encoding: base64\n\n"
                                 "AAECAw==\n"
-        << true << QByteArray() << QByteArray("data.bin|application/octet-stream|4") << false;
+        << true << QByteArray() << QByteArray("data.bin|application/octet-stream|4") << false
+        << false;
+    QTest::newRow("alternative: a blank plain part gives way to the HTML")
+        << QByteArray(header) + "Content-Type: multipart/alternative; boundary=alt\n\n"
+                                "--alt\n"
+                                "Content-Type: text/plain; charset=utf-8\n\n"
+                                " \n\n"
+                                "--alt\n"
+                                "Content-Type: text/html; charset=utf-8\n\n"
+                                "<p>Only the <b>HTML</b> has the text.</p>\n"
+                                "--alt--\n"
+        << true << QByteArray("Only the HTML has the text.") << QByteArray() << false << false;
+    QTest::newRow("format=flowed: joined, unstuffed, by quote depth, DelSp")
+        << QByteArray(header) +
+               "Content-Type: multipart/mixed; boundary=b\n\n"
+               "--b\n"
+               "Content-Type: text/plain; charset=utf-8; format=flowed\n\n"
+               "A paragraph that the \n"
+               "sender wrapped.\n"
+               " From now on, stuffed.\n"
+               "\n"
+               "> Quoted text that \n"
+               "> flows on.\n"
+               ">> Deeper and \n"
+               "> not joined across depths.\n"
+               ">\n"
+               "-- \n"
+               "Anna\n"
+               "--b\n"
+               "Content-Type: text/plain; charset=utf-8; Format=Flowed; DelSp=Yes\n\n"
+               "Ein lan \n"
+               "ges Wort.\n"
+               "--b--\n"
+        << true
+        << QByteArray("A paragraph that the sender wrapped.\nFrom now on, stuffed.\n\n"
+                      "> Quoted text that flows on.\n>> Deeper and\n> not joined across depths.\n"
+                      ">\n-- \nAnna\n\nEin langes Wort.")
+        << QByteArray() << false << false;
+    QTest::newRow("8-bit text labelled us-ascii: UTF-8, else Windows-1252")
+        << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
+                                "--b\n"
+                                "Content-Type: text/plain; charset=us-ascii\n\n"
+                                "Gr\xc3\xbc\xc3\x9f"
+                                "e\n"
+                                "--b\n"
+                                "Content-Type: text/plain; charset=\"US-ASCII\"\n\n"
+                                "\x93quoted\x94\n"
+                                "--b--\n"
+        << true
+        << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                      "e\n\n\xe2\x80\x9cquoted\xe2\x80\x9d")
+        << QByteArray() << false << false;
+    QTest::newRow("type without a subtype is plain text")
+        << QByteArray(header) + "Content-Type: text; charset=us-ascii\n\n"
+                                "Hello there.\n"
+        << true << QByteArray("Hello there.") << QByteArray() << false << false;
+    QTest::newRow("unparsable part type is plain text, real types stay")
+        << QByteArray(header) + "Content-Type: multipart/mixed; boundary=b\n\n"
+                                "--b\n"
+                                "Content-Type: ;;; charset=utf-8\n\n"
+                                "First part.\n"
+                                "--b\n"
+                                "Content-Type: (a comment) application/octet-stream\n"
+                                "Content-Disposition: attachment; filename=x.bin\n\n"
+                                "data\n"
+                                "--b--\n"
+        << true << QByteArray("First part.") << QByteArray("x.bin|application/octet-stream|4")
+        << false << false;
+    QTest::newRow("header without the empty line after it")
+        << QByteArray("From: anna@example.org\n"
+                      "Subject: no break\n"
+                      "Hello Bob,\n"
+                      "the text follows the header at once.\n")
+        << true
+        << QByteArray("From: anna@example.org\nSubject: no break\nHello Bob,\n"
+                      "the text follows the header at once.")
+        << QByteArray() << false << true;
 }
 
 void TestReadableMail::view() {
@@ -242,11 +321,13 @@ void TestReadableMail::view() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, attachments);
     QFETCH(bool, partial);
+    QFETCH(bool, headerMissing);
     const QByteArray raw = crlf(source);
     const ReadableMail mail = buildReadableMail(raw.toStdString(), complete);
     QCOMPARE(QByteArray::fromStdString(mail.text), text);
     QCOMPARE(attachmentsText(mail), attachments);
     QCOMPARE(mail.partial, partial);
+    QCOMPARE(mail.headerMissing, headerMissing);
     QVERIFY(!mail.partsLeftOut);
 }
 

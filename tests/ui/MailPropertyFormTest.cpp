@@ -246,6 +246,15 @@ void TestMailPropertyForm::readableView_data() {
     QTest::newRow("nothing fetched")
         << QByteArray() << 5000 << QStringLiteral("[Nothing of this mail has been fetched yet")
         << QStringList();
+    const QByteArray noEmptyLine = "From: anna@example.org\r\nSubject: lost\r\n"
+                                   "X-Note: every line looks like a field\r\n";
+    QTest::newRow("no empty line after the header: the text and a note")
+        << noEmptyLine << int(noEmptyLine.size())
+        << QStringLiteral("From: anna@example.org\nSubject: lost\n"
+                          "X-Note: every line looks like a field\n\n"
+                          "[The header of this mail could not be read: no empty line follows it. "
+                          "The whole mail is shown as its text.]")
+        << QStringList();
 }
 
 void TestMailPropertyForm::readableView() {
