@@ -74,7 +74,8 @@ QString toPlainDisplay(const std::string& bytes, bool keepLineBreaks) {
                 ++i;
             out += QLatin1Char('\n');
         } else if (u == '\t') {
-            out += QLatin1Char(' ');
+            // Multi-line texts keep their tabs: table cells of a mail stay apart.
+            out += keepLineBreaks ? in[i] : QLatin1Char(' ');
         } else if (isHidden(u)) {
             out += replacement;
         } else {

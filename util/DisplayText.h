@@ -15,7 +15,7 @@ std::string fromDisplay(const QString& text);
 
 // For untrusted text in labels, tool tips and boxes: as toDisplay, but control
 // characters (C0, DEL, C1), bidirectional overrides, embeddings, isolates and
-// marks become U+FFFD, so a server cannot reorder or hide what is shown. A tab
-// becomes a blank. With keepLineBreaks, CR LF, CR and LF become one "\n";
-// otherwise they are replaced too.
+// marks become U+FFFD, so a server cannot reorder or hide what is shown. With
+// keepLineBreaks, CR LF, CR and LF become one "\n" and a tab stays; otherwise
+// line breaks are replaced too and a tab becomes a blank.
 QString toPlainDisplay(const std::string& bytes, bool keepLineBreaks = false);

@@ -57,6 +57,8 @@ void DisplayTextTest::plain_data() {
     QTest::newRow("controls") << QByteArray("a\x01\x1b[2Jb\x7f") << false
                               << QString(QStringLiteral("a") + r + r + QStringLiteral("[2Jb") + r);
     QTest::newRow("tab is a blank") << QByteArray("a\tb") << false << QStringLiteral("a b");
+    QTest::newRow("tab kept with line breaks")
+        << QByteArray("Item\tQty\r\nPen\t2") << true << QStringLiteral("Item\tQty\nPen\t2");
     QTest::newRow("line breaks replaced")
         << QByteArray("a\r\nb") << false
         << QString(QStringLiteral("a") + r + r + QStringLiteral("b"));
