@@ -357,8 +357,8 @@ void TPop3Socket::Login() {
             // token command) nor a server that broke the exchange.
             const std::string code = responseCode(lastRefusal);
             // A busy or locked mailbox (RFC 2449 8, RFC 3206) says nothing about the password.
-            const bool refused = refusalRead && code != "IN-USE" &&
-                                 code != "LOGIN-DELAY" && code != "SYS/TEMP";
+            const bool refused =
+                refusalRead && code != "IN-USE" && code != "LOGIN-DELAY" && code != "SYS/TEMP";
             // Some servers take passwords only under TLS and say so only by offering STLS
             // and refusing the user name before any password is checked, others in words.
             const bool wantsTls = refused && !encrypted() && offers("STLS") &&

@@ -24,8 +24,7 @@ constexpr Advice advices[] = {
 };
 
 // Words of refusals that ask for encryption first; matched without regard to case.
-constexpr const char* encryptionWords[] = {"tls", "ssl", "secure", "encrypt", "layer",
-                                           "plaintext"};
+constexpr const char* encryptionWords[] = {"tls", "ssl", "secure", "encrypt", "layer", "plaintext"};
 
 bool sameCode(const std::string& code, const char* known) {
     std::size_t i = 0;

@@ -109,9 +109,8 @@ void TestOutcomes::brokenExchangeKeepsThePassword_data() {
         endless << "+ ";
     QTest::newRow("endless challenges")
         << endless << "The server broke the PLAIN exchange: it kept on asking." << false;
-    QTest::newRow("wrong password")
-        << QStringList{"-ERR [AUTH] Authentication failed."} << "[AUTH] Authentication failed."
-        << true;
+    QTest::newRow("wrong password") << QStringList{"-ERR [AUTH] Authentication failed."}
+                                    << "[AUTH] Authentication failed." << true;
 }
 
 // A server that breaks the SASL exchange has said nothing about the saved password:

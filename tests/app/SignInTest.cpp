@@ -176,8 +176,8 @@ void TestSignIn::refusedPasswordIsAskedForAtTheNextCheck() {
     QFETCH(int, method);
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox({});
-    TOptions options = oneAccount(dovecot.host(), std::to_string(dovecot.port()), box.user,
-                                  saved ? "wrong" : "");
+    TOptions options =
+        oneAccount(dovecot.host(), std::to_string(dovecot.port()), box.user, saved ? "wrong" : "");
     options.accounts.entry(0).savePassword = saved;
     options.accounts.entry(0).signIn = method;
     WizardFixture fx;

@@ -25,8 +25,9 @@ static QByteArray b64(const QByteArray& bytes) {
 // A SCRAM-SHA-256 server that plays along up to its final message and then
 // fails to prove that it knows the password: its signature is wrong, or it
 // says +OK without one; or it breaks the exchange (a challenge that is not
-// base64, challenges without end), or refuses the proof. The nonces are the client's, so the exchange is real
-// up to that point; a transcript could not carry them.
+// base64, challenges without end), or refuses the proof. The nonces are the
+// client's, so the exchange is real up to that point; a transcript could not
+// carry them.
 class BadScramServer : public QObject {
 public:
     enum Mode { wrongSignature, okWithoutSignature, serverError, endlessChallenges, notBase64 };
@@ -547,11 +548,11 @@ void TestPop3Auth::scramServerThatCannotProveItselfIsRefused() {
     if (!last.isNull())
         QTRY_COMPARE(server.received.last(), last);
     QVERIFY(trace.contains("POP3: Signing in with SCRAM-SHA-256."));
-    // The client's proof (its final message) never reaches the trace.
-    const QByteArray proof = server.received[2];
-    if (proof != "*")
-        for (const QString& line : trace)
-        QVERIFY2(!line.contains(proof) && !line.contains("s3cret"), qPrintable(line));
+    // The client's proof (its final message, when it got that far) never reaches the trace.
+    const QByteArray proof = server.received[2] != "*" ? server.received[2] : QByteArray();
+    for (const QString& line : trace)
+        QVERIFY2((proof.isEmpty() || !line.contains(proof)) && !line.contains("s3cret"),
+                 qPrintable(line));
 }
 
 void TestPop3Auth::plainTextNeedsConsent_data() {
