@@ -87,8 +87,28 @@ bool TmainForm::retrieveHeaders() {
     const bool result = mailbox->retrieveHeaders(account, SizeOnlyCheck->isChecked());
     // A refused password is not tried again without asking: the next check prompts.
     if (!result && pop3->credentialsRefused())
-        passWordEdit->clear();
+        forgetRefusedPassword(account.passwordSaved);
     return result;
+}
+
+// The account page is filled again from the account at the next check (and a
+// saved password opened again from its sealed form), so the password goes from
+// all three.
+void TmainForm::forgetRefusedPassword(bool saved) {
+    passWordEdit->clear();
+    TAccount* current = options.currentAccount();
+    if (current == nullptr)
+        return;
+    current->password.clear();
+    current->storedPassword.clear();
+    if (!saved)
+        return;
+    // Kept at once: a saved password that was refused is not used by the next start either.
+    try {
+        saveSettings(options, firstTime, SizeOnlyCheck->isChecked());
+    } catch (const Exception& e) {
+        errorBox(e.message());
+    }
 }
 
 bool TmainForm::askPassword() {

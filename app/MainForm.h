@@ -78,6 +78,9 @@ public:
     // Mailbox operations.
     bool retrieveHeaders();
     bool askPassword();
+    // Clears a refused password from the account page and the account (`saved`:
+    // from the settings file too), so that the next check asks for it.
+    void forgetRefusedPassword(bool saved);
     bool deleteSelectedMails();
     void logoutMailbox();
     bool retrieveMail(TMail& mail);

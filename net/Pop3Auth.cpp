@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cctype>
@@ -63,6 +64,24 @@ void checkOAuthServer(const std::string& host, const std::string& port) {
 
 std::string methodName(const SignInChoice& choice) {
     return choice.kind == SignInChoice::apop ? std::string("APOP") : choice.mechanism;
+}
+
+// The server-error of a SCRAM server-final message ("e=invalid-proof", RFC 5802 7):
+// the server's verdict on the proof. Empty for none. Server text: bounded and
+// printable only.
+std::string scramServerError(const std::string& challenge64) {
+    if (challenge64.size() > 1024)
+        return {};
+    const QByteArray text = QByteArray::fromBase64(QByteArray::fromStdString(challenge64));
+    if (!text.startsWith("e="))
+        return {};
+    std::string clean;
+    for (const char c : text.mid(2, 100))
+        if (c > 32 && c < 127 && c != ',')
+            clean += c;
+        else
+            break;
+    return clean.empty() ? std::string("other-error") : clean;
 }
 
 constexpr std::size_t maxAuthLine = 255; // RFC 5034 4, CR LF included
@@ -261,7 +280,14 @@ void Pop3Auth::askConsent() {
 
 void Pop3Auth::userPass() {
     pop.PopTrace(pop.SendLine("USER " + pop.account));
-    pop.PopTrace(pop.ReceiveLine());
+    try {
+        pop.PopTrace(pop.ReceiveLine());
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError&) {
+        pop.userNameRefused = pop.refusalRead;
+        throw;
+    }
     pop.SendLine("PASS " + pop.password);
     pop.PopTrace("PASS *****");
     pop.PopTrace(pop.ReceiveLine());
@@ -308,6 +334,13 @@ bool Pop3Auth::readExchange(std::string& challenge) {
 
 void Pop3Auth::cancelExchange() {
     pop.PopTrace(pop.SendLine("*"));
+    // The "-ERR" that ends a cancelled exchange is no verdict on the password.
+    const std::string refusal = pop.lastRefusal;
+    const bool refused = pop.refusalRead;
+    const auto keepRefusal = qScopeGuard([&] {
+        pop.lastRefusal = refusal;
+        pop.refusalRead = refused;
+    });
     try {
         std::string ignored;
         readExchange(ignored);
@@ -344,7 +377,18 @@ void Pop3Auth::sasl(const std::string& mechanism) {
         if (round >= maxSaslRounds) {
             cancelExchange();
             pop.Disconnect();
-            pop.PopError("The server did not end the " + mechanism + " exchange.");
+            pop.PopError("The server broke the " + mechanism + " exchange: it kept on asking.");
+        }
+        const std::string serverError =
+            mechanism.rfind("SCRAM-", 0) == 0 ? scramServerError(challenge) : std::string();
+        if (!serverError.empty()) {
+            cancelExchange();
+            pop.Disconnect();
+            // A refusal like a "-ERR": it judges the password.
+            pop.lastRefusal = mechanism + " error " + serverError;
+            pop.refusalRead = true;
+            pop.PopError("The server did not accept the password (its " + mechanism +
+                         " error: " + serverError + ").");
         }
         if (step == SaslSession::Step::done && challenge.empty()) {
             pop.SendLine("");

@@ -51,6 +51,7 @@ void TPop3Socket::CheckReply(const std::string& reply) {
         return;
     if (reply[0] == '-') {
         lastRefusal = negativeReason(reply);
+        refusalRead = true;
         PopError(lastRefusal);
     }
     PopError("Unexpected server reply.");
@@ -347,21 +348,27 @@ void TPop3Socket::Login() {
         m_credentialsRefused = false;
         try {
             lastRefusal.clear();
+            refusalRead = false;
+            userNameRefused = false;
             Pop3Auth(*this).signIn();
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
+            // Only the server's refusal judges the credentials, not a failure here (the
+            // token command) nor a server that broke the exchange.
+            const std::string code = responseCode(lastRefusal);
             // A busy or locked mailbox (RFC 2449 8, RFC 3206) says nothing about the password.
-            m_credentialsRefused = !lastRefusal.empty() && lastRefusal.rfind("[IN-USE]", 0) != 0 &&
-                                   lastRefusal.rfind("[LOGIN-DELAY]", 0) != 0 &&
-                                   lastRefusal.rfind("[SYS/TEMP]", 0) != 0;
-            // Some servers take passwords only under TLS and say so only by offering STLS.
-            // A code that names another cause (a locked mailbox, a delay) is told instead.
-            const std::string code = responseCode(e.message());
-            if (!encrypted() && offers("STLS") && (code.empty() || code == "AUTH"))
-                throw EWinSockError(e.message() +
-                                    " - the server asks for a secure connection: choose "
-                                    "\"STARTTLS (STLS)\" for this account.");
+            const bool refused =
+                refusalRead && code != "IN-USE" && code != "LOGIN-DELAY" && code != "SYS/TEMP";
+            // Some servers take passwords only under TLS and say so only by offering STLS
+            // and refusing the user name before any password is checked, others in words.
+            const bool wantsTls = refused && !encrypted() && offers("STLS") &&
+                                  (code.empty() || code == "AUTH") &&
+                                  (userNameRefused || asksForEncryption(lastRefusal));
+            // The password never reached a verdict then: it is kept.
+            m_credentialsRefused = refused && !wantsTls;
+            if (wantsTls)
+                throw EWinSockError(adviseStartTls(e.message()));
             throw EWinSockError(explainResponseCode(e.message()));
         }
         m_loggedIn = true;

@@ -168,8 +168,12 @@ private:
     std::vector<std::string> m_capabilities;
     bool m_loggedIn = false;
     bool m_credentialsRefused = false;
-    // The reason of the last negative reply.
+    // The reason of the last negative reply, and whether one came since Login began
+    // to sign in (a bare "-ERR" has no reason).
     std::string lastRefusal;
+    bool refusalRead = false;
+    // The server refused USER, before any password was checked (set by Pop3Auth).
+    bool userNameRefused = false;
     int m_mailCount = 0;
     int64_t m_mailboxSize = 0;
     // Bytes read but not yet consumed: replies may arrive back to back.

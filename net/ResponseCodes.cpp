@@ -23,6 +23,9 @@ constexpr Advice advices[] = {
                  "help."},
 };
 
+// Words of refusals that ask for encryption first; matched without regard to case.
+constexpr const char* encryptionWords[] = {"tls", "ssl", "secure", "encrypt", "layer", "plaintext"};
+
 bool sameCode(const std::string& code, const char* known) {
     std::size_t i = 0;
     for (; known[i] != '\0'; ++i) {
@@ -55,4 +58,21 @@ std::string explainResponseCode(const std::string& reason) {
             return std::string(advice.text) + " " + reason;
     }
     return reason;
+}
+
+bool asksForEncryption(const std::string& reason) {
+    std::string lower = reason;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : encryptionWords) {
+        if (lower.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+std::string adviseStartTls(const std::string& reason) {
+    const std::string advice =
+        "server asks for a secure connection: choose \"STARTTLS (STLS)\" for this account.";
+    return reason.empty() ? "The " + advice : reason + " - the " + advice;
 }

@@ -10,3 +10,9 @@
 std::string explainResponseCode(const std::string& reason);
 // The code a reason begins with, upper case ("[in-use] x" -> "IN-USE"); empty for none.
 std::string responseCode(const std::string& reason);
+// Whether the server's reason says that it takes a sign-in only over an encrypted
+// connection ("USER command only available under a layer", "Plaintext
+// authentication disallowed on non-secure (SSL/TLS) connections").
+bool asksForEncryption(const std::string& reason);
+// The reason with the advice to secure the connection with STLS.
+std::string adviseStartTls(const std::string& reason);

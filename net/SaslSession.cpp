@@ -78,6 +78,7 @@ SaslSession::Step SaslSession::step(const std::string& challenge64, std::string&
     if (rc == GSASL_AUTHENTICATION_ERROR && mechanism.rfind("SCRAM-", 0) == 0)
         throw EWinSockError("The server could not prove that it knows the password (its " +
                             mechanism + " signature is wrong), so the sign-in was stopped.");
-    throw EWinSockError("The server's " + mechanism + " message was not understood (" +
+    throw EWinSockError("The server broke the " + mechanism +
+                        " exchange: its message was not understood (" +
                         std::string(gsasl_strerror(rc)) + ").");
 }

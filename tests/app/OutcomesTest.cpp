@@ -11,6 +11,7 @@
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
 #include "net/Pop3Socket.h"
+#include "settings/SignInSettings.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/FakePop3Server.h"
@@ -46,6 +47,8 @@ class TestOutcomes : public QObject {
 private slots:
     void refusedPasswordIsAskedAgain_data();
     void refusedPasswordIsAskedAgain();
+    void brokenExchangeKeepsThePassword_data();
+    void brokenExchangeKeepsThePassword();
     void failedLoginClosesTheConnection();
     void silentServerEnds_data();
     void silentServerEnds();
@@ -92,6 +95,55 @@ void TestOutcomes::refusedPasswordIsAskedAgain() {
     QVERIFY2(again.ok(), qPrintable(again.failure()));
     QVERIFY(server.scriptDone());
     QVERIFY(server.unexpected().empty());
+}
+
+void TestOutcomes::brokenExchangeKeepsThePassword_data() {
+    QTest::addColumn<QStringList>("challenges");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("challenge not base64")
+        << QStringList{"+ not*base64"}
+        << "The server broke the PLAIN exchange: its message was not understood" << false;
+    QStringList endless;
+    for (int i = 0; i < 9; ++i)
+        endless << "+ ";
+    QTest::newRow("endless challenges")
+        << endless << "The server broke the PLAIN exchange: it kept on asking." << false;
+    QTest::newRow("wrong password") << QStringList{"-ERR [AUTH] Authentication failed."}
+                                    << "[AUTH] Authentication failed." << true;
+}
+
+// A server that breaks the SASL exchange has said nothing about the saved password:
+// it is kept, and the box does not call it refused.
+void TestOutcomes::brokenExchangeKeepsThePassword() {
+    QFETCH(QStringList, challenges);
+    QFETCH(QString, reason);
+    QFETCH(bool, refused);
+    FakePop3Server server;
+    server.expect("CAPA", "+OK\r\nSASL PLAIN\r\n.\r\n");
+    std::string command = "AUTH PLAIN " + QByteArray("\0jane\0secret", 12).toBase64().toStdString();
+    for (const QString& challenge : challenges) {
+        server.expect(command, challenge.toStdString() + "\r\n");
+        command.clear();
+    }
+    if (!refused)
+        server.expect("*", "-ERR exchange cancelled\r\n");
+    TOptions options = oneAccount(server.host(), server.portText(), "jane", "secret");
+    options.accounts.entry(0).savePassword = true;
+    options.accounts.entry(0).signIn = signInPlainChoice;
+    WizardFixture fx;
+    fx.saveBeforeStart(options, false);
+    TmainForm* f = fx.start();
+    f->loadAccountPage();
+    QVERIFY(!f->retrieveHeaders());
+    QVERIFY(server.scriptDone());
+    QVERIFY(server.unexpected().empty());
+    QCOMPARE(fx.prompter.count(), 1);
+    const QString box = QString::fromStdString(fx.prompter.lastText());
+    QVERIFY2(box.contains(reason), qPrintable(box));
+    QCOMPARE(box.contains("The saved password was refused"), refused);
+    QCOMPARE(f->passWordEdit->text(), refused ? QString() : QString("secret"));
+    QCOMPARE(fx.stored().accounts.entry(0).password, refused ? std::string() : "secret");
 }
 
 void TestOutcomes::failedLoginClosesTheConnection() {

@@ -1,14 +1,18 @@
 // The wizard's part of signing in: the plain-text question asked through the
-// message boxes and remembered with the account, and OAuth2 without a password.
+// message boxes and remembered with the account, OAuth2 without a password, and
+// a refused password asked for again instead of sent again.
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/MainForm.h"
 #include "net/Pop3Socket.h"
 #include "settings/SignInSettings.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/Dovecot.h"
 #include "tests/support/FakePop3Server.h"
 #include "tests/support/ModalDriver.h"
 
@@ -34,6 +38,26 @@ TmainForm* startOn(WizardFixture& fx, const FakePop3Server& server, const TAccou
     return f;
 }
 
+// Answers the password prompt with `password`.
+ModalDriver::Action typePassword(const std::string& password) {
+    return [password](QWidget* dlg) {
+        dlg->findChild<QLineEdit*>("passwordEdit")->setText(QString::fromStdString(password));
+        static_cast<QDialog*>(dlg)->accept();
+    };
+}
+
+// Lines of the server's log that say `what` about `user`.
+int logLines(const DovecotServer& dovecot, const std::string& user, const QByteArray& what) {
+    QFile log(QString::fromStdString(dovecot.logPath()));
+    if (!log.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = "user=<" + QByteArray::fromStdString(user) + ">";
+    int count = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        count += int(line.contains(what) && line.contains(name));
+    return count;
+}
+
 } // namespace
 
 class TestSignIn : public QObject {
@@ -43,6 +67,8 @@ private slots:
     void plainTextQuestion();
     void oauth2AsksForNoPassword_data();
     void oauth2AsksForNoPassword();
+    void refusedPasswordIsAskedForAtTheNextCheck_data();
+    void refusedPasswordIsAskedForAtTheNextCheck();
 };
 
 void TestSignIn::plainTextQuestion_data() {
@@ -132,6 +158,56 @@ void TestSignIn::oauth2AsksForNoPassword() {
         QCOMPARE(QString::fromStdString(fx.prompter.lastText()),
                  box + "\r\rUser id: jane, server: 127.0.0.1.");
     }
+}
+
+void TestSignIn::refusedPasswordIsAskedForAtTheNextCheck_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("method");
+    QTest::newRow("typed, USER/PASS") << false << int(signInPasswordChoice);
+    QTest::newRow("saved, USER/PASS") << true << int(signInPasswordChoice);
+    QTest::newRow("typed, SCRAM") << false << int(signInAutomaticChoice);
+    QTest::newRow("saved, SCRAM") << true << int(signInAutomaticChoice);
+}
+
+// Next with a wrong password, then Next again: the second check asks for the
+// password, and the server never sees the wrong one a second time.
+void TestSignIn::refusedPasswordIsAskedForAtTheNextCheck() {
+    QFETCH(bool, saved);
+    QFETCH(int, method);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox({});
+    TOptions options =
+        oneAccount(dovecot.host(), std::to_string(dovecot.port()), box.user, saved ? "wrong" : "");
+    options.accounts.entry(0).savePassword = saved;
+    options.accounts.entry(0).signIn = method;
+    WizardFixture fx;
+    fx.saveBeforeStart(options, false);
+    TmainForm* f = fx.start();
+    {
+        std::unique_ptr<ModalDriver> prompt;
+        if (!saved)
+            prompt = ModalDriver::onNextModal(typePassword("wrong"));
+        QTest::mouseClick(f->NextButton, Qt::LeftButton);
+        if (prompt)
+            QVERIFY2(prompt->ok(), qPrintable(prompt->failure()));
+    }
+    QCOMPARE(f->currentPage(), int(TmainForm::welcomePage));
+    QCOMPARE(fx.prompter.count(), 1);
+    const std::string refusal = fx.prompter.lastText();
+    QVERIFY2(refusal.rfind("Sorry,  I am not able to login.", 0) == 0, refusal.c_str());
+    QCOMPARE(refusal.find("The saved password was refused") != std::string::npos, saved);
+    QTRY_COMPARE(logLines(dovecot, box.user, "auth failed"), 1);
+    // Gone from the settings file too: the next start asks as well.
+    QCOMPARE(fx.stored().accounts.entry(0).password, std::string());
+    QVERIFY(fx.settingsFile().find("wrong") == std::string::npos);
+
+    ModalDriver again(typePassword(box.password));
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(again.ok(), qPrintable(again.failure()));
+    QCOMPARE(f->currentPage(), int(TmainForm::finishPage));
+    QCOMPARE(fx.prompter.count(), 1);
+    QTRY_COMPARE(logLines(dovecot, box.user, "Login: "), 1);
+    QCOMPARE(logLines(dovecot, box.user, "auth failed"), 1);
 }
 
 QTEST_MAIN(TestSignIn)

@@ -24,11 +24,13 @@ static QByteArray b64(const QByteArray& bytes) {
 
 // A SCRAM-SHA-256 server that plays along up to its final message and then
 // fails to prove that it knows the password: its signature is wrong, or it
-// says +OK without one. The nonces are the client's, so the exchange is real
-// up to that point; a transcript could not carry them.
+// says +OK without one; or it breaks the exchange (a challenge that is not
+// base64, challenges without end), or refuses the proof. The nonces are the
+// client's, so the exchange is real up to that point; a transcript could not
+// carry them.
 class BadScramServer : public QObject {
 public:
-    enum Mode { wrongSignature, okWithoutSignature, serverError, endlessChallenges };
+    enum Mode { wrongSignature, okWithoutSignature, serverError, endlessChallenges, notBase64 };
     explicit BadScramServer(Mode m) : mode(m) {
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this] {
@@ -53,6 +55,8 @@ private:
     QByteArray answer(const QByteArray& line) {
         if (line == "CAPA")
             return "+OK\r\nUSER\r\nSASL SCRAM-SHA-256\r\n.\r\n";
+        if (line.startsWith("AUTH SCRAM-SHA-256 ") && mode == notBase64)
+            return "+ r=not*base64\r\n";
         if (line.startsWith("AUTH SCRAM-SHA-256 ")) {
             const QByteArray first = QByteArray::fromBase64(line.mid(19));
             const qsizetype r = first.indexOf(",r=");
@@ -77,6 +81,7 @@ private:
         case serverError:
             return "+ " + b64("e=invalid-proof") + "\r\n";
         case endlessChallenges:
+        case notBase64:
             return "+ \r\n";
         }
         return "-ERR\r\n";
@@ -113,6 +118,8 @@ private slots:
     void tokenCommandCancelKillsIt();
     void loginCodesShowAdvice_data();
     void loginCodesShowAdvice();
+    void refusalsGetTheirOwnAdvice_data();
+    void refusalsGetTheirOwnAdvice();
     void scramServerThatCannotProveItselfIsRefused_data();
     void scramServerThatCannotProveItselfIsRefused();
     void plainTextNeedsConsent_data();
@@ -477,30 +484,135 @@ void TestPop3Auth::loginCodesShowAdvice() {
              "error: Unable to login to mail server (" + message + ")");
 }
 
+void TestPop3Auth::refusalsGetTheirOwnAdvice_data() {
+    QTest::addColumn<QByteArray>("capa");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("tokenCommand");
+    // Expected commands and the replies to them, in turns.
+    QTest::addColumn<QByteArrayList>("script");
+    QTest::addColumn<QString>("message");
+    // The user name or password counts as refused: the wizard asks for it again.
+    QTest::addColumn<bool>("refused");
+    const QByteArray stls("+OK\r\nSTLS\r\nUSER\r\nSASL PLAIN XOAUTH2\r\n.\r\n");
+    const QByteArray noStls("+OK\r\nUSER\r\nSASL PLAIN\r\n.\r\n");
+    const QString useStls =
+        " - the server asks for a secure connection: choose \"STARTTLS (STLS)\" for this account.";
+    const QString checkThem = "The server did not accept the user name, password or token. Check "
+                              "them in the account's settings. ";
+    const QByteArrayList wrongPassword{"USER joe", "+OK\r\n", "PASS s3cret",
+                                       "-ERR [AUTH] Authentication failed.\r\n"};
+    // A wrong password is told alike with or without STLS on offer.
+    QTest::newRow("wrong password, STLS offered")
+        << stls << int(signInPassword) << QString() << wrongPassword
+        << checkThem + "[AUTH] Authentication failed." << true;
+    QTest::newRow("wrong password, no STLS")
+        << noStls << int(signInPassword) << QString() << wrongPassword
+        << checkThem + "[AUTH] Authentication failed." << true;
+    QTest::newRow("PLAIN refused, STLS offered")
+        << stls << int(signInPlain) << QString()
+        << QByteArrayList{"AUTH PLAIN " + QByteArray("\0joe\0s3cret", 11).toBase64(),
+                          "-ERR [AUTH] Authentication failed.\r\n"}
+        << checkThem + "[AUTH] Authentication failed." << true;
+    // Refused before any password was checked: a question of the connection.
+    QTest::newRow("user id refused, STLS offered")
+        << stls << int(signInPassword) << QString()
+        << QByteArrayList{"USER joe", "-ERR [AUTH] Authentication failed.\r\n"}
+        << "[AUTH] Authentication failed." + useStls << false;
+    QTest::newRow("user id refused without words, STLS offered")
+        << stls << int(signInPassword) << QString() << QByteArrayList{"USER joe", "-ERR\r\n"}
+        << "The server asks for a secure connection: choose \"STARTTLS (STLS)\" for this account."
+        << false;
+    QTest::newRow("user id refused, no STLS")
+        << noStls << int(signInPassword) << QString()
+        << QByteArrayList{"USER joe", "-ERR no such user\r\n"} << "no such user" << true;
+    QTest::newRow("password refused in words about TLS")
+        << stls << int(signInPassword) << QString()
+        << QByteArrayList{"USER joe", "+OK\r\n", "PASS s3cret",
+                          "-ERR [AUTH] Plaintext authentication disallowed on non-secure "
+                          "(SSL/TLS) connections.\r\n"}
+        << "[AUTH] Plaintext authentication disallowed on non-secure (SSL/TLS) connections." +
+               useStls
+        << false;
+    // Nothing the server said: no advice about the server, nothing refused.
+    QTest::newRow("token command exits 3, STLS offered")
+        << stls << int(signInOAuth2) << R"(sh -c "exit 3")" << QByteArrayList{}
+        << "The token command failed with exit code 3." << false;
+    QTest::newRow("token command missing, STLS offered")
+        << stls << int(signInOAuth2) << "/nonexistent/token-helper" << QByteArrayList{}
+        << "The token command /nonexistent/token-helper could not be started: execvp: No such file "
+           "or directory"
+        << false;
+    QTest::newRow("server gone after USER, STLS offered")
+        << stls << int(signInPassword) << QString()
+        << QByteArrayList{"USER joe", "+OK\r\n", "PASS s3cret", ""} << "No response from server."
+        << false;
+}
+
+// The advice fits the refusal: choosing STLS only when the server asked for
+// encryption, and a password counted as refused only when the server judged it.
+void TestPop3Auth::refusalsGetTheirOwnAdvice() {
+    QFETCH(QByteArray, capa);
+    QFETCH(int, method);
+    QFETCH(QString, tokenCommand);
+    QFETCH(QByteArrayList, script);
+    QFETCH(QString, message);
+    QFETCH(bool, refused);
+    FakePop3Server server;
+    server.expect("CAPA", capa.toStdString());
+    for (qsizetype i = 0; i + 1 < script.size(); i += 2) {
+        FakePop3Server::Reply reply(script[i + 1].toStdString());
+        reply.closeAfter = reply.bytes.empty();
+        server.expect(script[i].toStdString(), reply);
+    }
+    TPop3Socket pop;
+    pop.server = server.host();
+    pop.port = server.portText();
+    pop.account = "joe";
+    pop.password = "s3cret";
+    pop.signIn = method;
+    pop.tokenCommand = tokenCommand.toStdString();
+    QCOMPARE(raised([&] { pop.Login(); }),
+             "error: Unable to login to mail server (" + message + ")");
+    QCOMPARE(pop.credentialsRefused(), refused);
+    QVERIFY(server.scriptDone());
+}
+
 void TestPop3Auth::scramServerThatCannotProveItselfIsRefused_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("last");
+    // Whether the password counts as refused (it is asked for again); a server's
+    // fault keeps it.
+    QTest::addColumn<bool>("refused");
     QTest::newRow("wrong signature")
         << int(BadScramServer::wrongSignature)
         << "The server could not prove that it knows the password (its SCRAM-SHA-256 signature is "
            "wrong), so the sign-in was stopped."
-        << QByteArray("*");
+        << QByteArray("*") << false;
     QTest::newRow("+OK without signature")
         << int(BadScramServer::okWithoutSignature)
         << "The server accepted the sign-in without proving that it knows the password, so the "
            "connection was stopped."
-        << QByteArray();
+        << QByteArray() << false;
+    // The server's verdict on the proof, as a "-ERR" would be.
     QTest::newRow("server error instead")
-        << int(BadScramServer::serverError) << "" << QByteArray("*");
+        << int(BadScramServer::serverError)
+        << "The server did not accept the password (its SCRAM-SHA-256 error: invalid-proof)."
+        << QByteArray("*") << true;
     QTest::newRow("endless challenges")
-        << int(BadScramServer::endlessChallenges) << "" << QByteArray("*");
+        << int(BadScramServer::endlessChallenges) << "" << QByteArray("*") << false;
+    QTest::newRow("challenge not base64")
+        << int(BadScramServer::notBase64)
+        << "The server broke the SCRAM-SHA-256 exchange: its message was not understood (Base 64 "
+           "coding error in SASL library)."
+        << QByteArray("*") << false;
 }
 
 void TestPop3Auth::scramServerThatCannotProveItselfIsRefused() {
     QFETCH(int, mode);
     QFETCH(QString, message);
     QFETCH(QByteArray, last);
+    QFETCH(bool, refused);
     BadScramServer server(static_cast<BadScramServer::Mode>(mode));
     TPop3Socket pop;
     pop.server = "127.0.0.1";
@@ -515,16 +627,18 @@ void TestPop3Auth::scramServerThatCannotProveItselfIsRefused() {
     if (!message.isEmpty())
         QCOMPARE(error, "error: Unable to login to mail server (" + message + ")");
     QVERIFY(!pop.loggedIn());
+    QCOMPARE(pop.credentialsRefused(), refused);
     QVERIFY(!server.received.contains("STAT"));
     QTRY_VERIFY(server.received.size() >= 3);
     QCOMPARE(server.received[1].left(19), QByteArray("AUTH SCRAM-SHA-256 "));
     if (!last.isNull())
         QTRY_COMPARE(server.received.last(), last);
     QVERIFY(trace.contains("POP3: Signing in with SCRAM-SHA-256."));
-    // The client's proof (its final message) never reaches the trace.
-    const QByteArray proof = server.received[2];
+    // The client's proof (its final message, when it got that far) never reaches the trace.
+    const QByteArray proof = server.received[2] != "*" ? server.received[2] : QByteArray();
     for (const QString& line : trace)
-        QVERIFY2(!line.contains(proof) && !line.contains("s3cret"), qPrintable(line));
+        QVERIFY2((proof.isEmpty() || !line.contains(proof)) && !line.contains("s3cret"),
+                 qPrintable(line));
 }
 
 void TestPop3Auth::plainTextNeedsConsent_data() {
