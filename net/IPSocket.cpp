@@ -383,8 +383,8 @@ void TIPSocket::attemptFinished(int attempt, int code) {
         if (several)
             SocketTrace("Connect() - connected to " + address + " (address " +
                         std::to_string(attempt + 1) + " of " +
-                        std::to_string(attemptAddresses.size()) + "), " +
-                        std::to_string(losers.size()) + " other attempts dropped");
+                        std::to_string(attemptAddresses.size()) +
+                        "), attempts dropped: " + std::to_string(losers.size()));
         // Attached here, not after the wait: what the server sends first must
         // already reach the read handlers.
         attachSocket(socket);
