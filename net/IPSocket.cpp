@@ -84,8 +84,7 @@ static const std::string& environmentCaFile() {
 }
 
 TIPSocket::TIPSocket(QObject* owner)
-    : QObject(owner), caCertificateFile(environmentCaFile()),
-      attemptDelay(new QTimer(this)),
+    : QObject(owner), caCertificateFile(environmentCaFile()), attemptDelay(new QTimer(this)),
       receiveBuffer(std::make_unique<char[]>(receiveBlockSize + 1)) {
     attemptDelay->setSingleShot(true);
     connect(attemptDelay, &QTimer::timeout, this, &TIPSocket::onAttemptDelay);
@@ -167,7 +166,6 @@ void TIPSocket::wait(WaitFor what, const char* abortText) {
         }
         if (what == WaitFor::connect || what == WaitFor::handshake) {
             // Half a connection or half a handshake is of no further use.
-            connecting = false;
             handshaking = false;
             m_connected = false;
             dropAttempts();
@@ -296,7 +294,6 @@ void TIPSocket::OpenConnection(const QList<QHostAddress>& addresses, uint16_t po
     race = std::make_unique<ConnectRace>(int(attemptAddresses.size()));
 
     connectDone = false;
-    connecting = true;
     beginWait();
     startAttempt(*race->begin());
     try {
@@ -307,7 +304,6 @@ void TIPSocket::OpenConnection(const QList<QHostAddress>& addresses, uint16_t po
         throw EWinSockTimeout(e.message() +
                               triedAddressesText(attemptAddresses.mid(0, attemptsStarted)));
     }
-    connecting = false;
     const bool won = race && race->winner() >= 0;
     dropAttempts();
     if (!won) {

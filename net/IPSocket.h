@@ -197,7 +197,6 @@ private:
     bool writeReady = false;
     bool readReady = false;
     bool peerClosed = false;
-    bool connecting = false;
     bool handshaking = false;
     bool handshakeDone = false;
     std::string handshakeFailure;

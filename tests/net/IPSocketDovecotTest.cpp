@@ -30,9 +30,9 @@ void TestIPSocketDovecot::signsInThroughAName_data() {
     QTest::addColumn<QString>("connectedTo");
     const QString v4 = QString::fromStdString(server.host());
     const QString v6 = QString::fromStdString(server.ipv6Host());
-    for (const auto& [name, security] :
-         {std::pair{"plain", securityNone}, {"SSL/TLS", securitySslTls},
-          {"STARTTLS", securityStartTls}}) {
+    for (const auto& [name, security] : {std::pair{"plain", securityNone},
+                                         {"SSL/TLS", securitySslTls},
+                                         {"STARTTLS", securityStartTls}}) {
         QTest::addRow("localhost, %s", name) << int(security) << "system" << QString();
         QTest::addRow("a refused address first, %s", name)
             << int(security) << "127.0.0.3 " + v4 << v4;
@@ -74,7 +74,8 @@ void TestIPSocketDovecot::signsInThroughAName() {
     if (!connectedTo.isEmpty())
         QCOMPARE(trace.filter("WINSOCK: Connect() - connected to ").value(0),
                  "WINSOCK: Connect() - connected to " + connectedTo + " (address " +
-                     (resolvesTo.startsWith("127.0.0.3") ? "2" : "1") + " of 2), attempts dropped: 0");
+                     (resolvesTo.startsWith("127.0.0.3") ? "2" : "1") +
+                     " of 2), attempts dropped: 0");
     pop.Logout();
 }
 

@@ -1,5 +1,5 @@
-#include "net/ConnectPlan.h"
 #include "net/IPSocket.h"
+#include "net/ConnectPlan.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakePop3Server.h"
 #include "tests/support/Raised.h"
@@ -345,7 +345,8 @@ void TestIPSocket::receiveBlockIsLimited() {
 void TestIPSocket::interleaveByFamily_data() {
     QTest::addColumn<QString>("resolved");
     QTest::addColumn<QString>("tried");
-    QTest::newRow("one family") << "192.0.2.1 192.0.2.2" << "192.0.2.1 192.0.2.2";
+    QTest::newRow("one family") << "192.0.2.1 192.0.2.2"
+                                << "192.0.2.1 192.0.2.2";
     QTest::newRow("IPv6 first, more IPv4")
         << "2001:db8::1 2001:db8::2 192.0.2.1 192.0.2.2 192.0.2.3"
         << "2001:db8::1 192.0.2.1 2001:db8::2 192.0.2.2 192.0.2.3";
@@ -356,7 +357,8 @@ void TestIPSocket::interleaveByFamily_data() {
                                << "::1 127.0.0.1 ::2 ::3";
     QTest::newRow("repeats dropped") << "127.0.0.1 127.0.0.1 ::1 ::1 127.0.0.1"
                                      << "127.0.0.1 ::1";
-    QTest::newRow("none") << "" << "";
+    QTest::newRow("none") << ""
+                          << "";
 }
 
 void TestIPSocket::interleaveByFamily() {
@@ -377,19 +379,23 @@ void TestIPSocket::race_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("events");
     QTest::addColumn<QString>("actions");
-    QTest::newRow("a failure starts the next at once")
-        << 3 << "begin fail0 fail1 fail2" << "start0 start1 start2 all-failed";
-    QTest::newRow("silence starts the next after the delay")
-        << 3 << "begin delay delay delay" << "start0 start1 start2 -";
+    QTest::newRow("a failure starts the next at once") << 3 << "begin fail0 fail1 fail2"
+                                                       << "start0 start1 start2 all-failed";
+    QTest::newRow("silence starts the next after the delay") << 3 << "begin delay delay delay"
+                                                             << "start0 start1 start2 -";
     QTest::newRow("the first to connect wins, the others are dropped")
-        << 3 << "begin delay delay connect1 delay fail0 connect2" << "start0 start1 start2 won1:0,2 - - -";
-    QTest::newRow("a later attempt can win")
-        << 2 << "begin delay connect1" << "start0 start1 won1:0";
+        << 3 << "begin delay delay connect1 delay fail0 connect2"
+        << "start0 start1 start2 won1:0,2 - - -";
+    QTest::newRow("a later attempt can win") << 2 << "begin delay connect1"
+                                             << "start0 start1 won1:0";
     QTest::newRow("all failed only when the running ones have failed too")
-        << 2 << "begin delay fail1 fail0" << "start0 start1 - all-failed";
+        << 2 << "begin delay fail1 fail0"
+        << "start0 start1 - all-failed";
     QTest::newRow("outcomes of attempts that ended are ignored")
-        << 2 << "begin fail0 fail0 connect0 connect1" << "start0 start1 - - won1:";
-    QTest::newRow("one address") << 1 << "begin delay fail0" << "start0 - all-failed";
+        << 2 << "begin fail0 fail0 connect0 connect1"
+        << "start0 start1 - - won1:";
+    QTest::newRow("one address") << 1 << "begin delay fail0"
+                                 << "start0 - all-failed";
 }
 
 void TestIPSocket::race() {
@@ -455,7 +461,8 @@ void TestIPSocket::connectsToTheAddressThatAnswers_data() {
                        "Event FD_CONNECT received, ret=10061",
                        "Connect() - 127.0.0.1 failed: The connection was refused.",
                        "Connect() - trying the next address at once",
-                       "Connect() -  ip addr = ::1, ret=-1", "Event FD_CONNECT received, ret=0",
+                       "Connect() -  ip addr = ::1, ret=-1",
+                       "Event FD_CONNECT received, ret=0",
                        "Connect() - connected to ::1 (address 2 of 2), attempts dropped: 0"};
 }
 
@@ -515,10 +522,10 @@ void TestIPSocket::everyAddressFails() {
     QCOMPARE(raised([&] { t.socket.Connect("mail.test", std::to_string(silent.port())); }),
              failure);
     QVERIFY(!t.socket.connected());
-    QCOMPARE(t.lines.last(), "WINSOCK: *** " +
-                                 QString(timeoutMs ? "TIMEOUT *** nothing within %1 ms"
-                                                   : "ERROR *** %1")
-                                     .arg(timeoutMs ? QString::number(timeoutMs) : failure.mid(7)));
+    const QString traced = timeoutMs > 0
+                               ? "TIMEOUT *** nothing within " + QString::number(timeoutMs) + " ms"
+                               : "ERROR *** " + failure.mid(7);
+    QCOMPARE(t.lines.last(), "WINSOCK: *** " + traced);
     // Nothing of the connect is left running.
     for (auto* s : t.socket.findChildren<QAbstractSocket*>(Qt::FindDirectChildrenOnly))
         QCOMPARE(s->state(), QAbstractSocket::UnconnectedState);
