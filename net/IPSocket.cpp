@@ -1,6 +1,8 @@
 #include "net/IPSocket.h"
 #include "net/TlsTrust.h"
 
+#include "net/ConnectPlan.h"
+
 #include <strings.h>
 
 #include <QCoreApplication>
@@ -83,13 +85,17 @@ static const std::string& environmentCaFile() {
 }
 
 TIPSocket::TIPSocket(QObject* owner)
-    : QObject(owner), caCertificateFile(environmentCaFile()),
-      receiveBuffer(std::make_unique<char[]>(receiveBlockSize + 1)) {}
+    : QObject(owner), caCertificateFile(environmentCaFile()), attemptDelay(new QTimer(this)),
+      receiveBuffer(std::make_unique<char[]>(receiveBlockSize + 1)) {
+    attemptDelay->setSingleShot(true);
+    connect(attemptDelay, &QTimer::timeout, this, &TIPSocket::onAttemptDelay);
+}
 
 TIPSocket::~TIPSocket() {
     Abort();
     if (lookupTask >= 0)
         QHostInfo::abortHostLookup(lookupTask);
+    dropAttempts();
     if (socketHandle) {
         QObject::disconnect(socketHandle, nullptr, this, nullptr);
         socketHandle->abort();
@@ -161,9 +167,9 @@ void TIPSocket::wait(WaitFor what, const char* abortText) {
         }
         if (what == WaitFor::connect || what == WaitFor::handshake) {
             // Half a connection or half a handshake is of no further use.
-            connecting = false;
             handshaking = false;
             m_connected = false;
+            dropAttempts();
             dropSocket();
         }
         if (m_aborted)
@@ -183,8 +189,8 @@ void TIPSocket::Connect(const std::string& host, const std::string& port) {
     dropSocket();
     m_connected = false;
     uint16_t portNumber = ResolvePort(port);
-    QHostAddress address = ResolveHost(host);
-    OpenConnection(address, portNumber);
+    const QList<QHostAddress> addresses = ResolveHost(host);
+    OpenConnection(addresses, portNumber);
 }
 
 uint16_t TIPSocket::ResolvePort(const std::string& port) {
@@ -205,18 +211,26 @@ uint16_t TIPSocket::ResolvePort(const std::string& port) {
     return static_cast<uint16_t>(value);
 }
 
-QHostAddress TIPSocket::ResolveHost(const std::string& host) {
+QList<QHostAddress> TIPSocket::ResolveHost(const std::string& host) {
     const QString text = QString::fromUtf8(host.data(), qsizetype(host.size()));
     // An IP literal is used as given: a reverse look-up must not decide.
     QHostAddress literal;
     if (!text.isEmpty() && literal.setAddress(text))
-        return literal;
+        return {literal};
 
     hostLookupDone = false;
     hostEntry.clear();
     beginWait();
-    lookupTask = QHostInfo::lookupHost(text, this, SLOT(onHostLookup(QHostInfo)));
-    SocketTrace("WSAAsyncGetHostName() - hostname:" + host + ", ret:" + std::to_string(lookupTask));
+    if (hostLookupOverride) {
+        lookupTask = -1;
+        SocketTrace("WSAAsyncGetHostName() - hostname:" + host + ", ret:0");
+        const QList<QHostAddress> addresses = hostLookupOverride(host);
+        hostLookupFinished(addresses.isEmpty() ? 11001 : 0, addresses);
+    } else {
+        lookupTask = QHostInfo::lookupHost(text, this, SLOT(onHostLookup(QHostInfo)));
+        SocketTrace("WSAAsyncGetHostName() - hostname:" + host +
+                    ", ret:" + std::to_string(lookupTask));
+    }
     wait(WaitFor::hostLookup, "Aborted while resolving host.");
     lookupTask = -1;
     if (lastErrorCode != 0)
@@ -229,25 +243,18 @@ void TIPSocket::onHostLookup(const QHostInfo& info) {
     if (info.lookupId() != lookupTask || hostLookupDone)
         return;
     int code = 0;
-    hostEntry.clear();
     if (info.error() == QHostInfo::HostNotFound)
         code = 11001;
     else if (info.error() != QHostInfo::NoError)
         code = 11003;
-    else {
-        // IPv4 first: a server listening on 127.0.0.1 only is still found
-        // through a name that also resolves to ::1.
-        for (const QHostAddress& a : info.addresses()) {
-            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-                hostEntry = a;
-                break;
-            }
-        }
-        if (hostEntry.isNull() && !info.addresses().isEmpty())
-            hostEntry = info.addresses().first();
-        if (hostEntry.isNull())
-            code = 11004;
-    }
+    else if (info.addresses().isEmpty())
+        code = 11004;
+    hostLookupFinished(code, code == 0 ? info.addresses() : QList<QHostAddress>());
+}
+
+void TIPSocket::hostLookupFinished(int code, const QList<QHostAddress>& addresses) {
+    // Every address is kept: the connect tries them in turn.
+    hostEntry = addresses;
     lastErrorCode = code;
     hostLookupDone = true;
     SocketTrace("Event GETHOST received, ret=" + std::to_string(code));
@@ -271,39 +278,40 @@ void TIPSocket::dropSocket() {
     socketHandle = nullptr;
 }
 
-void TIPSocket::OpenConnection(const QHostAddress& address, uint16_t port) {
+void TIPSocket::OpenConnection(const QList<QHostAddress>& addresses, uint16_t port) {
     // The earlier connection is closed at once; its late events are not ours.
+    dropAttempts();
     dropSocket();
     m_connected = false;
     peerClosed = false;
     readReady = false;
     writeReady = false;
-    QTcpSocket* socket = createSocket();
-    socketHandle = socket;
-    SocketTrace("socket() - creating socket.");
-    connect(socket, &QTcpSocket::connected, this, [this, socket] { onConnected(socket); });
-    connect(socket, &QTcpSocket::errorOccurred, this,
-            [this, socket](QAbstractSocket::SocketError e) { onSocketError(socket, int(e)); });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onBytesWritten(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
-    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
-        connect(ssl, &QSslSocket::encrypted, this, [this, socket] { onEncrypted(socket); });
-        connect(ssl, &QSslSocket::sslErrors, this, [this, socket] { onSslErrors(socket); });
-    }
-    SocketTrace("WSAAsynchSelect() - fd_connect, ret=0");
+    attemptAddresses = interleaveByFamily(addresses);
+    if (attemptAddresses.isEmpty())
+        SocketError(WinSockErrorText(11004));
+    attemptPort = port;
+    attemptsStarted = 0;
+    attemptSockets.assign(std::size_t(attemptAddresses.size()), nullptr);
+    race = std::make_unique<ConnectRace>(int(attemptAddresses.size()));
 
     connectDone = false;
-    connecting = true;
     beginWait();
-    socket->connectToHost(address, port);
-    SocketTrace("Connect() -  ip addr = " + address.toString().toStdString() + ", ret=-1");
-    wait(WaitFor::connect, "Abort while connecting.");
-    connecting = false;
-    if (lastErrorCode != 0) {
-        const int code = lastErrorCode;
-        dropSocket();
-        SocketError(WinSockErrorText(code));
+    startAttempt(*race->begin());
+    try {
+        wait(WaitFor::connect, "Abort while connecting.");
+    } catch (const EWinSockTimeout& e) {
+        if (attemptAddresses.size() < 2)
+            throw;
+        throw EWinSockTimeout(e.message() +
+                              triedAddressesText(attemptAddresses.mid(0, attemptsStarted)));
+    }
+    const bool won = race && race->winner() >= 0;
+    dropAttempts();
+    if (!won) {
+        std::string message = WinSockErrorText(lastErrorCode);
+        if (attemptAddresses.size() > 1)
+            message += triedAddressesText(attemptAddresses.mid(0, attemptsStarted));
+        SocketError(message);
     }
     m_connected = true;
     // Commands are small and each waits for its reply: Nagle would only delay them.
@@ -314,13 +322,119 @@ void TIPSocket::OpenConnection(const QHostAddress& address, uint16_t port) {
     SocketTrace("WSAAsynchSelect() - fd_read/write/connect, ret=0");
 }
 
-void TIPSocket::onConnected(QTcpSocket* socket) {
-    if (socket != socketHandle)
+void TIPSocket::startAttempt(int attempt) {
+    const QHostAddress& address = attemptAddresses[attempt];
+    QTcpSocket* socket = createSocket();
+    attemptSockets[std::size_t(attempt)] = socket;
+    attemptsStarted = attempt + 1;
+    SocketTrace("socket() - creating socket.");
+    connect(socket, &QTcpSocket::connected, this, [this, attempt] { attemptFinished(attempt, 0); });
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, attempt](QAbstractSocket::SocketError e) {
+                attemptFinished(attempt, winSockCodeFromQt(e));
+            });
+    SocketTrace("WSAAsynchSelect() - fd_connect, ret=0");
+    // A failure (or, on loopback, a success) may be reported inside connectToHost.
+    startingAttempt = attempt;
+    startOutcome.reset();
+    socket->connectToHost(address, attemptPort);
+    startingAttempt = -1;
+    SocketTrace("Connect() -  ip addr = " + address.toString().toStdString() + ", ret=-1");
+    if (startOutcome) {
+        const int code = *startOutcome;
+        startOutcome.reset();
+        attemptFinished(attempt, code);
+    } else if (race->hasWaiting()) {
+        attemptDelay->start(ConnectRace::attemptDelayMs);
+    }
+}
+
+void TIPSocket::onAttemptDelay() {
+    if (!race)
         return;
-    lastErrorCode = 0;
-    connectDone = true;
-    SocketTrace("Event FD_CONNECT received, ret=0");
-    wake();
+    if (const std::optional<int> next = race->delayPassed()) {
+        SocketTrace("Connect() - no answer within " + std::to_string(ConnectRace::attemptDelayMs) +
+                    " ms, trying the next address as well");
+        startAttempt(*next);
+    }
+}
+
+void TIPSocket::attemptFinished(int attempt, int code) {
+    if (attempt == startingAttempt) {
+        if (!startOutcome)
+            startOutcome = code;
+        return;
+    }
+    if (!race || !race->running(attempt))
+        return;
+    const bool several = attemptAddresses.size() > 1;
+    const std::string address = attemptAddresses[attempt].toString().toStdString();
+    SocketTrace("Event FD_CONNECT received, ret=" + std::to_string(code));
+    if (code == 0) {
+        QTcpSocket* socket = attemptSockets[std::size_t(attempt)];
+        attemptSockets[std::size_t(attempt)] = nullptr;
+        const std::vector<int> losers = race->connected(attempt);
+        attemptDelay->stop();
+        for (int loser : losers)
+            dropAttempt(loser);
+        if (several)
+            SocketTrace("Connect() - connected to " + address + " (address " +
+                        std::to_string(attempt + 1) + " of " +
+                        std::to_string(attemptAddresses.size()) +
+                        "), attempts dropped: " + std::to_string(losers.size()));
+        // Attached here, not after the wait: what the server sends first must
+        // already reach the read handlers.
+        attachSocket(socket);
+        lastErrorCode = 0;
+        connectDone = true;
+        wake();
+        return;
+    }
+    lastErrorCode = code;
+    dropAttempt(attempt);
+    const std::optional<int> next = race->failed(attempt);
+    if (several)
+        SocketTrace("Connect() - " + address + " failed: " + WinSockErrorText(code));
+    if (next) {
+        SocketTrace("Connect() - trying the next address at once");
+        startAttempt(*next);
+    } else if (race->allFailed()) {
+        attemptDelay->stop();
+        connectDone = true;
+        wake();
+    }
+}
+
+void TIPSocket::dropAttempt(int attempt) {
+    QTcpSocket*& socket = attemptSockets[std::size_t(attempt)];
+    if (!socket)
+        return;
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+    socket = nullptr;
+}
+
+void TIPSocket::dropAttempts() {
+    attemptDelay->stop();
+    for (std::size_t i = 0; i < attemptSockets.size(); ++i)
+        dropAttempt(int(i));
+    attemptSockets.clear();
+    race.reset();
+}
+
+void TIPSocket::attachSocket(QTcpSocket* socket) {
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socketHandle = socket;
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError e) { onSocketError(socket, int(e)); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onBytesWritten(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        connect(ssl, &QSslSocket::encrypted, this, [this, socket] { onEncrypted(socket); });
+        connect(ssl, &QSslSocket::sslErrors, this, [this, socket] { onSslErrors(socket); });
+    }
 }
 
 void TIPSocket::onSocketError(QTcpSocket* socket, int qtError) {
@@ -329,15 +443,6 @@ void TIPSocket::onSocketError(QTcpSocket* socket, int qtError) {
     const auto error = QAbstractSocket::SocketError(qtError);
     if (handshaking) {
         handshakeFailed(socket->errorString().toStdString());
-        return;
-    }
-    if (connecting) {
-        if (connectDone)
-            return;
-        lastErrorCode = winSockCodeFromQt(error);
-        connectDone = true;
-        SocketTrace("Event FD_CONNECT received, ret=" + std::to_string(lastErrorCode));
-        wake();
         return;
     }
     // An orderly close is reported by disconnected().

@@ -4,16 +4,21 @@
 #include "base/Exception.h"
 
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+class ConnectRace;
 class QEventLoop;
 class QHostInfo;
 class QTcpSocket;
+class QTimer;
 
 // Every network failure, with a fixed English message.
 class EWinSockError : public Exception {
@@ -56,6 +61,8 @@ using TTraceProc = std::function<void(const std::string& msg)>;
 using TActionProc = std::function<void(const char* buffer, int size)>;
 // Asked whether to trust a certificate that failed verification; true trusts it.
 using CertificateProc = std::function<bool(const CertificateProblem& problem)>;
+// A host name's addresses in the resolver's order; empty when there is none.
+using HostLookupProc = std::function<QList<QHostAddress>(const std::string& host)>;
 
 // Must be called once a QCoreApplication exists, before the first socket.
 void StartWinSock();
@@ -79,10 +86,12 @@ public:
     // Service name or decimal number; the result is in host byte order.
     uint16_t ResolvePort(const std::string& port);
     // An IP literal (IPv4 or IPv6) is taken as given; every other text is
-    // looked up by name, with a wait.
-    QHostAddress ResolveHost(const std::string& host);
-    // Replaces any earlier connection.
-    void OpenConnection(const QHostAddress& address, uint16_t port);
+    // looked up by name, with a wait. Every address, in the resolver's order.
+    QList<QHostAddress> ResolveHost(const std::string& host);
+    // Replaces any earlier connection. Several addresses are raced: families
+    // alternate, a new attempt starts every 250 ms or at once after a failure,
+    // the first to connect wins; readTimeoutMs bounds the whole race.
+    void OpenConnection(const QList<QHostAddress>& addresses, uint16_t port);
     void Disconnect();
     // Sends the line followed by CR LF and returns it unchanged. A line holding
     // CR or LF is refused: it would be read as two commands.
@@ -107,6 +116,10 @@ public:
     bool aborted() const { return m_aborted; }
     void setAborted(bool value) { m_aborted = value; }
     int lastError() const { return lastErrorCode; }
+
+    // Stands in for the system's resolver when set (tests give names their
+    // own addresses); every socket of the process uses it.
+    static inline HostLookupProc hostLookupOverride;
 
     // Sink of the socket layer's own "WINSOCK: " lines.
     TTraceProc onSocketTrace;
@@ -147,9 +160,15 @@ private:
     void wake();
     bool waitDone(WaitFor what) const;
 
+    void hostLookupFinished(int code, const QList<QHostAddress>& addresses);
     QTcpSocket* createSocket();
     void dropSocket();
-    void onConnected(QTcpSocket* socket);
+    void attachSocket(QTcpSocket* socket);
+    void startAttempt(int attempt);
+    void attemptFinished(int attempt, int code);
+    void onAttemptDelay();
+    void dropAttempt(int attempt);
+    void dropAttempts();
     void onSocketError(QTcpSocket* socket, int qtError);
     void onReadyRead(QTcpSocket* socket);
     void onBytesWritten(QTcpSocket* socket);
@@ -161,8 +180,19 @@ private:
 
     QTcpSocket* socketHandle = nullptr;
     QEventLoop* waitLoop = nullptr;
-    QHostAddress hostEntry;
+    QList<QHostAddress> hostEntry;
     int lookupTask = -1;
+    // The connect race: its addresses in the order they are tried, one socket
+    // per attempt until it fails or loses, and the delay before the next start.
+    QList<QHostAddress> attemptAddresses;
+    std::vector<QTcpSocket*> attemptSockets;
+    std::unique_ptr<ConnectRace> race;
+    QTimer* attemptDelay = nullptr;
+    uint16_t attemptPort = 0;
+    int attemptsStarted = 0;
+    // An outcome reported while connectToHost still runs, handled after it.
+    int startingAttempt = -1;
+    std::optional<int> startOutcome;
 
     bool m_connected = false;
     bool hostLookupDone = false;
@@ -170,7 +200,6 @@ private:
     bool writeReady = false;
     bool readReady = false;
     bool peerClosed = false;
-    bool connecting = false;
     bool handshaking = false;
     bool handshakeDone = false;
     std::string handshakeFailure;

@@ -1,12 +1,19 @@
 #include "net/IPSocket.h"
+#include "net/ConnectPlan.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakePop3Server.h"
 #include "tests/support/Raised.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <functional>
+#include <map>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // The socket goes first: its destructor still traces.
 struct Traced {
@@ -21,6 +28,63 @@ struct Traced {
         };
     }
 };
+
+// Names that resolve to the test's own addresses, for as long as it lives.
+struct Names {
+    explicit Names(std::map<std::string, QStringList> table) {
+        TIPSocket::hostLookupOverride = [table](const std::string& host) {
+            QList<QHostAddress> out;
+            if (const auto it = table.find(host); it != table.end())
+                for (const QString& a : it->second)
+                    out << QHostAddress(a);
+            return out;
+        };
+    }
+    ~Names() { TIPSocket::hostLookupOverride = nullptr; }
+    Names(const Names&) = delete;
+    Names& operator=(const Names&) = delete;
+};
+
+// An IPv4 listener whose accept queue is full: a connect to it is never answered.
+class SilentListener {
+public:
+    SilentListener(const char* address, quint16 port) {
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &sa.sin_addr);
+        auto* any = reinterpret_cast<sockaddr*>(&sa);
+        socklen_t length = sizeof sa;
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        // A backlog of 0 holds one connection; the filler takes it.
+        ok = ::bind(listener, any, sizeof sa) == 0 && ::listen(listener, 0) == 0 &&
+             ::getsockname(listener, any, &length) == 0 && ::connect(filler, any, sizeof sa) == 0;
+        m_port = ntohs(sa.sin_port);
+    }
+    ~SilentListener() {
+        ::close(filler);
+        ::close(listener);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    bool ok = false;
+    quint16 port() const { return m_port; }
+
+private:
+    int listener = -1;
+    int filler = -1;
+    quint16 m_port = 0;
+};
+
+// The lines of a trace that tell how a connect went.
+static QStringList connectLines(const QStringList& trace) {
+    QStringList out;
+    for (const QString& line : trace)
+        if (line.startsWith("WINSOCK: Connect()") || line.startsWith("WINSOCK: Event FD_CONNECT"))
+            out << line.mid(9);
+    return out;
+}
 
 class TestIPSocket : public QObject {
     Q_OBJECT
@@ -44,6 +108,15 @@ private slots:
     void reconnectDropsTheOldConnection();
     void onReceiveGetsTheData();
     void receiveBlockIsLimited();
+    void interleaveByFamily_data();
+    void interleaveByFamily();
+    void race_data();
+    void race();
+    void connectsToTheAddressThatAnswers_data();
+    void connectsToTheAddressThatAnswers();
+    void everyAddressFails_data();
+    void everyAddressFails();
+    void abortDuringRaceEndsEveryAttempt();
 };
 
 void TestIPSocket::resolvePort_data() {
@@ -267,6 +340,220 @@ void TestIPSocket::receiveBlockIsLimited() {
     QCOMPARE(raised([&] { t.socket.ReceiveData(block, sizeof block); }),
              "error: Buffer size to large.");
     QCOMPARE(t.socket.ReceiveData(block, TIPSocket::receiveBlockSize), 11);
+}
+
+void TestIPSocket::interleaveByFamily_data() {
+    QTest::addColumn<QString>("resolved");
+    QTest::addColumn<QString>("tried");
+    QTest::newRow("one family") << "192.0.2.1 192.0.2.2"
+                                << "192.0.2.1 192.0.2.2";
+    QTest::newRow("IPv6 first, more IPv4")
+        << "2001:db8::1 2001:db8::2 192.0.2.1 192.0.2.2 192.0.2.3"
+        << "2001:db8::1 192.0.2.1 2001:db8::2 192.0.2.2 192.0.2.3";
+    QTest::newRow("IPv4 first, families mixed")
+        << "192.0.2.1 192.0.2.2 2001:db8::1 192.0.2.3 2001:db8::2"
+        << "192.0.2.1 2001:db8::1 192.0.2.2 2001:db8::2 192.0.2.3";
+    QTest::newRow("more IPv6") << "::1 127.0.0.1 ::2 ::3"
+                               << "::1 127.0.0.1 ::2 ::3";
+    QTest::newRow("repeats dropped") << "127.0.0.1 127.0.0.1 ::1 ::1 127.0.0.1"
+                                     << "127.0.0.1 ::1";
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void TestIPSocket::interleaveByFamily() {
+    QFETCH(QString, resolved);
+    QFETCH(QString, tried);
+    QList<QHostAddress> in;
+    for (const QString& a : resolved.split(' ', Qt::SkipEmptyParts))
+        in << QHostAddress(a);
+    QStringList out;
+    for (const QHostAddress& a : ::interleaveByFamily(in))
+        out << a.toString();
+    QCOMPARE(out.join(' '), tried);
+}
+
+// Events: "begin", "delay" (250 ms passed), "failN", "connectN"; each answered by
+// what to do: "startN", "-" (nothing), "won dropN..." or "all failed".
+void TestIPSocket::race_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("actions");
+    QTest::newRow("a failure starts the next at once") << 3 << "begin fail0 fail1 fail2"
+                                                       << "start0 start1 start2 all-failed";
+    QTest::newRow("silence starts the next after the delay") << 3 << "begin delay delay delay"
+                                                             << "start0 start1 start2 -";
+    QTest::newRow("the first to connect wins, the others are dropped")
+        << 3 << "begin delay delay connect1 delay fail0 connect2"
+        << "start0 start1 start2 won1:0,2 - - -";
+    QTest::newRow("a later attempt can win") << 2 << "begin delay connect1"
+                                             << "start0 start1 won1:0";
+    QTest::newRow("all failed only when the running ones have failed too")
+        << 2 << "begin delay fail1 fail0"
+        << "start0 start1 - all-failed";
+    QTest::newRow("outcomes of attempts that ended are ignored")
+        << 2 << "begin fail0 fail0 connect0 connect1"
+        << "start0 start1 - - won1:";
+    QTest::newRow("one address") << 1 << "begin delay fail0"
+                                 << "start0 - all-failed";
+}
+
+void TestIPSocket::race() {
+    QFETCH(int, count);
+    QFETCH(QString, events);
+    QFETCH(QString, actions);
+    ConnectRace r(count);
+    QStringList done;
+    const auto started = [&](std::optional<int> n) {
+        if (n)
+            done << "start" + QString::number(*n);
+        else
+            done << (r.allFailed() ? "all-failed" : "-");
+    };
+    for (const QString& e : events.split(' ')) {
+        if (e == "begin") {
+            started(r.begin());
+        } else if (e == "delay") {
+            started(r.delayPassed());
+        } else if (e.startsWith("fail")) {
+            started(r.failed(e.mid(4).toInt()));
+        } else {
+            const int n = e.mid(7).toInt();
+            const bool wasRunning = r.running(n);
+            QStringList dropped;
+            for (int d : r.connected(n))
+                dropped << QString::number(d);
+            done << (wasRunning ? "won" + QString::number(n) + ":" + dropped.join(',') : "-");
+        }
+    }
+    QCOMPARE(done.join(' '), actions);
+}
+
+// Every row: the name resolves to `addresses`; a server listens on `server` only,
+// 127.0.0.2 never answers, nothing listens on 127.0.0.3.
+void TestIPSocket::connectsToTheAddressThatAnswers_data() {
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("refused, then the server")
+        << QStringList{"127.0.0.3", "127.0.0.1"} << "127.0.0.1"
+        << QStringList{"Connect() -  ip addr = 127.0.0.3, ret=-1",
+                       "Event FD_CONNECT received, ret=10061",
+                       "Connect() - 127.0.0.3 failed: The connection was refused.",
+                       "Connect() - trying the next address at once",
+                       "Connect() -  ip addr = 127.0.0.1, ret=-1",
+                       "Event FD_CONNECT received, ret=0",
+                       "Connect() - connected to 127.0.0.1 (address 2 of 2), attempts dropped: 0"};
+    QTest::newRow("silent, then the server")
+        << QStringList{"127.0.0.2", "127.0.0.1"} << "127.0.0.1"
+        << QStringList{"Connect() -  ip addr = 127.0.0.2, ret=-1",
+                       "Connect() - no answer within 250 ms, trying the next address as well",
+                       "Connect() -  ip addr = 127.0.0.1, ret=-1",
+                       "Event FD_CONNECT received, ret=0",
+                       "Connect() - connected to 127.0.0.1 (address 2 of 2), attempts dropped: 1"};
+    QTest::newRow("IPv6 first, the server on IPv6 only")
+        << QStringList{"::1", "127.0.0.1"} << "::1"
+        << QStringList{"Connect() -  ip addr = ::1, ret=-1", "Event FD_CONNECT received, ret=0",
+                       "Connect() - connected to ::1 (address 1 of 2), attempts dropped: 0"};
+    QTest::newRow("IPv4 first, the server on IPv6 only")
+        << QStringList{"127.0.0.1", "::1"} << "::1"
+        << QStringList{"Connect() -  ip addr = 127.0.0.1, ret=-1",
+                       "Event FD_CONNECT received, ret=10061",
+                       "Connect() - 127.0.0.1 failed: The connection was refused.",
+                       "Connect() - trying the next address at once",
+                       "Connect() -  ip addr = ::1, ret=-1",
+                       "Event FD_CONNECT received, ret=0",
+                       "Connect() - connected to ::1 (address 2 of 2), attempts dropped: 0"};
+}
+
+void TestIPSocket::connectsToTheAddressThatAnswers() {
+    QFETCH(QStringList, addresses);
+    QFETCH(QString, server);
+    QFETCH(QStringList, lines);
+    SilentListener silent("127.0.0.2", 0);
+    QVERIFY(silent.ok);
+    QTcpServer listener;
+    if (!listener.listen(QHostAddress(server), silent.port()))
+        QSKIP("the server's address or port is not available here");
+    const Names names({{"mail.test", addresses}});
+    Traced t;
+    // A connect that fails to move on ends the test instead of hanging it.
+    t.socket.readTimeoutMs = 5000;
+    QElapsedTimer clock;
+    clock.start();
+    t.socket.Connect("mail.test", std::to_string(silent.port()));
+    qInfo("connected after %lld ms", clock.elapsed());
+    QVERIFY(t.socket.connected());
+    QCOMPARE(connectLines(t.lines), lines);
+    // The connection that won is the one in use.
+    QTRY_VERIFY(listener.hasPendingConnections());
+    QTcpSocket* peer = listener.nextPendingConnection();
+    peer->write("+OK\r\n");
+    QCOMPARE(B(t.socket.ReceiveText()), QByteArray("+OK\r\n"));
+}
+
+void TestIPSocket::everyAddressFails_data() {
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("all refused")
+        << QStringList{"127.0.0.3", "127.0.0.4"} << 0
+        << "error: The connection was refused. Addresses tried: 127.0.0.3, 127.0.0.4.";
+    QTest::newRow("silent, then refused")
+        << QStringList{"127.0.0.2", "127.0.0.3"} << 1500
+        << "error: The server did not answer within 2 seconds. Addresses tried: 127.0.0.2, "
+           "127.0.0.3.";
+    QTest::newRow("silent, the time-out before the next start")
+        << QStringList{"127.0.0.2", "127.0.0.3"} << 100
+        << "error: The server did not answer within 1 second. Addresses tried: 127.0.0.2.";
+    QTest::newRow("one address of a name, as before")
+        << QStringList{"127.0.0.3"} << 0 << "error: The connection was refused.";
+}
+
+void TestIPSocket::everyAddressFails() {
+    QFETCH(QStringList, addresses);
+    QFETCH(int, timeoutMs);
+    QFETCH(QString, failure);
+    SilentListener silent("127.0.0.2", 0);
+    QVERIFY(silent.ok);
+    const Names names({{"mail.test", addresses}});
+    Traced t;
+    t.socket.readTimeoutMs = timeoutMs;
+    QCOMPARE(raised([&] { t.socket.Connect("mail.test", std::to_string(silent.port())); }),
+             failure);
+    QVERIFY(!t.socket.connected());
+    const QString traced = timeoutMs > 0
+                               ? "TIMEOUT *** nothing within " + QString::number(timeoutMs) + " ms"
+                               : "ERROR *** " + failure.mid(7);
+    QCOMPARE(t.lines.last(), "WINSOCK: *** " + traced);
+    // Nothing of the connect is left running.
+    for (auto* s : t.socket.findChildren<QAbstractSocket*>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(s->state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestIPSocket::abortDuringRaceEndsEveryAttempt() {
+    SilentListener silent("127.0.0.2", 0);
+    SilentListener silent2("127.0.0.5", silent.port());
+    QVERIFY(silent.ok && silent2.ok);
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost, silent.port()));
+    QSignalSpy reached(&listener, &QTcpServer::newConnection);
+    const Names names({{"mail.test", {"127.0.0.2", "127.0.0.5", "127.0.0.1"}}});
+    Traced t;
+    t.onLine = [&](const QString& line) {
+        if (line.startsWith("WINSOCK: Connect() -  ip addr = 127.0.0.5"))
+            t.socket.Abort();
+    };
+    QCOMPARE(raised([&] { t.socket.Connect("mail.test", std::to_string(silent.port())); }),
+             "abort: Abort while connecting.");
+    QCOMPARE(t.lines.last(), "WINSOCK: *** USER ABORT *** Abort while connecting.");
+    QCOMPARE(connectLines(t.lines).filter("ip addr").size(), 2);
+    for (auto* s : t.socket.findChildren<QAbstractSocket*>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(s->state(), QAbstractSocket::UnconnectedState);
+    // No later attempt starts: the third address is never tried.
+    QTest::qWait(3 * ConnectRace::attemptDelayMs);
+    QCOMPARE(reached.size(), 0);
+    QCOMPARE(connectLines(t.lines).filter("127.0.0.1").size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestIPSocket)
