@@ -69,19 +69,19 @@ int demoFailed(int argc, char* argv[], const QString& kind, const QString& detai
     QString text;
     QString info;
     if (kind == QLatin1String("packages")) {
-        text = QCoreApplication::translate(
-                   "Demo", "The demo needs packages that are not installed: %1.")
+        text = QCoreApplication::translate("Demo",
+                                           "The demo needs packages that are not installed: %1.")
                    .arg(details);
-        info = QCoreApplication::translate(
-                   "Demo",
-                   "The demo runs a private POP3 server (dovecot) on this computer only. "
-                   "Install what is missing with\n\n    sudo apt install %1\n\nand start the "
-                   "demo again.\n\n"
-                   "Debian's dovecot package also starts a system mail server that listens on "
-                   "every network interface and accepts the logins of this computer's users. "
-                   "The demo does not need it; to turn it off:\n\n"
-                   "    sudo systemctl disable --now dovecot.service dovecot.socket")
-                   .arg(details);
+        info =
+            QCoreApplication::translate(
+                "Demo", "The demo runs a private POP3 server (dovecot) on this computer only. "
+                        "Install what is missing with\n\n    sudo apt install %1\n\nand start the "
+                        "demo again.\n\n"
+                        "Debian's dovecot package also starts a system mail server that listens on "
+                        "every network interface and accepts the logins of this computer's users. "
+                        "The demo does not need it; to turn it off:\n\n"
+                        "    sudo systemctl disable --now dovecot.service dovecot.socket")
+                .arg(details);
     } else if (kind == QLatin1String("script")) {
         text = QCoreApplication::translate("Demo", "The demo is not installed.");
         info = QCoreApplication::translate(
@@ -101,9 +101,8 @@ int demoFailed(int argc, char* argv[], const QString& kind, const QString& detai
     if (display) {
         QApplication app(argc, argv);
         QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-        QMessageBox box(QMessageBox::Critical,
-                        QCoreApplication::translate("Demo", "Velmora Demo"), text,
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Demo", "Velmora Demo"),
+                        text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("demoFailedBox"));
         box.setTextFormat(Qt::PlainText);
         box.setInformativeText(info);
