@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QScreen>
 
 #include <cstdio>
@@ -59,6 +60,59 @@ int writeDemoSettings() {
     return 0;
 }
 
+// Why the demo could not start: KIND is "packages" (DETAILS names the missing packages),
+// "script" (the demo is not installed) or anything else (DETAILS holds the reason, such as
+// the server's own words).
+// Printed for a terminal and, when there is a display, shown in a window too: the menu entry
+// has no terminal, and a silent exit would leave the user guessing.
+int demoFailed(int argc, char* argv[], const QString& kind, const QString& details) {
+    QString text;
+    QString info;
+    if (kind == QLatin1String("packages")) {
+        text = QCoreApplication::translate("Demo",
+                                           "The demo needs packages that are not installed: %1.")
+                   .arg(details);
+        info =
+            QCoreApplication::translate(
+                "Demo", "The demo runs a private POP3 server (dovecot) on this computer only. "
+                        "Install what is missing with\n\n    sudo apt install %1\n\nand start the "
+                        "demo again.\n\n"
+                        "Debian's dovecot package also starts a system mail server that listens on "
+                        "every network interface and accepts the logins of this computer's users. "
+                        "The demo does not need it; to turn it off:\n\n"
+                        "    sudo systemctl disable --now dovecot.service dovecot.socket")
+                .arg(details);
+    } else if (kind == QLatin1String("script")) {
+        text = QCoreApplication::translate("Demo", "The demo is not installed.");
+        info = QCoreApplication::translate(
+            "Demo", "Its scripts belong in /usr/share/velmora; reinstall the velmora package.");
+    } else {
+        text = QCoreApplication::translate("Demo", "The demo could not start.");
+        info = QCoreApplication::translate("Demo", "The reason:");
+    }
+    QString out = text + QStringLiteral("\n\n") + info + QStringLiteral("\n");
+    if (kind != QLatin1String("packages") && !details.isEmpty())
+        out += QStringLiteral("\n") + details + QStringLiteral("\n");
+    print(stderr, out);
+
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (display) {
+        QApplication app(argc, argv);
+        QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Demo", "Velmora Demo"),
+                        text, QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("demoFailedBox"));
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(info);
+        if (kind != QLatin1String("packages") && !details.isEmpty())
+            box.setDetailedText(details);
+        box.exec();
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,6 +146,12 @@ int main(int argc, char* argv[]) {
     QCommandLineOption demoSettingsOption(QStringLiteral("write-demo-settings"), QString());
     demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(demoSettingsOption);
+    // Used by the demo script only: it could not start (KIND), the details in
+    // VELMORA_DEMO_DETAILS.
+    QCommandLineOption demoFailedOption(QStringLiteral("demo-failed"), QString(),
+                                        QStringLiteral("KIND"));
+    demoFailedOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(demoFailedOption);
     // The toolkit's own options, read by the application object below.
     for (const char* name :
          {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
@@ -133,16 +193,17 @@ int main(int argc, char* argv[]) {
         // cleans up after it; it becomes this process so that signals reach its traps.
         const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
         const QString script = demoScript(self);
-        if (script.isEmpty()) {
-            print(stderr, program + QStringLiteral(": the demo script is not installed\n"));
-            return 1;
-        }
+        if (script.isEmpty())
+            return demoFailed(argc, argv, QStringLiteral("script"), QString());
         const QByteArray scriptPath = QFile::encodeName(script);
         ::setenv("VELMORA_PROGRAM", QFile::encodeName(self).constData(), 1);
         ::execl("/bin/bash", "bash", scriptPath.constData(), static_cast<char*>(nullptr));
-        print(stderr, program + QStringLiteral(": cannot run ") + script + QStringLiteral("\n"));
-        return 1;
+        return demoFailed(argc, argv, QStringLiteral("start"),
+                          QStringLiteral("cannot run ") + script);
     }
+    if (parser.isSet(demoFailedOption))
+        return demoFailed(argc, argv, parser.value(demoFailedOption),
+                          qEnvironmentVariable("VELMORA_DEMO_DETAILS").trimmed());
 
     if (parser.isSet(demoSettingsOption)) {
         if (!parser.isSet(configDirOption)) {

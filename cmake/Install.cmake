@@ -53,8 +53,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries from dpkg-shlibdeps; the demo's server and generator are recommended only.
+# The libraries from dpkg-shlibdeps. A font with Chinese and Japanese for subjects in those
+# scripts (a fresh system has none) and the demo's generator and certificate tool are
+# recommended; the demo's server only suggested, as Debian's package also starts a system
+# mail server for every interface (the demo says how to get it and turn that off).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dovecot-pop3d, python3, openssl")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-wqy-microhei | fonts-noto-cjk | fonts-droid-fallback, python3, openssl")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dovecot-pop3d, gnome-keyring")
 include(CPack)

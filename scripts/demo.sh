@@ -48,11 +48,31 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
+# The program says why the demo cannot start, in a window as well when there is a display
+# (from the menu nobody sees this script's output).
+failed() { # kind details
+  VELMORA_DEMO_DETAILS="$2" "$program" --demo-failed "$1" &
+  child=$!
+  wait "$child" || true
+  child=""
+  exit 1
+}
+
+# Installing packages is the user's decision: say what is missing instead.
+install="${VELMORA_DOVECOT_INSTALL:-no}"
+if [ "$install" = no ]; then
+  missing="$(bash "$fixtures/dovecot.sh" missing)"
+  [ -z "$missing" ] || failed packages "$missing"
+fi
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/velmora-demo.XXXXXX")"
 echo "velmora demo: starting a private POP3 server ..."
-# Installing packages is the user's decision: say what is missing instead.
-VELMORA_DOVECOT_INSTALL="${VELMORA_DOVECOT_INSTALL:-no}" VELMORA_DOVECOT_CORPUS=no \
-  bash "$fixtures/dovecot.sh" start "$work/server" >/dev/null
+started=0
+VELMORA_DOVECOT_INSTALL="$install" VELMORA_DOVECOT_CORPUS=no \
+  bash "$fixtures/dovecot.sh" start "$work/server" >/dev/null 2>"$work/start.log" || started=$?
+if [ "$started" -ne 0 ]; then
+  failed start "$(tail -n 20 "$work/start.log")"
+fi
 
 state="$work/server/state"
 value() { sed -n "s/^$1=//p" "$state" | head -n 1; }

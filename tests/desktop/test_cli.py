@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""velmora --help / --version / unknown options, with no display at all."""
+"""velmora --help / --version / unknown options / the demo's failure report, with no display
+at all."""
 import os
 import subprocess
 import sys
@@ -38,6 +39,22 @@ for args in (["--bogus"], ["--config-dir"], ["stray"], ["-x"]):
 # --write-demo-settings writes through the real store, so the demo's password is sealed.
 if run("--write-demo-settings").returncode != 2:
     failures.append("--write-demo-settings without --config-dir is not refused")
+
+# Why the demo could not start, as the demo script reports it: without a display on stderr
+# (with one, in a window too), and a failure status.
+for kind, details, says in (
+        ("packages", "dovecot-core dovecot-pop3d",
+         ["dovecot-core dovecot-pop3d", "sudo apt install dovecot-core dovecot-pop3d",
+          "system mail server", "systemctl disable --now dovecot.service"]),
+        ("start", "Fatal: listen(127.0.0.1, 4711) failed",
+         ["could not start", "Fatal: listen(127.0.0.1, 4711) failed"]),
+        ("script", "", ["not installed", "/usr/share/velmora"])):
+    r = subprocess.run([program, "--demo-failed", kind], capture_output=True, text=True,
+                       timeout=20, env=dict(env, VELMORA_DEMO_DETAILS=details))
+    missing = [s for s in says if s not in r.stderr]
+    if r.returncode != 1 or missing:
+        failures.append("--demo-failed %s: exit %d, lacks %s: %r"
+                        % (kind, r.returncode, missing, r.stderr))
 
 if failures:
     print("\n".join(failures))

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The demo: dovecot with the sample mailbox and a config pointing at it, and nothing left
-running or on disk once the program ends, after SIGTERM or Ctrl-C.
+running or on disk once the program ends, after SIGTERM or Ctrl-C; when the server cannot
+start, the program is told why (it shows that in a window) and nothing is left either.
 
 The program is a stand-in that checks the demo's state with POP3 and the config, reports,
 and then ends or waits to be stopped, as each case needs."""
@@ -19,6 +20,10 @@ import os, poplib, re, sys, time
 args = sys.argv[1:]
 if "--write-demo-settings" in args:
     os.execv(os.environ["TEST_VELMORA"], [os.environ["TEST_VELMORA"]] + args)
+if "--demo-failed" in args:
+    with open(os.environ["TEST_REPORT"], "w") as f:
+        f.write(args[args.index("--demo-failed") + 1] + "\n" + os.environ["VELMORA_DEMO_DETAILS"])
+    sys.exit(1)
 config = args[args.index("--config-dir") + 1]
 work = os.path.dirname(config)
 ini = open(os.path.join(config, "velmora.ini"), encoding="latin-1").read()
@@ -108,10 +113,44 @@ def case(name, mode, stop=None, exit_code=0, expected=0):
             failures.append("%s: left on disk: %s" % (name, left))
 
 
+def failed_case(name, tool, script, kind, reason):
+    """TOOL, replaced by SCRIPT on the PATH, keeps the server from starting."""
+    with tempfile.TemporaryDirectory() as tmp:
+        stand_in = os.path.join(tmp, "velmora")
+        with open(stand_in, "w") as f:
+            f.write(STAND_IN)
+        os.chmod(stand_in, 0o755)
+        os.mkdir(os.path.join(tmp, "bin"))
+        with open(os.path.join(tmp, "bin", tool), "w") as f:
+            f.write("#!/bin/sh\n" + script)
+        os.chmod(os.path.join(tmp, "bin", tool), 0o755)
+        report = os.path.join(tmp, "report")
+        env = dict(os.environ, TEST_VELMORA=velmora, TEST_REPORT=report, TMPDIR=tmp,
+                   PATH=os.path.join(tmp, "bin") + ":" + os.environ["PATH"])
+        env.pop("VELMORA_DOVECOT_INSTALL", None)
+        try:
+            proc = subprocess.run(["bash", demo, stand_in], env=env, capture_output=True,
+                                  timeout=90)
+        except subprocess.TimeoutExpired:
+            failures.append("%s: the demo did not end" % name)
+            return
+        told = open(report).read() if os.path.exists(report) else "(not told)"
+        if proc.returncode != 1 or not told.startswith(kind + "\n") or reason not in told:
+            failures.append("%s: exit %d, program told %r, expected %s with %r; output:\n%s"
+                            % (name, proc.returncode, told, kind, reason,
+                               (proc.stdout + proc.stderr).decode()))
+        left = glob.glob(os.path.join(tmp, "velmora-demo.*"))
+        if left:
+            failures.append("%s: left on disk: %s" % (name, left))
+
+
 case("program ends", "exit")
 case("program crashes", "exit", exit_code=134, expected=134)
 case("SIGTERM", "wait", stop=signal.SIGTERM, expected=143)
 case("Ctrl-C", "wait", stop=signal.SIGINT, expected=130)
+failed_case("dovecot missing", "dpkg-query", "exit 1\n", "packages", "dovecot-pop3d")
+failed_case("dovecot fails", "dovecot", "echo 'Fatal: broken for the test' >&2\nexit 89\n",
+            "start", "broken for the test")
 
 if failures:
     print("\n".join(failures))

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The installed tree and the Debian package: the files are in place, the desktop file and
-# the AppStream metainfo validate, the man page renders, and the packaged program starts.
+# the AppStream metainfo validate, the man page renders, the packaged program starts, and so
+# does its demo, from the package's files alone, until its server answers; it then ends
+# cleanly, leaving nothing running or on disk.
 #   test_install.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -61,7 +63,13 @@ depends="$(dpkg-deb -f "${deb[0]}" Depends)"
 for lib in libqt6widgets6 libqt6network6 libqt6svg6 libsodium23 libc6; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
-[[ "$(dpkg-deb -f "${deb[0]}" Recommends)" == *dovecot-pop3d* ]] || fail "Recommends"
+# The demo's server only suggested (Debian's package starts a system-wide one); a font for
+# Chinese and Japanese recommended.
+recommends="$(dpkg-deb -f "${deb[0]}" Recommends)"
+suggests="$(dpkg-deb -f "${deb[0]}" Suggests)"
+[[ "$recommends" != *dovecot* && "$depends" != *dovecot* ]] || fail "dovecot not only suggested"
+[[ "$suggests" == *dovecot-pop3d* ]] || fail "Suggests: $suggests"
+[[ "$recommends" == fonts-wqy-microhei\ \|* ]] || fail "Recommends no CJK font: $recommends"
 dpkg-deb -x "${deb[0]}" "$tmp/root"
 check_tree "$tmp/root/usr"
 # The desktop entry's command, from the package: the program answers and starts.
@@ -76,4 +84,54 @@ sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the packaged program did not stay up"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-echo "installed tree and package OK"
+
+# The packaged demo, as the menu entry starts it.
+demo_line="$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/velmora.desktop" | sed -n 2p)"
+[ "$demo_line" = "velmora --demo" ] || fail "demo Exec=$demo_line"
+mkdir "$tmp/demo"
+TMPDIR="$tmp/demo" QT_QPA_PLATFORM=offscreen VELMORA_DEMO_MAILS=40 \
+  "$tmp/root/usr/bin/${demo_line% *}" "${demo_line#* }" >"$tmp/demo.log" 2>&1 &
+pid=$!
+demo_failed() {
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  fail "$1: $(cat "$tmp/demo.log")"
+}
+state=""
+for ((i = 0; i < 600; i++)); do
+  for state in "$tmp"/demo/velmora-demo.*/server/state; do
+    [ -f "$state" ] || state=""
+  done
+  [ -n "$state" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$state" ] || demo_failed "the packaged demo did not start its server"
+tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q "$tmp/root/usr/share/velmora/demo.sh" ||
+  demo_failed "the demo does not run the packaged script"
+port="$(sed -n 's/^port=//p' "$state")"
+server="$(sed -n 's/^pid=//p' "$state")"
+run_dir="$(sed -n 's/^run_dir=//p' "$state")"
+work="$(dirname "$(dirname "$state")")"
+python3 - "$port" <<'PY' || demo_failed "the demo's server does not answer"
+import socket, sys
+with socket.create_connection(("127.0.0.1", int(sys.argv[1])), timeout=10) as s:
+    assert s.makefile("rb").readline().startswith(b"+OK"), "no greeting"
+PY
+# The program itself runs on the demo's settings, and the demo ends with it on SIGTERM.
+for ((i = 0; i < 300; i++)); do
+  pgrep -P "$pid" -f "$tmp/root/usr/bin/velmora --config-dir $work/config" >/dev/null && break
+  sleep 0.1
+done
+[ "$i" -lt 300 ] || demo_failed "the packaged program did not start on the demo"
+kill -TERM "$pid"
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" -eq 143 ] || fail "the demo ended with $rc: $(cat "$tmp/demo.log")"
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
+done
+! kill -0 "$server" 2>/dev/null || fail "the demo's server $server still runs"
+[ ! -e "$work" ] && [ ! -e "$run_dir" ] || fail "the demo left $work or $run_dir"
+echo "installed tree, package and packaged demo OK"

@@ -85,7 +85,8 @@ void TestPop3AuthDovecot::initTestCase() {
     StartWinSock();
     server = DovecotServer::fromEnvironment();
     secret = oauthSecret();
-    QVERIFY(!secret.empty());
+    QVERIFY2(!secret.empty(),
+             "the dovecot fixture runs without OAuth2 (VELMORA_DOVECOT_OAUTH=yes)");
     mails = {"Subject: one\r\n\r\nfirst body\r\n", "Subject: two\r\n\r\nsecond body\r\n"};
 }
 
