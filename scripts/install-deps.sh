@@ -41,18 +41,6 @@ dovecot_active() {
   [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
 }
 
-# Installed by an earlier run of this script (apt's history names dovecot in one command with
-# the build packages) and configured by nobody: that run left the package's default, an
-# enabled system server, which nobody asked for.
-left_by_earlier_setup() {
-  local conffiles
-  zgrep -h '^Commandline: .*apt-get install .*dovecot-pop3d' /var/log/apt/history.log* \
-    2>/dev/null | grep -q 'libgmime-3.0-dev' || return 1
-  conffiles="$(dpkg-query -W -f='${Conffiles}\n' dovecot-core dovecot-pop3d 2>/dev/null |
-    awk 'NF >= 2 && $3 != "obsolete" { print $2 "  " $1 }')"
-  [ -n "$conffiles" ] && md5sum --check --quiet --status <<<"$conffiles"
-}
-
 dovecot_off() {
   echo "install-deps: turning off the system-wide dovecot server the package enabled" \
     "(sudo systemctl enable --now dovecot.service turns it on)"
@@ -76,7 +64,6 @@ dovecot_off() {
 dovecot_before=off
 if installed dovecot-core && { dovecot_enabled || dovecot_active; }; then
   dovecot_before=on
-  if left_by_earlier_setup; then dovecot_before=off; fi
 fi
 keep_dovecot_off() {
   if [ "$dovecot_before" = off ] && installed dovecot-core &&
