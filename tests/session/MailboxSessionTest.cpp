@@ -16,6 +16,7 @@
 #include "net/Pop3Socket.h"
 #include "session/HeaderCache.h"
 #include "session/MailboxSession.h"
+#include "base/Security.h"
 #include "settings/Options.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/FakePop3Server.h"
@@ -163,7 +164,197 @@ private slots:
     void cancelDuringPipelinedScan();
     void removedAccountLosesItsCache();
     void hostileHeadersAreCutAndSaid();
+    void initTestCase();
+    void checkAndDeletePipelinedOrOneAtATime_data();
+    void checkAndDeletePipelinedOrOneAtATime();
+    void cancelAtEveryStep_data();
+    void cancelAtEveryStep();
+    void questionsAnsweredAndRefused_data();
+    void questionsAnsweredAndRefused();
 };
+
+void TestMailboxSession::initTestCase() {
+    // The test CA, as the client's extra authority: verification stays on.
+    qputenv("VELMORA_TLS_CA_FILE",
+            QByteArray::fromStdString(DovecotServer::fromEnvironment().caCertificatePath()));
+}
+
+void TestMailboxSession::checkAndDeletePipelinedOrOneAtATime_data() {
+    QTest::addColumn<bool>("lockstep");
+    QTest::newRow("one at a time") << true;
+    QTest::newRow("pipelined") << false;
+}
+
+// A check says what it fetched and how; a re-check what came from the cache; a
+// deletion of mails 2 and 4 of five what was asked and done.
+void TestMailboxSession::checkAndDeletePipelinedOrOneAtATime() {
+    QFETCH(bool, lockstep);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 5));
+    Visit v;
+    v.session.connection().lockstepOnly = lockstep;
+    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    v.settings.rules = Rules();
+    v.settings.rules->blocked = {"s3@example.org"};
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.checked.mailCount, 5);
+    QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(v.checked.fromCache, std::vector<int>{});
+    QCOMPARE(v.checked.pipelined, !lockstep);
+    QCOMPARE(int(v.checked.verdicts.size()), 1);
+    QCOMPARE(v.checked.verdicts[0].msgNumber, 3);
+    QCOMPARE(v.checked.verdicts[0].kind, RuleVerdictKind::mark);
+    QVERIFY(v.mails()[2]->markedForDeletion);
+    QVERIFY(!v.user.statusShown());
+    QVERIFY(v.session.logoutMailbox().ok);
+
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.checked.fromCache, (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(v.checked.fetched, std::vector<int>{});
+    v.mails()[2]->markedForDeletion = false;
+    v.mails()[1]->markedForDeletion = true;
+    v.mails()[3]->markedForDeletion = true;
+    v.user.clearTrace();
+    QVERIFY(v.remove().ok);
+    QCOMPARE(v.deleted.asked, 2);
+    QCOMPARE(v.deleted.deleted, 2);
+    QCOMPARE(v.deleted.refused, 0);
+    QCOMPARE(v.deleted.notFoundAgain, 0);
+    QVERIFY(!v.deleted.cancelled);
+    QCOMPARE(v.deleted.notices, std::vector<SessionNotice>{});
+    QCOMPARE(v.user.sent("DELE "), 2);
+    QCOMPARE(v.user.traced("Pipelining 2 DELE commands"), !lockstep);
+    QCOMPARE(v.user.statuses().back().text, std::string("Deleting mail 2 of 2 ..."));
+    QVERIFY(v.session.logoutMailbox().ok);
+    QCOMPARE(box.remaining(), (std::vector<int>{1, 3, 5}));
+}
+
+void TestMailboxSession::cancelAtEveryStep_data() {
+    // The command the server never answers, which operation waits for it, and
+    // what the result says.
+    QTest::addColumn<QString>("stalled");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("log-in") << "PASS secret" << QString::fromStdString(loginAbortText);
+    QTest::newRow("header") << "TOP 2 10" << QString::fromStdString(loginAbortText);
+    QTest::newRow("deletion")
+        << "DELE 1"
+        << "You have aborted the deletion activity. 0 of the 1 marked mail(s) were deleted "
+           "before it stopped. Click OK to go on to the finish page.";
+    QTest::newRow("viewer") << "RETR 1"
+                            << "Sorry, I am having problem retrieving the message you've "
+                               "requested. \r\rDetails: Aborted while waiting for data.";
+    QTest::newRow("log-out") << "QUIT"
+                             << "Aborted while logging out";
+}
+
+void TestMailboxSession::cancelAtEveryStep() {
+    QFETCH(QString, stalled);
+    QFETCH(QString, notice);
+    const std::string wait = stalled.toStdString();
+    FakePop3Server server;
+    server.expect("USER jane", "+OK\r\n");
+    server.expect("PASS secret", wait == "PASS secret" ? "" : "+OK logged in\r\n");
+    server.expect("STAT", "+OK 2 200\r\n");
+    server.expect("LIST", "+OK\r\n1 100\r\n2 100\r\n.\r\n");
+    server.expect("TOP 1 10", "+OK\r\nSubject: one\r\n\r\n.\r\n");
+    server.expect("TOP 2 10", wait == "TOP 2 10" ? "" : "+OK\r\nSubject: two\r\n\r\n.\r\n");
+    if (wait == "DELE 1" || wait == "RETR 1" || wait == "QUIT")
+        server.expect(wait, "");
+    // After a cancelled DELE the QUIT goes unanswered too: its reply would be
+    // read as the DELE's.
+    if (wait != "DELE 1")
+        server.expect("QUIT", "+OK bye\r\n");
+    Visit v;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QObject::connect(&server, &FakePop3Server::commandReceived, [&v, stalled](const QString& line) {
+        if (line == stalled)
+            QMetaObject::invokeMethod(
+                &v.session, [&v] { v.session.abort(); }, Qt::QueuedConnection);
+    });
+    SessionResult result;
+    const bool duringCheck = wait == "PASS secret" || wait == "TOP 2 10";
+    v.check();
+    if (duringCheck) {
+        result = v.checked;
+        QCOMPARE(v.checked.outcome, CheckResult::Outcome::cancelled);
+    } else {
+        QVERIFY(v.checked.ok);
+        if (wait == "DELE 1") {
+            v.mails()[0]->markedForDeletion = true;
+            result = v.remove();
+            QVERIFY(v.deleted.cancelled);
+            QCOMPARE(v.deleted.deleted, 0);
+        } else if (wait == "RETR 1") {
+            result = v.session.retrieveMail(*v.mails()[0]);
+        } else {
+            result = v.session.logoutMailbox();
+        }
+    }
+    QVERIFY(!result.ok);
+    QCOMPARE(int(result.notices.size()), 1);
+    QCOMPARE(QString::fromStdString(result.notices[0].text), notice);
+    QCOMPARE(result.notices[0].kind, SessionNotice::Kind::info);
+    QVERIFY(!v.user.statusShown());
+    QVERIFY(!v.session.busy());
+    QVERIFY(!v.session.connection().loggedIn());
+    for (const std::string& line : server.received())
+        QVERIFY2(line.rfind("DELE", 0) != 0 || wait == "DELE 1", line.c_str());
+}
+
+void TestMailboxSession::questionsAnsweredAndRefused_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("answer");
+    for (const char* q : {"password", "plain text", "certificate"}) {
+        QTest::newRow(qPrintable(QString(q) + ", answered")) << q << true;
+        QTest::newRow(qPrintable(QString(q) + ", refused")) << q << false;
+    }
+}
+
+// Each question reaches the user once; a yes lets the check go on, a no ends it
+// (a declined password before anything connects).
+void TestMailboxSession::questionsAnsweredAndRefused() {
+    QFETCH(QString, question);
+    QFETCH(bool, answer);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 2));
+    Visit v;
+    ScriptedMailboxUser::Question expected = ScriptedMailboxUser::Question::password;
+    if (question == "password") {
+        v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, "");
+        v.user.answerPassword(answer ? std::optional<std::string>(box.password) : std::nullopt);
+    } else if (question == "plain text") {
+        expected = ScriptedMailboxUser::Question::plainText;
+        v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+        v.session.connection().loopbackIsPrivate = false;
+        v.user.answerPlainText(answer);
+    } else {
+        expected = ScriptedMailboxUser::Question::certificate;
+        v.account(dovecot.wrongHost(), std::to_string(dovecot.wrongHostTlsPort()), box.user,
+                  box.password);
+        v.settings.account.security = securitySslTls;
+        v.user.answerCertificate(answer);
+    }
+    const CheckResult result = v.check();
+    QCOMPARE(int(v.user.asked().size()), 1);
+    QCOMPARE(v.user.asked()[0].question, expected);
+    QCOMPARE(result.ok, answer);
+    if (answer) {
+        QCOMPARE(result.mailCount, 2);
+        QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2"}));
+        QVERIFY(v.session.logoutMailbox().ok);
+    } else if (question == "password") {
+        QCOMPARE(result.outcome, CheckResult::Outcome::noPassword);
+        QCOMPARE(result.notices, std::vector<SessionNotice>{});
+        QVERIFY(v.user.statuses().empty());
+        QVERIFY(!v.user.traced("WINSOCK"));
+    } else {
+        QCOMPARE(result.outcome, CheckResult::Outcome::failed);
+        QCOMPARE(int(result.notices.size()), 1);
+        QCOMPARE(result.notices[0].kind, SessionNotice::Kind::error);
+        QVERIFY(result.notices[0].text.rfind("Sorry,  I am not able to login.", 0) == 0);
+        QVERIFY(!v.session.connection().loggedIn());
+    }
+}
 
 void TestMailboxSession::pipelinedScanGivesTheSameMails() {
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
