@@ -5,8 +5,8 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
-#include "net/Pop3Socket.h"
 #include "app/SaveSettings.h"
+#include "net/Pop3Socket.h"
 #include "ui/OptionForm.h"
 #include "util/CommandLine.h"
 #include "util/DisplayText.h"

@@ -3,10 +3,10 @@
 #include <exception>
 
 #include "app/MainForm.h"
+#include "app/SaveSettings.h"
 #include "net/Pop3Socket.h"
 #include "rules/AddressList.h"
 #include "rules/ApplyRules.h"
-#include "app/SaveSettings.h"
 #include "session/MailboxSession.h"
 #include "ui/MailListForm.h"
 #include "util/MessageBoxes.h"

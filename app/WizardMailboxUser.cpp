@@ -87,11 +87,11 @@ bool WizardMailboxUser::trustCertificate(const std::string& server,
                                            "it, and the new one could not be verified: ")
                               .arg(toDisplay(server)))
             : "The certificate of " + server + " could not be verified: ";
-    const bool trust = confirmBox(
-        opening + problem.reason + "\r\rSHA-256 fingerprint:\r" + problem.fingerprint +
-        "\r\rOnly trust it if you have checked this fingerprint with your ISP. Do you "
-        "want to trust this certificate for " +
-        server + " from now on?");
+    const bool trust =
+        confirmBox(opening + problem.reason + "\r\rSHA-256 fingerprint:\r" + problem.fingerprint +
+                   "\r\rOnly trust it if you have checked this fingerprint with your ISP. Do you "
+                   "want to trust this certificate for " +
+                   server + " from now on?");
     TAccount* chosen = wizard_.options.currentAccount();
     if (trust && chosen != nullptr) {
         chosen->trustedCertificate = problem.fingerprint;

@@ -209,9 +209,9 @@ void MailboxSession::scanHeaders(CheckResult& result) {
     std::vector<int> wanted;
     std::vector<TMail*> targets;
     const auto progress = [&](int position) {
-        showStatus(MailboxUser::Step::receive, "Retrieving ...",
-                   format("Retrieving header %d of %d ... Please wait.", position,
-                          pop3_->mailCount()));
+        showStatus(
+            MailboxUser::Step::receive, "Retrieving ...",
+            format("Retrieving header %d of %d ... Please wait.", position, pop3_->mailCount()));
         user_.showProgress(position, pop3_->mailCount());
     };
     for (int p = 1; p <= count; ++p) {
@@ -229,22 +229,21 @@ void MailboxSession::scanHeaders(CheckResult& result) {
         }
     }
     if (cached)
-        trace("CACHE: " + std::to_string(result.fromCache.size()) +
-              " headers from the cache, " + std::to_string(wanted.size()) + " to fetch.");
+        trace("CACHE: " + std::to_string(result.fromCache.size()) + " headers from the cache, " +
+              std::to_string(wanted.size()) + " to fetch.");
     progress(wanted.empty() ? count : wanted.front());
     result.pipelined = !wanted.empty() && pop3_->pipelining();
-    pop3_->TopMany(wanted, settings_.previewLines,
-                   [&](std::size_t i, std::string text, bool cut) {
-                       // Says which header is awaited now, as before each command one at a time.
-                       if (i + 1 < wanted.size())
-                           progress(wanted[i + 1]);
-                       TMail& mail = *targets[i];
-                       traceCuts(mail.msgNumber, parseMail(text, mail, cut));
-                       if (cut)
-                           mail.subject = headerCutMark + mail.subject;
-                       ruleInputs_.of(mail);
-                       result.fetched.push_back(mail.msgNumber);
-                   });
+    pop3_->TopMany(wanted, settings_.previewLines, [&](std::size_t i, std::string text, bool cut) {
+        // Says which header is awaited now, as before each command one at a time.
+        if (i + 1 < wanted.size())
+            progress(wanted[i + 1]);
+        TMail& mail = *targets[i];
+        traceCuts(mail.msgNumber, parseMail(text, mail, cut));
+        if (cut)
+            mail.subject = headerCutMark + mail.subject;
+        ruleInputs_.of(mail);
+        result.fetched.push_back(mail.msgNumber);
+    });
     if (cached)
         saveCache();
 }

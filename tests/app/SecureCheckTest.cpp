@@ -8,8 +8,8 @@
 #include "app/TraceForm.h"
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
-#include "tests/support/FindChild.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/FindChild.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "net/Pop3Socket.h"
 #include "settings/SignInSettings.h"
 #include "tests/app/WizardFixture.h"
-#include "tests/support/FindChild.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/FakePop3Server.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {

@@ -12,11 +12,11 @@
 
 #include <sys/stat.h>
 
+#include "base/Security.h"
 #include "mail/EmailId.h"
 #include "net/Pop3Socket.h"
 #include "session/HeaderCache.h"
 #include "session/MailboxSession.h"
-#include "base/Security.h"
 #include "settings/Options.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/FakePop3Server.h"
@@ -365,7 +365,7 @@ void TestMailboxSession::pipelinedScanGivesTheSameMails() {
         v.settings.previewLines = 10;
         v.session.connection().lockstepOnly = lockstep;
         v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-                QVERIFY(v.check().ok);
+        QVERIFY(v.check().ok);
         QVERIFY(v.user.traced(lockstep ? "one command at a time" : "Pipelining"));
         std::vector<std::string> sources;
         for (const auto& mail : v.mails())
@@ -395,7 +395,7 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     Visit v;
     v.settings.previewLines = 10;
     v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-        QVERIFY(v.check().ok);
+    QVERIFY(v.check().ok);
     QCOMPARE(v.user.sent("TOP "), 6);
     v.session.logoutMailbox();
 
@@ -413,8 +413,7 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
         // Another account's file put in this one's place.
         const QString other = HeaderCache::filePath(
             v.settings.cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"));
-        HeaderCache(v.settings.cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"),
-                    10)
+        HeaderCache(v.settings.cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"), 10)
             .save({{"x", 1, "Subject: planted\r\n\r\n"}});
         QFile::remove(cacheFile);
         QVERIFY(QFile::rename(other, cacheFile));
@@ -466,7 +465,7 @@ void TestMailboxSession::keepAliveWhileTheListIsOpen() {
     Visit v;
     v.settings.keepAliveMs = 30;
     v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-        QVERIFY(v.check().ok);
+    QVERIFY(v.check().ok);
     QTRY_VERIFY(v.user.sent("NOOP") >= 2);
     // The unread NOOP replies must not be taken for the DELE replies.
     v.mails()[1]->markedForDeletion = true;
@@ -569,7 +568,7 @@ void TestMailboxSession::lostSessionDeletesOnlyTheMarkedMails() {
     Visit v;
     v.settings.previewLines = 10;
     v.account(server.host(), server.portText(), "jane", "secret");
-        QVERIFY(v.check().ok);
+    QVERIFY(v.check().ok);
     QCOMPARE(int(v.mails().size()), int(scanBox.size()));
     for (const auto& mail : v.mails())
         mail->markedForDeletion = marked.contains(QString::fromStdString(mail->subject));
@@ -598,12 +597,12 @@ void TestMailboxSession::lostSessionDeletesOnlyTheMarkedMails() {
         QCOMPARE(v.deleted.notices, std::vector<SessionNotice>{});
     } else {
         QCOMPARE(v.deleted.notices,
-                 (std::vector<SessionNotice>{{SessionNotice::Kind::info,
-                                              std::to_string(missing) +
-                                                  " marked mail(s) could not be found again on "
-                                                  "the server and were not deleted."}}));
+                 (std::vector<SessionNotice>{
+                     {SessionNotice::Kind::info, std::to_string(missing) +
+                                                     " marked mail(s) could not be found again on "
+                                                     "the server and were not deleted."}}));
         QVERIFY(v.user.traced("SESSION: " + std::to_string(missing) +
-                          " marked mails could not be found again on the server."));
+                              " marked mails could not be found again on the server."));
     }
     QVERIFY(server.scriptDone());
     QVERIFY(server.unexpected().empty());
@@ -717,9 +716,10 @@ void TestMailboxSession::hostileHeadersAreCutAndSaid() {
     Visit v;
     v.settings.previewLines = 10;
     v.account(server.host(), server.portText(), "jane", "secret");
-        QVERIFY(v.check().ok);
+    QVERIFY(v.check().ok);
     QCOMPARE(v.mails()[0]->subject, std::string("many fields"));
-    QVERIFY(v.user.traced("MAIL: mail # 1: 1,001 header lines after the first 5,000 were not read"));
+    QVERIFY(
+        v.user.traced("MAIL: mail # 1: 1,001 header lines after the first 5,000 were not read"));
 }
 
 // A re-check takes a header from the cache only for an id the server gives one
@@ -741,7 +741,7 @@ void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds() {
     Visit v;
     v.settings.previewLines = 10;
     v.account(server.host(), server.portText(), "jane", "secret");
-        QVERIFY(v.check().ok);
+    QVERIFY(v.check().ok);
     v.session.logoutMailbox();
     v.user.clearTrace();
     QVERIFY(v.check().ok);
@@ -807,7 +807,7 @@ void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
     v.settings.previewLines = 10;
     v.settings.cacheDir = link;
     v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-        for (int check = 0; check < 2; ++check) {
+    for (int check = 0; check < 2; ++check) {
         QVERIFY(v.check().ok);
         QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
         v.session.logoutMailbox();

@@ -22,8 +22,7 @@ bool ScriptedMailboxUser::traced(const std::string& text) const {
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-void ScriptedMailboxUser::showStatus(Step step, const std::string& title,
-                                     const std::string& text) {
+void ScriptedMailboxUser::showStatus(Step step, const std::string& title, const std::string& text) {
     shown_ = true;
     statuses_.push_back({step, title, text});
     if (cancelWhen_ && session_ != nullptr && cancelWhen_(statuses_.back())) {
