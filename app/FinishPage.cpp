@@ -5,8 +5,8 @@
 #include <QRadioButton>
 
 #include "app/MainForm.h"
+#include "app/SaveSettings.h"
 #include "net/Pop3Socket.h"
-#include "settings/SettingsStore.h"
 #include "ui/OptionForm.h"
 #include "util/CommandLine.h"
 #include "util/DisplayText.h"
@@ -43,17 +43,17 @@ void TmainForm::showFinishPage() {
     std::string text;
     if (launchEclientRadio->isChecked()) {
         text = closingParagraph;
-    } else if (mailbox->deletionCancelled) {
-        text = "The deletion was cancelled after " + std::to_string(deletedCount) + " of " +
-               std::to_string(mailbox->deletionTotal) + " mail(s)." + "\r\r" + closingParagraph;
-    } else if (pop3 && pop3->aborted()) {
+    } else if (lastDeletion_.cancelled) {
+        text = "The deletion was cancelled after " + std::to_string(deletedCount()) + " of " +
+               std::to_string(lastDeletion_.asked) + " mail(s)." + "\r\r" + closingParagraph;
+    } else if (pop3() != nullptr && pop3()->aborted()) {
         text = abortedText;
-    } else if (mails.empty()) {
+    } else if (mails().empty()) {
         text = std::string("You don't have any new mail.") + "\r\r" + closingParagraph;
-    } else if (deletedCount == 0) {
+    } else if (deletedCount() == 0) {
         text = std::string("You did not delete any mail.") + "\r\r" + closingParagraph;
     } else {
-        text = "You have successfully deleted " + std::to_string(deletedCount) + " mail(s)." +
+        text = "You have successfully deleted " + std::to_string(deletedCount()) + " mail(s)." +
                "\r\r" + closingParagraph;
     }
     FinishLabel->setText(labelText(text));
@@ -108,12 +108,8 @@ void TmainForm::leaveFinishPage() {
                 infoBox(systemErrorText(code));
         }
     }
-    try {
-        saveSettings(options, firstTime, SizeOnlyCheck->isChecked());
-    } catch (const Exception& e) {
-        // A failed save keeps the program open so that nothing is lost unnoticed.
-        errorBox(e.message());
+    // A failed save keeps the program open so that nothing is lost unnoticed.
+    if (!saveSettingsOrTell(options, firstTime, SizeOnlyCheck->isChecked()))
         return;
-    }
     close();
 }

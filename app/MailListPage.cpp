@@ -3,10 +3,11 @@
 #include <exception>
 
 #include "app/MainForm.h"
+#include "app/SaveSettings.h"
 #include "net/Pop3Socket.h"
 #include "rules/AddressList.h"
 #include "rules/ApplyRules.h"
-#include "settings/SettingsStore.h"
+#include "session/MailboxSession.h"
 #include "ui/MailListForm.h"
 #include "util/MessageBoxes.h"
 
@@ -14,7 +15,7 @@ void TmainForm::runMailListPage() {
     std::string failure;
     // What the rules read of each mail, taken by the session as the headers
     // arrived: showing the list and a change of the rules then only judge.
-    RuleInputs& ruleInputs = mailbox->ruleInputs;
+    RuleInputs& ruleInputs = session_->ruleInputs();
     // "Always keep / mark mails from this sender": the lists change at once,
     // the open list is marked again and the settings are saved, so the choice
     // holds even when the wizard is cancelled afterwards.
@@ -26,7 +27,7 @@ void TmainForm::runMailListPage() {
             mailListForm->getMailList();
             addSenderToRules(options.rules, address, keep);
             const RuleEngine engine(options.rules);
-            applyRules(engine, mails, RulePass::rulesChanged, ruleInputs);
+            applyRules(engine, mails(), RulePass::rulesChanged, ruleInputs);
             mailListForm->marksChanged();
             if (!keep) {
                 // Friends win over blocked senders: say so rather than seem to do nothing.
@@ -36,19 +37,14 @@ void TmainForm::runMailListPage() {
                     infoBox("Mails from " + address + " stay unmarked: the friend entry " +
                             friends.entry(entry) + " covers them, and friends are never marked.");
             }
-            try {
-                saveSettings(options, firstTime, sizeOnly());
-            } catch (const Exception& e) {
-                errorBox(e.message());
-            }
+            saveSettingsOrTell(options, firstTime, sizeOnly());
         });
     try {
         hide();
-        // The rules pre-mark before the user sees the list; the user confirms
-        // (or changes) every mark as before.
-        applyRules(RuleEngine(options.rules), mails, RulePass::newList, ruleInputs);
-        mailListForm->setMailList(mails);
-        mailListForm->mailboxSize = static_cast<std::int32_t>(pop3->mailboxSize());
+        // The check's rules have pre-marked the list; the user confirms (or
+        // changes) every mark as before.
+        mailListForm->setMailList(mails());
+        mailListForm->mailboxSize = static_cast<std::int32_t>(pop3()->mailboxSize());
         mailListForm->updateDescription();
         mailListForm->loadLayout();
         if (mailListForm->exec() == QDialog::Accepted) {

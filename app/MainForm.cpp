@@ -23,12 +23,16 @@
 #include <QVBoxLayout>
 
 #include "app/AbortRequest.h"
-#include "app/HeaderCache.h"
 #include "app/HelpWindow.h"
 #include "app/Pictures.h"
+#include "app/SaveSettings.h"
+#include "app/StatusForm.h"
 #include "app/TraceForm.h"
+#include "app/WizardMailboxUser.h"
 #include "net/Pop3Socket.h"
 #include "rules/RuleEngine.h"
+#include "session/HeaderCache.h"
+#include "session/MailboxSession.h"
 #include "settings/SettingsStore.h"
 #include "settings/SignInSettings.h"
 #include "ui/AccountForm.h"
@@ -84,8 +88,7 @@ template <class W> W* named(W* w, const char* name) {
 } // namespace
 
 TmainForm::TmainForm(QWidget* parent)
-    : QWidget(parent), mailbox(std::make_unique<MailboxSession>(this)),
-      deletedCount(mailbox->deletedCount), mails(mailbox->mails), pop3(mailbox->pop3) {
+    : QWidget(parent), user_(std::make_unique<WizardMailboxUser>(*this)) {
     mainForm = this;
     buildWindow();
     FormCreate();
@@ -108,6 +111,12 @@ void TmainForm::setOptionForm(ToptionForm* form) {
 }
 void TmainForm::setHelpWindow(HelpWindow* window) {
     helpWindow_ = window;
+}
+void TmainForm::setStatusWindow(TStatusForm* window) {
+    user_->setStatusWindow(window);
+}
+TStatusForm* TmainForm::statusWindow() const {
+    return user_->statusWindow();
 }
 
 void TmainForm::buildWindow() {
@@ -355,12 +364,12 @@ QWidget* TmainForm::buildFinishPage() {
 }
 
 void TmainForm::FormCreate() {
-    mails.clear();
+    noMails_.clear();
     connectBitmap = loadPicture(":/bitmaps/BITMAP_CONNECT", QSize(32, 32));
     receiveBitmap = loadPicture(":/bitmaps/BITMAP_RECEIVE", QSize(32, 32));
     deleteBitmap = loadPicture(":/bitmaps/BITMAP_DELETEMAIL", QSize(32, 32));
     mailListForm = new TmailListForm(this);
-    mailListForm->setMailFetcher(mailbox.get());
+    mailListForm->setMailFetcher(this);
     setHelpContexts();
     installHelpKeys(this);
     try {
@@ -380,17 +389,10 @@ void TmainForm::FormCreate() {
     setSizeOnly(sizeOnlyValue);
     autoLoginPending = options.enableAutoLogin;
 
-    pop3 = std::make_unique<TPop3Socket>();
-    // Always connected: traceLine keeps a line only while tracing is on, so switching it in
-    // the options takes effect at once.
-    pop3->onTrace = [this](const std::string& line) { traceLine(line); };
-    pop3->DeepTrace = true;
-    mailbox->trace = pop3->onTrace;
-    mailbox->connectPicture = connectBitmap;
-    mailbox->receivePicture = receiveBitmap;
-    mailbox->deletePicture = deleteBitmap;
-    mailbox->cacheDir = headerCacheDir();
-    mailbox->askPassword = [this] { return askPassword(); };
+    // The one client of the run. Its trace always reaches traceLine, which keeps a line
+    // only while tracing is on, so switching it in the options takes effect at once.
+    session_ = std::make_unique<MailboxSession>(*user_);
+    cacheDir_ = headerCacheDir();
     pruneHeaderCaches();
     TitleLabel->setText("Velmora 2.4 ");
     Notebook1->setCurrentIndex(welcomePage);
@@ -403,7 +405,7 @@ void TmainForm::FormClose() {
     if (closed_)
         return;
     closed_ = true;
-    pop3.reset();
+    session_.reset();
     if (started_)
         StopWinSock();
     if (started_ && options.enableTrace && traceForm != nullptr)
@@ -559,17 +561,14 @@ void TmainForm::leaveWelcomePage() {
     if (firstTime)
         return;
     if (RetrieveNowRadio->isChecked()) {
-        try {
-            saveSettings(options, firstTime, sizeOnly());
-        } catch (const Exception& e) {
-            errorBox(e.message());
+        if (!saveSettingsOrTell(options, firstTime, sizeOnly())) {
             toPage = fromPage;
             return;
         }
         pruneHeaderCaches();
         if (!retrieveHeaders()) {
             toPage = fromPage;
-        } else if (!mails.empty()) {
+        } else if (!mails().empty()) {
             toPage = mailListPage;
         } else {
             // QUIT waits like every other command: nothing of the wizard may start meanwhile.
@@ -663,11 +662,7 @@ void TmainForm::AdvanceButtonClick() {
             if (currentPage() == welcomePage)
                 showWelcomePage();
             loadAccountPage();
-            try {
-                saveSettings(options, firstTime, sizeOnly());
-            } catch (const Exception& e) {
-                errorBox(e.message());
-            }
+            saveSettingsOrTell(options, firstTime, sizeOnly());
             pruneHeaderCaches();
         }
     }
@@ -715,8 +710,8 @@ void TmainForm::traceLine(const std::string& line) {
 bool TmainForm::event(QEvent* e) {
     if (e->type() == abortRequestEvent) {
         const int page = currentPage();
-        if ((page == welcomePage || page == mailListPage) && pop3)
-            pop3->Abort();
+        if ((page == welcomePage || page == mailListPage) && session_)
+            session_->abort();
         e->accept();
         return true;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The wizard window: four pages, the page machine and the mailbox operations
-// that drive the POP3 client.
+// The wizard window: four pages, the page machine and the mailbox operations,
+// which it runs through its mailbox session.
 #include <memory>
 #include <string>
 
@@ -8,9 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/MailboxSession.h"
 #include "mail/Mail.h"
+#include "session/SessionResults.h"
 #include "settings/Options.h"
+#include "ui/MailFetcher.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,11 +24,16 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class HelpWindow;
+class MailboxSession;
 class TPop3Socket;
+class TStatusForm;
+class WizardMailboxUser;
+struct MailboxAccount;
+struct SessionSettings;
 class TmailListForm;
 class ToptionForm;
 
-class TmainForm : public QWidget {
+class TmainForm : public QWidget, public MailFetcher {
     Q_OBJECT
 public:
     enum Page { welcomePage = 0, accountPage = 1, mailListPage = 2, finishPage = 3 };
@@ -44,6 +50,9 @@ public:
     // dialog that Advance and Options open, the window the Help button opens.
     void setOptionForm(ToptionForm* form);
     void setHelpWindow(HelpWindow* window);
+    // The window that shows the mailbox operations' progress and offers their Cancel.
+    void setStatusWindow(TStatusForm* window);
+    TStatusForm* statusWindow() const;
 
     // Event handlers.
     void FormCreate();
@@ -78,13 +87,10 @@ public:
     // Mailbox operations.
     bool retrieveHeaders();
     bool askPassword();
-    // Clears a refused password from the account page and the account (`saved`:
-    // from the settings file too), so that the next check asks for it.
-    void forgetRefusedPassword(bool saved);
     bool deleteSelectedMails();
     void logoutMailbox();
-    bool retrieveMail(TMail& mail);
-    bool retrieveMailTop(TMail& mail, int lines);
+    bool retrieveMail(TMail& mail) override;
+    bool retrieveMailTop(TMail& mail, int lines) override;
 
     // Mail selection page.
     void runMailListPage();
@@ -95,17 +101,18 @@ public:
     void storeFinishChoices();
     void leaveFinishPage();
 
-    // Drops the header caches of accounts that are gone or point elsewhere now.
-    void pruneHeaderCaches();
-
     // Trace sink of the POP3 client.
     void traceLine(const std::string& line);
 
-    // The visit to the mailbox; the wizard's names below refer into it.
-    std::unique_ptr<MailboxSession> mailbox;
-    int& deletedCount;
-    TMails& mails;
-    std::unique_ptr<TPop3Socket>& pop3;
+    // Views of the visit to the mailbox (the session holds them): the mails of
+    // the last check, its client (none before FormCreate and after FormClose),
+    // and what the last deletion did.
+    TMails& mails();
+    TPop3Socket* pop3() const;
+    int deletedCount() const { return lastDeletion_.deleted; }
+    int& deletedCount() { return lastDeletion_.deleted; }
+    const DeletionResult& lastDeletion() const { return lastDeletion_; }
+
     int fromPage = 0;
     int toPage = 0;
     bool firstTime = true;
@@ -134,16 +141,30 @@ private:
     bool sizeOnly() const;
     void setSizeOnly(bool on);
     // The account page's entries, the connection security and the certificate the
-    // user trusts.
-    MailboxAccount checkedAccount();
-    // The sign-in method, token command and plain-text question, from the account.
+    // user trusts, with the options of the check.
+    SessionSettings checkSettings();
+    // The sign-in method, token command and earlier plain-text consent, from the account.
     void prepareSignIn(MailboxAccount& account);
+    // Clears a refused password from the account page and the account (`saved`:
+    // from the settings file too), so that the next check asks for it.
+    void forgetRefusedPassword(bool saved);
+    // Drops the header caches of accounts that are gone or point elsewhere now.
+    void pruneHeaderCaches();
 
+    std::unique_ptr<WizardMailboxUser> user_;
+    std::unique_ptr<MailboxSession> session_;
+    DeletionResult lastDeletion_;
+    // mails() before the first check's session exists and after FormClose.
+    TMails noMails_;
+    QString cacheDir_;
     QPointer<ToptionForm> optionForm_;
     QPointer<HelpWindow> helpWindow_;
     bool started_ = false;
     bool closed_ = false;
     bool destroyed_ = false;
+    QLabel* makerLabel = nullptr;
+    QComboBox* securityCombo = nullptr;
+    QComboBox* signInCombo = nullptr;
 
 public:
     // Controls, named as their object names.
@@ -156,7 +177,6 @@ public:
 
     QLabel* Image5 = nullptr;
     QLabel* TitleLabel = nullptr;
-    QLabel* makerLabel = nullptr;
     QLabel* descLabel = nullptr;
     QFrame* settingPanel = nullptr;
     QRadioButton* ChangeSettingRadio = nullptr;
@@ -173,8 +193,6 @@ public:
     QCheckBox* SavePasswordCheck = nullptr;
     QLineEdit* popServerEdit = nullptr;
     QLineEdit* portEdit = nullptr;
-    QComboBox* securityCombo = nullptr;
-    QComboBox* signInCombo = nullptr;
     QPushButton* AdvanceButton = nullptr;
 
     QLabel* Image2 = nullptr;

@@ -12,7 +12,7 @@ bool ProgramWindows::create() {
     if (!wizard_->started())
         return false;
     status_ = new TStatusForm;
-    wizard_->mailbox->setStatusWindow(status_);
+    wizard_->setStatusWindow(status_);
     traceForm = new TTraceForm;
     // The options dialog makes the program and account dialogs it shares with
     // the rest of the program.
@@ -33,7 +33,7 @@ ProgramWindows::~ProgramWindows() {
     delete traceForm;
     traceForm = nullptr;
     if (wizard_ != nullptr)
-        wizard_->mailbox->setStatusWindow(nullptr);
+        wizard_->setStatusWindow(nullptr);
     delete status_;
     delete wizard_;
 }

@@ -92,11 +92,11 @@ void TestFinishPage::texts() {
     WizardFixture fx;
     fx.saveBeforeStart(oneAccount(), false);
     TmainForm* f = fx.start();
-    f->mails.clear();
+    f->mails().clear();
     for (int i = 0; i < mails; ++i)
-        f->mails.push_back(std::make_unique<TMail>());
-    f->deletedCount = deleted;
-    f->pop3->setAborted(aborted);
+        f->mails().push_back(std::make_unique<TMail>());
+    f->deletedCount() = deleted;
+    f->pop3()->setAborted(aborted);
     (straight ? f->launchEclientRadio : f->RetrieveNowRadio)->setChecked(true);
     f->showFinishPage();
     QCOMPARE(f->FinishLabel->text(), text);

@@ -51,7 +51,7 @@ struct Sent {
 // Records every command the client sends, with the status text shown meanwhile.
 std::vector<Sent>* watchCommands(TmainForm* f) {
     auto* sent = new std::vector<Sent>;
-    f->pop3->onTrace = [sent, f](const std::string& line) {
+    f->pop3()->onTrace = [sent, f](const std::string& line) {
         static const char* const commands[] = {"USER ", "PASS ", "STAT",  "LIST",
                                                "TOP ",  "RETR ", "DELE ", "QUIT"};
         for (const char* command : commands) {
@@ -137,7 +137,7 @@ void TestMailboxOperations::headersFetchedInOrder() {
     WizardFixture fx;
     TmainForm* f = fx.start();
     f->options.previewLines = 10;
-    f->pop3->lockstepOnly = lockstep;
+    f->pop3()->lockstepOnly = lockstep;
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     std::unique_ptr<std::vector<Sent>> sent(watchCommands(f));
 
@@ -157,9 +157,9 @@ void TestMailboxOperations::headersFetchedInOrder() {
     QCOMPARE(sent->front().status,
              QString::fromStdString("Connecting to " + dovecot.host() +
                                     " with user id = " + box.user + "... Please wait."));
-    QCOMPARE(int(f->mails.size()), 3);
+    QCOMPARE(int(f->mails().size()), 3);
     for (int i = 0; i < 3; ++i) {
-        const TMail& mail = *f->mails[i];
+        const TMail& mail = *f->mails()[i];
         QCOMPARE(mail.msgNumber, i + 1);
         QCOMPARE(mail.subject, "Subject " + std::to_string(i + 1));
         QCOMPARE(mail.size, int(DovecotServer::servedForm(box.mails[i]).size()));
@@ -170,7 +170,7 @@ void TestMailboxOperations::headersFetchedInOrder() {
     QVERIFY(f->isEnabled());
     QVERIFY(!statusWindow()->isVisible());
     f->logoutMailbox();
-    QVERIFY(!f->pop3->loggedIn());
+    QVERIFY(!f->pop3()->loggedIn());
 }
 
 void TestMailboxOperations::sizeOnlySendsNoTop() {
@@ -184,11 +184,11 @@ void TestMailboxOperations::sizeOnlySendsNoTop() {
     QVERIFY(f->retrieveHeaders());
     for (const Sent& s : *sent)
         QVERIFY2(s.line.rfind("TOP", 0) != 0, s.line.c_str());
-    QCOMPARE(int(f->mails.size()), 2);
+    QCOMPARE(int(f->mails().size()), 2);
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(f->mails[i]->subject, std::string("[Only size information is valid]"));
-        QCOMPARE(f->mails[i]->size, int(DovecotServer::servedForm(box.mails[i]).size()));
-        QVERIFY(f->mails[i]->from.empty());
+        QCOMPARE(f->mails()[i]->subject, std::string("[Only size information is valid]"));
+        QCOMPARE(f->mails()[i]->size, int(DovecotServer::servedForm(box.mails[i]).size()));
+        QVERIFY(f->mails()[i]->from.empty());
     }
     f->logoutMailbox();
 }
@@ -205,16 +205,16 @@ void TestMailboxOperations::deletesExactlyTheMarkedMails() {
     const DovecotMailbox box = dovecot.createMailbox(mailsNamed(5));
     WizardFixture fx;
     TmainForm* f = fx.start();
-    f->pop3->lockstepOnly = lockstep;
+    f->pop3()->lockstepOnly = lockstep;
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     std::unique_ptr<std::vector<Sent>> sent(watchCommands(f));
     QVERIFY(f->retrieveHeaders());
-    f->mails[1]->markedForDeletion = true;
-    f->mails[3]->markedForDeletion = true;
+    f->mails()[1]->markedForDeletion = true;
+    f->mails()[3]->markedForDeletion = true;
     sent->clear();
     QVERIFY(f->deleteSelectedMails());
-    QCOMPARE(f->deletedCount, 2);
+    QCOMPARE(f->deletedCount(), 2);
     QCOMPARE(sent->size(), std::size_t(2));
     QCOMPARE((*sent)[0].line, std::string("DELE 2"));
     QCOMPARE((*sent)[0].status, QString("Deleting mail 1 of 2 ..."));
@@ -236,7 +236,7 @@ void TestMailboxOperations::viewerFetchesAgain() {
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     std::unique_ptr<std::vector<Sent>> sent(watchCommands(f));
     QVERIFY(f->retrieveHeaders());
-    TMail& second = *f->mails[1];
+    TMail& second = *f->mails()[1];
     QVERIFY(second.body.empty());
     sent->clear();
     QVERIFY(f->retrieveMailTop(second, 5));
@@ -300,11 +300,11 @@ void TestMailboxOperations::cancelWhileFetchingHeaders() {
     // Nothing says "Please wait" behind the box: the operation has ended.
     QVERIFY(!statusShownAtBox);
     QTRY_COMPARE(server.received().back(), std::string("QUIT"));
-    QVERIFY(!f->pop3->loggedIn());
+    QVERIFY(!f->pop3()->loggedIn());
     // The first record got its header; the others keep what LIST gave.
-    QCOMPARE(f->mails[0]->subject, std::string("one"));
-    QCOMPARE(f->mails[2]->subject, std::string());
-    QCOMPARE(f->mails[2]->size, 300);
+    QCOMPARE(f->mails()[0]->subject, std::string("one"));
+    QCOMPARE(f->mails()[2]->subject, std::string());
+    QCOMPARE(f->mails()[2]->size, 300);
     QVERIFY(f->isEnabled());
     QVERIFY(!statusWindow()->isVisible());
 }
@@ -327,10 +327,10 @@ void TestMailboxOperations::refusedDeletionStopsTheLoop() {
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, server.host(), server.portText(), "jane", "secret");
     QVERIFY(f->retrieveHeaders());
-    f->mails[0]->markedForDeletion = true;
-    f->mails[2]->markedForDeletion = true;
+    f->mails()[0]->markedForDeletion = true;
+    f->mails()[2]->markedForDeletion = true;
     QVERIFY(!f->deleteSelectedMails());
-    QCOMPARE(f->deletedCount, 1);
+    QCOMPARE(f->deletedCount(), 1);
     QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
     QCOMPARE(fx.prompter.lastText(), message);
     QVERIFY(f->isEnabled());
@@ -351,12 +351,12 @@ void TestMailboxOperations::cancelWhileDeleting() {
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, server.host(), server.portText(), "jane", "secret");
     QVERIFY(f->retrieveHeaders());
-    for (auto& mail : f->mails)
+    for (auto& mail : f->mails())
         mail->markedForDeletion = true;
     QVERIFY(!f->deleteSelectedMails());
     // The DELE under way was answered +OK (behind QUIT): it counts, and QUIT committed it.
-    QCOMPARE(f->deletedCount, 2);
-    QVERIFY(f->mailbox->deletionCancelled);
+    QCOMPARE(f->deletedCount(), 2);
+    QVERIFY(f->lastDeletion().cancelled);
     QCOMPARE(fx.prompter.count(), 1);
     QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
     QCOMPARE(fx.prompter.lastText(),
@@ -387,18 +387,18 @@ void TestMailboxOperations::failedViewerFetchLogsOut() {
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, server.host(), server.portText(), "jane", "secret");
     QVERIFY(f->retrieveHeaders());
-    QVERIFY(!f->retrieveMail(*f->mails[1]));
+    QVERIFY(!f->retrieveMail(*f->mails()[1]));
     QCOMPARE(fx.prompter.count(PromptKind::Info), 1);
     QCOMPARE(fx.prompter.lastText(),
              "Sorry, I am having problem retrieving the message you've requested. "
              "\r\rDetails: " +
                  message);
-    QVERIFY(!f->pop3->loggedIn());
+    QVERIFY(!f->pop3()->loggedIn());
     QCOMPARE(server.received().back(), std::string("QUIT"));
     // The mailbox is closed now, so a deletion in the same visit fails.
-    f->mails[0]->markedForDeletion = true;
+    f->mails()[0]->markedForDeletion = true;
     QVERIFY(!f->deleteSelectedMails());
-    QCOMPARE(f->deletedCount, 0);
+    QCOMPARE(f->deletedCount(), 0);
     QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
     QVERIFY(!fx.prompter.lastText().empty());
 }

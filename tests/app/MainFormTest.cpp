@@ -262,7 +262,7 @@ void TestMainForm::closeDuringCheckIgnored() {
     QVERIFY(!closedWhileWaiting);
     QVERIFY(f->isVisible());
     QVERIFY(f->isEnabled());
-    QVERIFY(f->pop3 != nullptr);
+    QVERIFY(f->pop3() != nullptr);
     QCOMPARE(f->currentPage(), 0);
     // Once the check is over, the close button works again.
     f->windowHandle()->close();
@@ -359,17 +359,17 @@ void TestMainForm::abortRequestOnlyOnNetworkPages() {
     click(f, "NextButton");
     QCOMPARE(f->currentPage(), 1);
     post();
-    QVERIFY(!f->pop3->aborted());
+    QVERIFY(!f->pop3()->aborted());
     click(f, "NextButton");
     click(f, "launchEclientRadio");
     click(f, "NextButton");
     QCOMPARE(f->currentPage(), 3);
     post();
-    QVERIFY(!f->pop3->aborted());
+    QVERIFY(!f->pop3()->aborted());
     click(f, "BackButton");
     QCOMPARE(f->currentPage(), 0);
     post();
-    QVERIFY(f->pop3->aborted());
+    QVERIFY(f->pop3()->aborted());
 }
 
 void TestMainForm::autoLoginOnce() {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
@@ -217,7 +218,7 @@ void TestOutcomes::silentServerEnds() {
     } else {
         QCOMPARE(QString::fromStdString(fx.prompter.lastText()), message);
     }
-    QVERIFY(!f->pop3->connected());
+    QVERIFY(!f->pop3()->connected());
     QVERIFY(!statusWindow()->isVisible());
     QVERIFY(f->isEnabled());
 }
@@ -245,7 +246,7 @@ void TestOutcomes::oneCancelEndsAStalledServer() {
     fillAccount(f, server.host(), server.portText(), "jane", "secret");
     QVERIFY(!f->retrieveHeaders());
     QCOMPARE(fx.prompter.count(), 1);
-    QVERIFY(!f->pop3->connected());
+    QVERIFY(!f->pop3()->connected());
     QVERIFY(gone.size() == 1 || gone.wait(2000));
     QVERIFY(f->isEnabled());
 }
@@ -263,24 +264,24 @@ void TestOutcomes::cancelledDeletionCountsTrue() {
     const DovecotMailbox box = dovecot.createMailbox(plainMails(40));
     WizardFixture fx;
     TmainForm* f = fx.start();
-    f->pop3->lockstepOnly = lockstep;
+    f->pop3()->lockstepOnly = lockstep;
     // Replies already read ahead are taken without a turn of the event loop,
     // so with all 40 DELE in flight a slow client (a sanitizer build) could
     // finish before the click is seen; a small window keeps it waiting.
-    f->pop3->pipelineWindow = 4;
+    f->pop3()->pipelineWindow = 4;
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     QVERIFY(f->retrieveHeaders());
-    for (auto& mail : f->mails)
+    for (auto& mail : f->mails())
         mail->markedForDeletion = true;
-    f->pop3->onTrace = [](const std::string& line) {
+    f->pop3()->onTrace = [](const std::string& line) {
         if (line == "POP3: DELE 10")
             clickCancelSoon();
     };
     QVERIFY(!f->deleteSelectedMails());
     f->logoutMailbox();
     const int gone = 40 - int(box.remaining().size());
-    QCOMPARE(f->deletedCount, gone);
+    QCOMPARE(f->deletedCount(), gone);
     QVERIFY(gone >= 9);
     if (lockstep)
         QVERIFY2(gone <= 11, qPrintable(QString::number(gone)));

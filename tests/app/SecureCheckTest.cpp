@@ -9,6 +9,7 @@
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/FindChild.h"
 
 namespace {
 
@@ -60,14 +61,14 @@ void TestSecureCheck::checkAndDelete() {
     WizardFixture fx;
     const std::uint16_t port = security == securitySslTls ? dovecot.tlsPort() : dovecot.port();
     TmainForm* f = startWith(fx, dovecot.host(), port, security, box, true);
-    QCOMPARE(f->securityCombo->currentIndex(), security);
+    QCOMPARE(child<QComboBox>(f, "securityCombo")->currentIndex(), security);
     QCOMPARE(f->portEdit->text(), QString::number(port));
 
     QVERIFY(f->retrieveHeaders());
     QCOMPARE(fx.prompter.count(), 0);
-    QCOMPARE(int(f->mails.size()), 2);
-    QCOMPARE(f->mails[1]->subject, std::string("second"));
-    f->mails[0]->markedForDeletion = true;
+    QCOMPARE(int(f->mails().size()), 2);
+    QCOMPARE(f->mails()[1]->subject, std::string("second"));
+    f->mails()[0]->markedForDeletion = true;
     QVERIFY(f->deleteSelectedMails());
     f->logoutMailbox();
     QCOMPARE(box.remaining(), (std::vector<int>{2}));

@@ -14,6 +14,7 @@
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/FakePop3Server.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -34,7 +35,7 @@ TmainForm* startOn(WizardFixture& fx, const FakePop3Server& server, const TAccou
     f->portEdit->setText(QString::fromStdString(server.portText()));
     f->passWordEdit->setText("secret");
     // The scripted server is on loopback, which asks no question by itself.
-    f->pop3->loopbackIsPrivate = !askOnLoopback;
+    f->pop3()->loopbackIsPrivate = !askOnLoopback;
     return f;
 }
 
@@ -143,7 +144,7 @@ void TestSignIn::oauth2AsksForNoPassword() {
     oauth.signIn = signInOAuth2Choice;
     oauth.tokenCommand = command.toStdString();
     TmainForm* f = startOn(fx, server, oauth, false);
-    QCOMPARE(f->signInCombo->currentIndex(), int(signInOAuth2Choice));
+    QCOMPARE(child<QComboBox>(f, "signInCombo")->currentIndex(), int(signInOAuth2Choice));
     f->passWordEdit->clear();
     // A password prompt would be a fault: it is closed at once and noticed.
     ModalDriver prompt([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });

@@ -65,7 +65,7 @@ std::string WizardFixture::settingsFile() const {
 }
 
 TStatusForm* statusWindow() {
-    return mainForm != nullptr ? mainForm->mailbox->statusWindow() : nullptr;
+    return mainForm != nullptr ? mainForm->statusWindow() : nullptr;
 }
 
 TOptions oneAccount(const std::string& server, const std::string& port, const std::string& user,

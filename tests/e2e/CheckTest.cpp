@@ -90,14 +90,14 @@ void TestEndToEnd::deleteTwoOfFive() {
     QVERIFY(wizardHidden);
     QCOMPARE(subjects, QStringList({"Offer 1", "Offer 2", "Offer 3", "Offer 4", "Offer 5"}));
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(f->mails[i]->size, int(DovecotServer::servedForm(box.mails[i]).size()));
+        QCOMPARE(f->mails()[i]->size, int(DovecotServer::servedForm(box.mails[i]).size()));
     QCOMPARE(fx.prompter.count(PromptKind::Confirm), 1);
     QCOMPARE(fx.prompter.count(), 1);
 
     QCOMPARE(f->currentPage(), 3);
     QVERIFY(f->isVisible());
-    QCOMPARE(f->deletedCount, 2);
-    QVERIFY(!f->pop3->loggedIn());
+    QCOMPARE(f->deletedCount(), 2);
+    QVERIFY(!f->pop3()->loggedIn());
     QVERIFY(f->FinishLabel->text().startsWith("You have successfully deleted 2 mail(s).\n\n"));
     QCOMPARE(box.remaining(), (std::vector<int>{1, 3, 5}));
     // The account set up on the first start was saved before the check.
@@ -122,8 +122,8 @@ void TestEndToEnd::cancelInTheListDeletesNothing() {
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
     QVERIFY2(list.ok(), qPrintable(list.failure()));
     QCOMPARE(f->currentPage(), 3);
-    QCOMPARE(f->deletedCount, 0);
-    QVERIFY(!f->pop3->loggedIn());
+    QCOMPARE(f->deletedCount(), 0);
+    QVERIFY(!f->pop3()->loggedIn());
     QVERIFY(f->FinishLabel->text().startsWith("You did not delete any mail.\n\n"));
     QCOMPARE(box.remaining(), (std::vector<int>{1, 2, 3}));
 
@@ -158,7 +158,7 @@ void TestEndToEnd::layoutWriteFailureStillFinishes() {
     QVERIFY2(list.ok(), qPrintable(list.failure()));
     QCOMPARE(f->currentPage(), 3);
     QVERIFY(f->isVisible());
-    QVERIFY(!f->pop3->loggedIn());
+    QVERIFY(!f->pop3()->loggedIn());
     QVERIFY(f->FinishLabel->text().startsWith("You did not delete any mail.\n\n"));
     QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
     QVERIFY(fx.prompter.lastText().find("put data error") != std::string::npos);

@@ -1,4 +1,4 @@
-#include "app/HeaderCache.h"
+#include "session/HeaderCache.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "settings/ConfigDir.h"
+#include "settings/Options.h"
 
 namespace {
 
@@ -283,4 +284,14 @@ QString headerCacheDir() {
         return configDirOverride() + QStringLiteral("/cache");
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
            QStringLiteral("/velmora");
+}
+
+void pruneHeaderCaches(const QString& dir, const TOptions& options) {
+    std::vector<std::string> identities;
+    for (int i = 0; i < options.accounts.count(); ++i) {
+        const TAccount& account = options.accounts[i];
+        identities.push_back(
+            HeaderCache::identityOf(account.userId, account.popServer, account.port));
+    }
+    HeaderCache::prune(dir, identities);
 }

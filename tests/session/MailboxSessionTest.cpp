@@ -1,26 +1,26 @@
-// The fast and safe check: the pipelined scan, the header cache by unique id, the
-// keep-alive and the deletion by unique id after a lost session. Against the private
-// dovecot (which pipelines and has UIDL), and a scripted server for the faults.
-#include <QCheckBox>
+// The mailbox session on its own, with its user played from a script: the
+// pipelined scan, the header cache by unique id, the keep-alive, the deletion
+// (pipelined, one at a time, and by unique id after a lost session), Cancel at
+// each step and the questions. Against the private dovecot (which pipelines and
+// has UIDL), and a scripted server for the faults.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 
-#include "app/HeaderCache.h"
-#include "app/MainForm.h"
-#include "app/StatusForm.h"
+#include "base/Security.h"
 #include "mail/EmailId.h"
 #include "net/Pop3Socket.h"
-#include "tests/app/WizardFixture.h"
+#include "session/HeaderCache.h"
+#include "session/MailboxSession.h"
+#include "settings/Options.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/FakePop3Server.h"
+#include "tests/support/ScriptedMailboxUser.h"
 
 namespace {
 
@@ -40,44 +40,45 @@ std::vector<std::string> mailsNumbered(int first, int count) {
     return mails;
 }
 
-// Every command and trace line the client produces.
-struct Watch {
-    explicit Watch(TmainForm* f)
-        : form(f), pop3Trace(f->pop3->onTrace), socketTrace(f->pop3->onSocketTrace),
-          mailboxTrace(f->mailbox->trace) {
-        f->pop3->onTrace = [this](const std::string& line) { lines.push_back(line); };
-        f->mailbox->trace = f->pop3->onTrace;
+// One visit: a session, its scripted user, its own cache folder and the settings
+// of its checks.
+struct Visit {
+    Visit() {
+        user.setSession(&session);
+        settings.previewLines = 10;
+        settings.cacheDir = cache.path();
     }
-    // The form outlives the watch: its client still traces when it is closed.
-    ~Watch() {
-        form->pop3->onTrace = pop3Trace;
-        form->pop3->onSocketTrace = socketTrace;
-        form->mailbox->trace = mailboxTrace;
+    void account(const std::string& host, const std::string& port, const std::string& user_,
+                 const std::string& password) {
+        settings.account.server = host;
+        settings.account.port = port;
+        settings.account.user = user_;
+        settings.account.password = password;
     }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-    int count(const std::string& prefix) const {
-        return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.rfind("POP3: " + prefix, 0) == 0;
-        }));
+    CheckResult check() { return checked = session.retrieveHeaders(settings); }
+    DeletionResult remove() { return deleted = session.deleteSelectedMails(); }
+    TMails& mails() { return session.mails(); }
+    std::vector<std::string> subjects() {
+        std::vector<std::string> out;
+        for (const auto& mail : session.mails())
+            out.push_back(mail->subject);
+        return out;
     }
-    bool has(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-    std::vector<std::string> lines;
-    TmainForm* form;
-    std::function<void(const std::string&)> pop3Trace;
-    std::function<void(const std::string&)> socketTrace;
-    std::function<void(const std::string&)> mailboxTrace;
+
+    QTemporaryDir cache;
+    ScriptedMailboxUser user;
+    MailboxSession session{user};
+    SessionSettings settings;
+    CheckResult checked;
+    DeletionResult deleted;
 };
 
-std::vector<std::string> subjects(const TmainForm* f) {
-    std::vector<std::string> out;
-    for (const auto& mail : f->mails)
-        out.push_back(mail->subject);
-    return out;
-}
+const std::string loginAbortText =
+    "You have aborted the login process. \r\rYou have cancelled a read operation while the "
+    "program is waiting for data. This may cause communication problem between the program "
+    "and your email server which may lead to improper shutdown of connection.  If you "
+    "experience problem, you can cancel the Wizard and try again later. \r\rClick OK to "
+    "continue.";
 
 void loginScript(FakePop3Server& s, int count, const std::string& capa) {
     if (!capa.empty())
@@ -163,26 +164,214 @@ private slots:
     void cancelDuringPipelinedScan();
     void removedAccountLosesItsCache();
     void hostileHeadersAreCutAndSaid();
+    void initTestCase();
+    void checkAndDeletePipelinedOrOneAtATime_data();
+    void checkAndDeletePipelinedOrOneAtATime();
+    void cancelAtEveryStep_data();
+    void cancelAtEveryStep();
+    void questionsAnsweredAndRefused_data();
+    void questionsAnsweredAndRefused();
 };
+
+void TestMailboxSession::initTestCase() {
+    // The test CA, as the client's extra authority: verification stays on.
+    qputenv("VELMORA_TLS_CA_FILE",
+            QByteArray::fromStdString(DovecotServer::fromEnvironment().caCertificatePath()));
+}
+
+void TestMailboxSession::checkAndDeletePipelinedOrOneAtATime_data() {
+    QTest::addColumn<bool>("lockstep");
+    QTest::newRow("one at a time") << true;
+    QTest::newRow("pipelined") << false;
+}
+
+// A check says what it fetched and how; a re-check what came from the cache; a
+// deletion of mails 2 and 4 of five what was asked and done.
+void TestMailboxSession::checkAndDeletePipelinedOrOneAtATime() {
+    QFETCH(bool, lockstep);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 5));
+    Visit v;
+    v.session.connection().lockstepOnly = lockstep;
+    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    v.settings.rules = Rules();
+    v.settings.rules->blocked = {"s3@example.org"};
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.checked.mailCount, 5);
+    QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(v.checked.fromCache, std::vector<int>{});
+    QCOMPARE(v.checked.pipelined, !lockstep);
+    QCOMPARE(int(v.checked.verdicts.size()), 1);
+    QCOMPARE(v.checked.verdicts[0].msgNumber, 3);
+    QCOMPARE(v.checked.verdicts[0].kind, RuleVerdictKind::mark);
+    QVERIFY(v.mails()[2]->markedForDeletion);
+    QVERIFY(!v.user.statusShown());
+    QVERIFY(v.session.logoutMailbox().ok);
+
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.checked.fromCache, (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(v.checked.fetched, std::vector<int>{});
+    v.mails()[2]->markedForDeletion = false;
+    v.mails()[1]->markedForDeletion = true;
+    v.mails()[3]->markedForDeletion = true;
+    v.user.clearTrace();
+    QVERIFY(v.remove().ok);
+    QCOMPARE(v.deleted.asked, 2);
+    QCOMPARE(v.deleted.deleted, 2);
+    QCOMPARE(v.deleted.refused, 0);
+    QCOMPARE(v.deleted.notFoundAgain, 0);
+    QVERIFY(!v.deleted.cancelled);
+    QCOMPARE(v.deleted.notices, std::vector<SessionNotice>{});
+    QCOMPARE(v.user.sent("DELE "), 2);
+    QCOMPARE(v.user.traced("Pipelining 2 DELE commands"), !lockstep);
+    QCOMPARE(v.user.statuses().back().text, std::string("Deleting mail 2 of 2 ..."));
+    QVERIFY(v.session.logoutMailbox().ok);
+    QCOMPARE(box.remaining(), (std::vector<int>{1, 3, 5}));
+}
+
+void TestMailboxSession::cancelAtEveryStep_data() {
+    // The command the server never answers, which operation waits for it, and
+    // what the result says.
+    QTest::addColumn<QString>("stalled");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("log-in") << "PASS secret" << QString::fromStdString(loginAbortText);
+    QTest::newRow("header") << "TOP 2 10" << QString::fromStdString(loginAbortText);
+    QTest::newRow("deletion")
+        << "DELE 1"
+        << "You have aborted the deletion activity. 0 of the 1 marked mail(s) were deleted "
+           "before it stopped. Click OK to go on to the finish page.";
+    QTest::newRow("viewer") << "RETR 1"
+                            << "Sorry, I am having problem retrieving the message you've "
+                               "requested. \r\rDetails: Aborted while waiting for data.";
+    QTest::newRow("log-out") << "QUIT"
+                             << "Aborted while logging out";
+}
+
+void TestMailboxSession::cancelAtEveryStep() {
+    QFETCH(QString, stalled);
+    QFETCH(QString, notice);
+    const std::string wait = stalled.toStdString();
+    FakePop3Server server;
+    server.expect("USER jane", "+OK\r\n");
+    server.expect("PASS secret", wait == "PASS secret" ? "" : "+OK logged in\r\n");
+    server.expect("STAT", "+OK 2 200\r\n");
+    server.expect("LIST", "+OK\r\n1 100\r\n2 100\r\n.\r\n");
+    server.expect("TOP 1 10", "+OK\r\nSubject: one\r\n\r\n.\r\n");
+    server.expect("TOP 2 10", wait == "TOP 2 10" ? "" : "+OK\r\nSubject: two\r\n\r\n.\r\n");
+    if (wait == "DELE 1" || wait == "RETR 1" || wait == "QUIT")
+        server.expect(wait, "");
+    // After a cancelled DELE the QUIT goes unanswered too: its reply would be
+    // read as the DELE's.
+    if (wait != "DELE 1")
+        server.expect("QUIT", "+OK bye\r\n");
+    Visit v;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QObject::connect(&server, &FakePop3Server::commandReceived, [&v, stalled](const QString& line) {
+        if (line == stalled)
+            QMetaObject::invokeMethod(
+                &v.session, [&v] { v.session.abort(); }, Qt::QueuedConnection);
+    });
+    SessionResult result;
+    const bool duringCheck = wait == "PASS secret" || wait == "TOP 2 10";
+    v.check();
+    if (duringCheck) {
+        result = v.checked;
+        QCOMPARE(v.checked.outcome, CheckResult::Outcome::cancelled);
+    } else {
+        QVERIFY(v.checked.ok);
+        if (wait == "DELE 1") {
+            v.mails()[0]->markedForDeletion = true;
+            result = v.remove();
+            QVERIFY(v.deleted.cancelled);
+            QCOMPARE(v.deleted.deleted, 0);
+        } else if (wait == "RETR 1") {
+            result = v.session.retrieveMail(*v.mails()[0]);
+        } else {
+            result = v.session.logoutMailbox();
+        }
+    }
+    QVERIFY(!result.ok);
+    QCOMPARE(int(result.notices.size()), 1);
+    QCOMPARE(QString::fromStdString(result.notices[0].text), notice);
+    QCOMPARE(result.notices[0].kind, SessionNotice::Kind::info);
+    QVERIFY(!v.user.statusShown());
+    QVERIFY(!v.session.busy());
+    QVERIFY(!v.session.connection().loggedIn());
+    for (const std::string& line : server.received())
+        QVERIFY2(line.rfind("DELE", 0) != 0 || wait == "DELE 1", line.c_str());
+}
+
+void TestMailboxSession::questionsAnsweredAndRefused_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("answer");
+    for (const char* q : {"password", "plain text", "certificate"}) {
+        QTest::newRow(qPrintable(QString(q) + ", answered")) << q << true;
+        QTest::newRow(qPrintable(QString(q) + ", refused")) << q << false;
+    }
+}
+
+// Each question reaches the user once; a yes lets the check go on, a no ends it
+// (a declined password before anything connects).
+void TestMailboxSession::questionsAnsweredAndRefused() {
+    QFETCH(QString, question);
+    QFETCH(bool, answer);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 2));
+    Visit v;
+    ScriptedMailboxUser::Question expected = ScriptedMailboxUser::Question::password;
+    if (question == "password") {
+        v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, "");
+        v.user.answerPassword(answer ? std::optional<std::string>(box.password) : std::nullopt);
+    } else if (question == "plain text") {
+        expected = ScriptedMailboxUser::Question::plainText;
+        v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+        v.session.connection().loopbackIsPrivate = false;
+        v.user.answerPlainText(answer);
+    } else {
+        expected = ScriptedMailboxUser::Question::certificate;
+        v.account(dovecot.wrongHost(), std::to_string(dovecot.wrongHostTlsPort()), box.user,
+                  box.password);
+        v.settings.account.security = securitySslTls;
+        v.user.answerCertificate(answer);
+    }
+    const CheckResult result = v.check();
+    QCOMPARE(int(v.user.asked().size()), 1);
+    QCOMPARE(v.user.asked()[0].question, expected);
+    QCOMPARE(result.ok, answer);
+    if (answer) {
+        QCOMPARE(result.mailCount, 2);
+        QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2"}));
+        QVERIFY(v.session.logoutMailbox().ok);
+    } else if (question == "password") {
+        QCOMPARE(result.outcome, CheckResult::Outcome::noPassword);
+        QCOMPARE(result.notices, std::vector<SessionNotice>{});
+        QVERIFY(v.user.statuses().empty());
+        QVERIFY(!v.user.traced("WINSOCK"));
+    } else {
+        QCOMPARE(result.outcome, CheckResult::Outcome::failed);
+        QCOMPARE(int(result.notices.size()), 1);
+        QCOMPARE(result.notices[0].kind, SessionNotice::Kind::error);
+        QVERIFY(result.notices[0].text.rfind("Sorry,  I am not able to login.", 0) == 0);
+        QVERIFY(!v.session.connection().loggedIn());
+    }
+}
 
 void TestMailboxSession::pipelinedScanGivesTheSameMails() {
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox(dovecot.corpus());
     std::vector<std::vector<std::string>> seen;
     for (const bool lockstep : {true, false}) {
-        WizardFixture fx;
-        TmainForm* f = fx.start();
-        f->options.previewLines = 10;
-        f->pop3->lockstepOnly = lockstep;
-        fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-        Watch watch(f);
-        QVERIFY(f->retrieveHeaders());
-        QVERIFY(watch.has(lockstep ? "one command at a time" : "Pipelining"));
+        Visit v;
+        v.settings.previewLines = 10;
+        v.session.connection().lockstepOnly = lockstep;
+        v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+        QVERIFY(v.check().ok);
+        QVERIFY(v.user.traced(lockstep ? "one command at a time" : "Pipelining"));
         std::vector<std::string> sources;
-        for (const auto& mail : f->mails)
+        for (const auto& mail : v.mails())
             sources.push_back(mail->source);
         seen.push_back(sources);
-        f->logoutMailbox();
+        v.session.logoutMailbox();
     }
     QCOMPARE(seen[0].size(), dovecot.corpus().size());
     QCOMPARE(seen[1], seen[0]);
@@ -203,17 +392,15 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     QFETCH(int, expectedTops);
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 6));
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-    Watch watch(f);
-    QVERIFY(f->retrieveHeaders());
-    QCOMPARE(watch.count("TOP "), 6);
-    f->logoutMailbox();
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.user.sent("TOP "), 6);
+    v.session.logoutMailbox();
 
     const QString cacheFile = HeaderCache::filePath(
-        f->mailbox->cacheDir,
+        v.settings.cacheDir,
         HeaderCache::identityOf(box.user, dovecot.host(), std::to_string(dovecot.port())));
     QVERIFY(QFile::exists(cacheFile));
     QCOMPARE(int(QFile::permissions(cacheFile) & 0x0ff), 0); // the user's alone
@@ -225,70 +412,66 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     } else if (between == "foreign") {
         // Another account's file put in this one's place.
         const QString other = HeaderCache::filePath(
-            f->mailbox->cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"));
-        HeaderCache(f->mailbox->cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"),
-                    10)
+            v.settings.cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"));
+        HeaderCache(v.settings.cacheDir, HeaderCache::identityOf("someone", "elsewhere", "110"), 10)
             .save({{"x", 1, "Subject: planted\r\n\r\n"}});
         QFile::remove(cacheFile);
         QVERIFY(QFile::rename(other, cacheFile));
     } else if (between == "lines") {
-        f->options.previewLines = 5;
+        v.settings.previewLines = 5;
     }
     for (int i = 0; i < 3; ++i)
         dovecot.addMail(box, mailText(7 + i));
     box.removeMail(2);
     box.removeMail(5);
 
-    watch.lines.clear();
-    QVERIFY(f->retrieveHeaders());
-    QCOMPARE(watch.count("TOP "), expectedTops);
-    QCOMPARE(subjects(f),
+    v.user.clearTrace();
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.user.sent("TOP "), expectedTops);
+    QCOMPARE(v.subjects(),
              (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4", "Subject 6",
                                        "Subject 7", "Subject 8", "Subject 9"}));
-    for (const auto& mail : f->mails)
+    for (const auto& mail : v.mails())
         QVERIFY(!mail->source.empty());
     // The rules' inputs were taken as the headers came, cached and fetched alike,
     // so showing the list only judges.
-    QCOMPARE(f->mailbox->ruleInputs.mailCount(), f->mails.size());
-    for (const auto& mail : f->mails)
-        QVERIFY(f->mailbox->ruleInputs.has(f->mailbox->ruleInputs.slotOf(mail.get())));
-    f->logoutMailbox();
+    QCOMPARE(v.session.ruleInputs().mailCount(), v.mails().size());
+    for (const auto& mail : v.mails())
+        QVERIFY(v.session.ruleInputs().has(v.session.ruleInputs().slotOf(mail.get())));
+    v.session.logoutMailbox();
 
     // Whatever was wrong with it, the cache is whole again: a third check fetches nothing.
-    watch.lines.clear();
-    QVERIFY(f->retrieveHeaders());
-    QCOMPARE(watch.count("TOP "), 0);
-    QCOMPARE(int(f->mails.size()), 7);
-    f->logoutMailbox();
+    v.user.clearTrace();
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.user.sent("TOP "), 0);
+    QCOMPARE(int(v.mails().size()), 7);
+    v.session.logoutMailbox();
 }
 
 void TestMailboxSession::sizeOnlyCheckLeavesTheCacheAlone() {
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 3));
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->SizeOnlyCheck->setChecked(true);
-    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-    QVERIFY(f->retrieveHeaders());
-    f->logoutMailbox();
-    QVERIFY(QDir(f->mailbox->cacheDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    Visit v;
+    v.settings.sizeOnly = true;
+    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    QVERIFY(v.check().ok);
+    v.session.logoutMailbox();
+    QVERIFY(QDir(v.settings.cacheDir).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestMailboxSession::keepAliveWhileTheListIsOpen() {
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 3));
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->mailbox->keepAliveMs = 30;
-    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-    Watch watch(f);
-    QVERIFY(f->retrieveHeaders());
-    QTRY_VERIFY(watch.count("NOOP") >= 2);
+    Visit v;
+    v.settings.keepAliveMs = 30;
+    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    QVERIFY(v.check().ok);
+    QTRY_VERIFY(v.user.sent("NOOP") >= 2);
     // The unread NOOP replies must not be taken for the DELE replies.
-    f->mails[1]->markedForDeletion = true;
-    QVERIFY(f->deleteSelectedMails());
-    QCOMPARE(f->deletedCount, 1);
-    f->logoutMailbox();
+    v.mails()[1]->markedForDeletion = true;
+    QVERIFY(v.remove().ok);
+    QCOMPARE(v.deleted.deleted, 1);
+    v.session.logoutMailbox();
     QCOMPARE(box.remaining(), (std::vector<int>{1, 3}));
 }
 
@@ -307,15 +490,14 @@ void TestMailboxSession::lostSessionDeletesByUniqueId() {
     QFETCH(std::vector<int>, remaining);
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 5));
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-    QVERIFY(f->retrieveHeaders());
-    f->mails[1]->markedForDeletion = true;
-    f->mails[3]->markedForDeletion = true;
+    Visit v;
+    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
+    QVERIFY(v.check().ok);
+    v.mails()[1]->markedForDeletion = true;
+    v.mails()[3]->markedForDeletion = true;
     if (byServer) {
         dovecot.kick(box.user);
-        QTRY_VERIFY(!f->pop3->connected());
+        QTRY_VERIFY(!v.session.connection().connected());
     } else {
         TPop3Socket other;
         other.server = dovecot.host();
@@ -325,12 +507,13 @@ void TestMailboxSession::lostSessionDeletesByUniqueId() {
         other.Login();
         other.Delete(1);
         other.Logout();
-        f->pop3->DropSession();
+        v.session.connection().DropSession();
     }
-    QVERIFY(f->deleteSelectedMails());
-    QCOMPARE(f->deletedCount, 2);
-    QCOMPARE(fx.prompter.count(), 0);
-    f->logoutMailbox();
+    QVERIFY(v.remove().ok);
+    QCOMPARE(v.deleted.deleted, 2);
+    QVERIFY(v.deleted.reconnected);
+    QCOMPARE(v.deleted.notices, std::vector<SessionNotice>{});
+    v.session.logoutMailbox();
     QCOMPARE(box.remaining(), remaining);
 }
 
@@ -382,18 +565,16 @@ void TestMailboxSession::lostSessionDeletesOnlyTheMarkedMails() {
             server.expect("DELE " + std::to_string(positionOf(afterBox, mail.name)), "+OK\r\n");
     server.expect("QUIT", "+OK bye\r\n");
 
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, server.host(), server.portText(), "jane", "secret");
-    Watch watch(f);
-    QVERIFY(f->retrieveHeaders());
-    QCOMPARE(int(f->mails.size()), int(scanBox.size()));
-    for (const auto& mail : f->mails)
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QVERIFY(v.check().ok);
+    QCOMPARE(int(v.mails().size()), int(scanBox.size()));
+    for (const auto& mail : v.mails())
         mail->markedForDeletion = marked.contains(QString::fromStdString(mail->subject));
-    f->pop3->DropSession();
-    const bool done = f->deleteSelectedMails();
-    f->logoutMailbox();
+    v.session.connection().DropSession();
+    const bool done = v.remove().ok;
+    v.session.logoutMailbox();
 
     // What the server was told to delete after the new login, by content.
     QStringList gone;
@@ -408,19 +589,20 @@ void TestMailboxSession::lostSessionDeletesOnlyTheMarkedMails() {
     }
     QCOMPARE(gone, deleted);
     QVERIFY(done);
-    QCOMPARE(f->deletedCount, int(deleted.size()));
+    QCOMPARE(v.deleted.deleted, int(deleted.size()));
     const int missing = int(marked.size() - deleted.size());
-    QCOMPARE(f->mailbox->missingCount, missing);
+    QCOMPARE(v.deleted.notFoundAgain, missing);
+    QCOMPARE(v.deleted.asked, int(marked.size()));
     if (missing == 0) {
-        QCOMPARE(fx.prompter.count(), 0);
+        QCOMPARE(v.deleted.notices, std::vector<SessionNotice>{});
     } else {
-        QCOMPARE(fx.prompter.count(), 1);
-        QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
-        QCOMPARE(fx.prompter.lastText(), std::to_string(missing) +
-                                             " marked mail(s) could not be found again on the "
-                                             "server and were not deleted.");
-        QVERIFY(watch.has("SESSION: " + std::to_string(missing) +
-                          " marked mails could not be found again on the server."));
+        QCOMPARE(v.deleted.notices,
+                 (std::vector<SessionNotice>{
+                     {SessionNotice::Kind::info, std::to_string(missing) +
+                                                     " marked mail(s) could not be found again on "
+                                                     "the server and were not deleted."}}));
+        QVERIFY(v.user.traced("SESSION: " + std::to_string(missing) +
+                              " marked mails could not be found again on the server."));
     }
     QVERIFY(server.scriptDone());
     QVERIFY(server.unexpected().empty());
@@ -432,19 +614,19 @@ void TestMailboxSession::lostSessionWithoutUniqueIdsDeletesNothing() {
     server.expect("TOP 1 10", "+OK\r\nSubject: one\r\n\r\n.\r\n");
     server.expect("TOP 2 10", "+OK\r\nSubject: two\r\n\r\n.\r\n");
     server.expect("TOP 3 10", "+OK\r\nSubject: three\r\n\r\n.\r\n");
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, server.host(), server.portText(), "jane", "secret");
-    QVERIFY(f->retrieveHeaders());
-    f->mails[1]->markedForDeletion = true;
-    f->pop3->DropSession();
-    QVERIFY(!f->deleteSelectedMails());
-    QCOMPARE(f->deletedCount, 0);
-    QCOMPARE(fx.prompter.count(), 1);
-    QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Error);
-    QVERIFY(fx.prompter.lastText().find("no mail was deleted") != std::string::npos);
-    QVERIFY(f->mails[1]->markedForDeletion);
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QVERIFY(v.check().ok);
+    v.mails()[1]->markedForDeletion = true;
+    v.session.connection().DropSession();
+    QVERIFY(!v.remove().ok);
+    QCOMPARE(v.deleted.deleted, 0);
+    QCOMPARE(int(v.deleted.notices.size()), 1);
+    QCOMPARE(v.deleted.notices[0].kind, SessionNotice::Kind::error);
+    QVERIFY(v.deleted.notices[0].text.find("no mail was deleted") != std::string::npos);
+    QCOMPARE(v.deleted.refused, 1);
+    QVERIFY(v.mails()[1]->markedForDeletion);
     QCOMPARE(server.connectionCount(), 1);
     QCOMPARE(std::count_if(server.received().begin(), server.received().end(),
                            [](const std::string& l) { return l.rfind("DELE", 0) == 0; }),
@@ -459,16 +641,16 @@ void TestMailboxSession::misframedPipelineStopsTheScan() {
     server.expect("TOP 1 10", "+OK\r\n");
     server.expect("TOP 2 10", "+OK\r\nSubject: two\r\n\r\n.\r\n");
     server.expect("TOP 3 10", "+OK\r\nSubject: three\r\n\r\n.\r\n");
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, server.host(), server.portText(), "jane", "secret");
-    QVERIFY(!f->retrieveHeaders());
-    QCOMPARE(fx.prompter.count(), 1);
-    QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Error);
-    QVERIFY(fx.prompter.lastText().find("do not match the commands sent (mail 1)") !=
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QVERIFY(!v.check().ok);
+    QCOMPARE(v.checked.outcome, CheckResult::Outcome::failed);
+    QCOMPARE(int(v.checked.notices.size()), 1);
+    QCOMPARE(v.checked.notices[0].kind, SessionNotice::Kind::error);
+    QVERIFY(v.checked.notices[0].text.find("do not match the commands sent (mail 1)") !=
             std::string::npos);
-    QVERIFY(!f->pop3->loggedIn());
+    QVERIFY(!v.session.connection().loggedIn());
     QTRY_VERIFY(!server.received().empty());
     for (const std::string& line : server.received())
         QVERIFY2(line.rfind("DELE", 0) != 0 && line != "QUIT", line.c_str());
@@ -481,45 +663,43 @@ void TestMailboxSession::cancelDuringPipelinedScan() {
         server.expect("TOP " + std::to_string(n) + " 10",
                       n < 10 ? FakePop3Server::Reply("+OK\r\nSubject: x\r\n\r\n.\r\n")
                              : FakePop3Server::Reply("")); // a server that stalls
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, server.host(), server.portText(), "jane", "secret");
-    QObject::connect(&server, &FakePop3Server::commandReceived, [](const QString& line) {
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QObject::connect(&server, &FakePop3Server::commandReceived, [&v](const QString& line) {
         if (line == "TOP 50 10")
             QMetaObject::invokeMethod(
-                statusWindow()->findChild<QPushButton*>("cancelButton"),
-                [] {
-                    QTest::mouseClick(statusWindow()->findChild<QPushButton*>("cancelButton"),
-                                      Qt::LeftButton);
-                },
-                Qt::QueuedConnection);
+                &v.session, [&v] { v.session.abort(); }, Qt::QueuedConnection);
     });
     QSignalSpy gone(&server, &FakePop3Server::clientGone);
-    QVERIFY(!f->retrieveHeaders());
-    QCOMPARE(fx.prompter.count(), 1);
-    QCOMPARE(fx.prompter.shown()[0].kind, PromptKind::Info);
+    QVERIFY(!v.check().ok);
+    QCOMPARE(v.checked.outcome, CheckResult::Outcome::cancelled);
+    QCOMPARE(v.checked.notices,
+             (std::vector<SessionNotice>{{SessionNotice::Kind::info, loginAbortText}}));
     // Dropped, not drained: no QUIT waits behind forty stalled replies.
-    QVERIFY(!f->pop3->loggedIn());
+    QVERIFY(!v.session.connection().loggedIn());
     QTRY_COMPARE(gone.size(), 1);
     for (const std::string& line : server.received())
         QVERIFY2(line.rfind("DELE", 0) != 0 && line != "QUIT", line.c_str());
-    QVERIFY(f->isEnabled());
+    QVERIFY(!v.user.statusShown());
+    QVERIFY(!v.session.busy());
 }
 
 void TestMailboxSession::removedAccountLosesItsCache() {
-    WizardFixture fx;
-    fx.saveBeforeStart(oneAccount("mail.example.net", "995", "jane"), false);
-    TmainForm* f = fx.start();
-    const QString dir = f->mailbox->cacheDir;
-    const std::string kept =
-        HeaderCache::identityOf(f->options.accounts[0].userId, f->options.accounts[0].popServer,
-                                f->options.accounts[0].port);
+    QTemporaryDir cache;
+    TOptions options;
+    TAccount account;
+    account.userId = "jane";
+    account.popServer = "mail.example.net";
+    account.port = "995";
+    options.accounts.append(account);
+    const QString dir = cache.path();
+    const std::string kept = HeaderCache::identityOf("jane", "mail.example.net", "995");
     const std::string gone = HeaderCache::identityOf("old", "mail.example.org", "110");
     HeaderCache(dir, kept, 10).save({{"a", 1, "x"}});
     HeaderCache(dir, gone, 10).save({{"b", 1, "y"}});
     QFile(dir + "/0123.headers.tmp42").open(QIODevice::WriteOnly); // an interrupted write
-    f->pruneHeaderCaches();
+    pruneHeaderCaches(dir, options);
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(HeaderCache::filePath(dir, kept)).fileName()});
 }
@@ -533,14 +713,13 @@ void TestMailboxSession::hostileHeadersAreCutAndSaid() {
     for (int i = 0; i < 6000; ++i)
         top += "X-F: v\r\n";
     server.expect("TOP 1 10", top + "\r\n.\r\n");
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, server.host(), server.portText(), "jane", "secret");
-    Watch watch(f);
-    QVERIFY(f->retrieveHeaders());
-    QCOMPARE(f->mails[0]->subject, std::string("many fields"));
-    QVERIFY(watch.has("MAIL: mail # 1: 1,001 header lines after the first 5,000 were not read"));
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.mails()[0]->subject, std::string("many fields"));
+    QVERIFY(
+        v.user.traced("MAIL: mail # 1: 1,001 header lines after the first 5,000 were not read"));
 }
 
 // A re-check takes a header from the cache only for an id the server gives one
@@ -559,24 +738,22 @@ void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds() {
         scriptTop(server, second, n);
     server.expect("QUIT", "+OK bye\r\n");
 
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, server.host(), server.portText(), "jane", "secret");
-    Watch watch(f);
-    QVERIFY(f->retrieveHeaders());
-    f->logoutMailbox();
-    watch.lines.clear();
-    QVERIFY(f->retrieveHeaders());
-    QCOMPARE(subjects(f), (std::vector<std::string>{"aa", "b", "d", "c"}));
-    QCOMPARE(watch.count("TOP "), 3);
-    QVERIFY(watch.has("UIDL gives 2 mails an id that another mail has too"));
-    f->logoutMailbox();
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QVERIFY(v.check().ok);
+    v.session.logoutMailbox();
+    v.user.clearTrace();
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.subjects(), (std::vector<std::string>{"aa", "b", "d", "c"}));
+    QCOMPARE(v.user.sent("TOP "), 3);
+    QVERIFY(v.user.traced("UIDL gives 2 mails an id that another mail has too"));
+    v.session.logoutMailbox();
     QVERIFY(server.scriptDone());
     QVERIFY(server.unexpected().empty());
 
     // Nor does a cache file that holds one id twice give either header.
-    const QString dir = f->mailbox->cacheDir;
+    const QString dir = v.settings.cacheDir;
     HeaderCache(dir, "x", 10)
         .save({{"u9", 50, "Subject: one\r\n\r\n"}, {"u9", 50, "Subject: two\r\n\r\n"}});
     HeaderCache cache(dir, "x", 10);
@@ -595,15 +772,14 @@ void TestMailboxSession::cutHeaderKeepsSenderAndSubject() {
     huge.fillCount = 50 * 1024; // a 50 MB header line
     huge.tail = "\r\n\r\nbody\r\n.\r\n";
     server.expect("TOP 1 10", huge);
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    fillAccount(f, server.host(), server.portText(), "jane", "secret");
-    QVERIFY(f->retrieveHeaders());
-    QCOMPARE(f->mails[0]->subject,
+    Visit v;
+    v.settings.previewLines = 10;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.mails()[0]->subject,
              std::string("[Header too large, only its start was fetched] big"));
-    QCOMPARE(emailIdsToText(f->mails[0]->from), std::string("Ann Example"));
-    f->logoutMailbox();
+    QCOMPARE(emailIdsToText(v.mails()[0]->from), std::string("Ann Example"));
+    v.session.logoutMailbox();
 }
 
 // A cache folder that is a symlink is not followed: its target keeps its mode
@@ -627,20 +803,18 @@ void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
     }
     QVERIFY(QFile::link(target, link));
 
-    WizardFixture fx;
-    TmainForm* f = fx.start();
-    f->options.previewLines = 10;
-    f->mailbox->cacheDir = link;
-    fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-    Watch watch(f);
+    Visit v;
+    v.settings.previewLines = 10;
+    v.settings.cacheDir = link;
+    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     for (int check = 0; check < 2; ++check) {
-        QVERIFY(f->retrieveHeaders());
-        QCOMPARE(subjects(f), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
-        f->logoutMailbox();
+        QVERIFY(v.check().ok);
+        QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
+        v.session.logoutMailbox();
     }
-    QCOMPARE(watch.count("TOP "), 6);
-    QVERIFY(watch.has("is a symbolic link"));
-    f->pruneHeaderCaches();
+    QCOMPARE(v.user.sent("TOP "), 6);
+    QVERIFY(v.user.traced("is a symbolic link"));
+    pruneHeaderCaches(link, TOptions());
     HeaderCache::prune(link, {});
 
     QCOMPARE(modeOf(target), 0755);
@@ -649,5 +823,5 @@ void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
     QVERIFY(QFileInfo(link).isSymLink());
 }
 
-QTEST_MAIN(TestMailboxSession)
+QTEST_GUILESS_MAIN(TestMailboxSession)
 #include "MailboxSessionTest.moc"

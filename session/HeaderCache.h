@@ -54,3 +54,7 @@ private:
 
 // XDG_CACHE_HOME/velmora, or the cache folder under --config-dir.
 QString headerCacheDir();
+
+struct TOptions;
+// Drops the header caches of accounts that are gone or point elsewhere now.
+void pruneHeaderCaches(const QString& dir, const TOptions& options);

@@ -1,0 +1,499 @@
+#include "session/MailboxSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "mail/HeaderParser.h"
+#include "net/Pop3Auth.h"
+#include "net/Pop3Socket.h"
+#include "rules/ApplyRules.h"
+#include "session/HeaderCache.h"
+#include "settings/Options.h"
+
+namespace {
+
+const char* const sizeOnlySubject = "[Only size information is valid]";
+const char* const headerCutMark = "[Header too large, only its start was fetched] ";
+const char* const loginAbortText =
+    "You have aborted the login process. \r\rYou have cancelled a read operation while the "
+    "program is waiting for data. This may cause communication problem between the program "
+    "and your email server which may lead to improper shutdown of connection.  If you "
+    "experience problem, you can cancel the Wizard and try again later. \r\rClick OK to "
+    "continue.";
+const char* const deleteAbortText =
+    "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
+    "stopped. Click OK to go on to the finish page.";
+const char* const savedPasswordRefusedText =
+    "\r\rThe saved password was refused: check the user id and password under 'change existing "
+    "settings'. You will be asked for the password at the next check.";
+const char* const logoutAbortText = "Aborted while logging out";
+const char* const fetchFailedText =
+    "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ";
+const char* const lostWithoutIdsText =
+    "The connection to the server was lost while the list was open, and this server cannot "
+    "name its mails by a unique id (it has no UIDL). After a new login the same numbers may "
+    "belong to other mails, so no mail was deleted. Check the mailbox again to delete them.";
+
+std::string format(const char* pattern, int a, int b = 0) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, pattern, a, b);
+    return buffer;
+}
+
+} // namespace
+
+SessionSettings sessionSettings(const TAccount& stored, const TOptions& options,
+                                const QString& cacheDir) {
+    SessionSettings settings;
+    MailboxAccount& account = settings.account;
+    account.server = stored.popServer;
+    account.port = stored.port;
+    account.user = stored.userId;
+    account.password = stored.password;
+    account.security = stored.security;
+    account.passwordSaved = !stored.password.empty() && stored.savePassword;
+    account.trustedFingerprint = stored.trustedCertificate;
+    account.signIn = stored.signIn;
+    account.tokenCommand = stored.tokenCommand;
+    account.plainTextConsent = stored.plainTextConsent;
+    settings.previewLines = options.previewLines;
+    settings.timeoutSeconds = options.serverTimeout;
+    settings.cacheDir = cacheDir;
+    settings.rules = options.rules;
+    return settings;
+}
+
+MailboxSession::MailboxSession(MailboxUser& user, QObject* parent)
+    : QObject(parent), user_(user), pop3_(std::make_unique<TPop3Socket>()) {
+    // Every line goes to the user's trace; whoever replaces the client's sink
+    // gets the session's own lines too.
+    pop3_->onTrace = [this](const std::string& line) { user_.trace(line); };
+    pop3_->DeepTrace = true;
+    keepAliveTimer_.setTimerType(Qt::VeryCoarseTimer);
+    connect(&keepAliveTimer_, &QTimer::timeout, this, [this] { keepAlive(); });
+}
+
+MailboxSession::~MailboxSession() = default;
+
+void MailboxSession::trace(const std::string& line) const {
+    if (pop3_->onTrace)
+        pop3_->onTrace(line);
+}
+
+void MailboxSession::showStatus(MailboxUser::Step step, const std::string& title,
+                                const std::string& text) {
+    busy_ = true;
+    user_.showStatus(step, title, text);
+}
+
+void MailboxSession::endOperation() {
+    if (busy_)
+        user_.hideStatus();
+    busy_ = false;
+    idle_.start();
+}
+
+void MailboxSession::abort() {
+    pop3_->Abort();
+}
+
+CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
+    keepAliveTimer_.stop();
+    settings_ = settings;
+    scanIds_.clear();
+    CheckResult result;
+    const MailboxAccount& account = settings_.account;
+    pop3_->server = account.server;
+    pop3_->port = account.port;
+    pop3_->account = account.user;
+    pop3_->password = account.password;
+    pop3_->security = account.security;
+    pop3_->trustedFingerprint = account.trustedFingerprint;
+    pop3_->onCertificateError = [this, server = account.server](const CertificateProblem& p) {
+        return user_.trustCertificate(server, p);
+    };
+    pop3_->signIn = account.signIn;
+    pop3_->tokenCommand = account.tokenCommand;
+    pop3_->plainTextConsent = account.plainTextConsent;
+    pop3_->onPlainTextConsent = [this](const std::string& host) {
+        return user_.allowPlainText(host);
+    };
+    // Asked before anything says "Connecting": nothing waits behind the prompt. An
+    // OAuth2 sign-in takes a token from its command instead of a password.
+    if (account.signIn != signInOAuth2 && account.password.empty()) {
+        const std::optional<std::string> given = user_.askPassword(account);
+        if (!given) {
+            result.ok = false;
+            result.outcome = CheckResult::Outcome::noPassword;
+            return result;
+        }
+        settings_.account.password = *given;
+        pop3_->password = *given;
+    }
+    applyTimeout();
+    cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);
+    showStatus(MailboxUser::Step::connect, "Connecting ...",
+               "Connecting to " + account.server + " with user id = " + account.user +
+                   "... Please wait.");
+    try {
+        pop3_->Login();
+        ruleInputs_.clear();
+        mails_.clear();
+        for (int i = 1; i <= pop3_->mailCount(); ++i) {
+            auto mail = std::make_unique<TMail>();
+            mail->msgNumber = i;
+            mail->size = pop3_->MailSize(i);
+            if (settings_.sizeOnly)
+                mail->subject = sizeOnlySubject;
+            mails_.push_back(std::move(mail));
+        }
+        result.mailCount = int(mails_.size());
+        scanIds_ = pop3_->f_UidList;
+        if (!settings_.sizeOnly)
+            scanHeaders(result);
+    } catch (const EWinSockAbort&) {
+        endOperation();
+        result.tell(SessionNotice::Kind::info, loginAbortText);
+        result.ok = false;
+        result.outcome = CheckResult::Outcome::cancelled;
+        if (pop3_->loggedIn())
+            quit(true, result);
+        else if (pop3_->connected())
+            pop3_->DropSession();
+    } catch (const Exception& e) {
+        // A refusal, a silent server, or a reply that cannot be read ("+OK x y"):
+        // nothing more can be done on this connection, the server need not wait.
+        if (pop3_->connected())
+            pop3_->DropSession();
+        endOperation();
+        std::string text = "Sorry,  I am not able to login. \r\rDetails: " + e.message() +
+                           "\r\rUser id: " + account.user + ", server: " + account.server + ".";
+        if (pop3_->credentialsRefused() && account.passwordSaved)
+            text += savedPasswordRefusedText;
+        result.tell(SessionNotice::Kind::error, text);
+        result.ok = false;
+        result.outcome = CheckResult::Outcome::failed;
+    }
+    endOperation();
+    result.credentialsRefused = pop3_->credentialsRefused();
+    if (result.ok)
+        judge(result);
+    if (result.ok && !mails_.empty() && pop3_->loggedIn())
+        keepAliveTimer_.start(settings_.keepAliveMs);
+    return result;
+}
+
+// The rules pre-mark before anyone sees the list; the user confirms (or changes)
+// every mark as before.
+void MailboxSession::judge(CheckResult& result) {
+    if (!settings_.rules)
+        return;
+    applyRules(RuleEngine(*settings_.rules), mails_, RulePass::newList, ruleInputs_);
+    for (const auto& mail : mails_)
+        if (!mail->ruleReason.empty())
+            result.verdicts.push_back(
+                {mail->msgNumber, mail->ruleMarked ? RuleVerdictKind::mark : RuleVerdictKind::keep,
+                 mail->ruleReason});
+}
+
+void MailboxSession::scanHeaders(CheckResult& result) {
+    const int count = static_cast<int>(mails_.size());
+    ruleInputs_.reserve(mails_.size());
+    const bool cached = !settings_.cacheDir.isEmpty() && pop3_->hasUniqueIds();
+    const auto traceSink = [this](const std::string& line) { trace(line); };
+    HeaderCache cache(settings_.cacheDir, cacheIdentity_, settings_.previewLines, traceSink);
+    if (cached)
+        cache.load();
+    // Mails of the cache first, the rest in one (pipelined) batch, all in order.
+    std::vector<int> wanted;
+    std::vector<TMail*> targets;
+    const auto progress = [&](int position) {
+        showStatus(
+            MailboxUser::Step::receive, "Retrieving ...",
+            format("Retrieving header %d of %d ... Please wait.", position, pop3_->mailCount()));
+        user_.showProgress(position, pop3_->mailCount());
+    };
+    for (int p = 1; p <= count; ++p) {
+        TMail& mail = *mails_[std::size_t(p - 1)];
+        // A mail without an id of its own (none, or one the server repeated) is fetched.
+        const std::string uid = cached ? pop3_->uniqueId(p) : std::string();
+        const std::string* text = uid.empty() ? nullptr : cache.find(uid, mail.size);
+        if (text != nullptr) {
+            traceCuts(mail.msgNumber, parseMail(*text, mail));
+            ruleInputs_.of(mail);
+            result.fromCache.push_back(mail.msgNumber);
+        } else {
+            wanted.push_back(p);
+            targets.push_back(&mail);
+        }
+    }
+    if (cached)
+        trace("CACHE: " + std::to_string(result.fromCache.size()) + " headers from the cache, " +
+              std::to_string(wanted.size()) + " to fetch.");
+    progress(wanted.empty() ? count : wanted.front());
+    result.pipelined = !wanted.empty() && pop3_->pipelining();
+    pop3_->TopMany(wanted, settings_.previewLines, [&](std::size_t i, std::string text, bool cut) {
+        // Says which header is awaited now, as before each command one at a time.
+        if (i + 1 < wanted.size())
+            progress(wanted[i + 1]);
+        TMail& mail = *targets[i];
+        traceCuts(mail.msgNumber, parseMail(text, mail, cut));
+        if (cut)
+            mail.subject = headerCutMark + mail.subject;
+        ruleInputs_.of(mail);
+        result.fetched.push_back(mail.msgNumber);
+    });
+    if (cached)
+        saveCache();
+}
+
+// What the header reader left out of a hostile mail is said, never silent.
+void MailboxSession::traceCuts(int number, const ParseCuts& cuts) const {
+    if (cuts.any())
+        trace("MAIL: mail # " + std::to_string(number) + ": " + parseCutsText(cuts));
+}
+
+void MailboxSession::saveCache() {
+    std::vector<HeaderCacheEntry> entries;
+    entries.reserve(mails_.size());
+    for (const auto& mail : mails_) {
+        const std::string uid = pop3_->uniqueId(mail->msgNumber);
+        if (uid.empty())
+            continue;
+        // A header cut short is fetched again next time rather than kept so.
+        if (mail->subject.rfind(headerCutMark, 0) == 0)
+            continue;
+        entries.push_back({uid, mail->size, mail->source});
+    }
+    HeaderCache(settings_.cacheDir, cacheIdentity_, settings_.previewLines,
+                [this](const std::string& line) { trace(line); })
+        .save(entries);
+}
+
+void MailboxSession::keepAlive() {
+    // A command of an operation may be waiting for its reply right now.
+    if (busy_ || !pop3_->loggedIn())
+        return;
+    pop3_->KeepAlive();
+    idle_.start();
+}
+
+// The session may have ended meanwhile: the server's idle limit, a new network.
+bool MailboxSession::sessionUsable() {
+    if (!pop3_->loggedIn() || !pop3_->connected())
+        return false;
+    if (idle_.isValid() && idle_.elapsed() < settings_.probeAfterIdleMs)
+        return true;
+    return pop3_->Probe(10000);
+}
+
+// After a new login a mail is the marked one only when both its id and its size
+// are what the scan saw; ids a server repeated are empty and match nothing. A mail
+// that does not match is left on the server, never guessed at.
+std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound) {
+    std::vector<int> numbers;
+    std::unordered_map<std::string, int> now;
+    if (reconnected)
+        for (int n = 1; n <= int(pop3_->f_UidList.size()); ++n)
+            if (!pop3_->uniqueId(n).empty())
+                now.emplace(pop3_->uniqueId(n), n);
+    for (const auto& mail : mails_) {
+        if (!mail->markedForDeletion)
+            continue;
+        if (!reconnected) {
+            numbers.push_back(mail->msgNumber);
+            continue;
+        }
+        const std::size_t index = std::size_t(mail->msgNumber - 1);
+        const std::string id = index < scanIds_.size() ? scanIds_[index] : std::string();
+        const auto it = id.empty() ? now.end() : now.find(id);
+        if (it != now.end() && pop3_->listedSize(it->second) == mail->size) {
+            numbers.push_back(it->second);
+            continue;
+        }
+        ++notFound;
+        if (id.empty())
+            trace("SESSION: mail # " + std::to_string(mail->msgNumber) +
+                  " had no id of its own at the scan; it is not deleted after the new login.");
+        else if (it == now.end())
+            trace("SESSION: mail # " + std::to_string(mail->msgNumber) + " (id " + id +
+                  ") is not on the server under its id now; it is not deleted.");
+        else
+            trace("SESSION: mail # " + std::to_string(mail->msgNumber) + " (id " + id +
+                  ") is now mail # " + std::to_string(it->second) +
+                  " of another size; it is not deleted.");
+    }
+    return numbers;
+}
+
+DeletionResult MailboxSession::deleteSelectedMails() {
+    keepAliveTimer_.stop();
+    applyTimeout();
+    DeletionResult result;
+    int total = 0;
+    for (const auto& mail : mails_)
+        total += mail->markedForDeletion ? 1 : 0;
+    result.asked = total;
+    const auto progress = [&](int done) {
+        showStatus(MailboxUser::Step::remove, "Deleting ...",
+                   format("Deleting mail %d of %d ...", std::min(done + 1, total), total));
+        user_.showProgress(done, total);
+    };
+    showStatus(MailboxUser::Step::remove, "Deleting ...",
+               format("Deleting mail %d of %d ...", 1, total));
+    try {
+        if (!sessionUsable()) {
+            if (scanIds_.empty()) {
+                endOperation();
+                result.tell(SessionNotice::Kind::error, lostWithoutIdsText);
+                result.ok = false;
+                result.refused = total;
+                return result;
+            }
+            trace("SESSION: lost while the list was open; logging in again to delete by "
+                  "unique id.");
+            showStatus(MailboxUser::Step::connect, "Connecting ...",
+                       "Connecting to " + pop3_->server + " with user id = " + pop3_->account +
+                           "... Please wait.");
+            pop3_->Login();
+            if (!pop3_->hasUniqueIds())
+                throw EWinSockError(lostWithoutIdsText);
+            result.reconnected = true;
+        }
+        const std::vector<int> numbers = markedNumbers(result.reconnected, result.notFoundAgain);
+        if (result.notFoundAgain > 0)
+            trace("SESSION: " + std::to_string(result.notFoundAgain) +
+                  " marked mails could not be found again on the server.");
+        progress(0);
+        pop3_->DeleteMany(numbers, [&](std::size_t) {
+            ++result.deleted;
+            progress(result.deleted);
+        });
+    } catch (const EWinSockAbort&) {
+        endOperation();
+        result.cancelled = true;
+        char text[512];
+        std::snprintf(text, sizeof text, deleteAbortText, result.deleted, total);
+        result.tell(SessionNotice::Kind::info, text);
+        result.ok = false;
+        // No further DELE: QUIT now commits those the server has marked.
+        quit(true, result);
+    } catch (const EWinSockError& e) {
+        endOperation();
+        result.tell(SessionNotice::Kind::error, e.message());
+        result.ok = false;
+    } catch (...) {
+        endOperation();
+        throw;
+    }
+    endOperation();
+    if (!result.ok && !result.cancelled)
+        result.refused = total - result.deleted - result.notFoundAgain;
+    if (result.notFoundAgain > 0)
+        result.tell(SessionNotice::Kind::info,
+                    tr("%n marked mail(s) could not be found again on the server and were not "
+                       "deleted.",
+                       nullptr, result.notFoundAgain)
+                        .toStdString());
+    return result;
+}
+
+void MailboxSession::applyTimeout() {
+    pop3_->readTimeoutMs = settings_.timeoutSeconds > 0 ? settings_.timeoutSeconds * 1000 : 0;
+}
+
+SessionResult MailboxSession::logoutMailbox() {
+    SessionResult result;
+    quit(false, result);
+    return result;
+}
+
+void MailboxSession::quit(bool afterAbort, SessionResult& result) {
+    keepAliveTimer_.stop();
+    if (!pop3_->loggedIn() || !pop3_->connected()) {
+        pop3_->DropSession();
+        return;
+    }
+    applyTimeout();
+    if (afterAbort)
+        pop3_->readTimeoutMs = 2000;
+    showStatus(MailboxUser::Step::connect, "Logging out ...",
+               "Logging out from " + pop3_->server + " ...");
+    try {
+        pop3_->Logout();
+    } catch (const EWinSockAbort&) {
+        pop3_->DropSession();
+        result.tell(SessionNotice::Kind::info, logoutAbortText);
+        result.ok = false;
+    } catch (const EWinSockTimeout&) {
+        // The QUIT was sent; a server that does not answer it is not waited for.
+        pop3_->DropSession();
+        if (!afterAbort) {
+            result.tell(SessionNotice::Kind::error,
+                        std::string("Cannot logout properly. (Reason: ") +
+                            TIPSocket::timeoutText(pop3_->readTimeoutMs) + ")");
+            result.ok = false;
+        }
+    } catch (const EWinSockError& e) {
+        pop3_->DropSession();
+        if (!afterAbort) {
+            result.tell(SessionNotice::Kind::error, e.message());
+            result.ok = false;
+        }
+    }
+    applyTimeout();
+    endOperation();
+}
+
+// One mail fetched again for the viewer, the record updated in place. A failed
+// fetch ends the session, so a later deletion cannot act on a connection in an
+// unknown state.
+SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
+    applyTimeout();
+    SessionResult result;
+    showStatus(MailboxUser::Step::receive, "Retrieving ...",
+               format("Retrieving mail %d ... Please wait.", mail.msgNumber));
+    try {
+        bool cut = false;
+        const std::string text =
+            whole ? pop3_->Retrieve(mail.msgNumber) : pop3_->Top(mail.msgNumber, lines, &cut);
+        if (whole)
+            mail.source = text;
+        // A mail without a Subject has none; the size-only mark is not its subject,
+        // nor is the cut mark of the scan (set again below if this text is cut too).
+        if (mail.subject == sizeOnlySubject)
+            mail.subject.clear();
+        if (mail.subject.rfind(headerCutMark, 0) == 0)
+            mail.subject.erase(0, std::string(headerCutMark).size());
+        traceCuts(mail.msgNumber, parseMail(text, mail, cut));
+        if (cut)
+            mail.subject = headerCutMark + mail.subject;
+    } catch (const std::exception& e) {
+        const auto* own = dynamic_cast<const Exception*>(&e);
+        endOperation();
+        result.tell(SessionNotice::Kind::info,
+                    fetchFailedText + (own != nullptr ? own->message() : std::string(e.what())));
+        result.ok = false;
+        if (pop3_->loggedIn()) {
+            try {
+                pop3_->readTimeoutMs = 2000;
+                pop3_->Logout();
+            } catch (const std::exception&) {
+                // The fetch already failed; a failed QUIT adds nothing for the user.
+                pop3_->DropSession();
+            }
+            applyTimeout();
+        }
+    }
+    endOperation();
+    return result;
+}
+
+SessionResult MailboxSession::retrieveMail(TMail& mail) {
+    return fetchInto(mail, true, 0);
+}
+
+SessionResult MailboxSession::retrieveMailTop(TMail& mail, int lines) {
+    return fetchInto(mail, false, lines);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// One visit to a mailbox: the POP3 client, the mails it found, their header
+// cache, the keep-alive while the user looks at the list, and the operations
+// on it (check, delete, log out, fetch one mail for the viewer). It reaches
+// its user only through the MailboxUser it is given and reports in values.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mail/Mail.h"
+#include "rules/RuleInputs.h"
+#include "session/MailboxUser.h"
+#include "session/SessionResults.h"
+#include "session/SessionSettings.h"
+
+class TPop3Socket;
+struct ParseCuts;
+
+class MailboxSession : public QObject {
+    Q_OBJECT
+public:
+    explicit MailboxSession(MailboxUser& user, QObject* parent = nullptr);
+    ~MailboxSession() override;
+
+    // Logs in with these settings and reads the sizes and (unless sizeOnly) the
+    // headers into mails(), taking headers whose unique id is in the cache from
+    // there; then the rules judge. The settings stand for the rest of the visit.
+    CheckResult retrieveHeaders(const SessionSettings& settings);
+    // Deletes the marked mails; over a new session, by unique id and size, when
+    // the first one was lost meanwhile.
+    DeletionResult deleteSelectedMails();
+    SessionResult logoutMailbox();
+    // One mail fetched again for the viewer, the record updated in place. A
+    // failure ends the session.
+    SessionResult retrieveMail(TMail& mail);
+    SessionResult retrieveMailTop(TMail& mail, int lines);
+    // Ends the running wait (the user's Cancel).
+    void abort();
+
+    TMails& mails() { return mails_; }
+    const TMails& mails() const { return mails_; }
+    // What the rules read of each mail, taken as its header arrives (the scan's
+    // waits hide it), so that showing the list and a change of the rules only judge.
+    RuleInputs& ruleInputs() { return ruleInputs_; }
+    TPop3Socket& connection() const { return *pop3_; }
+    const SessionSettings& settings() const { return settings_; }
+    // Whether an operation waits now.
+    bool busy() const { return busy_; }
+
+private:
+    void showStatus(MailboxUser::Step step, const std::string& title, const std::string& text);
+    void endOperation();
+    void trace(const std::string& line) const;
+    void scanHeaders(CheckResult& result);
+    void judge(CheckResult& result);
+    void saveCache();
+    void traceCuts(int number, const ParseCuts& cuts) const;
+    bool sessionUsable();
+    // The mail numbers of the marked mails in the session now open; after a
+    // reconnect found by unique id (notFound: those not found).
+    std::vector<int> markedNumbers(bool reconnected, int& notFound);
+    void keepAlive();
+    // QUIT with the status up; after an abort only a short grace, then the
+    // connection is closed.
+    void quit(bool afterAbort, SessionResult& result);
+    void applyTimeout();
+    SessionResult fetchInto(TMail& mail, bool whole, int lines);
+
+    MailboxUser& user_;
+    std::unique_ptr<TPop3Socket> pop3_;
+    SessionSettings settings_;
+    TMails mails_;
+    RuleInputs ruleInputs_;
+    bool busy_ = false;
+    QTimer keepAliveTimer_;
+    QElapsedTimer idle_;
+    std::string cacheIdentity_;
+    // Unique ids of the scanned mails by number - 1; empty without UIDL.
+    std::vector<std::string> scanIds_;
+};

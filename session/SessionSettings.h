@@ -1,0 +1,52 @@
+#pragma once
+// What one visit to a mailbox is built from: where and how to log in, and the
+// options that shape the check. Taken whole at the start of a check and kept
+// for the deletion, the viewer's fetches and the log-out of that visit.
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "settings/Rules.h"
+
+struct TAccount;
+struct TOptions;
+
+struct MailboxAccount {
+    std::string server;
+    std::string port = "110";
+    std::string user;
+    // Empty: asked for (MailboxUser::askPassword) unless the sign-in takes a token.
+    std::string password;
+    int security = 0; // base/Security.h
+    // The password came from the settings, not from the prompt of this run.
+    bool passwordSaved = false;
+    std::string trustedFingerprint;
+    // Sign-in (net/Pop3Auth.h): method, OAuth2 token command, plain text agreed to before.
+    int signIn = 1;
+    std::string tokenCommand;
+    bool plainTextConsent = false;
+};
+
+struct SessionSettings {
+    MailboxAccount account;
+    // Sizes only: no header is fetched (nor taken from the cache).
+    bool sizeOnly = false;
+    int previewLines = 10;
+    // Seconds a silent server is waited for; 0 waits until Cancel.
+    int timeoutSeconds = 60;
+    // Folder of the header cache; empty: no cache.
+    QString cacheDir;
+    // Judged once the headers are in (RulePass::newList); none: the marks stay as they are.
+    std::optional<Rules> rules;
+    // NOOP at this interval while the list is open; servers end idle sessions
+    // after ten minutes or more (RFC 1939 3).
+    int keepAliveMs = 4 * 60 * 1000;
+    // A session idle this long is checked with NOOP before mails are deleted.
+    int probeAfterIdleMs = 30 * 1000;
+};
+
+// The stored account as the session logs in with it, with the options' preview
+// lines, time-out, rules and the header cache folder.
+SessionSettings sessionSettings(const TAccount& account, const TOptions& options,
+                                const QString& cacheDir);
