@@ -35,6 +35,7 @@
 #include "session/MailboxSession.h"
 #include "settings/SettingsStore.h"
 #include "settings/SignInSettings.h"
+#include "ui/FindSettingsPanel.h"
 #include "ui/AccountForm.h"
 #include "ui/HelpContext.h"
 #include "ui/MailListForm.h"
@@ -268,13 +269,14 @@ QWidget* TmainForm::buildAccountPage() {
     SavePasswordCheck->setToolTip("Allows you to save your password");
     popServerEdit = named(new QLineEdit, "popServerEdit");
     popServerEdit->setToolTip("Your email server. For example, pop.example.net.");
-    portEdit = named(new QLineEdit("110"), "portEdit");
-    portEdit->setToolTip("Default port is 110 which should work for most cases.  Change only "
-                         "when instructed by your ISP.");
+    portEdit = named(new QLineEdit(toDisplay(TAccount().port)), "portEdit");
+    portEdit->setToolTip("Default port is 995 (SSL/TLS); 110 is for STARTTLS or no "
+                         "encryption.  Change only when instructed by your ISP.");
     portEdit->setMaximumWidth(70);
     securityCombo = named(new QComboBox, "securityCombo");
     for (int i = 0; i < securityCount; ++i)
         securityCombo->addItem(securityText(i));
+    securityCombo->setCurrentIndex(TAccount().security);
     securityCombo->setToolTip("How the connection to the server is protected. SSL/TLS uses "
                               "port 995 unless your ISP says otherwise.");
 
@@ -318,8 +320,11 @@ QWidget* TmainForm::buildAccountPage() {
     advance->addStretch(1);
     advance->addWidget(AdvanceButton);
 
+    findSettingsPanel = new FindSettingsPanel(
+        {userIDEdit, passWordEdit, popServerEdit, portEdit, securityCombo, signInCombo, nullptr});
     auto* form = new QVBoxLayout;
     form->addWidget(accDescLabel);
+    form->addWidget(findSettingsPanel);
     form->addWidget(accountGroup);
     form->addStretch(1);
     form->addLayout(advance);
@@ -586,6 +591,8 @@ void TmainForm::leaveWelcomePage() {
 void TmainForm::showAccountPage() {
     loadAccountPage();
     userIDEdit->setFocus();
+    if (firstTime)
+        findSettingsPanel->focusAddress();
 }
 
 void TmainForm::loadAccountPage() {
@@ -604,6 +611,7 @@ void TmainForm::loadAccountPage() {
     portEdit->setText(toDisplay(account->port));
     securityCombo->setCurrentIndex(account->security);
     signInCombo->setCurrentIndex(account->signIn);
+    findSettingsPanel->loadAccount(*account);
     SavePasswordCheck->setChecked(account->savePassword);
     eclientsCombo->clear();
     for (int i = 0; i < options.eclients.count(); ++i)

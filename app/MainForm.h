@@ -13,6 +13,7 @@
 #include "settings/Options.h"
 #include "ui/MailFetcher.h"
 
+class FindSettingsPanel;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -165,6 +166,7 @@ private:
     QLabel* makerLabel = nullptr;
     QComboBox* securityCombo = nullptr;
     QComboBox* signInCombo = nullptr;
+    FindSettingsPanel* findSettingsPanel = nullptr;
 
 public:
     // Controls, named as their object names.

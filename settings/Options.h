@@ -19,11 +19,13 @@ struct TAccount {
     std::string userId;
     std::string password;
     std::string popServer;
-    std::string port = "110";
+    // A new account is secure from the start: POP3 over TLS on 995. An account stored
+    // without these values loads as it was stored (settings/StoredValues.h).
+    std::string port = "995";
     bool savePassword = false;
     bool launchEClient = false;
     int32_t eClientIndex = 0;
-    int32_t security = securityNone;
+    int32_t security = securitySslTls;
     // SHA-256 fingerprint (text) of a server certificate the user chose to trust.
     std::string trustedCertificate;
     // The saved password as stored, sealed (settings/PasswordProtection.h); empty when

@@ -14,6 +14,7 @@
 
 #include "settings/SignInSettings.h"
 #include "ui/DialogFrame.h"
+#include "ui/FindSettingsPanel.h"
 #include "ui/HelpContext.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
@@ -86,7 +87,13 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     cancelButton = new QPushButton("&Cancel", this);
     cancelButton->setObjectName("cancelButton");
 
+    findSettingsPanel = new FindSettingsPanel(
+        {UserIDEdit, passwordEdit, popServerEdit, portEdit, securityCombo, signInCombo,
+         tokenCommandEdit},
+        this);
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(findSettingsPanel);
     layout->addWidget(pages);
     layout->addLayout(okCancelRow(OkButton, cancelButton));
 
@@ -144,6 +151,7 @@ void TAccountForm::setAccount(TAccount* account) {
     const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
     signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomaticChoice);
     tokenCommandEdit->setText(toDisplay(account->tokenCommand));
+    findSettingsPanel->loadAccount(*account);
     launchEclientCheck->setChecked(account->launchEClient);
     EclientsCombo->setCurrentIndex(
         account->eClientIndex < EclientsCombo->count() ? account->eClientIndex : -1);

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class FindSettingsPanel;
 
 // "Account Properties": edits one account record in place.
 class TAccountForm : public QDialog {
@@ -56,4 +57,5 @@ private:
     QComboBox* EclientsCombo;
     QPushButton* OkButton;
     QPushButton* cancelButton;
+    FindSettingsPanel* findSettingsPanel;
 };

@@ -80,8 +80,10 @@ void TestMainForm::firstStartSetsUpOneAccount() {
     click(f, "NextButton");
     QCOMPARE(f->currentPage(), 1);
     QVERIFY(!child<QWidget>(f, "BackButton")->isVisible());
-    QCOMPARE(child<QLineEdit>(f, "portEdit")->text(), QString("110"));
-    QCOMPARE(QApplication::focusWidget(), child<QWidget>(f, "userIDEdit"));
+    QCOMPARE(child<QLineEdit>(f, "portEdit")->text(), QString("995"));
+    QCOMPARE(child<QComboBox>(f, "securityCombo")->currentIndex(), int(securitySslTls));
+    // The first start begins with the address, whose settings can be looked up.
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(f, "emailEdit"));
 
     // Blanks only are no user id.
     child<QLineEdit>(f, "userIDEdit")->setText("   ");

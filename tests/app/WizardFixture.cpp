@@ -1,5 +1,6 @@
 #include "tests/app/WizardFixture.h"
 
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -77,6 +78,7 @@ TOptions oneAccount(const std::string& server, const std::string& port, const st
     account.userId = user;
     account.popServer = server;
     account.port = port;
+    account.security = securityNone;
     account.password = password;
     options.accounts.append(account);
     return options;
@@ -86,6 +88,7 @@ void fillAccount(TmainForm* f, const std::string& host, const std::string& port,
                  const std::string& user, const std::string& password) {
     f->popServerEdit->setText(QString::fromStdString(host));
     f->portEdit->setText(QString::fromStdString(port));
+    f->securityCombo->setCurrentIndex(securityNone);
     f->userIDEdit->setText(QString::fromStdString(user));
     f->passWordEdit->setText(QString::fromStdString(password));
 }

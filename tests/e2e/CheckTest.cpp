@@ -45,6 +45,7 @@ void setUpFirstAccount(TmainForm* f, const DovecotServer& dovecot, const Dovecot
     QTest::keyClicks(f->popServerEdit, QString::fromStdString(dovecot.host()));
     f->portEdit->clear();
     QTest::keyClicks(f->portEdit, QString::number(dovecot.port()));
+    f->securityCombo->setCurrentIndex(securityNone);
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
     QCOMPARE(f->currentPage(), 0);
     QVERIFY(f->RetrieveNowRadio->isChecked());
@@ -190,6 +191,7 @@ void TestEndToEnd::twoAccountsAndProgramsSurviveARestart() {
         account.userId = box->user;
         account.popServer = dovecot.host();
         account.port = std::to_string(dovecot.port());
+        account.security = securityNone;
         options.accounts.append(account);
     }
     for (const char* name : {"Reader", "Writer"}) {

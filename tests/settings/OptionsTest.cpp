@@ -51,11 +51,12 @@ private slots:
         QCOMPARE(o.defaultAccount, 0);
         QVERIFY(o.currentAccount() == nullptr);
         const TAccount a;
-        QCOMPARE(a.port, std::string("110"));
+        // A new account is secure from the start.
+        QCOMPARE(a.port, std::string("995"));
         QCOMPARE(a.savePassword, false);
         QCOMPARE(a.launchEClient, false);
         QCOMPARE(a.eClientIndex, 0);
-        QCOMPARE(a.security, int(securityNone));
+        QCOMPARE(a.security, int(securitySslTls));
         QVERIFY(a.trustedCertificate.empty());
         QCOMPARE(TExecutable().run, 0);
         QCOMPARE(std::string(securityText(securitySslTls)), std::string("SSL/TLS"));

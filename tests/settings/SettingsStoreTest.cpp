@@ -132,6 +132,8 @@ TOptions everyValue() {
     work.signIn = 6;
     TAccount third = account("th\xc3\xafrd \"quoted\", =semi;", "", false);
     third.popServer = "[::1]";
+    third.port = "110";
+    third.security = securityNone;
     third.launchEClient = true;
     third.eClientIndex = 0;
     third.trustedCertificate = "00:11";

@@ -296,7 +296,9 @@ void TestAccountForm::addOrderStartsWithoutProgram() {
     form.setAccount(&fresh);
     form.setPrograms({"Mailer", "Other"});
     QCOMPARE(child<QComboBox>(form, "EclientsCombo")->currentIndex(), -1);
-    QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), QString("110"));
+    // A new account is secure from the start.
+    QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), QString("995"));
+    QCOMPARE(child<QComboBox>(form, "securityCombo")->currentIndex(), int(securitySslTls));
     QVERIFY(!child<QCheckBox>(form, "launchEclientCheck")->isChecked());
     form.getAccount();
     QCOMPARE(fresh.eClientIndex, -1);

@@ -478,7 +478,7 @@ void TestOptionForm::addAccount() {
     int programChoice = -2;
     ModalDriver driver([&](QWidget* dlg) {
         startedBlank = dlg->findChild<QLineEdit*>("nameEdit")->text().isEmpty() &&
-                       dlg->findChild<QLineEdit*>("portEdit")->text() == "110";
+                       dlg->findChild<QLineEdit*>("portEdit")->text() == "995";
         programChoice = dlg->findChild<QComboBox*>("EclientsCombo")->currentIndex();
         dlg->findChild<QLineEdit*>("nameEdit")->setText("Home");
         dlg->findChild<QLineEdit*>("UserIDEdit")->setText("me");
@@ -496,7 +496,7 @@ void TestOptionForm::addAccount() {
     QCOMPARE(names(options.accounts), QStringList({"Home"}));
     QCOMPARE(options.defaultAccount, 0);
     QCOMPARE(options.accounts[0].userId, std::string("me"));
-    QCOMPARE(options.accounts[0].port, std::string("110"));
+    QCOMPARE(options.accounts[0].port, std::string("995"));
 }
 
 void TestOptionForm::addAccountCancelledAddsNothing() {
