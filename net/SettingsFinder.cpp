@@ -218,11 +218,21 @@ void SettingsFinder::fetch(const std::string& url, bool plainHttp, FoundSettings
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            // Below 200 the connection itself failed (refused, TLS, reset), as opposed to
-            // a server that answered "no such file".
-            const int code = reply->error();
-            if (!plainHttp && code < 200 && code != QNetworkReply::HostNotFoundError)
-                httpsFailedHosts_.push_back(reply->request().url().host().toStdString());
+            // Plain HTTP is a fall-back only where HTTPS itself failed (refused, reset,
+            // TLS), never after a server that answered, a missing name or a refused
+            // redirect from HTTPS to HTTP.
+            switch (reply->error()) {
+            case QNetworkReply::ConnectionRefusedError:
+            case QNetworkReply::RemoteHostClosedError:
+            case QNetworkReply::SslHandshakeFailedError:
+            case QNetworkReply::TemporaryNetworkFailureError:
+            case QNetworkReply::UnknownNetworkError:
+                if (!plainHttp)
+                    httpsFailedHosts_.push_back(reply->request().url().host().toStdString());
+                break;
+            default:
+                break;
+            }
             stepDone(std::nullopt, reply->errorString().toStdString());
             return;
         }

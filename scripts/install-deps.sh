@@ -15,7 +15,7 @@ PKGS=(
   libbenchmark-dev clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   libgmime-3.0-dev libgsasl-dev libre2-dev libicu-dev
   desktop-file-utils appstream man-db librsvg2-bin file dpkg-dev
-  python3 xvfb xauth fonts-dejavu-core fonts-wqy-microhei netbase
+  python3 xvfb xauth fonts-dejavu-core fonts-wqy-microhei netbase dnsmasq-base
 )
 
 SUDO=""
