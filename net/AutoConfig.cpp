@@ -127,9 +127,8 @@ std::string expandPlaceholders(const std::string& pattern, const std::string& em
     const struct {
         const char* name;
         const std::string& value;
-    } names[] = {{"%EMAILADDRESS%", emailAddress},
-                 {"%EMAILLOCALPART%", local},
-                 {"%EMAILDOMAIN%", domain}};
+    } names[] = {
+        {"%EMAILADDRESS%", emailAddress}, {"%EMAILLOCALPART%", local}, {"%EMAILDOMAIN%", domain}};
     std::string out;
     std::size_t i = 0;
     while (i < pattern.size()) {
@@ -211,10 +210,9 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
         result.error = "This is not a mail configuration file.";
         return result;
     }
-    std::stable_sort(result.servers.begin(), result.servers.end(),
-                     [](const FoundServer& a, const FoundServer& b) {
-                         return a.security > b.security;
-                     });
+    std::stable_sort(
+        result.servers.begin(), result.servers.end(),
+        [](const FoundServer& a, const FoundServer& b) { return a.security > b.security; });
     if (result.servers.empty())
         result.error = "The configuration file names no usable POP3 server.";
     return result;

@@ -31,9 +31,8 @@ bool ProbeResult::oauth2Only() const {
     const std::vector<std::string> mechanisms = saslMechanisms(capabilities);
     if (mechanisms.empty() || offers("USER"))
         return false;
-    return std::all_of(mechanisms.begin(), mechanisms.end(), [](const std::string& m) {
-        return m == "XOAUTH2" || m == "OAUTHBEARER";
-    });
+    return std::all_of(mechanisms.begin(), mechanisms.end(),
+                       [](const std::string& m) { return m == "XOAUTH2" || m == "OAUTHBEARER"; });
 }
 
 Pop3Probe::Pop3Probe(std::string host_, int port_, bool tls_, const QSslConfiguration& config,
@@ -45,9 +44,8 @@ void Pop3Probe::start() {
     socket_->setSslConfiguration(config_);
     result_.tls = tls;
     connect(socket_, &QSslSocket::readyRead, this, &Pop3Probe::onReadyRead);
-    connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        finish(socket_->errorString().toStdString());
-    });
+    connect(socket_, &QSslSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError) { finish(socket_->errorString().toStdString()); });
     connect(socket_, &QSslSocket::disconnected, this, [this] { finish("closed"); });
     connect(socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError>&) {
         // The port speaks TLS; whether to trust this certificate is asked at sign-in.

@@ -106,8 +106,8 @@ void SettingsFinder::queueDomain(const std::string& domain, FoundSettings::Sourc
     provider.setHost(QString::fromStdString("autoconfig." + domain));
     provider.setPath("/mail/config-v1.1.xml");
     QUrlQuery query;
-    query.addQueryItem("emailaddress",
-                       QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(email_))));
+    query.addQueryItem("emailaddress", QString::fromLatin1(QUrl::toPercentEncoding(
+                                           QString::fromStdString(email_))));
     provider.setQuery(query);
     QUrl wellKnown;
     wellKnown.setHost(QString::fromStdString(domain));
@@ -203,7 +203,9 @@ void SettingsFinder::fetch(const std::string& url, bool plainHttp, FoundSettings
     connect(reply, &QNetworkReply::readyRead, this, [=, this] {
         if (gen != generation_)
             return;
-        *body += reply->read(static_cast<qint64>(maxAutoConfigBytes + 1 - body->size()))
+        *body += reply
+                     ->read(static_cast<qint64>(maxAutoConfigBytes) + 1 -
+                            static_cast<qint64>(body->size()))
                      .toStdString();
         if (body->size() > maxAutoConfigBytes) {
             *tooLarge = true;
@@ -241,7 +243,8 @@ void SettingsFinder::fetch(const std::string& url, bool plainHttp, FoundSettings
             stepDone(std::nullopt, "HTTP status " + std::to_string(status));
             return;
         }
-        *body += reply->readAll().left(static_cast<qsizetype>(maxAutoConfigBytes + 1)).toStdString();
+        constexpr auto limit = static_cast<qsizetype>(maxAutoConfigBytes) + 1;
+        *body += reply->readAll().left(limit).toStdString();
         const AutoConfigResult file = readAutoConfig(*body, email_);
         if (file.servers.empty()) {
             stepDone(std::nullopt, file.error);
@@ -365,11 +368,10 @@ void SettingsFinder::probe(std::vector<ProbeTarget> targets,
             return;
         for (Pop3Probe* p : probes_) {
             const ProbeResult& r = p->result();
-            tried_.push_back("probe " + p->host + ":" + std::to_string(p->port) +
-                             (p->tls ? " TLS" : "") + ": " +
-                             (r.pop3 ? (r.certificateUnverified ? "TLS, certificate not verified"
-                                                                : "answered")
-                                     : (r.error.empty() ? "no answer" : r.error)));
+            tried_.push_back(
+                "probe " + p->host + ":" + std::to_string(p->port) + (p->tls ? " TLS" : "") + ": " +
+                (r.pop3 ? (r.certificateUnverified ? "TLS, certificate not verified" : "answered")
+                        : (r.error.empty() ? "no answer" : r.error)));
         }
         // A copy: deciding ends the step, which lets go of the probes.
         decide(std::vector<Pop3Probe*>(probes_));

@@ -87,10 +87,9 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     cancelButton = new QPushButton("&Cancel", this);
     cancelButton->setObjectName("cancelButton");
 
-    findSettingsPanel = new FindSettingsPanel(
-        {UserIDEdit, passwordEdit, popServerEdit, portEdit, securityCombo, signInCombo,
-         tokenCommandEdit},
-        this);
+    findSettingsPanel = new FindSettingsPanel({UserIDEdit, passwordEdit, popServerEdit, portEdit,
+                                               securityCombo, signInCombo, tokenCommandEdit},
+                                              this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(findSettingsPanel);

@@ -146,9 +146,8 @@ void FindSettingsPanel::searchFinished() {
     }
     if (!finder_.found()) {
         showText(tr("No settings were found for %1 (%2). Enter the server your "
-                               "provider names.")
-                                .arg(toPlainDisplay(address()),
-                                     toPlainDisplay(finder_.failure())));
+                    "provider names.")
+                     .arg(toPlainDisplay(address()), toPlainDisplay(finder_.failure())));
         return;
     }
     apply(*finder_.found());

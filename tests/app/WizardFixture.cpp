@@ -1,7 +1,7 @@
 #include "tests/app/WizardFixture.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTcpServer>

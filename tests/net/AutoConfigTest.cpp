@@ -78,9 +78,9 @@ void AutoConfigTest::readsPop3Servers_data() {
         << file(pop3("pop.example.com", "995", "SSL")).substr(0, 300) << "" << 0 << 0 << "" << 0;
     QTest::newRow("another root") << std::string("<html><incomingServer type=\"pop3\"/></html>")
                                   << "" << 0 << 0 << "" << 0;
-    QTest::newRow("too large")
-        << file(pop3("pop.example.com", "995", "SSL") + std::string(maxAutoConfigBytes, ' '))
-        << "" << 0 << 0 << "" << 0;
+    QTest::newRow("too large") << file(pop3("pop.example.com", "995", "SSL") +
+                                       std::string(maxAutoConfigBytes, ' '))
+                               << "" << 0 << 0 << "" << 0;
 }
 
 void AutoConfigTest::readsPop3Servers() {
@@ -111,16 +111,13 @@ void AutoConfigTest::hostNames_data() {
     QTest::newRow("no local part") << std::string("@example.com") << std::string();
     QTest::newRow("blank in local part") << std::string("ja ne@example.com") << std::string();
     QTest::newRow("path in domain") << std::string("jane@example.com/x") << std::string();
-    QTest::newRow("label too long")
-        << "jane@" + std::string(64, 'a') + ".com" << std::string();
-    QTest::newRow("name too long")
-        << "jane@" + [] {
-                   std::string name;
-                   for (int i = 0; i < 6; ++i)
-                       name += std::string(50, 'a') + ".";
-                   return name + "com";
-               }()
-        << std::string();
+    QTest::newRow("label too long") << "jane@" + std::string(64, 'a') + ".com" << std::string();
+    QTest::newRow("name too long") << "jane@" + [] {
+        std::string name;
+        for (int i = 0; i < 6; ++i)
+            name += std::string(50, 'a') + ".";
+        return name + "com";
+    }() << std::string();
 }
 
 void AutoConfigTest::hostNames() {

@@ -66,8 +66,8 @@ private slots:
             << "jane" << false
             << QStringList{"https://autoconfig.wellknown.test:", "https://wellknown.test:"};
         QTest::newRow("redirect to another HTTPS host")
-            << "jane@redirect.test" << file << "localhost" << true << int(securitySslTls)
-            << "jane" << false << QStringList{"https://autoconfig.redirect.test:"};
+            << "jane@redirect.test" << file << "localhost" << true << int(securitySslTls) << "jane"
+            << false << QStringList{"https://autoconfig.redirect.test:"};
         QTest::newRow("SRV _pop3s after no file")
             << "jane@srv.test" << dns << "localhost" << true << int(securitySslTls)
             << "jane@srv.test" << false
@@ -81,8 +81,10 @@ private slots:
         QTest::newRow("mail exchanger's provider")
             << "jane@hosted.test" << int(FoundSettings::Source::mailExchanger) << "localhost"
             << true << int(securitySslTls) << "jane@hosted.test" << false
-            << QStringList{"https://autoconfig.hosted.test:", "https://hosted.test:",
-                           "SRV _pop3s._tcp.hosted.test:", "SRV _pop3._tcp.hosted.test:",
+            << QStringList{"https://autoconfig.hosted.test:",
+                           "https://hosted.test:",
+                           "SRV _pop3s._tcp.hosted.test:",
+                           "SRV _pop3._tcp.hosted.test:",
                            "MX hosted.test: mx1.provider.test, asking provider.test",
                            "https://autoconfig.provider.test:"};
         QTest::newRow("probe of the usual names")

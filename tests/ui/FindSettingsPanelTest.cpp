@@ -18,9 +18,7 @@ class TestFindSettingsPanel : public QObject {
     Q_OBJECT
     DovecotServer dovecot = DovecotServer::fromEnvironment();
 
-    static QString found(TAccountForm& form) {
-        return child<QLabel>(form, "foundLabel")->text();
-    }
+    static QString found(TAccountForm& form) { return child<QLabel>(form, "foundLabel")->text(); }
     static void find(TAccountForm& form, const QString& address) {
         child<QLineEdit>(form, "emailEdit")->setText(address);
         QTest::mouseClick(child<QPushButton>(form, "findSettingsButton"), Qt::LeftButton);
