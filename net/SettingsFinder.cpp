@@ -144,7 +144,7 @@ void SettingsFinder::queueDomain(const std::string& domain, FoundSettings::Sourc
 void SettingsFinder::nextStep() {
     stopActive();
     if (steps_.empty()) {
-        failure_ = "No settings were found for " + domain_ + ".";
+        failure_ = "no source named a POP3 server";
         finish();
         return;
     }
