@@ -88,7 +88,7 @@ void fillAccount(TmainForm* f, const std::string& host, const std::string& port,
                  const std::string& user, const std::string& password) {
     f->popServerEdit->setText(QString::fromStdString(host));
     f->portEdit->setText(QString::fromStdString(port));
-    f->securityCombo->setCurrentIndex(securityNone);
+    f->findChild<QComboBox*>("securityCombo")->setCurrentIndex(securityNone);
     f->userIDEdit->setText(QString::fromStdString(user));
     f->passWordEdit->setText(QString::fromStdString(password));
 }

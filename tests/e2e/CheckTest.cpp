@@ -45,7 +45,7 @@ void setUpFirstAccount(TmainForm* f, const DovecotServer& dovecot, const Dovecot
     QTest::keyClicks(f->popServerEdit, QString::fromStdString(dovecot.host()));
     f->portEdit->clear();
     QTest::keyClicks(f->portEdit, QString::number(dovecot.port()));
-    f->securityCombo->setCurrentIndex(securityNone);
+    f->findChild<QComboBox*>("securityCombo")->setCurrentIndex(securityNone);
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
     QCOMPARE(f->currentPage(), 0);
     QVERIFY(f->RetrieveNowRadio->isChecked());
