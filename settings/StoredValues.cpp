@@ -88,16 +88,32 @@ template <class T> void writeStoredDefault(Registry& reg, const StoredValue<T>& 
         reg.writeString(v.name, realText(v.real));
 }
 
+template <class T>
+void writeStoredValue(Registry& reg, const StoredValue<T>& v, const std::string& name,
+                      const T& object) {
+    if (auto text = std::get_if<std::string T::*>(&v.member))
+        reg.writeString(name, object.**text);
+    else if (auto number = std::get_if<int32_t T::*>(&v.member))
+        reg.writeInteger(name, object.**number);
+    else if (auto flag = std::get_if<bool T::*>(&v.member))
+        reg.writeBool(name, object.**flag);
+    else if (auto real = std::get_if<double T::*>(&v.member))
+        reg.writeString(name, realText(object.**real));
+}
+
 // Defined here for the four tables' owners only.
 #define VELMORA_STORED_VALUE(T)                                                                    \
     template void readStoredValue(const Registry&, const StoredValue<T>&, const std::string&, T&,  \
                                   bool);                                                           \
     template std::pair<char, std::string> storedForm(const StoredValue<T>&, const T&);             \
-    template void writeStoredDefault(Registry&, const StoredValue<T>&);
+    template void writeStoredDefault(Registry&, const StoredValue<T>&);                            \
+    template void writeStoredValue(Registry&, const StoredValue<T>&, const std::string&, const T&);
 VELMORA_STORED_VALUE(WizardValues)
 VELMORA_STORED_VALUE(TOptions)
 VELMORA_STORED_VALUE(TAccount)
 VELMORA_STORED_VALUE(TExecutable)
 VELMORA_STORED_VALUE(Rules)
 VELMORA_STORED_VALUE(UserRule)
+VELMORA_STORED_VALUE(MailListLayout)
+VELMORA_STORED_VALUE(MailListColumnLayout)
 #undef VELMORA_STORED_VALUE

@@ -171,6 +171,56 @@ inline const StoredValue<UserRule> userRuleValues[] = {
      .number = ruleMark},
 };
 
+// The mail list window's layout, in its own key (mailListKeyPath).
+struct MailListLayout {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 563; // outer size
+    int32_t height = 374;
+    bool extendedSelect = false;
+    bool showReason = true;
+    int32_t sortColumn = -1; // -1: the server's order
+    bool sortDescending = false;
+};
+// One column's values; the column's stem ("Column3") goes before each name.
+struct MailListColumnLayout {
+    int32_t width = 0;
+    int32_t position = -1; // place from the left; -1: where the column table puts it
+};
+// Read in this order, each applied before the next is read: the bounds, the widths of
+// the columns the first version stored, the selection mode. A missing or damaged one
+// ends the reading; the values after these came later and are read leniently.
+inline const StoredValue<MailListLayout> mailListBoundsValues[] = {
+    {.name = "left", .member = &MailListLayout::left},
+    {.name = "top", .member = &MailListLayout::top},
+    {.name = "width", .member = &MailListLayout::width},
+    {.name = "height", .member = &MailListLayout::height},
+};
+inline const StoredValue<MailListLayout> mailListModeValues[] = {
+    {.name = "extendedSelect", .member = &MailListLayout::extendedSelect},
+    {.name = "showReason",
+     .member = &MailListLayout::showReason,
+     .read = ValueRead::lenient,
+     .number = 1},
+    {.name = "sortColumn",
+     .member = &MailListLayout::sortColumn,
+     .read = ValueRead::lenient,
+     .number = -1},
+    {.name = "sortDescending", .member = &MailListLayout::sortDescending, .read = ValueRead::lenient},
+};
+// A width is required for the columns of the first version only; a later column's
+// missing width reads as its first width (the caller's default).
+inline const StoredValue<MailListColumnLayout> mailListColumnValues[] = {
+    {.name = "Width", .member = &MailListColumnLayout::width},
+    {.name = "Position",
+     .member = &MailListColumnLayout::position,
+     .read = ValueRead::lenient,
+     .number = -1},
+};
+inline std::string columnValueName(const char* stem, const StoredValue<MailListColumnLayout>& v) {
+    return std::string(stem) + v.name;
+}
+
 // The name of the i-th entry's value in a list ("friend0", "accountName2").
 inline std::string numbered(const char* name, int i) {
     return name + std::to_string(i);
@@ -186,3 +236,7 @@ template <class T>
 std::pair<char, std::string> storedForm(const StoredValue<T>& v, const T& object);
 // Writes the value's default (the first start).
 template <class T> void writeStoredDefault(Registry& reg, const StoredValue<T>& v);
+// Writes the member's value under name.
+template <class T>
+void writeStoredValue(Registry& reg, const StoredValue<T>& v, const std::string& name,
+                      const T& object);

@@ -5,6 +5,7 @@
 #include "rules/RuleTexts.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredValues.h"
 #include "ui/HelpContext.h"
 #include "ui/MailFetcher.h"
 #include "ui/MailListDelegate.h"
@@ -17,39 +18,36 @@
 #include "util/MessageBoxes.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBoxLayout>
 #include <QFrame>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <exception>
+#include <numeric>
 #include <utility>
 
 namespace {
 
-constexpr int initialColumnWidths[MailListModel::columnCountValue] = {14,  14,  40, 120,
-                                                                      120, 300, 100};
-// The columns whose widths the stored layout has always held; the reason
-// column's values follow the rest.
-constexpr int classicColumnCount = 6;
-static_assert(std::tuple_size_v<decltype(TmailListForm::sortAscending)> ==
-              MailListModel::columnCountValue);
 constexpr int signColumnWidth = 14;
 constexpr int minimumColumnWidth = 40;
 constexpr int maximumColumnWidth = 10000;
 
-// The first widths: the classic pixel widths, or wider where the desktop's
-// font needs more room for a size or a date, so no row starts out cut.
-std::array<int, MailListModel::columnCountValue> firstColumnWidths(const QFontMetrics& metrics) {
-    std::array<int, MailListModel::columnCountValue> widths{};
-    std::copy(std::begin(initialColumnWidths), std::end(initialColumnWidths), widths.begin());
+// The first widths: the table's, or wider where the desktop's font needs more
+// room for a size or a date, so no row starts out cut.
+std::vector<int> firstColumnWidths(const MailListColumns& columns, const QFontMetrics& metrics) {
+    std::vector<int> widths;
+    for (const MailListColumn& c : columns)
+        widths.push_back(c.width);
     constexpr int padding = 5; // two pixels either side of the text, and one to spare
     int sizeText = metrics.horizontalAdvance(MailListModel::sizeText(9999999));
     int dateText = 0;
@@ -58,15 +56,13 @@ std::array<int, MailListModel::columnCountValue> firstColumnWidths(const QFontMe
         if (encodeDate(2028, month, 28, day) && encodeTime(22, 58, 58, time))
             dateText = qMax(dateText, metrics.horizontalAdvance(mailDateText(day + time)));
     }
-    widths[MailListModel::SizeColumn] = qMax(widths[MailListModel::SizeColumn], sizeText + padding);
-    widths[MailListModel::DateColumn] = qMax(widths[MailListModel::DateColumn], dateText + padding);
+    if (widths.size() > MailListModel::DateColumn) {
+        int& size = widths[MailListModel::SizeColumn];
+        size = qMax(size, sizeText + padding);
+        int& date = widths[MailListModel::DateColumn];
+        date = qMax(date, dateText + padding);
+    }
     return widths;
-}
-
-constexpr const char* reasonShownName = "showReason";
-
-std::string columnWidthName(int column) {
-    return "Column" + std::to_string(column) + "Width";
 }
 
 QString formatText(const char* format, const QString& argument) {
@@ -90,7 +86,8 @@ const char* const confirmCancelText =
 
 } // namespace
 
-TmailListForm::TmailListForm(QWidget* parent) : QDialog(parent) {
+TmailListForm::TmailListForm(QWidget* parent, MailListColumns columns) : QDialog(parent) {
+    model_ = new MailListModel(this, std::move(columns));
     FormCreate();
 }
 
@@ -102,7 +99,8 @@ void TmailListForm::FormCreate() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    sortAscending.fill(true);
+    const int columnCount = model_->columnCount();
+    sortAscending.assign(static_cast<size_t>(columnCount), true);
 
     descLabel = new QLabel(this);
     descLabel->setObjectName(QStringLiteral("descLabel"));
@@ -112,7 +110,27 @@ void TmailListForm::FormCreate() {
     descLabel->setMinimumHeight(50);
     descLabel->setContentsMargins(2, 8, 0, 6);
 
-    model_ = new MailListModel(this);
+    filterEdit = new QLineEdit(this);
+    filterEdit->setObjectName(QStringLiteral("filterEdit"));
+    filterEdit->setClearButtonEnabled(true);
+    filterEdit->setPlaceholderText(tr("Sender, subject or reason"));
+    filterEdit->setAccessibleName(tr("Filter"));
+    filterEdit->installEventFilter(this);
+    auto* filterLabel = new QLabel(tr("&Filter:"), this);
+    filterLabel->setObjectName(QStringLiteral("filterLabel"));
+    filterLabel->setBuddy(filterEdit);
+    filterCount = new QLabel(this);
+    filterCount->setObjectName(QStringLiteral("filterCount"));
+    connect(filterEdit, &QLineEdit::textChanged, this, &TmailListForm::setFilterText);
+    auto* findAction = new QAction(this);
+    findAction->setObjectName(QStringLiteral("FindFilter1"));
+    findAction->setShortcut(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    connect(findAction, &QAction::triggered, this, [this] {
+        filterEdit->setFocus(Qt::ShortcutFocusReason);
+        filterEdit->selectAll();
+    });
+    addAction(findAction);
 
     listFrame_ = new QFrame(this);
     listFrame_->setObjectName(QStringLiteral("listFrame"));
@@ -122,6 +140,7 @@ void TmailListForm::FormCreate() {
     HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));
     HeaderControl1->setModel(model_);
     HeaderControl1->setSectionsClickable(true);
+    HeaderControl1->setSectionsMovable(true);
     HeaderControl1->setHighlightSections(false);
     HeaderControl1->setStretchLastSection(false);
     HeaderControl1->setSectionResizeMode(QHeaderView::Interactive);
@@ -130,38 +149,44 @@ void TmailListForm::FormCreate() {
     HeaderControl1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     HeaderControl1->setSortIndicatorShown(true);
     HeaderControl1->setSortIndicator(-1, Qt::AscendingOrder);
-    HeaderControl1->setAccessibleName(QStringLiteral("Columns"));
-    // A header on its own exposes no sections to screen readers; it says them.
-    QStringList columnNames;
-    for (int c = 0; c < MailListModel::columnCountValue; ++c)
-        columnNames << model_->headerData(c, Qt::Horizontal, Qt::AccessibleTextRole).toString();
+    HeaderControl1->setAccessibleName(tr("Columns"));
     HeaderControl1->setAccessibleDescription(
-        columnNames.join(QStringLiteral(", ")) +
-        QStringLiteral(". Click a column to sort by it, again for the other direction."));
-    const auto widths = firstColumnWidths(QFontMetrics(font()));
-    for (int c = 0; c < MailListModel::columnCountValue; ++c)
+        tr("Left and Right choose a column, Space sorts by it, again for the other direction."));
+    const std::vector<int> widths = firstColumnWidths(model_->columns(), QFontMetrics(font()));
+    for (int c = 0; c < columnCount; ++c)
         HeaderControl1->resizeSection(c, widths[static_cast<size_t>(c)]);
+    reasonWidth_ = widths[MailListModel::ReasonColumn];
+    // The tick comes first, where a mail program shows its marks.
+    HeaderControl1->moveSection(HeaderControl1->visualIndex(MailListModel::TickColumn), 0);
     // A scroll area's minimum would make the header as tall as it is wide.
     HeaderControl1->setFixedHeight(qMax(17, HeaderControl1->sizeHint().height()));
 
     ListBox1 = new MailListView(listFrame_);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QStringLiteral("Mails"));
+    ListBox1->setAccessibleName(tr("Mails"));
     ListBox1->setAccessibleDescription(
-        QStringLiteral("Selected mails are marked for deletion. Enter opens the viewer."));
+        tr("Checked mails are marked for deletion. Space marks or unmarks, Enter opens the "
+           "viewer, the Menu key opens more commands."));
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setModel(model_);
     ListBox1->setModelColumn(0);
     ListBox1->setColumnHeader(HeaderControl1);
     ListBox1->setUniformItemSizes(true);
-    ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox1->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setContextMenuPolicy(Qt::NoContextMenu);
     ListBox1->setMouseTracking(false);
+    ListBox1->viewport()->installEventFilter(this);
     delegate_ = new MailListDelegate(HeaderControl1, ListBox1);
     ListBox1->setItemDelegate(delegate_);
+    filterLabel->setToolTip(tr("Ctrl+F"));
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->setContentsMargins(0, 0, 0, 6);
+    filterRow->setSpacing(6);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(filterEdit, 1);
+    filterRow->addWidget(filterCount);
 
     auto* frameLayout = new QVBoxLayout(listFrame_);
     frameLayout->setContentsMargins(1, 1, 1, 1);
@@ -195,8 +220,15 @@ void TmailListForm::FormCreate() {
     layout->setContentsMargins(15, 0, 15, 0);
     layout->setSpacing(0);
     layout->addWidget(descLabel);
+    layout->addLayout(filterRow);
     layout->addWidget(listFrame_, 1);
     layout->addLayout(buttons);
+
+    setTabOrder(filterEdit, HeaderControl1);
+    setTabOrder(HeaderControl1, ListBox1);
+    setTabOrder(ListBox1, helpbutton);
+    setTabOrder(helpbutton, NextButton);
+    setTabOrder(NextButton, CancelButton);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -223,6 +255,22 @@ void TmailListForm::FormCreate() {
                                    &TmailListForm::AlwaysKeepSender1Click);
     AlwaysMarkSender1 = addCommand("AlwaysMarkSender1", QString::fromLatin1(markSenderText),
                                    &TmailListForm::AlwaysMarkSender1Click);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N4"));
+    // Mark changes are undone from anywhere in the window; the filter box
+    // keeps Ctrl+Z for its own text.
+    Undo1 = model_->undoStack()->createUndoAction(this, tr("&Undo"));
+    Undo1->setObjectName(QStringLiteral("Undo1"));
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = model_->undoStack()->createRedoAction(this, tr("&Redo"));
+    Redo1->setObjectName(QStringLiteral("Redo1"));
+    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                         QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {Undo1, Redo1}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        PopupMenu1->addAction(a);
+    }
+    buildSortMenu();
 
     // The reason column can be hidden from the header's own menu.
     ShowReasonColumn1 = new QAction(QString::fromLatin1(showReasonText), this);
@@ -239,6 +287,7 @@ void TmailListForm::FormCreate() {
         HeaderControl1->setSectionHidden(reason, !shown);
         if (shown && HeaderControl1->sectionSize(reason) == 0)
             HeaderControl1->resizeSection(reason, reasonWidth_);
+        fitSubjectColumn();
         delegate_->columnsChanged();
         ListBox1->viewport()->update();
     });
@@ -255,10 +304,15 @@ void TmailListForm::FormCreate() {
 
     setSelectionMode(false);
 
+    connect(model_, &MailListModel::marksChanged, this, &TmailListForm::updateDescription);
     connect(HeaderControl1, &QHeaderView::sectionClicked, this,
             &TmailListForm::HeaderControl1SectionClick);
     connect(HeaderControl1, &QHeaderView::sectionResized, this,
             &TmailListForm::HeaderControl1SectionResize);
+    connect(HeaderControl1, &QHeaderView::sectionMoved, this, [this] {
+        delegate_->columnsChanged();
+        ListBox1->viewport()->update();
+    });
     connect(ListBox1->horizontalScrollBar(), &QScrollBar::valueChanged, HeaderControl1,
             &QHeaderView::setOffset);
     connect(ListBox1, &MailListView::rightButtonPressed, this,
@@ -281,6 +335,29 @@ void TmailListForm::FormCreate() {
     updateDescription();
 }
 
+// "Sort by": every column with its shortcut, Ctrl+1 for the leftmost.
+void TmailListForm::buildSortMenu() {
+    SortBy1 = PopupMenu1->addMenu(tr("Sort &by"));
+    SortBy1->setObjectName(QStringLiteral("SortBy1"));
+    auto* group = new QActionGroup(this);
+    for (int visual = 0; visual < HeaderControl1->count(); ++visual) {
+        const int column = HeaderControl1->logicalIndex(visual);
+        auto* action = new QAction(model_->spokenName(column), this);
+        action->setObjectName(QStringLiteral("SortBy%1").arg(column));
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        action->setData(column);
+        if (visual < 9) {
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + visual)));
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+        }
+        connect(action, &QAction::triggered, this,
+                [this, column] { HeaderControl1SectionClick(column); });
+        SortBy1->addAction(action);
+    }
+}
+
 QAction* TmailListForm::addCommand(const char* name, const QString& text,
                                    void (TmailListForm::*slot)()) {
     auto* action = new QAction(text, this);
@@ -298,23 +375,23 @@ QAction* TmailListForm::addCommand(const char* name, const QString& text,
 
 void TmailListForm::setMailList(TMails& mails) {
     mails_ = &mails;
-    showRows();
-    // A new list is in the server's order, not sorted by any column.
-    HeaderControl1->setSortIndicator(-1, Qt::AscendingOrder);
-}
-
-void TmailListForm::showRows() {
+    filterEdit->blockSignals(true);
+    filterEdit->clear();
+    filterEdit->blockSignals(false);
     model_->setMails(mails_);
-    marksFromFlags();
+    // The list comes sorted as the last one was.
+    if (sortColumn_ >= 0)
+        applySort(sortColumn_, sortOrder_);
+    else
+        HeaderControl1->setSortIndicator(-1, Qt::AscendingOrder);
+    showCurrentRow();
+    updateDescription();
 }
 
-void TmailListForm::marksFromFlags() {
-    std::vector<char> flags(static_cast<size_t>(model_->rowCount()));
-    for (size_t row = 0; row < flags.size(); ++row) {
-        const TMail* mail = model_->mailAt(static_cast<int>(row));
-        flags[row] = mail && mail->markedForDeletion ? 1 : 0;
-    }
-    setMarks(flags);
+// The first row is the current one, so the keyboard has a place to start.
+void TmailListForm::showCurrentRow() {
+    if (!ListBox1->currentIndex().isValid() && model_->rowCount() > 0)
+        ListBox1->setCurrentIndex(model_->index(0, 0));
 }
 
 TMails& TmailListForm::getMailList() {
@@ -323,57 +400,37 @@ TMails& TmailListForm::getMailList() {
         return none;
     // The list takes the order the user sorted the rows in.
     model_->applyRowOrder();
-    const std::vector<char> flags = marks();
-    for (size_t row = 0; row < flags.size(); ++row)
-        if (TMail* mail = model_->mailAt(static_cast<int>(row)))
-            mail->markedForDeletion = flags[row] != 0;
     return *mails_;
 }
 
 std::vector<char> TmailListForm::marks() const {
     std::vector<char> flags(static_cast<size_t>(model_->rowCount()), 0);
-    // Walking the selection's ranges keeps this linear in rows and ranges.
-    const QItemSelection selection = ListBox1->selectionModel()->selection();
-    for (const QItemSelectionRange& range : selection) {
-        if (range.left() > ListBox1->modelColumn() || range.right() < ListBox1->modelColumn())
-            continue;
-        for (int row = qMax(0, range.top()); row <= range.bottom() && row < int(flags.size());
-             ++row)
-            flags[static_cast<size_t>(row)] = 1;
-    }
+    for (size_t row = 0; row < flags.size(); ++row)
+        flags[row] = model_->isMarked(static_cast<int>(row)) ? 1 : 0;
     return flags;
 }
 
 void TmailListForm::setMarks(const std::vector<char>& flags) {
-    QItemSelectionModel* selection = ListBox1->selectionModel();
-    // Clearing first, then selecting into the empty selection, keeps Qt from
-    // comparing the old and new range lists with each other.
-    selection->clearSelection();
-    QItemSelection wanted;
-    const int rows = qMin(model_->rowCount(), int(flags.size()));
-    // Ranges in the first column only: a one-row range then holds one
-    // persistent index instead of two.
-    const int lastColumn = 0;
-    for (int row = 0; row < rows;) {
-        if (!flags[static_cast<size_t>(row)]) {
-            ++row;
-            continue;
-        }
-        int end = row;
-        while (end + 1 < rows && flags[static_cast<size_t>(end) + 1])
-            ++end;
-        wanted.append(QItemSelectionRange(model_->index(row, 0), model_->index(end, lastColumn)));
-        row = end + 1;
+    model_->setMarks(flags, tr("Marks"));
+}
+
+void TmailListForm::setFilterText(const QString& text) {
+    if (filterEdit->text() != text) {
+        // Comes back here through textChanged.
+        filterEdit->setText(text);
+        return;
     }
-    if (!wanted.isEmpty())
-        selection->select(wanted, QItemSelectionModel::Select);
+    model_->setFilterText(text);
+    showCurrentRow();
+    updateDescription();
 }
 
 int TmailListForm::selectedCount() const {
-    int count = 0;
-    for (char f : marks())
-        count += f ? 1 : 0;
-    return count;
+    return model_->markedCount();
+}
+
+int TmailListForm::hiddenSelectedCount() const {
+    return model_->hiddenMarkedCount();
 }
 
 void TmailListForm::updateDescription() {
@@ -381,77 +438,96 @@ void TmailListForm::updateDescription() {
     QString text = QString::fromLatin1(descriptionFormat)
                        .arg(size)
                        .arg(selectedCount())
-                       .arg(model_->rowCount());
+                       .arg(model_->mailCount());
     int ruleMarked = 0;
     if (mails_)
         for (const auto& mail : *mails_)
             ruleMarked += mail->ruleMarked ? 1 : 0;
     if (ruleMarked > 0)
         text += QString::fromLatin1(rulesMarkedFormat).arg(ruleMarked);
+    if (const int hidden = hiddenSelectedCount(); hidden > 0)
+        text += QStringLiteral("  ") +
+                tr("%n of the selected mails are hidden by the filter; Next deletes them too.",
+                   nullptr, hidden);
     descLabel->setText(text);
+    filterCount->setText(model_->filterText().isEmpty()
+                             ? QString()
+                             : tr("%1 of %2 shown").arg(model_->rowCount()).arg(model_->mailCount()));
 }
 
 void TmailListForm::marksChanged() {
     if (!mails_)
         return;
-    marksFromFlags();
     model_->refreshAll();
+    if (!model_->filterText().isEmpty()) {
+        // A changed reason may let a mail through the filter, or not.
+        const QString text = model_->filterText();
+        model_->setFilterText(QString());
+        model_->setFilterText(text);
+    }
     updateDescription();
 }
 
 void TmailListForm::AlwaysKeepSender1Click() {
-    if (TMail* mail = model_->mailAt(popupRow))
-        emit senderRuleRequested(firstSenderAddress(mail->from), true);
+    if (TMail* mail = model_->mailAt(popupRow)) {
+        const std::string address = firstSenderAddress(mail->from);
+        const MailListModel::MarkSnapshot before = model_->snapshotMarks();
+        emit senderRuleRequested(address, true);
+        model_->marksChangedOutside(
+            before, tr("Always keep mails from %1").arg(QString::fromStdString(address)));
+    }
 }
 
 void TmailListForm::AlwaysMarkSender1Click() {
-    if (TMail* mail = model_->mailAt(popupRow))
-        emit senderRuleRequested(firstSenderAddress(mail->from), false);
+    if (TMail* mail = model_->mailAt(popupRow)) {
+        const std::string address = firstSenderAddress(mail->from);
+        const MailListModel::MarkSnapshot before = model_->snapshotMarks();
+        emit senderRuleRequested(address, false);
+        model_->marksChangedOutside(
+            before, tr("Always mark mails from %1").arg(QString::fromStdString(address)));
+    }
 }
 
 bool TmailListForm::isExtendedSelect() const {
-    return ListBox1->selectionMode() == QAbstractItemView::ExtendedSelection;
+    return ListBox1->isExtendedMarking();
 }
 
 void TmailListForm::setSelectionMode(bool extended) {
-    ListBox1->setSelectionMode(extended ? QAbstractItemView::ExtendedSelection
-                                        : QAbstractItemView::MultiSelection);
+    ListBox1->setExtendedMarking(extended);
     ExtendedSelect1->setChecked(extended);
 }
 
 void TmailListForm::HeaderControl1SectionClick(int section) {
     const int column = section;
-    if (column < 0 || column >= MailListModel::columnCountValue || !mails_)
+    if (column < 0 || column >= model_->columnCount() || !mails_)
         return;
-    // The rows move with their marks; the list itself is reordered by
-    // getMailList. Qt would carry the selection through the model's layout
-    // change one persistent index per marked row; taking the marks off and
-    // putting them back on the mails' new rows is several times cheaper with
-    // thousands of marks.
-    std::vector<char> markOf(mails_->size(), 0); // by position in the list
-    const std::vector<char> before = marks();
-    for (size_t row = 0; row < before.size(); ++row)
-        if (const std::uint32_t p = model_->rowPositions()[row]; p < markOf.size())
-            markOf[p] = before[row];
-    ListBox1->selectionModel()->clearSelection();
     const bool ascending = sortAscending[static_cast<size_t>(column)];
-    model_->sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    applySort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     sortAscending[static_cast<size_t>(column)] = !ascending;
-    std::vector<char> after(model_->rowPositions().size(), 0);
-    for (size_t row = 0; row < after.size(); ++row)
-        if (const std::uint32_t p = model_->rowPositions()[row]; p < markOf.size())
-            after[row] = markOf[p];
-    setMarks(after);
+}
+
+// The rows move with their marks, which are the mails' own; the list itself
+// is reordered by getMailList.
+void TmailListForm::applySort(int column, Qt::SortOrder order) {
+    model_->sort(column, order);
+    sortColumn_ = column;
+    sortOrder_ = order;
     // The arrow shows the order the rows are in now.
-    HeaderControl1->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    HeaderControl1->setSortIndicator(column, order);
+    for (QAction* a : SortBy1->actions())
+        a->setChecked(a->data().toInt() == column);
+    if (ListBox1->currentIndex().isValid())
+        ListBox1->scrollTo(ListBox1->currentIndex());
     ListBox1->viewport()->update();
 }
 
 void TmailListForm::HeaderControl1SectionResize(int section, int, int newSize) {
-    if (!applyingLayout_) {
+    if (!applyingLayout_ && !fitting_) {
         int wanted = newSize;
-        if (MailListModel::isSignColumn(section))
-            wanted = signColumnWidth;
+        if (model_->isSignColumn(section))
+            wanted = model_->column(section).sign == MailListColumn::Sign::tick
+                         ? model_->column(section).width
+                         : signColumnWidth;
         else if (newSize < minimumColumnWidth)
             wanted = minimumColumnWidth;
         if (wanted != newSize) {
@@ -459,26 +535,47 @@ void TmailListForm::HeaderControl1SectionResize(int section, int, int newSize) {
             HeaderControl1->resizeSection(section, wanted);
             return;
         }
+        if (section != MailListModel::SubjectColumn)
+            fitSubjectColumn();
     }
     delegate_->columnsChanged();
     ListBox1->viewport()->update();
+}
+
+// No empty space beside a cut subject: the subject takes what the other
+// columns leave of the list's width, and never less than the smallest width.
+void TmailListForm::fitSubjectColumn() {
+    const int subject = MailListModel::SubjectColumn;
+    if (fitting_ || applyingLayout_ || !ListBox1->isVisible() || model_->columnCount() <= subject)
+        return;
+    int others = 0;
+    for (int c = 0; c < HeaderControl1->count(); ++c)
+        if (c != subject && !HeaderControl1->isSectionHidden(c))
+            others += HeaderControl1->sectionSize(c);
+    const int wanted = qMax(minimumColumnWidth, ListBox1->viewport()->width() - others);
+    if (wanted == HeaderControl1->sectionSize(subject))
+        return;
+    fitting_ = true;
+    HeaderControl1->resizeSection(subject, wanted);
+    fitting_ = false;
+    delegate_->columnsChanged();
 }
 
 void TmailListForm::ListBox1RightButtonDown(int row, const QPoint& globalPos) {
     popupRow = row;
     if (row < 0)
         return;
-    const bool wasMarked = ListBox1->isRowMarked(row);
     const TMail* mail = model_->mailAt(row);
     const bool hasSender = mail && !firstSenderAddress(mail->from).empty();
     AlwaysKeepSender1->setEnabled(hasSender);
     AlwaysMarkSender1->setEnabled(hasSender);
-    ListBox1->setRowMarked(row, true);
+    // The row shows highlighted while its menu is open; its mark stays.
+    ListBox1->setMenuRow(row);
     menuOpen_ = true;
     chosenCommand_ = nullptr;
     PopupMenu1->exec(globalPos);
     menuOpen_ = false;
-    ListBox1->setRowMarked(row, wasMarked);
+    ListBox1->setMenuRow(-1);
     // Run directly: triggering the action again would flip a check item back.
     if (auto command = std::exchange(chosenCommand_, nullptr))
         (this->*command)();
@@ -500,7 +597,6 @@ void TmailListForm::ListBox1DblClick(int row, bool markAfterFirstClick) {
     updateDescription();
     showMailProperties(*mail, mail->subject);
 }
-
 void TmailListForm::ListBox1Enter(int row) {
     if (TMail* mail = model_->mailAt(row))
         showMailProperties(*mail, mail->subject);
@@ -559,21 +655,20 @@ void TmailListForm::fetchThenShow(bool wholeMail) {
     showMailProperties(*mail, mail->subject);
 }
 
+// The three commands act on the shown rows; the marks of mails the filter
+// hides stay as they are.
 void TmailListForm::SelectAll1Click() {
-    setMarks(std::vector<char>(static_cast<size_t>(model_->rowCount()), 1));
+    model_->markAll();
     updateDescription();
 }
 
 void TmailListForm::ClearSelection1Click() {
-    ListBox1->selectionModel()->clearSelection();
+    model_->clearMarks();
     updateDescription();
 }
 
 void TmailListForm::Invert1Click() {
-    std::vector<char> flags = marks();
-    for (char& f : flags)
-        f = f ? 0 : 1;
-    setMarks(flags);
+    model_->invertMarks();
     updateDescription();
 }
 
@@ -584,8 +679,13 @@ void TmailListForm::ExtendedSelect1Click() {
 
 void TmailListForm::NextButtonClick() {
     const int n = selectedCount();
-    const QString question = n > 0 ? formatText(confirmDeleteFormat, QString::number(n))
-                                   : QString::fromLatin1(confirmNoneText);
+    QString question = n > 0 ? formatText(confirmDeleteFormat, QString::number(n))
+                             : QString::fromLatin1(confirmNoneText);
+    // Marked mails the filter hides are deleted as well; the question says so.
+    if (const int hidden = hiddenSelectedCount(); n > 0 && hidden > 0)
+        question += QStringLiteral("  ") +
+                    tr("%n of them are hidden by the filter and will be deleted as well.", nullptr,
+                       hidden);
     if (confirmBox(question.toStdString()))
         accept();
 }
@@ -593,6 +693,26 @@ void TmailListForm::NextButtonClick() {
 void TmailListForm::CancelButtonClick() {
     if (confirmBox(confirmCancelText))
         reject();
+}
+
+bool TmailListForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filterEdit && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Esc empties the box (and asks like Cancel only when it is empty);
+        // Return and Down go on to the list.
+        if (key->key() == Qt::Key_Escape && !filterEdit->text().isEmpty()) {
+            filterEdit->clear();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter) {
+            ListBox1->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    if (watched == ListBox1->viewport() && event->type() == QEvent::Resize)
+        fitSubjectColumn();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TmailListForm::keyPressEvent(QKeyEvent* event) {
@@ -636,39 +756,98 @@ void TmailListForm::correctPendingOuterSize() {
            wanted.height() >= 0 ? wanted.height() - frame.height() : height());
 }
 
+// The stored values and their names are StoredValues'; what they mean for
+// the window is here.
 void TmailListForm::loadLayout() {
     Registry registry;
     if (!registry.keyExists(mailListKeyPath))
         return;
     layoutLoaded_ = true;
     applyingLayout_ = true;
+    MailListLayout layout;
+    const int columnCount = model_->columnCount();
+    std::vector<MailListColumnLayout> columns(static_cast<size_t>(columnCount));
+    const auto& widthValue = mailListColumnValues[0];
+    const auto readWidth = [&](int c, const StoredValue<MailListColumnLayout>& v) {
+        MailListColumnLayout& column = columns[static_cast<size_t>(c)];
+        readStoredValue(registry, v, columnValueName(model_->column(c).layoutKey, v), column,
+                        false);
+        const int width = qBound(0, column.width, maximumColumnWidth);
+        if (c == MailListModel::ReasonColumn)
+            reasonWidth_ = width;
+        if (!HeaderControl1->isSectionHidden(c))
+            HeaderControl1->resizeSection(c, width);
+    };
     try {
         if (registry.openKey(mailListKeyPath, false)) {
-            const int left = registry.readInteger("left");
-            move(left, y());
-            const int top = registry.readInteger("top");
-            move(x(), top);
-            applyOuterWidth(registry.readInteger("width"));
-            applyOuterHeight(registry.readInteger("height"));
-            for (int c = 0; c < classicColumnCount; ++c) {
-                const int w = registry.readInteger(columnWidthName(c));
-                HeaderControl1->resizeSection(c, qBound(0, w, maximumColumnWidth));
+            // Each bound is applied as soon as it is read.
+            const auto is = [](const StoredValue<MailListLayout>& v,
+                               std::int32_t MailListLayout::*member) {
+                const auto* m = std::get_if<std::int32_t MailListLayout::*>(&v.member);
+                return m && *m == member;
+            };
+            for (const auto& v : mailListBoundsValues) {
+                readStoredValue(registry, v, v.name, layout, false);
+                if (is(v, &MailListLayout::left))
+                    move(layout.left, y());
+                else if (is(v, &MailListLayout::top))
+                    move(x(), layout.top);
+                else if (is(v, &MailListLayout::width))
+                    applyOuterWidth(layout.width);
+                else if (is(v, &MailListLayout::height))
+                    applyOuterHeight(layout.height);
             }
-            setSelectionMode(registry.readInteger("extendedSelect") != 0);
-            // Layouts written before the reason column keep its defaults.
-            const int reason = MailListModel::ReasonColumn;
-            if (registry.getDataType(columnWidthName(reason)) == RegDataType::rdInteger) {
-                reasonWidth_ =
-                    qBound(0, registry.readInteger(columnWidthName(reason)), maximumColumnWidth);
-                if (!HeaderControl1->isSectionHidden(reason))
-                    HeaderControl1->resizeSection(reason, reasonWidth_);
+            for (int c = 0; c < columnCount; ++c)
+                if (model_->column(c).inFirstLayout)
+                    readWidth(c, widthValue);
+            for (const auto& v : mailListModeValues)
+                readStoredValue(registry, v, v.name, layout, false);
+            setSelectionMode(layout.extendedSelect);
+            // Columns that came later keep their widths when a layout has none.
+            for (int c = 0; c < columnCount; ++c) {
+                if (model_->column(c).inFirstLayout)
+                    continue;
+                StoredValue<MailListColumnLayout> lenient = widthValue;
+                lenient.read = ValueRead::lenient;
+                lenient.number = c == MailListModel::ReasonColumn
+                                     ? reasonWidth_
+                                     : HeaderControl1->sectionSize(c);
+                readWidth(c, lenient);
             }
-            ShowReasonColumn1->setChecked(registry.readInteger(reasonShownName, 1) != 0);
+            ShowReasonColumn1->setChecked(layout.showReason);
+            // The columns' order: those with a stored place take it, left to right.
+            for (int c = 0; c < columnCount; ++c)
+                for (const auto& v : mailListColumnValues)
+                    if (v.read == ValueRead::lenient)
+                        readStoredValue(registry, v, columnValueName(model_->column(c).layoutKey, v),
+                                        columns[static_cast<size_t>(c)], false);
+            std::vector<int> placed(static_cast<size_t>(columnCount));
+            std::iota(placed.begin(), placed.end(), 0);
+            placed.erase(std::remove_if(placed.begin(), placed.end(),
+                                        [&](int c) {
+                                            const int p = columns[static_cast<size_t>(c)].position;
+                                            return p < 0 || p >= columnCount;
+                                        }),
+                         placed.end());
+            std::stable_sort(placed.begin(), placed.end(), [&](int a, int b) {
+                return columns[static_cast<size_t>(a)].position <
+                       columns[static_cast<size_t>(b)].position;
+            });
+            for (int c : placed)
+                HeaderControl1->moveSection(HeaderControl1->visualIndex(c),
+                                            columns[static_cast<size_t>(c)].position);
+            if (layout.sortColumn >= 0 && layout.sortColumn < columnCount) {
+                const Qt::SortOrder order =
+                    layout.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder;
+                sortAscending[static_cast<size_t>(layout.sortColumn)] = layout.sortDescending;
+                applySort(layout.sortColumn, order);
+            }
         }
     } catch (const std::exception&) {
         // A missing or damaged value ends the reading; what came before stays.
     }
     applyingLayout_ = false;
+    fitSubjectColumn();
     delegate_->columnsChanged();
 }
 
@@ -676,16 +855,27 @@ void TmailListForm::saveLayout() {
     Registry registry;
     registry.openKey(mailListKeyPath, true);
     const QRect outer = frameGeometry();
-    registry.writeInteger("left", outer.x());
-    registry.writeInteger("top", outer.y());
-    registry.writeInteger("width", outer.width());
-    registry.writeInteger("height", outer.height());
-    registry.writeInteger("extendedSelect", isExtendedSelect() ? 1 : 0);
-    for (int c = 0; c < MailListModel::columnCountValue; ++c)
-        registry.writeInteger(columnWidthName(c), HeaderControl1->isSectionHidden(c)
-                                                      ? reasonWidth_
-                                                      : HeaderControl1->sectionSize(c));
-    registry.writeInteger(reasonShownName, ShowReasonColumn1->isChecked() ? 1 : 0);
+    MailListLayout layout;
+    layout.left = outer.x();
+    layout.top = outer.y();
+    layout.width = outer.width();
+    layout.height = outer.height();
+    layout.extendedSelect = isExtendedSelect();
+    layout.showReason = ShowReasonColumn1->isChecked();
+    layout.sortColumn = sortColumn_;
+    layout.sortDescending = sortOrder_ == Qt::DescendingOrder;
+    for (const auto& v : mailListBoundsValues)
+        writeStoredValue(registry, v, v.name, layout);
+    for (const auto& v : mailListModeValues)
+        writeStoredValue(registry, v, v.name, layout);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        MailListColumnLayout column;
+        column.width = HeaderControl1->isSectionHidden(c) ? reasonWidth_
+                                                          : HeaderControl1->sectionSize(c);
+        column.position = HeaderControl1->visualIndex(c);
+        for (const auto& v : mailListColumnValues)
+            writeStoredValue(registry, v, columnValueName(model_->column(c).layoutKey, v), column);
+    }
     registry.closeKey();
 }
 
@@ -696,14 +886,21 @@ void TmailListForm::showEvent(QShowEvent* event) {
         shownBefore_ = true;
         if (QScreen* s = screen()) {
             const QRect area = s->availableGeometry();
-            if (!layoutLoaded_)
+            if (!layoutLoaded_) {
                 widenToShowEveryColumn(area.width());
+                // Room for many rows: two thirds of the screen's height.
+                const int frame = frameGeometry().height() - geometry().height();
+                const int tall = area.height() * 2 / 3 - frame;
+                if (tall > height())
+                    resize(width(), tall);
+            }
             const QSize outer = frameGeometry().size();
             move(area.x() + (area.width() - outer.width()) / 2,
                  area.y() + (area.height() - outer.height()) / 2);
         }
     }
-    ListBox1->setFocus();
+    showCurrentRow();
+    ListBox1->setFocus(Qt::OtherFocusReason);
 }
 
 // The first window, before any layout was stored, is wide enough for all

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "mail/Mail.h"
+#include "ui/MailListColumns.h"
 
 #include <QDialog>
 
-#include <array>
 #include <string>
 #include <vector>
 
 class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class MailFetcher;
@@ -19,25 +20,29 @@ class MailListHeader;
 class MailListModel;
 class MailListView;
 
-// "Select Mails": the mailbox's mails as a sortable list in which the marked
-// rows are the mails to delete. While the window is open the marks are the
-// list's selection and nothing else: setMailList (and marksChanged) take them
-// from each mail's markedForDeletion, getMailList writes them back.
+// "Select Mails": the mailbox's mails as a sortable, filterable list in which
+// the marked rows are the mails to delete. The marks are the mails' own
+// markedForDeletion, changed in place by the list (MailListModel) with undo
+// and redo; nothing copies them.
 class TmailListForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TmailListForm(QWidget* parent = nullptr);
+    explicit TmailListForm(QWidget* parent = nullptr,
+                           MailListColumns columns = standardMailListColumns());
     ~TmailListForm() override;
 
-    // Shows these mails (not owned), marked as their markedForDeletion says.
+    // Shows these mails (not owned), sorted as the list was last sorted.
     void setMailList(TMails& mails);
-    // Puts the list in the rows' order (as the user sorted them), copies the
-    // marks into the mails and returns the same list.
+    // Puts the list in the rows' order (as the user sorted them) and returns
+    // the same list; the marks are in the mails already.
     TMails& getMailList();
+    // Marked mails, those the filter hides included: Next deletes them all.
     int selectedCount() const;
+    // Marked mails the filter hides.
+    int hiddenSelectedCount() const;
     void updateDescription();
     // The rules changed the mails' marks and reasons while the window is open:
-    // shows them (marks from markedForDeletion, as setMailList does).
+    // shows them.
     void marksChanged();
 
     // The window's bounds, column widths and selection mode in the "MailList" key.
@@ -58,12 +63,14 @@ public:
     // Total size of the mailbox in bytes as the server reported it.
     std::int32_t mailboxSize = 0;
     // Direction of each column's next sort.
-    std::array<bool, 7> sortAscending{};
+    std::vector<bool> sortAscending;
 
     bool isExtendedSelect() const;
-    // The marks as one flag per row, and back.
+    // The marks of the shown rows as one flag per row, and back (one undo step).
     std::vector<char> marks() const;
     void setMarks(const std::vector<char>& marks);
+    // Narrows the rows as typing into the filter box does.
+    void setFilterText(const QString& text);
 
 public slots:
     void HeaderControl1SectionClick(int section);
@@ -90,6 +97,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void HeaderControl1SectionResize(int section, int oldSize, int newSize);
@@ -102,10 +110,12 @@ private slots:
 private:
     void FormCreate();
     void FormResize();
-    // Rows from the mail list, marked as the mails' flags say.
-    void showRows();
-    void marksFromFlags();
+    void applySort(int column, Qt::SortOrder order);
     void widenToShowEveryColumn(int screenWidth);
+    // Subject takes the width the other columns leave.
+    void fitSubjectColumn();
+    void buildSortMenu();
+    void showCurrentRow();
     QAction* addCommand(const char* name, const QString& text, void (TmailListForm::*slot)());
     void setSelectionMode(bool extended);
     void fetchThenShow(bool wholeMail);
@@ -135,7 +145,15 @@ private:
     QAction* AlwaysKeepSender1 = nullptr;
     QAction* AlwaysMarkSender1 = nullptr;
     QAction* ShowReasonColumn1 = nullptr;
-    int reasonWidth_ = 100; // the reason column's width while it is hidden
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QMenu* SortBy1 = nullptr;
+    QLineEdit* filterEdit = nullptr;
+    QLabel* filterCount = nullptr;
+    int reasonWidth_ = 0; // the reason column's width while it is hidden
+    int sortColumn_ = -1; // the list's sort, kept for the next list
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    bool fitting_ = false;
 
     bool shownBefore_ = false;
     bool layoutLoaded_ = false;

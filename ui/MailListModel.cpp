@@ -4,17 +4,34 @@
 #include "ui/MailTexts.h"
 #include "util/DisplayText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QUndoStack>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <numeric>
 
-namespace {
+// One change of marks: the mails whose mark it flipped. Doing and undoing it
+// are the same flip.
+class MarkFlip : public QUndoCommand {
+public:
+    MarkFlip(MailListModel* model, std::vector<TMail*> mails, const QString& text, bool done)
+        : QUndoCommand(text), model_(model), mails_(std::move(mails)), skipRedo_(done) {}
+    void redo() override {
+        if (std::exchange(skipRedo_, false))
+            return;
+        model_->flipMarks(mails_);
+    }
+    void undo() override { model_->flipMarks(mails_); }
 
-const std::array<const char*, MailListModel::columnCountValue> columnCaptions = {
-    "PRIORITY", "ATTACH", "Size", "Date", "From", "Subject", "Reason"};
+private:
+    MailListModel* model_;
+    std::vector<TMail*> mails_;
+    bool skipRedo_;
+};
+
+namespace {
 
 // The rows (list positions) ordered by a key taken once per row; a stable
 // sort, so rows with equal keys keep their order in either direction.
@@ -38,17 +55,49 @@ std::vector<std::uint32_t> sortedRows(const std::vector<std::uint32_t>& rows, bo
 
 constexpr auto lessThan = [](const auto& a, const auto& b) { return a < b; };
 
+// The columns a filter text is looked for in.
+constexpr MailListModel::Column searchedColumns[] = {
+    MailListModel::FromColumn, MailListModel::SubjectColumn, MailListModel::ReasonColumn};
+
 } // namespace
 
-MailListModel::MailListModel(QObject* parent) : QAbstractTableModel(parent) {}
+MailListModel::MailListModel(QObject* parent, MailListColumns columns)
+    : QAbstractTableModel(parent), columns_(std::move(columns)), undo_(new QUndoStack(this)) {
+    keys_.resize(columns_.size());
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (!columns_[c].number)
+            keys_[c] = std::make_unique<MailListSortKeys>();
+}
+
+MailListModel::~MailListModel() = default;
+
+bool MailListModel::isSignColumn(int c) const {
+    return c >= 0 && c < columnCount() && column(c).sign != MailListColumn::Sign::none;
+}
+
+QString MailListModel::spokenName(int c) const {
+    if (c < 0 || c >= columnCount())
+        return {};
+    return QCoreApplication::translate("MailListModel", column(c).spokenName);
+}
 
 void MailListModel::setMails(TMails* mails) {
     beginResetModel();
     mails_ = mails;
-    rows_.resize(mails_ ? mails_->size() : 0);
-    std::iota(rows_.begin(), rows_.end(), 0u);
+    order_.resize(mails_ ? mails_->size() : 0);
+    std::iota(order_.begin(), order_.end(), 0u);
+    rows_ = order_;
+    filterText_.clear();
+    filterFolded_.clear();
+    searchTexts_.clear();
+    searchKnown_.clear();
     dropKeys();
+    undo_->clear();
     endResetModel();
+}
+
+int MailListModel::mailCount() const {
+    return mails_ ? static_cast<int>(order_.size()) : 0;
 }
 
 TMail* MailListModel::mailAt(int row) const {
@@ -59,10 +108,13 @@ TMail* MailListModel::mailAt(int row) const {
     return position < mails_->size() ? (*mails_)[position].get() : nullptr;
 }
 
-QString MailListModel::caption(int column) {
-    if (column < 0 || column >= columnCountValue)
-        return {};
-    return QString::fromLatin1(columnCaptions[static_cast<size_t>(column)]);
+int MailListModel::rowOf(const TMail* mail) const {
+    if (!mail)
+        return -1;
+    for (size_t row = 0; row < rows_.size(); ++row)
+        if (mailAt(static_cast<int>(row)) == mail)
+            return static_cast<int>(row);
+    return -1;
 }
 
 QString MailListModel::sizeText(std::int32_t size) {
@@ -72,13 +124,26 @@ QString MailListModel::sizeText(std::int32_t size) {
     return QStringLiteral("%1 K").arg(k);
 }
 
+QString MailListModel::searchFold(const QString& text) {
+    // Most header text is ASCII: nothing to decompose.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString bare;
+    bare.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare.append(c);
+    return bare.toCaseFolded();
+}
+
 QModelIndex MailListModel::index(int row, int column, const QModelIndex& parent) const {
     if (!hasIndex(row, column, parent))
         return {};
     // Qt hashes an index as row * 16 + column + internal id, unmixed, so the
     // rows of one column would crowd a sixteenth of a hash table. The id
-    // spreads them, which keeps moving the selection's persistent indexes
-    // linear when a sort reorders 50,000 rows.
+    // spreads them, which keeps moving persistent indexes linear when a sort
+    // reorders 50,000 rows.
     const std::uint32_t spread = static_cast<std::uint32_t>(row) * 2654435761u;
     return createIndex(row, column, quintptr{spread});
 }
@@ -90,209 +155,360 @@ int MailListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int MailListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : columnCountValue;
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
 QVariant MailListModel::data(const QModelIndex& index, int role) const {
     const TMail* mail = index.isValid() ? mailAt(index.row()) : nullptr;
-    if (!mail || index.column() >= columnCountValue)
+    if (!mail || index.column() >= columnCount())
         return {};
-    if (role == Qt::ToolTipRole && !mail->ruleReason.empty() && index.column() >= SizeColumn) {
-        // The row's tip tells why the rules marked or kept the mail.
-        const QString reason = plainDisplayLine(mail->ruleReason);
-        if (index.column() == ReasonColumn)
-            return plainToolTip(reason);
-        const QString text = data(index, Qt::DisplayRole).toString();
-        return plainToolTip(text.isEmpty() ? reason : text + QLatin1Char('\n') + reason);
-    }
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    const MailListColumn& col = column(index.column());
+    using Sign = MailListColumn::Sign;
+    switch (role) {
+    case Qt::DisplayRole:
         // Header fields come from the server: shown as plain text with
         // control and bidirectional characters defused.
-        switch (index.column()) {
-        case PriorityColumn:
-            return role == Qt::ToolTipRole && mail->priority == 1 ? tr("Urgent") : QString();
-        case AttachColumn:
-            return role == Qt::ToolTipRole && mail->hasAttachment ? tr("Attachment") : QString();
-        case SizeColumn:
-            return sizeText(mail->size);
-        case DateColumn:
-            // Plain: no markup can come from a number or a date.
-            return mailDateText(mail->date);
-        case FromColumn: {
-            const QString text = plainDisplayLine(emailIdsToText(mail->from));
-            return role == Qt::ToolTipRole ? plainToolTip(text) : text;
-        }
-        case SubjectColumn: {
-            const QString text = plainDisplayLine(mail->subject);
-            return role == Qt::ToolTipRole ? plainToolTip(text) : text;
-        }
-        case ReasonColumn:
-            return role == Qt::DisplayRole ? plainDisplayLine(mail->ruleReason) : QString();
-        }
+        return col.text ? col.text(*mail) : QString();
+    case Qt::CheckStateRole:
+        if (col.sign == Sign::tick)
+            return mail->markedForDeletion ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ToolTipRole: {
+        // A sign's tip tells whether it applies; the others also say why
+        // the rules marked or kept the mail.
+        if (col.sign == Sign::urgent || col.sign == Sign::attachment)
+            return col.applies && col.applies(*mail) ? spokenName(index.column()) : QString();
+        if (col.sign == Sign::tick)
+            return mail->markedForDeletion ? spokenName(index.column()) : QString();
+        const QString text = col.text ? col.text(*mail) : QString();
+        if (mail->ruleReason.empty() || index.column() == ReasonColumn)
+            return text.isEmpty() ? QString() : plainToolTip(text);
+        const QString reason = plainDisplayLine(mail->ruleReason);
+        return plainToolTip(text.isEmpty() ? reason : text + QLatin1Char('\n') + reason);
     }
-    if (role == Qt::AccessibleTextRole) {
-        // The list reads a row through its first cell.
-        switch (index.column()) {
-        case PriorityColumn:
-            return rowAccessibleText(*mail);
-        case AttachColumn:
+    case Qt::AccessibleTextRole:
+        if (index.column() == 0)
+            return rowAccessibleText(index.row());
+        if (col.sign == Sign::attachment)
             return mail->hasAttachment ? tr("Attachment") : tr("No attachment");
-        default:
-            return data(index, Qt::DisplayRole);
-        }
+        if (col.sign != Sign::none)
+            return col.applies && col.applies(*mail) ? spokenName(index.column()) : QString();
+        return col.text ? col.text(*mail) : QString();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(col.alignment);
+    default:
+        return {};
     }
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    return {};
+}
+
+bool MailListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const TMail* mail = index.isValid() ? mailAt(index.row()) : nullptr;
+    if (!mail || role != Qt::CheckStateRole ||
+        column(index.column()).sign != MailListColumn::Sign::tick)
+        return false;
+    const bool wanted = value.value<Qt::CheckState>() == Qt::Checked;
+    if (wanted != mail->markedForDeletion)
+        toggleMark(index.row());
+    return true;
 }
 
 QVariant MailListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columnCountValue)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
+    const MailListColumn& col = column(section);
     if (role == Qt::DisplayRole)
-        return caption(section);
-    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
-        if (section == PriorityColumn)
-            return tr("Urgent");
-        if (section == AttachColumn)
-            return tr("Attachment");
-        if (role == Qt::AccessibleTextRole)
-            return caption(section);
-    }
+        return QString::fromLatin1(col.caption);
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+        return spokenName(section);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(col.alignment);
     return {};
 }
 
 Qt::ItemFlags MailListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (column(index.column()).sign == MailListColumn::Sign::tick)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
 }
 
-QString MailListModel::rowAccessibleText(const TMail& mail) const {
+QString MailListModel::rowAccessibleText(int row) const {
+    const TMail* mail = mailAt(row);
+    if (!mail)
+        return {};
     QStringList parts;
-    if (mail.priority == 1)
+    const QString from = plainDisplayLine(emailIdsToText(mail->from));
+    parts << tr("From %1").arg(from.isEmpty() ? tr("unknown sender") : from);
+    parts << tr("Subject %1").arg(plainDisplayLine(mail->subject));
+    if (mail->ruleMarked && !mail->ruleReason.empty())
+        parts << tr("marked by the rules: %1").arg(plainDisplayLine(mail->ruleReason));
+    if (mail->priority == 1)
         parts << tr("Urgent");
-    if (mail.hasAttachment)
+    if (mail->hasAttachment)
         parts << tr("Attachment");
-    parts << caption(SizeColumn) + QLatin1Char(' ') + sizeText(mail.size);
-    parts << caption(DateColumn) + QLatin1Char(' ') + mailDateText(mail.date);
-    parts << caption(FromColumn) + QLatin1Char(' ') + plainDisplayLine(emailIdsToText(mail.from));
-    parts << caption(SubjectColumn) + QLatin1Char(' ') + plainDisplayLine(mail.subject);
+    parts << tr("Size %1").arg(sizeText(mail->size));
+    if (mail->date != 0)
+        parts << tr("Date %1").arg(mailDateText(mail->date));
+    if (mail->markedForDeletion)
+        parts << tr("marked for deletion");
     return parts.join(QStringLiteral(", "));
 }
 
-void MailListModel::dropKeys() {
-    fromKeys_.reset(QLocale());
-    subjectKeys_.reset(QLocale());
+// Marks.
+
+bool MailListModel::isMarked(int row) const {
+    const TMail* mail = mailAt(row);
+    return mail && mail->markedForDeletion;
 }
 
-const MailListSortKeys& MailListModel::textKeys(int column) {
-    MailListSortKeys& keys = column == FromColumn ? fromKeys_ : subjectKeys_;
+int MailListModel::markedCount() const {
+    int count = 0;
+    if (mails_)
+        for (const std::uint32_t position : order_)
+            count += position < mails_->size() && (*mails_)[position]->markedForDeletion ? 1 : 0;
+    return count;
+}
+
+int MailListModel::hiddenMarkedCount() const {
+    int shown = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        shown += isMarked(row) ? 1 : 0;
+    return markedCount() - shown;
+}
+
+void MailListModel::flipMarks(const std::vector<TMail*>& mails) {
+    for (TMail* mail : mails)
+        mail->markedForDeletion = !mail->markedForDeletion;
+    repaintMarks();
+}
+
+void MailListModel::repaintMarks() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::CheckStateRole, Qt::AccessibleTextRole});
+    emit marksChanged();
+}
+
+void MailListModel::pushFlip(std::vector<TMail*> flipped, const QString& stepText, bool done) {
+    if (flipped.empty())
+        return;
+    undo_->push(new MarkFlip(this, std::move(flipped), stepText, done));
+}
+
+template <typename Wanted>
+void MailListModel::changeShownMarks(const QString& stepText, Wanted wanted) {
+    std::vector<TMail*> flipped;
+    for (int row = 0; row < rowCount(); ++row)
+        if (TMail* mail = mailAt(row); mail && wanted(row, mail->markedForDeletion) !=
+                                                   mail->markedForDeletion)
+            flipped.push_back(mail);
+    pushFlip(std::move(flipped), stepText, false);
+}
+
+void MailListModel::toggleMark(int row) {
+    TMail* mail = mailAt(row);
+    if (!mail)
+        return;
+    pushFlip({mail}, mail->markedForDeletion ? tr("Unmark") : tr("Mark"), false);
+}
+
+void MailListModel::markRows(int first, int last, bool clearOthers) {
+    if (first > last)
+        std::swap(first, last);
+    changeShownMarks(tr("Mark"), [&](int row, bool marked) {
+        return (row >= first && row <= last) || (!clearOthers && marked);
+    });
+}
+
+void MailListModel::markAll() {
+    changeShownMarks(tr("Select All"), [](int, bool) { return true; });
+}
+
+void MailListModel::clearMarks() {
+    changeShownMarks(tr("Clear All"), [](int, bool) { return false; });
+}
+
+void MailListModel::invertMarks() {
+    changeShownMarks(tr("Invert"), [](int, bool marked) { return !marked; });
+}
+
+void MailListModel::setMarks(const std::vector<char>& byRow, const QString& stepText) {
+    changeShownMarks(stepText, [&](int row, bool marked) {
+        return static_cast<size_t>(row) < byRow.size() ? byRow[static_cast<size_t>(row)] != 0
+                                                       : marked;
+    });
+}
+
+MailListModel::MarkSnapshot MailListModel::snapshotMarks() const {
+    MarkSnapshot marks;
+    if (mails_) {
+        marks.reserve(mails_->size());
+        for (const auto& mail : *mails_)
+            marks.emplace_back(mail.get(), mail->markedForDeletion);
+    }
+    return marks;
+}
+
+void MailListModel::marksChangedOutside(const MarkSnapshot& before, const QString& stepText) {
+    std::vector<TMail*> flipped;
+    for (const auto& [mail, marked] : before)
+        if (mail->markedForDeletion != marked)
+            flipped.push_back(mail);
+    pushFlip(std::move(flipped), stepText, true);
+    repaintMarks();
+}
+
+// Sorting and the filter.
+
+void MailListModel::dropKeys() {
+    for (auto& keys : keys_)
+        if (keys)
+            keys->reset(QLocale());
+}
+
+const MailListSortKeys& MailListModel::textKeys(int c) {
+    MailListSortKeys& keys = *keys_[static_cast<size_t>(c)];
     if (keys.locale() != QLocale())
         keys.reset(QLocale());
     keys.resize(mails_->size());
+    const auto text = column(c).text;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys.known(i))
             continue;
-        const TMail& mail = *(*mails_)[i];
-        keys.set(i,
-                 plainDisplayLine(column == FromColumn ? emailIdsToText(mail.from) : mail.subject));
+        keys.set(i, text ? text(*(*mails_)[i]) : QString());
     }
     return keys;
 }
 
-void MailListModel::sort(int column, Qt::SortOrder order) {
-    if (!mails_ || rows_.empty() || column < 0 || column >= columnCountValue)
+void MailListModel::sort(int c, Qt::SortOrder order) {
+    if (!mails_ || order_.empty() || c < 0 || c >= columnCount())
         return;
     const bool descending = order == Qt::DescendingOrder;
     const TMails& mails = *mails_;
-    if (std::any_of(rows_.begin(), rows_.end(),
+    if (std::any_of(order_.begin(), order_.end(),
                     [&](std::uint32_t position) { return position >= mails.size(); }))
         return; // the list changed behind the model's back; setMails comes next
-    const auto mail = [&](std::uint32_t position) -> const TMail& { return *mails[position]; };
     std::vector<std::uint32_t> sorted;
-    switch (column) {
-    case PriorityColumn:
+    if (const auto number = column(c).number) {
         sorted = sortedRows(
-            rows_, descending, [&](std::uint32_t p) { return mail(p).priority; }, lessThan);
-        break;
-    case AttachColumn:
+            order_, descending, [&](std::uint32_t p) { return number(*mails[p]); }, lessThan);
+    } else {
+        const MailListSortKeys& keys = textKeys(c);
         sorted = sortedRows(
-            rows_, descending, [&](std::uint32_t p) { return mail(p).hasAttachment; }, lessThan);
-        break;
-    case SizeColumn:
-        sorted = sortedRows(
-            rows_, descending, [&](std::uint32_t p) { return mail(p).size; }, lessThan);
-        break;
-    case DateColumn:
-        sorted = sortedRows(
-            rows_, descending, [&](std::uint32_t p) { return mail(p).date; }, lessThan);
-        break;
-    case FromColumn:
-    case SubjectColumn: {
-        const MailListSortKeys& keys = textKeys(column);
-        sorted = sortedRows(
-            rows_, descending, [&](std::uint32_t p) { return keys.key(p); }, lessThan);
-        break;
-    }
-    case ReasonColumn:
-        sorted = sortedRows(
-            rows_, descending, [&](std::uint32_t p) { return &mail(p).ruleReason; },
-            [](const std::string* a, const std::string* b) { return *a < *b; });
-        break;
+            order_, descending, [&](std::uint32_t p) { return keys.key(p); }, lessThan);
     }
     setRowOrder(std::move(sorted));
 }
 
+const QString& MailListModel::searchText(std::uint32_t position) {
+    if (searchTexts_.size() != mails_->size()) {
+        searchTexts_.assign(mails_->size(), QString());
+        searchKnown_.assign(mails_->size(), 0);
+    }
+    if (!searchKnown_[position]) {
+        const TMail& mail = *(*mails_)[position];
+        QString text;
+        for (const Column c : searchedColumns)
+            if (c < columnCount() && column(c).text)
+                text += column(c).text(mail) + QChar(0x1F); // no text holds this separator
+        searchTexts_[position] = searchFold(text);
+        searchKnown_[position] = 1;
+    }
+    return searchTexts_[position];
+}
+
+bool MailListModel::matches(std::uint32_t position) {
+    return filterFolded_.isEmpty() || searchText(position).contains(filterFolded_);
+}
+
+void MailListModel::setFilterText(const QString& text) {
+    if (!mails_ || text == filterText_)
+        return;
+    const QString folded = searchFold(text);
+    filterText_ = text;
+    if (folded == filterFolded_)
+        return;
+    filterFolded_ = folded;
+    setRowOrder(order_);
+}
+
 void MailListModel::setRowOrder(std::vector<std::uint32_t> order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::uint32_t> shown;
+    shown.reserve(order.size());
+    for (const std::uint32_t position : order)
+        if (matches(position))
+            shown.push_back(position);
     std::vector<int> newRow(mails_->size(), -1);
-    for (size_t row = 0; row < order.size(); ++row)
-        newRow[order[row]] = static_cast<int>(row);
+    for (size_t row = 0; row < shown.size(); ++row)
+        newRow[shown[row]] = static_cast<int>(row);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex& old : from)
-        to.append(index(newRow[rows_[static_cast<size_t>(old.row())]], old.column()));
-    rows_ = std::move(order);
+    for (const QModelIndex& old : from) {
+        const int row = newRow[rows_[static_cast<size_t>(old.row())]];
+        to.append(row < 0 ? QModelIndex() : index(row, old.column()));
+    }
+    order_ = std::move(order);
+    rows_ = std::move(shown);
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void MailListModel::applyRowOrder() {
-    if (!mails_ || rows_.size() != mails_->size())
+    if (!mails_ || order_.size() != mails_->size())
         return;
     bool inOrder = true;
-    for (size_t row = 0; row < rows_.size() && inOrder; ++row)
-        inOrder = rows_[row] == row;
+    for (size_t i = 0; i < order_.size() && inOrder; ++i)
+        inOrder = order_[i] == i;
     if (inOrder)
         return;
     TMails ordered;
-    ordered.reserve(rows_.size());
-    for (const std::uint32_t position : rows_)
+    ordered.reserve(order_.size());
+    for (const std::uint32_t position : order_)
         ordered.push_back(std::move((*mails_)[position]));
     mails_->swap(ordered);
-    // The kept keys move with their mails.
-    for (MailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
-        if (keys->size() == rows_.size())
-            keys->permute(rows_);
-        else
+    // The kept keys and texts move with their mails.
+    for (auto& keys : keys_)
+        if (keys && keys->size() == order_.size())
+            keys->permute(order_);
+        else if (keys)
             keys->reset(keys->locale());
-    std::iota(rows_.begin(), rows_.end(), 0u);
+    if (searchTexts_.size() == order_.size()) {
+        std::vector<QString> texts(order_.size());
+        std::vector<char> known(order_.size());
+        for (size_t i = 0; i < order_.size(); ++i) {
+            texts[i] = std::move(searchTexts_[order_[i]]);
+            known[i] = searchKnown_[order_[i]];
+        }
+        searchTexts_.swap(texts);
+        searchKnown_.swap(known);
+    }
+    std::vector<std::uint32_t> newPosition(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        newPosition[order_[i]] = static_cast<std::uint32_t>(i);
+    for (std::uint32_t& position : rows_)
+        position = newPosition[position];
+    std::iota(order_.begin(), order_.end(), 0u);
 }
 
 void MailListModel::mailChanged(int row) {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
     const std::uint32_t position = rows_[static_cast<size_t>(row)];
-    for (MailListSortKeys* keys : {&fromKeys_, &subjectKeys_})
-        if (position < keys->size())
+    for (auto& keys : keys_)
+        if (keys && position < keys->size())
             keys->forget(position);
-    emit dataChanged(index(row, 0), index(row, columnCountValue - 1));
+    if (position < searchKnown_.size())
+        searchKnown_[position] = 0;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void MailListModel::refreshAll() {
     dropKeys();
+    std::fill(searchKnown_.begin(), searchKnown_.end(), 0);
     if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCountValue - 1));
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

@@ -1,12 +1,26 @@
 #include "ui/MailListView.h"
 
+#include "ui/MailListAccessible.h"
+#include "ui/MailListModel.h"
+
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
-MailListView::MailListView(QWidget* parent) : QListView(parent) {}
+MailListView::MailListView(QWidget* parent) : QListView(parent) {
+    installMailListAccessibility();
+    setSelectionMode(QAbstractItemView::NoSelection);
+    // The window opens the menu; the Menu key and Shift+F10 reach it here.
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void MailListView::setModel(QAbstractItemModel* model) {
+    model_ = qobject_cast<MailListModel*>(model);
+    QListView::setModel(model);
+}
 
 int MailListView::rowAt(const QPoint& viewportPos) const {
     const QModelIndex index = indexAt(viewportPos);
@@ -14,18 +28,44 @@ int MailListView::rowAt(const QPoint& viewportPos) const {
 }
 
 bool MailListView::isRowMarked(int row) const {
-    if (!model() || !selectionModel() || row < 0 || row >= model()->rowCount())
-        return false;
-    return selectionModel()->isSelected(model()->index(row, modelColumn()));
+    return model_ && model_->isMarked(row);
 }
 
 void MailListView::setRowMarked(int row, bool marked) {
-    if (!model() || !selectionModel() || row < 0 || row >= model()->rowCount())
+    if (model_ && model_->mailAt(row) && model_->isMarked(row) != marked)
+        model_->toggleMark(row);
+}
+
+void MailListView::setMenuRow(int row) {
+    if (row == menuRow_)
         return;
-    selectionModel()->select(
-        model()->index(row, modelColumn()),
-        (marked ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-            QItemSelectionModel::Rows);
+    menuRow_ = row;
+    viewport()->update();
+}
+
+QPoint MailListView::menuPoint(int row) const {
+    const QRect rect = visualRect(model()->index(row, 0));
+    const QRect shown = rect.intersected(viewport()->rect());
+    const QPoint at = shown.isValid() ? QPoint(shown.left() + 20, shown.bottom())
+                                      : viewport()->rect().center();
+    return viewport()->mapToGlobal(at);
+}
+
+void MailListView::markByClick(int row, Qt::KeyboardModifiers modifiers, bool onTick) {
+    if (!model_ || row < 0)
+        return;
+    if (onTick || !extended_) {
+        model_->toggleMark(row);
+        anchor_ = row;
+    } else if (modifiers & Qt::ShiftModifier) {
+        model_->markRows(anchor_, row, !(modifiers & Qt::ControlModifier));
+    } else if (modifiers & Qt::ControlModifier) {
+        model_->toggleMark(row);
+        anchor_ = row;
+    } else {
+        model_->markRows(row, row, true);
+        anchor_ = row;
+    }
 }
 
 void MailListView::mousePressEvent(QMouseEvent* event) {
@@ -40,9 +80,21 @@ void MailListView::mousePressEvent(QMouseEvent* event) {
         pressRow_ = rowAt(pos);
         markBeforePress_ = isRowMarked(pressRow_);
         releasedSincePress_ = false;
+        if (pressRow_ >= 0) {
+            setCurrentIndex(model()->index(pressRow_, 0));
+            const int column = header_ ? header_->logicalIndexAt(pos.x()) : -1;
+            const bool onTick = model_ && column >= 0 && column < model_->columnCount() &&
+                                model_->column(column).sign == MailListColumn::Sign::tick;
+            markByClick(pressRow_, event->modifiers(), onTick);
+        }
+        event->accept();
     }
-    QListView::mousePressEvent(event);
     emit buttonPressed();
+}
+
+void MailListView::mouseMoveEvent(QMouseEvent* event) {
+    // No drag gestures: a sweep would change marks the user did not point at.
+    event->accept();
 }
 
 void MailListView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -62,33 +114,83 @@ void MailListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void MailListView::mouseReleaseEvent(QMouseEvent* event) {
-    QListView::mouseReleaseEvent(event);
     releasedSincePress_ = true;
+    event->accept();
     if (doubleClickRow_ >= 0 && event->button() == Qt::LeftButton) {
-        // Acted on after the release, so the view's own release handling
-        // cannot undo what the double click sets.
         const int row = doubleClickRow_;
         doubleClickRow_ = -1;
         emit rowDoubleClicked(row, markAfterFirstClick_);
     }
 }
 
+void MailListView::openMenuAtCurrent() {
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (row < 0)
+        return;
+    scrollTo(currentIndex());
+    emit rightButtonPressed(row, menuPoint(row));
+    emit buttonPressed();
+}
+
 void MailListView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int row = currentIndex().isValid() ? currentIndex().row() : -1;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods != Qt::NoModifier)
+            break;
         // Opens the viewer and changes no mark; nor does it reach the
         // window, where it would press a button.
         event->accept();
-        if (currentIndex().isValid())
-            emit rowActivated(currentIndex().row());
+        if (row >= 0)
+            emit rowActivated(row);
         return;
+    case Qt::Key_Space:
+    case Qt::Key_Delete:
+        if (mods != Qt::NoModifier)
+            break;
+        event->accept();
+        if (model_ && row >= 0) {
+            model_->toggleMark(row);
+            anchor_ = row;
+        }
+        return;
+    case Qt::Key_Menu:
+        event->accept();
+        openMenuAtCurrent();
+        return;
+    case Qt::Key_F10:
+        if (mods != Qt::ShiftModifier)
+            break;
+        event->accept();
+        openMenuAtCurrent();
+        return;
+    default:
+        break;
     }
     QListView::keyPressEvent(event);
+    const int now = currentIndex().isValid() ? currentIndex().row() : -1;
+    if (now == row || now < 0)
+        return;
+    // Moving the current row marks nothing, except Shift in the extended
+    // mode, which marks from the anchor to the new row.
+    if (extended_ && (mods & Qt::ShiftModifier) && model_)
+        model_->markRows(anchor_, now, !(mods & Qt::ControlModifier));
+    else
+        anchor_ = now;
 }
 
 void MailListView::keyReleaseEvent(QKeyEvent* event) {
     QListView::keyReleaseEvent(event);
     emit keyReleased();
+}
+
+void MailListView::contextMenuEvent(QContextMenuEvent* event) {
+    // The mouse's menu comes with the press; this is the keyboard's.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse)
+        openMenuAtCurrent();
 }
 
 bool MailListView::viewportEvent(QEvent* event) {
@@ -107,12 +209,4 @@ bool MailListView::viewportEvent(QEvent* event) {
     else
         QToolTip::showText(help->globalPos(), tip, viewport());
     return true;
-}
-
-QRegion MailListView::visualRegionForSelection(const QItemSelection& selection) const {
-    // Working out the rectangles of thousands of ranges (after Select All or
-    // Invert on a large mailbox) costs more than repainting the visible rows.
-    if (selection.size() > 64)
-        return QRegion(viewport()->rect());
-    return QListView::visualRegionForSelection(selection);
 }

@@ -5,6 +5,7 @@
 #include "ui/MailListForm.h"
 #include "ui/MailListView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -84,7 +85,7 @@ void BM_sortByColumn(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_sortByColumn)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sortByColumn)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 void BM_selectAll(benchmark::State& state) {
     Fixture& f = fixture();
@@ -109,6 +110,60 @@ void BM_invert(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_invert)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the filter box: the text grows from k to k+1 letters of
+// a sender's name, as typed. Includes the relayout and description.
+void BM_filterKeystroke(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QString typed = QStringLiteral("sender 12");
+    const int k = static_cast<int>(state.range(0));
+    f.form.setFilterText(typed.left(k)); // the folded texts are made once, here
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.form.setFilterText(typed.left(k));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        f.form.setFilterText(typed.left(k + 1));
+        QCoreApplication::processEvents();
+    }
+    f.form.setFilterText(QString());
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_filterKeystroke)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// The first keystroke after the list was filled, when the texts the filter
+// searches are made for every mail.
+void BM_filterFirstKeystroke(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.form.setFilterText(QString());
+        f.form.marksChanged(); // forgets the folded texts, as a change of the rules does
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        f.form.setFilterText(QStringLiteral("s"));
+        QCoreApplication::processEvents();
+    }
+    f.form.setFilterText(QString());
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_filterFirstKeystroke)->Unit(benchmark::kMillisecond);
+
+// Undoing and redoing Invert over every row.
+void BM_undoRedoInvert(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.form.Invert1Click();
+    auto* undo = f.form.findChild<QAction*>("Undo1");
+    auto* redo = f.form.findChild<QAction*>("Redo1");
+    for (auto _ : state) {
+        undo->trigger();
+        QCoreApplication::processEvents();
+        redo->trigger();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_undoRedoInvert)->Unit(benchmark::kMillisecond);
 
 // Painting the visible rows costs the same for a small and a large mailbox.
 void BM_paintRows(benchmark::State& state) {

@@ -74,11 +74,12 @@ private slots:
 
     void rowsArePaintedFromTheRecords();
     void urgentSignIsDrawnInWholePixels();
-    void marksTravelBetweenFlagsAndRows();
+    void marksAreTheRecordsFlags();
     void headerClicksSortWithPerColumnDirection();
     void sortArrowShowsTheOrder();
     void enterOpensViewerOnCurrentRow();
     void screenReaderReadsRows();
+    void headerCellsWithSortState();
     void marksStayWithTheirMailsThroughSorts_data();
     void marksStayWithTheirMailsThroughSorts();
 
@@ -158,10 +159,10 @@ QString TestMailListForm::descText() const {
 void TestMailListForm::firstShowingWithoutStoredLayout() {
     form_->loadLayout();
     showForm();
-    // 374 high, and 563 wide or as wide as every column needs without a
-    // horizontal scroll bar, within the screen.
-    QTRY_COMPARE(form_->frameGeometry().height(), 374);
+    // Two thirds of the screen high (374 at least), and 563 wide or as wide as
+    // every column needs without a horizontal scroll bar, within the screen.
     const QRect area = form_->screen()->availableGeometry();
+    QTRY_VERIFY(qAbs(form_->frameGeometry().height() - qMax(374, area.height() * 2 / 3)) <= 1);
     QVERIFY(form_->frameGeometry().width() >= 563);
     QVERIFY(form_->frameGeometry().width() <= area.width());
     auto* list = form_->findChild<MailListView*>("ListBox1");
@@ -177,7 +178,13 @@ void TestMailListForm::firstShowingWithoutStoredLayout() {
     QCOMPARE(widths[0], 14);
     QCOMPARE(widths[1], 14);
     QCOMPARE(widths[4], 120);
-    QCOMPARE(widths[5], 300);
+    // Subject takes the rest of the width: no empty space beside it.
+    QVERIFY(widths[5] >= 40);
+    QCOMPARE(header->length(), list->viewport()->width());
+    QTRY_COMPARE(header->length(), list->viewport()->width());
+    // The reason and the tick come with room for what they show.
+    QVERIFY(widths[MailListModel::ReasonColumn] >= 150);
+    QCOMPARE(header->visualIndex(MailListModel::TickColumn), 0);
     // Size and Date start at 40 and 120, wider when the font needs it to show
     // a large size and a date with its time uncut.
     QVERIFY(widths[2] >= 40);
@@ -188,16 +195,20 @@ void TestMailListForm::firstShowingWithoutStoredLayout() {
     if (metrics.horizontalAdvance("9999 K") <= 36)
         QCOMPARE(widths[2], 40);
     QVERIFY(!form_->isExtendedSelect());
-    QCOMPARE(form_->findChild<MailListView*>("ListBox1")->selectionMode(),
-             QAbstractItemView::MultiSelection);
     QCOMPARE(form_->windowTitle(), QString("Select Mails"));
+    // The keyboard starts on the first row.
+    QVERIFY(list->hasFocus());
+    QCOMPARE(list->currentIndex().row(), 0);
 }
 
 void TestMailListForm::layoutSurvivesSaveAndLoad() {
     showForm();
     auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
     header->resizeSection(3, 150);
-    header->resizeSection(5, 222);
+    header->resizeSection(MailListModel::ReasonColumn, 222);
+    header->moveSection(header->visualIndex(MailListModel::FromColumn), 1);
+    form_->HeaderControl1SectionClick(MailListModel::DateColumn);
+    form_->HeaderControl1SectionClick(MailListModel::DateColumn);
     form_->resize(640, 420);
     form_->move(30, 40);
     form_->findChild<QAction*>("ExtendedSelect1")->trigger();
@@ -211,7 +222,18 @@ void TestMailListForm::layoutSurvivesSaveAndLoad() {
     QTRY_COMPARE(second.frameGeometry().size(), outer.size());
     auto* header2 = second.findChild<QHeaderView*>("HeaderControl1");
     QCOMPARE(header2->sectionSize(3), 150);
-    QCOMPARE(header2->sectionSize(5), 222);
+    QCOMPARE(header2->sectionSize(MailListModel::ReasonColumn), 222);
+    QCOMPARE(header2->visualIndex(MailListModel::FromColumn), 1);
+    // The sort is remembered: the next list comes sorted by date, newest first.
+    QCOMPARE(header2->sortIndicatorSection(), int(MailListModel::DateColumn));
+    QCOMPARE(header2->sortIndicatorOrder(), Qt::DescendingOrder);
+    second.setMailList(mails_);
+    auto* model = qobject_cast<MailListModel*>(second.findChild<MailListView*>("ListBox1")->model());
+    for (int r = 1; r < model->rowCount(); ++r)
+        QVERIFY(model->mailAt(r - 1)->date >= model->mailAt(r)->date);
+    // The next click on Date turns the order round.
+    second.HeaderControl1SectionClick(MailListModel::DateColumn);
+    QCOMPARE(header2->sortIndicatorOrder(), Qt::AscendingOrder);
     QVERIFY(second.isExtendedSelect());
     QVERIFY(second.findChild<QAction*>("ExtendedSelect1")->isChecked());
 }
@@ -342,13 +364,15 @@ void TestMailListForm::rowsArePaintedFromTheRecords() {
     QImage image(list->viewport()->size(), QImage::Format_ARGB32);
     list->viewport()->render(&image);
     const QPalette& palette = list->palette();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
     // Whether any pixel of a sign column's cell differs from the row's background.
     const auto inked = [&](int row, int column, QColor* background = nullptr) {
         const QRect cell = list->visualRect(list->model()->index(row, 0));
-        const QColor bg = image.pixelColor(cell.left() + 13 + column * 14, cell.center().y());
+        const int left = cell.left() + header->sectionPosition(column);
+        const QColor bg = image.pixelColor(left + 13, cell.center().y());
         if (background)
             *background = bg;
-        for (int x = cell.left() + column * 14; x < cell.left() + column * 14 + 14; ++x)
+        for (int x = left; x < left + 14; ++x)
             for (int y = cell.top(); y <= cell.bottom(); ++y)
                 if (image.pixelColor(x, y) != bg)
                     return true;
@@ -383,8 +407,10 @@ void TestMailListForm::urgentSignIsDrawnInWholePixels() {
         const QColor bg = palette.color(QPalette::Active, roles[row][0]);
         const QColor ink = palette.color(QPalette::Active, roles[row][1]);
         const QRect cell = list->visualRect(list->model()->index(row, 0));
+        const int left =
+            cell.left() + form_->findChild<QHeaderView*>("HeaderControl1")->sectionPosition(0);
         int inked = 0;
-        for (int x = cell.left(); x < cell.left() + 14; ++x)
+        for (int x = left; x < left + 14; ++x)
             for (int y = cell.top(); y <= cell.bottom(); ++y) {
                 const QColor c = image.pixelColor(x, y);
                 if (c != bg && c != ink)
@@ -399,17 +425,21 @@ void TestMailListForm::urgentSignIsDrawnInWholePixels() {
     }
 }
 
-void TestMailListForm::marksTravelBetweenFlagsAndRows() {
+// The marks are the records' flags: a click changes the mail itself.
+void TestMailListForm::marksAreTheRecordsFlags() {
     mails_[1]->markedForDeletion = true;
     mails_[3]->markedForDeletion = true;
     showForm();
     QCOMPARE(form_->selectedCount(), 2);
     QVERIFY(marked(1) && marked(3) && !marked(0));
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    // The view holds no copy of them.
+    QVERIFY(!list->selectionModel()->hasSelection());
 
-    QTest::mouseClick(form_->findChild<MailListView*>("ListBox1")->viewport(), Qt::LeftButton, {},
-                      rowPoint(0));
-    // The flags change only when the marks are copied back.
-    QVERIFY(!mails_[0]->markedForDeletion);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(0));
+    QVERIFY(mails_[0]->markedForDeletion);
+    QVERIFY(!list->selectionModel()->hasSelection());
+    QCOMPARE(list->currentIndex().row(), 0);
     TMails& back = form_->getMailList();
     QCOMPARE(&back, &mails_);
     QVERIFY(mails_[0]->markedForDeletion && mails_[1]->markedForDeletion);
@@ -461,8 +491,8 @@ void TestMailListForm::headerClicksSortWithPerColumnDirection() {
 
 void TestMailListForm::marksStayWithTheirMailsThroughSorts_data() {
     QTest::addColumn<int>("column");
-    for (int c = 0; c < MailListModel::columnCountValue; ++c)
-        QTest::newRow(qPrintable(MailListModel::caption(c))) << c;
+    for (int c = 0; c < int(standardMailListColumns().size()); ++c)
+        QTest::newRow(standardMailListColumns()[static_cast<size_t>(c)].caption) << c;
 }
 
 void TestMailListForm::marksStayWithTheirMailsThroughSorts() {
@@ -471,7 +501,7 @@ void TestMailListForm::marksStayWithTheirMailsThroughSorts() {
     for (auto& m : mails_)
         m->markedForDeletion = m->msgNumber % 4 == 1;
     showForm();
-    // One more mark made in the list itself, not yet in the flags.
+    // One more mark made in the list itself.
     int markedNow = -1;
     for (int r = 0; r < 12; ++r)
         if (mails_[static_cast<size_t>(r)]->msgNumber == 7)
@@ -487,10 +517,7 @@ void TestMailListForm::marksStayWithTheirMailsThroughSorts() {
         }
     }
     QCOMPARE(form_->selectedCount(), 4);
-    // Only getMailList writes the marks into the mails, each into its own.
-    for (const auto& m : mails_)
-        QCOMPARE(m->markedForDeletion, m->msgNumber % 4 == 1);
-    form_->getMailList();
+    // The mark is the mail's own, whatever its row.
     for (const auto& m : mails_)
         QCOMPARE(m->markedForDeletion, m->msgNumber % 4 == 1 || m->msgNumber == 7);
 }
@@ -576,6 +603,8 @@ void TestMailListForm::selectionCommands() {
     QFETCH(int, key);
     QFETCH(QList<int>, expected);
     for (bool byKey : {false, true}) {
+        for (auto& m : mails_)
+            m->markedForDeletion = false;
         mails_[1]->markedForDeletion = true;
         mails_[3]->markedForDeletion = true;
         showForm();
@@ -600,9 +629,9 @@ void TestMailListForm::extendedSelectItemSwitchesMode() {
     auto* list = form_->findChild<MailListView*>("ListBox1");
     QVERIFY(item->isCheckable() && !item->isChecked());
     item->trigger();
-    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(list->isExtendedMarking());
     item->trigger();
-    QCOMPARE(list->selectionMode(), QAbstractItemView::MultiSelection);
+    QVERIFY(!list->isExtendedMarking());
     QVERIFY(!item->isChecked());
 }
 
@@ -631,22 +660,28 @@ void TestMailListForm::rightPressBelowLastRowOpensNoMenu() {
 void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
     showForm();
     auto* list = form_->findChild<MailListView*>("ListBox1");
-    bool markedWhileOpen = false;
+    bool highlightedWhileOpen = false, markedWhileOpen = true;
     QStringList items;
     whenMenuOpens([&](QMenu* m) {
+        highlightedWhileOpen = list->menuRow() == 2;
         markedWhileOpen = marked(2);
         for (QAction* a : m->actions())
             items << (a->isSeparator() ? QString("-") : a->text());
         m->close();
     });
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(2));
-    QVERIFY(markedWhileOpen);
+    QVERIFY(highlightedWhileOpen);
+    // Shown as marked, not marked: nothing to undo.
+    QVERIFY(!markedWhileOpen);
+    QCOMPARE(list->menuRow(), -1);
     QVERIFY(!marked(2));
+    QVERIFY(!form_->findChild<QAction*>("Undo1")->isEnabled());
     QCOMPARE(form_->popupRow, 2);
     QCOMPARE(items, QStringList({"Preview", "&Retrieve first 100 lines", "Retrieve &Entire message",
                                  "-", "Select &All", "&Clear All", "&Invert ", "-",
                                  "Extended Select", "-", "Always &keep mails from this sender",
-                                 "Always &mark mails from this sender"}));
+                                 "Always &mark mails from this sender", "-", "&Undo", "&Redo",
+                                 "Sort &by"}));
     QVERIFY(descText().contains("selected 0 out of 5"));
 }
 
@@ -690,9 +725,14 @@ void TestMailListForm::sortArrowShowsTheOrder() {
     click(MailListModel::SizeColumn);
     QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SizeColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    // A new list comes in the server's order.
-    form_->setMailList(mails_);
-    QCOMPARE(header->sortIndicatorSection(), -1);
+    // The next list comes sorted the same way.
+    TMails next = makeMails(6);
+    form_->setMailList(next);
+    QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SizeColumn));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    auto* model = qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
+    for (int r = 1; r < model->rowCount(); ++r)
+        QVERIFY(model->mailAt(r - 1)->size <= model->mailAt(r)->size);
 }
 
 void TestMailListForm::enterOpensViewerOnCurrentRow() {
@@ -724,29 +764,74 @@ void TestMailListForm::enterOpensViewerOnCurrentRow() {
     QVERIFY(form_->isVisible());
 }
 
+// One item per row, read sender and subject first, its mark as the checked
+// state and in words.
 void TestMailListForm::screenReaderReadsRows() {
+    mails_ = makeMails(300);
     mails_[1]->subject = "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=";
+    mails_[1]->markedForDeletion = true;
     showForm();
     auto* list = form_->findChild<MailListView*>("ListBox1");
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
     QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::List);
     QCOMPARE(iface->text(QAccessible::Name), QString("Mails"));
+    QCOMPARE(iface->childCount(), 300);
     QAccessibleTableInterface* table = iface->tableInterface();
     QVERIFY(table);
+    QCOMPARE(table->rowCount(), 300);
+    QCOMPARE(table->columnCount(), 1);
     QAccessibleInterface* cell = table->cellAt(1, 0);
     QVERIFY(cell);
+    QCOMPARE(cell, iface->child(1));
+    QCOMPARE(cell->role(), QAccessible::ListItem);
+    QCOMPARE(iface->indexOfChild(cell), 1);
     const QString row = cell->text(QAccessible::Name);
-    QVERIFY2(row.contains(QStringLiteral("Subject Gr\u00fc\u00dfe")), qPrintable(row));
-    QVERIFY2(row.contains(QStringLiteral("Size ")), qPrintable(row));
-    // The header names its columns, the two signs among them, in words.
-    QAccessibleInterface* header =
-        QAccessible::queryAccessibleInterface(form_->findChild<QHeaderView*>("HeaderControl1"));
-    QVERIFY(header);
-    QCOMPARE(header->text(QAccessible::Name), QString("Columns"));
-    QCOMPARE(
-        header->text(QAccessible::Description),
-        QString("Urgent, Attachment, Size, Date, From, Subject, Reason. Click a column to sort "
-                "by it, again for the other direction."));
+    QVERIFY2(row.startsWith(QStringLiteral("From Sender 62, Subject Gr\u00fc\u00dfe, ")),
+             qPrintable(row));
+    QVERIFY2(row.endsWith(QStringLiteral(", marked for deletion")), qPrintable(row));
+    QVERIFY(cell->state().checkable && cell->state().checked && cell->state().selected);
+    QAccessibleInterface* other = iface->child(2);
+    QVERIFY(!other->state().checked && !other->text(QAccessible::Name).contains("marked"));
+    // The first row is the current one, with the focus.
+    QVERIFY(iface->child(0)->state().focused);
+    // Its toggle action changes the mark as Space does.
+    other->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(marked(2));
+    QVERIFY(other->state().checked);
+    // Narrowed by the filter, the list reads as many items as it shows.
+    form_->setFilterText(QStringLiteral("Subject 7"));
+    QCOMPARE(iface->childCount(), list->model()->rowCount());
+    QVERIFY(iface->childCount() < 300);
+}
+
+// The header reads as its columns: one column header each, in the order
+// shown, saying whether and how the list is sorted by it; pressing one sorts.
+void TestMailListForm::headerCellsWithSortState() {
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(header);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QString("Columns"));
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* cell = iface->child(i);
+        QCOMPARE(cell->role(), QAccessible::ColumnHeader);
+        QCOMPARE(cell->text(QAccessible::Description), QString("not sorted"));
+        names << cell->text(QAccessible::Name);
+    }
+    QCOMPARE(names, QStringList({"Marked for deletion", "Urgent", "Attachment", "Size", "Date",
+                                 "From", "Subject", "Reason"}));
+    QAccessibleInterface* size = iface->child(3);
+    size->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SizeColumn));
+    QCOMPARE(size->text(QAccessible::Description), QString("sorted ascending"));
+    size->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(size->text(QAccessible::Description), QString("sorted descending"));
+    QCOMPARE(iface->child(4)->text(QAccessible::Description), QString("not sorted"));
+    // A hidden column is not read.
+    form_->findChild<QAction*>("ShowReasonColumn1")->trigger();
+    QCOMPARE(iface->childCount(), 7);
 }
 
 void TestMailListForm::previewShowsViewerCaptionedWithSubject() {

@@ -47,8 +47,8 @@ void TestMailListModel::passesModelTester() {
 
 void TestMailListModel::captionsAndColumns() {
     MailListModel model;
-    const QStringList expected = {"PRIORITY", "ATTACH",  "Size",  "Date",
-                                  "From",     "Subject", "Reason"};
+    const QStringList expected = {"PRIORITY", "ATTACH", "Size",   "Date",
+                                  "From",     "Subject", "Reason", "Marked"};
     QCOMPARE(model.columnCount(), expected.size());
     for (int c = 0; c < expected.size(); ++c)
         QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), expected[c]);
@@ -312,8 +312,8 @@ void TestMailListModel::sortFollowsTheLocale() {
 // mails; the list itself keeps its order until applyRowOrder.
 void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails_data() {
     QTest::addColumn<int>("column");
-    for (int c = 0; c < MailListModel::columnCountValue; ++c)
-        QTest::newRow(qPrintable(MailListModel::caption(c))) << c;
+    for (int c = 0; c < int(standardMailListColumns().size()); ++c)
+        QTest::newRow(standardMailListColumns()[static_cast<size_t>(c)].caption) << c;
 }
 
 void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails() {
@@ -330,6 +330,7 @@ void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails() {
                               .priority = high ? 3 : 1,
                               .attachment = high});
         mail->ruleReason = high ? "Kept" : "Blocked";
+        mail->markedForDeletion = !high; // marked mails sort first
         mails.push_back(std::move(mail));
     }
     const std::vector<const TMail*> listOrder = [&] {
@@ -369,7 +370,8 @@ void TestMailListModel::sortIsStableAndKeepsIndexesOnTheirMails() {
     QCOMPARE(numbers(), (QList<int>{2, 4, 6, 8, 1, 3, 5, 7}));
 }
 
-// A row is read through its first cell: the signs in words, then the texts.
+// A row is read through its first cell: sender and subject first, the rules'
+// reason when they marked it, the signs in words, size and date, the mark.
 void TestMailListModel::rowsReadToScreenReaders() {
     TMails mails;
     mails.push_back(makeMail({.size = 12345,
@@ -382,9 +384,16 @@ void TestMailListModel::rowsReadToScreenReaders() {
     MailListModel model;
     model.setMails(&mails);
     const QString first = model.index(0, 0).data(Qt::AccessibleTextRole).toString();
-    QCOMPARE(first, QStringLiteral("Urgent, Attachment, Size 12 K, Date ") + mailDateText(45000.5) +
-                        QStringLiteral(", From J\u00f6rg, Subject Hello"));
+    QCOMPARE(first, QStringLiteral("From J\u00f6rg, Subject Hello, Urgent, Attachment, Size 12 K, "
+                                   "Date ") +
+                        mailDateText(45000.5));
     QVERIFY(!model.index(1, 0).data(Qt::AccessibleTextRole).toString().contains("Urgent"));
+    mails[1]->ruleMarked = true;
+    mails[1]->ruleReason = "Blocked sender a@b";
+    mails[1]->markedForDeletion = true;
+    QCOMPARE(model.index(1, 0).data(Qt::AccessibleTextRole).toString(),
+             QString("From a@b, Subject Plain, marked by the rules: Blocked sender a@b, Size 1 K, "
+                     "marked for deletion"));
     QCOMPARE(model.index(1, MailListModel::AttachColumn).data(Qt::AccessibleTextRole).toString(),
              QString("No attachment"));
     QCOMPARE(model.headerData(MailListModel::PriorityColumn, Qt::Horizontal, Qt::AccessibleTextRole)
