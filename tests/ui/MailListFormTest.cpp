@@ -8,6 +8,7 @@
 #include "tests/ui/MailSamples.h"
 #include "ui/HelpContext.h"
 #include "ui/MailFetcher.h"
+#include "ui/MailListHeader.h"
 #include "ui/MailListModel.h"
 #include "ui/MailListView.h"
 #include "ui/MailTexts.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -107,6 +109,16 @@ private slots:
     void escapeAsksLikeCancel();
     void helpButtonAsksForTopic140();
     void helpButtonShowsTheProgramsHelpPicture();
+
+    void tickAndKeysToggleTheMark_data();
+    void tickAndKeysToggleTheMark();
+    void filterBoxNarrowsAndNextDeletesHiddenMarks();
+    void undoAndRedoFromKeysAndMenu();
+    void senderRuleIsOneUndoStep();
+    void keyboardOpensTheContextMenu_data();
+    void keyboardOpensTheContextMenu();
+    void sortingFromTheKeyboard();
+    void addedColumnShowsSortsAndIsStored();
 
 private:
     void showForm();
@@ -1009,6 +1021,273 @@ void TestMailListForm::helpButtonShowsTheProgramsHelpPicture() {
     auto* button = form.findChild<QPushButton*>("helpbutton");
     const QSize size = button->iconSize();
     QCOMPARE(button->icon().pixmap(size).toImage(), program.pixmap(size).toImage());
+}
+
+void TestMailListForm::tickAndKeysToggleTheMark_data() {
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<QString>("how");
+    for (bool extended : {false, true}) {
+        const char* mode = extended ? "extended" : "multiple";
+        for (const char* how : {"tick", "space", "delete"})
+            QTest::addRow("%s, %s", mode, how) << extended << QString(how);
+    }
+}
+
+// In either mode a click on the tick, Space and Delete invert the current
+// row's mark alone.
+void TestMailListForm::tickAndKeysToggleTheMark() {
+    QFETCH(bool, extended);
+    QFETCH(QString, how);
+    mails_[0]->markedForDeletion = true;
+    showForm();
+    if (extended)
+        form_->findChild<QAction*>("ExtendedSelect1")->trigger();
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    const int tick = MailListModel::TickColumn;
+    QCOMPARE(list->model()->index(2, tick).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+             Qt::Unchecked);
+    const auto act = [&] {
+        if (how == "tick") {
+            const QPoint at(header->sectionViewportPosition(tick) + header->sectionSize(tick) / 2,
+                            rowPoint(2).y());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            list->setCurrentIndex(list->model()->index(2, 0));
+            QTest::keyClick(list, how == "space" ? Qt::Key_Space : Qt::Key_Delete);
+        }
+    };
+    act();
+    QVERIFY(marked(2) && marked(0));
+    QCOMPARE(list->model()->index(2, tick).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+             Qt::Checked);
+    QVERIFY(descText().contains("selected 2 out of 5"));
+    act();
+    QVERIFY(!marked(2) && marked(0));
+    // Moving the current row marks nothing.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 3);
+    QCOMPARE(form_->selectedCount(), 1);
+}
+
+void TestMailListForm::filterBoxNarrowsAndNextDeletesHiddenMarks() {
+    mails_[0]->subject = "Invoice March";
+    mails_[1]->subject = "Lunch";
+    mails_[2]->subject = "=?UTF-8?Q?Invoice_f=C3=BCr_April?=";
+    mails_[3]->markedForDeletion = true;
+    showForm();
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    auto* filter = form_->findChild<QLineEdit*>("filterEdit");
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(filter->hasFocus());
+    QTest::keyClicks(filter, "INVOICE FUR");
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(qobject_cast<MailListModel*>(list->model())->mailAt(0), mails_[2].get());
+    QCOMPARE(list->currentIndex().row(), 0);
+    filter->clear();
+    QTest::keyClicks(filter, "invoice");
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(form_->findChild<QLabel*>("filterCount")->text(), QString("2 of 5 shown"));
+    // Select All marks the shown rows; mail 4's hidden mark stays and counts.
+    form_->findChild<QAction*>("SelectAll1")->trigger();
+    QCOMPARE(form_->selectedCount(), 3);
+    QCOMPARE(form_->hiddenSelectedCount(), 1);
+    QVERIFY2(descText().contains("selected 3 out of 5") &&
+                 descText().endsWith("1 of the selected mails are hidden by the filter; Next "
+                                     "deletes them too."),
+             qPrintable(descText()));
+    prompter_->addAnswer(true);
+    QTest::mouseClick(form_->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(prompter_->lastText()),
+             QString("You have selected 3 mails for deletion.  Are you sure to continue? Click Yes "
+                     "to proceed deleting mails.  1 of them are hidden by the filter and will be "
+                     "deleted as well."));
+    QCOMPARE(form_->result(), int(QDialog::Accepted));
+    TMails& back = form_->getMailList();
+    QList<int> deleted;
+    for (const auto& m : back)
+        if (m->markedForDeletion)
+            deleted << m->msgNumber;
+    std::sort(deleted.begin(), deleted.end());
+    QCOMPARE(deleted, (QList<int>{1, 3, 4}));
+    // Esc in the box clears it; the window stays.
+    form_->show();
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Escape);
+    QCOMPARE(filter->text(), QString());
+    QCOMPARE(list->model()->rowCount(), 5);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(prompter_->count(), 1);
+}
+
+void TestMailListForm::undoAndRedoFromKeysAndMenu() {
+    showForm();
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowPoint(1));
+    QTest::keyClick(list, Qt::Key_I, Qt::ControlModifier); // 0, 2, 3, 4
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier); // Clear All, undoable
+    QCOMPARE(form_->selectedCount(), 0);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form_->selectedCount(), 4);
+    QVERIFY(!marked(1));
+    QVERIFY(descText().contains("selected 4 out of 5"));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form_->selectedCount(), 1);
+    QVERIFY(marked(1));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form_->selectedCount(), 4);
+    // From the menu, by its name for the step.
+    QString undoText;
+    whenMenuOpens([&](QMenu* m) {
+        undoText = menuAction(m, "Undo1")->text();
+        chooseFromMenu(m, "Undo1");
+    });
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(2));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(undoText, QString("&Undo Invert"));
+    QCOMPARE(form_->selectedCount(), 1);
+    whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "Redo1"); });
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(2));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(form_->selectedCount(), 4);
+}
+
+// "Always mark mails from this sender": what the rules then change in the
+// records is one step.
+void TestMailListForm::senderRuleIsOneUndoStep() {
+    showForm();
+    connect(form_.get(), &TmailListForm::senderRuleRequested, this, [this] {
+        form_->getMailList();
+        mails_[0]->markedForDeletion = true;
+        mails_[4]->markedForDeletion = true;
+        form_->marksChanged();
+    });
+    whenMenuOpens([](QMenu* m) { chooseFromMenu(m, "AlwaysMarkSender1"); });
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, rowPoint(0));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(form_->selectedCount(), 2);
+    auto* undo = form_->findChild<QAction*>("Undo1");
+    QCOMPARE(undo->text(), QString("&Undo Always mark mails from s1@example.org"));
+    undo->trigger();
+    QCOMPARE(form_->selectedCount(), 0);
+}
+
+void TestMailListForm::keyboardOpensTheContextMenu_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+// The menu opens at the current row and acts on it.
+void TestMailListForm::keyboardOpensTheContextMenu() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    showForm();
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    list->setCurrentIndex(list->model()->index(3, 0));
+    QPoint openedAt;
+    int highlighted = -1;
+    whenMenuOpens([&](QMenu* m) {
+        openedAt = m->pos();
+        highlighted = list->menuRow();
+        chooseFromMenu(m, "SelectAll1");
+    });
+    QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(form_->popupRow, 3);
+    QCOMPARE(highlighted, 3);
+    const QRect row = list->visualRect(list->model()->index(3, 0));
+    const QRect onScreen(list->viewport()->mapToGlobal(row.topLeft()), row.size());
+    QVERIFY2(qAbs(openedAt.y() - onScreen.bottom()) <= 2,
+             qPrintable(QStringLiteral("%1 vs %2").arg(openedAt.y()).arg(onScreen.bottom())));
+    QCOMPARE(form_->selectedCount(), 5);
+}
+
+// The header takes the focus: Left and Right choose a column, Space sorts by
+// it; the "Sort by" menu's shortcuts sort from anywhere in the window.
+void TestMailListForm::sortingFromTheKeyboard() {
+    showForm();
+    auto* header = form_->findChild<MailListHeader*>("HeaderControl1");
+    auto* model = qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
+    header->setFocus(Qt::TabFocusReason);
+    QVERIFY(header->hasFocus());
+    QCOMPARE(header->currentSection(), int(MailListModel::TickColumn)); // the leftmost
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(header, Qt::Key_Right);
+    QCOMPARE(header->currentSection(), int(MailListModel::SizeColumn));
+    QTest::keyClick(header, Qt::Key_Space);
+    QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SizeColumn));
+    for (int r = 1; r < model->rowCount(); ++r)
+        QVERIFY(model->mailAt(r - 1)->size <= model->mailAt(r)->size);
+    QTest::keyClick(header, Qt::Key_Space);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(header);
+    QVERIFY(iface->child(3)->state().focused);
+
+    QMenu* sortBy = form_->findChild<QMenu*>("SortBy1");
+    QStringList entries;
+    for (QAction* a : sortBy->actions())
+        entries << a->text() + QLatin1Char('\t') + a->shortcut().toString();
+    QCOMPARE(entries.mid(0, 7),
+             QStringList({"Marked for deletion\tCtrl+1", "Urgent\tCtrl+2", "Attachment\tCtrl+3",
+                          "Size\tCtrl+4", "Date\tCtrl+5", "From\tCtrl+6", "Subject\tCtrl+7"}));
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_7, Qt::ControlModifier);
+    QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SubjectColumn));
+    QVERIFY(form_->findChild<QAction*>("SortBy5")->isChecked());
+}
+
+// A column added to the table shows in the header and the rows, sorts, and
+// its width and place are stored under its own names.
+void TestMailListForm::addedColumnShowsSortsAndIsStored() {
+    MailListColumns columns = standardMailListColumns();
+    columns.push_back({.caption = "Number",
+                       .spokenName = "Number",
+                       .layoutKey = "Column8",
+                       .width = 50,
+                       .text = [](const TMail& m) { return QString::number(m.msgNumber); },
+                       .number = [](const TMail& m) { return double(m.msgNumber); }});
+    form_ = std::make_unique<TmailListForm>(nullptr, columns);
+    mails_[3]->subject.clear();
+    showForm();
+    auto* header = form_->findChild<QHeaderView*>("HeaderControl1");
+    auto* list = form_->findChild<MailListView*>("ListBox1");
+    QCOMPARE(header->count(), 9);
+    QVERIFY(!header->isSectionHidden(8));
+    QCOMPARE(header->sectionSize(8), 50);
+    // The number is painted in its column.
+    QImage image(list->viewport()->size(), QImage::Format_ARGB32);
+    list->viewport()->render(&image);
+    const QRect cell = list->visualRect(list->model()->index(3, 0));
+    const QColor bg = image.pixelColor(cell.left() + header->sectionPosition(8) + 45, cell.center().y());
+    bool inked = false;
+    for (int x = header->sectionPosition(8); x < header->sectionPosition(8) + 20 && !inked; ++x)
+        for (int y = cell.top(); y <= cell.bottom() && !inked; ++y)
+            inked = image.pixelColor(x, y) != bg;
+    QVERIFY(inked);
+    form_->HeaderControl1SectionClick(8);
+    form_->HeaderControl1SectionClick(8);
+    auto* model = qobject_cast<MailListModel*>(list->model());
+    QCOMPARE(model->mailAt(0)->msgNumber, 5);
+    header->resizeSection(8, 77);
+    header->moveSection(header->visualIndex(8), 2);
+    form_->saveLayout();
+    {
+        Registry registry;
+        QVERIFY(registry.openKey(mailListKeyPath, false));
+        QCOMPARE(registry.readInteger("Column8Width"), 77);
+        QCOMPARE(registry.readInteger("Column8Position"), 2);
+        QCOMPARE(registry.readInteger("sortColumn"), 8);
+    }
+    TmailListForm again(nullptr, columns);
+    again.loadLayout();
+    auto* header2 = again.findChild<QHeaderView*>("HeaderControl1");
+    QCOMPARE(header2->sectionSize(8), 77);
+    QCOMPARE(header2->visualIndex(8), 2);
+    QCOMPARE(header2->sortIndicatorSection(), 8);
 }
 
 QTEST_MAIN(TestMailListForm)

@@ -4,7 +4,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUndoStack>
+
+#include <algorithm>
 
 class TestMailListModel : public QObject {
     Q_OBJECT
@@ -29,7 +33,229 @@ private slots:
     void dateText_data();
     void dateText();
     void followsTheListInPlace();
+    void filterIgnoresCaseAndAccents_data();
+    void filterIgnoresCaseAndAccents();
+    void filterKeepsHiddenMarks();
+    void undoRedoEachMarkChange_data();
+    void undoRedoEachMarkChange();
+    void marksSurviveSortFilterAndUndo();
+    void urgentFirst();
+    void emptyDateForNoDate();
+    void addedColumnShowsAndSorts();
 };
+
+namespace {
+
+QList<int> shownNumbers(const MailListModel& model) {
+    QList<int> n;
+    for (int r = 0; r < model.rowCount(); ++r)
+        n << model.mailAt(r)->msgNumber;
+    return n;
+}
+
+QList<int> markedNumbers(const TMails& mails) {
+    QList<int> n;
+    for (const auto& m : mails)
+        if (m->markedForDeletion)
+            n << m->msgNumber;
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+} // namespace
+
+void TestMailListModel::filterIgnoresCaseAndAccents_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("empty shows all") << "" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("subject, other case") << "LUNCH" << QList<int>{1};
+    QTest::newRow("accent typed without it") << "jorg" << QList<int>{2, 3};
+    QTest::newRow("accent typed with it") << QStringLiteral("J\u00d6RG") << QList<int>{2, 3};
+    QTest::newRow("sender address") << "bob@x" << QList<int>{4};
+    QTest::newRow("reason") << "blocked" << QList<int>{3};
+    QTest::newRow("nothing matches") << "zzz" << QList<int>{};
+    // The size and date columns are not searched.
+    QTest::newRow("not the size") << "1 K" << QList<int>{};
+}
+
+void TestMailListModel::filterIgnoresCaseAndAccents() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, shown);
+    TMails mails;
+    mails.push_back(makeMail({.msgNumber = 1, .from = "Ann <a@x>", .subject = "Lunch?"}));
+    mails.push_back(makeMail({.msgNumber = 2,
+                              .from = "=?UTF-8?Q?J=C3=B6rg?= <j@x>",
+                              .subject = "Hello"}));
+    mails.push_back(makeMail({.msgNumber = 3, .from = "Eve <e@x>", .subject = "Re: J\xC3\xB6rg"}));
+    mails.push_back(makeMail({.msgNumber = 4, .from = "bob@x", .subject = "Other"}));
+    mails[2]->ruleReason = "Blocked sender e@x";
+    MailListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setMails(&mails);
+    model.setFilterText(text);
+    QCOMPARE(shownNumbers(model), shown);
+    QCOMPARE(model.mailCount(), 4);
+    model.setFilterText(QString());
+    QCOMPARE(shownNumbers(model), (QList<int>{1, 2, 3, 4}));
+}
+
+// The commands act on the shown rows; a mark the filter hides stays, and
+// counts.
+void TestMailListModel::filterKeepsHiddenMarks() {
+    TMails mails = makeMails(6); // subjects "Subject 61", "Subject 33", ...
+    mails[0]->markedForDeletion = true;
+    MailListModel model;
+    model.setMails(&mails);
+    model.setFilterText(QString::fromStdString(mails[1]->subject));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.hiddenMarkedCount(), 1);
+    model.clearMarks();
+    model.invertMarks();
+    QCOMPARE(markedNumbers(mails), (QList<int>{1, 2}));
+    QCOMPARE(model.markedCount(), 2);
+    QCOMPARE(model.hiddenMarkedCount(), 1);
+    // Sorting with a filter keeps it.
+    model.sort(MailListModel::SizeColumn, Qt::DescendingOrder);
+    QCOMPARE(shownNumbers(model), QList<int>{2});
+    model.setFilterText(QString());
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.hiddenMarkedCount(), 0);
+    // The list takes the rows' order, hidden mails included.
+    model.applyRowOrder();
+    for (size_t i = 1; i < mails.size(); ++i)
+        QVERIFY(mails[i - 1]->size >= mails[i]->size);
+}
+
+void TestMailListModel::undoRedoEachMarkChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<int>>("after");
+    QTest::addColumn<QString>("undoText");
+    // Mails 2 and 4 are marked before each change.
+    QTest::newRow("toggle") << "toggle 0" << QList<int>{1, 2, 4} << "Mark";
+    QTest::newRow("untoggle") << "toggle 1" << QList<int>{4} << "Unmark";
+    QTest::newRow("Select All") << "all" << QList<int>{1, 2, 3, 4, 5} << "Select All";
+    QTest::newRow("Clear All") << "clear" << QList<int>{} << "Clear All";
+    QTest::newRow("Invert") << "invert" << QList<int>{1, 3, 5} << "Invert";
+    QTest::newRow("range") << "range" << QList<int>{1, 2, 3} << "Mark";
+    QTest::newRow("rules") << "outside" << QList<int>{2, 5} << "Always mark";
+}
+
+void TestMailListModel::undoRedoEachMarkChange() {
+    QFETCH(QString, change);
+    QFETCH(QList<int>, after);
+    QFETCH(QString, undoText);
+    TMails mails = makeMails(5);
+    mails[1]->markedForDeletion = mails[3]->markedForDeletion = true;
+    MailListModel model;
+    model.setMails(&mails);
+    QSignalSpy changed(&model, &MailListModel::marksChanged);
+    QUndoStack* undo = model.undoStack();
+    if (change == "toggle 0")
+        model.toggleMark(0);
+    else if (change == "toggle 1")
+        model.toggleMark(1);
+    else if (change == "all")
+        model.markAll();
+    else if (change == "clear")
+        model.clearMarks();
+    else if (change == "invert")
+        model.invertMarks();
+    else if (change == "range")
+        model.markRows(2, 0, true);
+    else {
+        // The rules changed the records themselves.
+        const auto before = model.snapshotMarks();
+        mails[3]->markedForDeletion = false;
+        mails[4]->markedForDeletion = true;
+        model.marksChangedOutside(before, "Always mark");
+    }
+    QCOMPARE(markedNumbers(mails), after);
+    QCOMPARE(undo->count(), 1);
+    QCOMPARE(undo->undoText(), undoText);
+    QVERIFY(!changed.isEmpty());
+    undo->undo();
+    QCOMPARE(markedNumbers(mails), (QList<int>{2, 4}));
+    undo->redo();
+    QCOMPARE(markedNumbers(mails), after);
+    // A change that changes nothing is no step.
+    model.setMarks(model.isMarked(0) ? std::vector<char>{1} : std::vector<char>{0}, "none");
+    QCOMPARE(undo->count(), 1);
+    // A new list starts without steps.
+    model.setMails(&mails);
+    QCOMPARE(undo->count(), 0);
+}
+
+// Marks are the mails' own: no sort, filter or undo moves one to another mail.
+void TestMailListModel::marksSurviveSortFilterAndUndo() {
+    TMails mails = makeMails(10);
+    MailListModel model;
+    model.setMails(&mails);
+    model.toggleMark(2); // mail 3
+    model.sort(MailListModel::SubjectColumn, Qt::AscendingOrder);
+    const int row7 = model.rowOf(mails[6].get());
+    model.toggleMark(row7); // mail 7
+    model.setFilterText("Subject 2"); // hides mail 3 ("Subject 5")
+    QVERIFY(model.rowOf(mails[2].get()) < 0);
+    model.sort(MailListModel::SizeColumn, Qt::DescendingOrder);
+    model.undoStack()->undo(); // mail 7 again, wherever it is
+    QCOMPARE(markedNumbers(mails), QList<int>{3});
+    model.setFilterText(QString());
+    model.undoStack()->redo();
+    QCOMPARE(markedNumbers(mails), (QList<int>{3, 7}));
+    for (int r = 0; r < model.rowCount(); ++r)
+        QCOMPARE(model.isMarked(r), model.mailAt(r)->msgNumber == 3 || model.mailAt(r)->msgNumber == 7);
+    QCOMPARE(model.index(model.rowOf(mails[6].get()), MailListModel::TickColumn)
+                 .data(Qt::CheckStateRole)
+                 .value<Qt::CheckState>(),
+             Qt::Checked);
+}
+
+// The "!" column's first (ascending) sort puts the urgent mails on top, a
+// mail without a priority among the normal ones.
+void TestMailListModel::urgentFirst() {
+    TMails mails;
+    int n = 0;
+    for (int priority : {0, 5, 1, 3, 2, 1, 4})
+        mails.push_back(makeMail({.msgNumber = ++n, .priority = priority}));
+    MailListModel model;
+    model.setMails(&mails);
+    model.sort(MailListModel::PriorityColumn, Qt::AscendingOrder);
+    QCOMPARE(shownNumbers(model), (QList<int>{3, 6, 5, 1, 4, 7, 2}));
+}
+
+// A check of sizes only reads no date: the cell stays empty.
+void TestMailListModel::emptyDateForNoDate() {
+    TMails mails;
+    mails.push_back(makeMail({.date = 0}));
+    mails.push_back(makeMail({.date = 45000.5}));
+    MailListModel model;
+    model.setMails(&mails);
+    QCOMPARE(model.index(0, MailListModel::DateColumn).data().toString(), QString());
+    QCOMPARE(model.index(1, MailListModel::DateColumn).data().toString(), mailDateText(45000.5));
+    QCOMPARE(mails[0]->date, 0.0);
+}
+
+// A column is one entry of the table: it shows and sorts with nothing else.
+void TestMailListModel::addedColumnShowsAndSorts() {
+    MailListColumns columns = standardMailListColumns();
+    columns.push_back({.caption = "Number",
+                       .spokenName = "Number",
+                       .layoutKey = "Column8",
+                       .width = 50,
+                       .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                       .text = [](const TMail& m) { return QString::number(m.msgNumber); },
+                       .number = [](const TMail& m) { return double(m.msgNumber); }});
+    TMails mails = makeMails(4);
+    MailListModel model(nullptr, columns);
+    model.setMails(&mails);
+    QCOMPARE(model.columnCount(), 9);
+    QCOMPARE(model.headerData(8, Qt::Horizontal).toString(), QString("Number"));
+    QCOMPARE(model.index(2, 8).data().toString(), QString("3"));
+    QCOMPARE(model.index(2, 8).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignRight | Qt::AlignVCenter);
+    model.sort(8, Qt::DescendingOrder);
+    QCOMPARE(shownNumbers(model), (QList<int>{4, 3, 2, 1}));
+}
 
 void TestMailListModel::passesModelTester() {
     TMails mails = makeMails(20);
