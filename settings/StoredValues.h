@@ -206,7 +206,9 @@ inline const StoredValue<MailListLayout> mailListModeValues[] = {
      .member = &MailListLayout::sortColumn,
      .read = ValueRead::lenient,
      .number = -1},
-    {.name = "sortDescending", .member = &MailListLayout::sortDescending, .read = ValueRead::lenient},
+    {.name = "sortDescending",
+     .member = &MailListLayout::sortDescending,
+     .read = ValueRead::lenient},
 };
 // A width is required for the columns of the first version only; a later column's
 // missing width reads as its first width (the caller's default).

@@ -214,8 +214,9 @@ public:
         if (t == QAccessible::Description) {
             if (header_->sortIndicatorSection() != column_)
                 return accessibleTr("not sorted");
-            return header_->sortIndicatorOrder() == Qt::AscendingOrder ? accessibleTr("sorted ascending")
-                                                                       : accessibleTr("sorted descending");
+            return header_->sortIndicatorOrder() == Qt::AscendingOrder
+                       ? accessibleTr("sorted ascending")
+                       : accessibleTr("sorted descending");
         }
         return {};
     }

@@ -65,8 +65,8 @@ void MailListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             check.state = (option.state & QStyle::State_Enabled) |
                           (model->isMarked(row) ? QStyle::State_On : QStyle::State_Off);
             const int side = qMin(r.height() - 2, 13);
-            check.rect = QRect(left + (width - side) / 2, r.top() + (r.height() - side) / 2, side,
-                               side);
+            check.rect =
+                QRect(left + (width - side) / 2, r.top() + (r.height() - side) / 2, side, side);
             const QWidget* widget = option.widget;
             QStyle* style = widget ? widget->style() : QApplication::style();
             painter->save();

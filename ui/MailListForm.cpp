@@ -263,8 +263,8 @@ void TmailListForm::FormCreate() {
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Redo1 = model_->undoStack()->createRedoAction(this, tr("&Redo"));
     Redo1->setObjectName(QStringLiteral("Redo1"));
-    Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                         QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* a : {Undo1, Redo1}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -450,9 +450,10 @@ void TmailListForm::updateDescription() {
                 tr("%n of the selected mails are hidden by the filter; Next deletes them too.",
                    nullptr, hidden);
     descLabel->setText(text);
-    filterCount->setText(model_->filterText().isEmpty()
-                             ? QString()
-                             : tr("%1 of %2 shown").arg(model_->rowCount()).arg(model_->mailCount()));
+    filterCount->setText(
+        model_->filterText().isEmpty()
+            ? QString()
+            : tr("%1 of %2 shown").arg(model_->rowCount()).arg(model_->mailCount()));
 }
 
 void TmailListForm::marksChanged() {
@@ -683,9 +684,9 @@ void TmailListForm::NextButtonClick() {
                              : QString::fromLatin1(confirmNoneText);
     // Marked mails the filter hides are deleted as well; the question says so.
     if (const int hidden = hiddenSelectedCount(); n > 0 && hidden > 0)
-        question += QStringLiteral("  ") +
-                    tr("%n of them are hidden by the filter and will be deleted as well.", nullptr,
-                       hidden);
+        question +=
+            QStringLiteral("  ") +
+            tr("%n of them are hidden by the filter and will be deleted as well.", nullptr, hidden);
     if (confirmBox(question.toStdString()))
         accept();
 }
@@ -809,9 +810,8 @@ void TmailListForm::loadLayout() {
                     continue;
                 StoredValue<MailListColumnLayout> lenient = widthValue;
                 lenient.read = ValueRead::lenient;
-                lenient.number = c == MailListModel::ReasonColumn
-                                     ? reasonWidth_
-                                     : HeaderControl1->sectionSize(c);
+                lenient.number = c == MailListModel::ReasonColumn ? reasonWidth_
+                                                                  : HeaderControl1->sectionSize(c);
                 readWidth(c, lenient);
             }
             ShowReasonColumn1->setChecked(layout.showReason);
@@ -819,7 +819,8 @@ void TmailListForm::loadLayout() {
             for (int c = 0; c < columnCount; ++c)
                 for (const auto& v : mailListColumnValues)
                     if (v.read == ValueRead::lenient)
-                        readStoredValue(registry, v, columnValueName(model_->column(c).layoutKey, v),
+                        readStoredValue(registry, v,
+                                        columnValueName(model_->column(c).layoutKey, v),
                                         columns[static_cast<size_t>(c)], false);
             std::vector<int> placed(static_cast<size_t>(columnCount));
             std::iota(placed.begin(), placed.end(), 0);
@@ -870,8 +871,8 @@ void TmailListForm::saveLayout() {
         writeStoredValue(registry, v, v.name, layout);
     for (int c = 0; c < model_->columnCount(); ++c) {
         MailListColumnLayout column;
-        column.width = HeaderControl1->isSectionHidden(c) ? reasonWidth_
-                                                          : HeaderControl1->sectionSize(c);
+        column.width =
+            HeaderControl1->isSectionHidden(c) ? reasonWidth_ : HeaderControl1->sectionSize(c);
         column.position = HeaderControl1->visualIndex(c);
         for (const auto& v : mailListColumnValues)
             writeStoredValue(registry, v, columnValueName(model_->column(c).layoutKey, v), column);
@@ -911,8 +912,13 @@ void TmailListForm::widenToShowEveryColumn(int screenWidth) {
         style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1) +
         style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, ListBox1);
     const int around = width() - ListBox1->viewport()->width();
-    const int wanted = HeaderControl1->length() + around +
-                       (ListBox1->verticalScrollBar()->isVisible() ? 0 : scrollBar) + 2;
+    // Subject at its first width at least, whatever the fit left it.
+    const int subject = MailListModel::SubjectColumn;
+    const int columns =
+        HeaderControl1->length() +
+        qMax(0, model_->column(subject).width - HeaderControl1->sectionSize(subject));
+    const int wanted =
+        columns + around + (ListBox1->verticalScrollBar()->isVisible() ? 0 : scrollBar) + 2;
     const int room = screenWidth - frame;
     const int target = qMin(wanted, room);
     if (target > width())

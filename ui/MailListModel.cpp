@@ -301,8 +301,8 @@ template <typename Wanted>
 void MailListModel::changeShownMarks(const QString& stepText, Wanted wanted) {
     std::vector<TMail*> flipped;
     for (int row = 0; row < rowCount(); ++row)
-        if (TMail* mail = mailAt(row); mail && wanted(row, mail->markedForDeletion) !=
-                                                   mail->markedForDeletion)
+        if (TMail* mail = mailAt(row);
+            mail && wanted(row, mail->markedForDeletion) != mail->markedForDeletion)
             flipped.push_back(mail);
     pushFlip(std::move(flipped), stepText, false);
 }

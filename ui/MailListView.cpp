@@ -46,8 +46,8 @@ void MailListView::setMenuRow(int row) {
 QPoint MailListView::menuPoint(int row) const {
     const QRect rect = visualRect(model()->index(row, 0));
     const QRect shown = rect.intersected(viewport()->rect());
-    const QPoint at = shown.isValid() ? QPoint(shown.left() + 20, shown.bottom())
-                                      : viewport()->rect().center();
+    const QPoint at =
+        shown.isValid() ? QPoint(shown.left() + 20, shown.bottom()) : viewport()->rect().center();
     return viewport()->mapToGlobal(at);
 }
 

@@ -52,7 +52,8 @@ QStringList column(QAbstractItemView* view, int column) {
 QStringList markedSubjects(QAbstractItemView* view) {
     QStringList out;
     for (int row = 0; row < view->model()->rowCount(); ++row)
-        if (view->selectionModel()->isSelected(view->model()->index(row, 0)))
+        if (view->model()->index(row, MailListModel::TickColumn).data(Qt::CheckStateRole) ==
+            Qt::Checked)
             out << view->model()->index(row, MailListModel::SubjectColumn).data().toString();
     return out;
 }

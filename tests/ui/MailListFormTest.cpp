@@ -240,7 +240,8 @@ void TestMailListForm::layoutSurvivesSaveAndLoad() {
     QCOMPARE(header2->sortIndicatorSection(), int(MailListModel::DateColumn));
     QCOMPARE(header2->sortIndicatorOrder(), Qt::DescendingOrder);
     second.setMailList(mails_);
-    auto* model = qobject_cast<MailListModel*>(second.findChild<MailListView*>("ListBox1")->model());
+    auto* model =
+        qobject_cast<MailListModel*>(second.findChild<MailListView*>("ListBox1")->model());
     for (int r = 1; r < model->rowCount(); ++r)
         QVERIFY(model->mailAt(r - 1)->date >= model->mailAt(r)->date);
     // The next click on Date turns the order round.
@@ -742,7 +743,8 @@ void TestMailListForm::sortArrowShowsTheOrder() {
     form_->setMailList(next);
     QCOMPARE(header->sortIndicatorSection(), int(MailListModel::SizeColumn));
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    auto* model = qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
+    auto* model =
+        qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
     for (int r = 1; r < model->rowCount(); ++r)
         QVERIFY(model->mailAt(r - 1)->size <= model->mailAt(r)->size);
 }
@@ -1210,7 +1212,8 @@ void TestMailListForm::keyboardOpensTheContextMenu() {
 void TestMailListForm::sortingFromTheKeyboard() {
     showForm();
     auto* header = form_->findChild<MailListHeader*>("HeaderControl1");
-    auto* model = qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
+    auto* model =
+        qobject_cast<MailListModel*>(form_->findChild<MailListView*>("ListBox1")->model());
     header->setFocus(Qt::TabFocusReason);
     QVERIFY(header->hasFocus());
     QCOMPARE(header->currentSection(), int(MailListModel::TickColumn)); // the leftmost
@@ -1262,7 +1265,8 @@ void TestMailListForm::addedColumnShowsSortsAndIsStored() {
     QImage image(list->viewport()->size(), QImage::Format_ARGB32);
     list->viewport()->render(&image);
     const QRect cell = list->visualRect(list->model()->index(3, 0));
-    const QColor bg = image.pixelColor(cell.left() + header->sectionPosition(8) + 45, cell.center().y());
+    const QColor bg =
+        image.pixelColor(cell.left() + header->sectionPosition(8) + 45, cell.center().y());
     bool inked = false;
     for (int x = header->sectionPosition(8); x < header->sectionPosition(8) + 20 && !inked; ++x)
         for (int y = cell.top(); y <= cell.bottom() && !inked; ++y)

@@ -83,9 +83,8 @@ void TestMailListModel::filterIgnoresCaseAndAccents() {
     QFETCH(QList<int>, shown);
     TMails mails;
     mails.push_back(makeMail({.msgNumber = 1, .from = "Ann <a@x>", .subject = "Lunch?"}));
-    mails.push_back(makeMail({.msgNumber = 2,
-                              .from = "=?UTF-8?Q?J=C3=B6rg?= <j@x>",
-                              .subject = "Hello"}));
+    mails.push_back(
+        makeMail({.msgNumber = 2, .from = "=?UTF-8?Q?J=C3=B6rg?= <j@x>", .subject = "Hello"}));
     mails.push_back(makeMail({.msgNumber = 3, .from = "Eve <e@x>", .subject = "Re: J\xC3\xB6rg"}));
     mails.push_back(makeMail({.msgNumber = 4, .from = "bob@x", .subject = "Other"}));
     mails[2]->ruleReason = "Blocked sender e@x";
@@ -193,7 +192,7 @@ void TestMailListModel::marksSurviveSortFilterAndUndo() {
     model.toggleMark(2); // mail 3
     model.sort(MailListModel::SubjectColumn, Qt::AscendingOrder);
     const int row7 = model.rowOf(mails[6].get());
-    model.toggleMark(row7); // mail 7
+    model.toggleMark(row7);           // mail 7
     model.setFilterText("Subject 2"); // hides mail 3 ("Subject 5")
     QVERIFY(model.rowOf(mails[2].get()) < 0);
     model.sort(MailListModel::SizeColumn, Qt::DescendingOrder);
@@ -203,7 +202,8 @@ void TestMailListModel::marksSurviveSortFilterAndUndo() {
     model.undoStack()->redo();
     QCOMPARE(markedNumbers(mails), (QList<int>{3, 7}));
     for (int r = 0; r < model.rowCount(); ++r)
-        QCOMPARE(model.isMarked(r), model.mailAt(r)->msgNumber == 3 || model.mailAt(r)->msgNumber == 7);
+        QCOMPARE(model.isMarked(r),
+                 model.mailAt(r)->msgNumber == 3 || model.mailAt(r)->msgNumber == 7);
     QCOMPARE(model.index(model.rowOf(mails[6].get()), MailListModel::TickColumn)
                  .data(Qt::CheckStateRole)
                  .value<Qt::CheckState>(),
@@ -273,7 +273,7 @@ void TestMailListModel::passesModelTester() {
 
 void TestMailListModel::captionsAndColumns() {
     MailListModel model;
-    const QStringList expected = {"PRIORITY", "ATTACH", "Size",   "Date",
+    const QStringList expected = {"PRIORITY", "ATTACH",  "Size",   "Date",
                                   "From",     "Subject", "Reason", "Marked"};
     QCOMPARE(model.columnCount(), expected.size());
     for (int c = 0; c < expected.size(); ++c)
