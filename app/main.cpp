@@ -46,6 +46,8 @@ int writeDemoSettings() {
     account.password = qEnvironmentVariable("VELMORA_DEMO_PASSWORD").toStdString();
     account.popServer = qEnvironmentVariable("VELMORA_DEMO_HOST", "127.0.0.1").toStdString();
     account.port = qEnvironmentVariable("VELMORA_DEMO_PORT").toStdString();
+    // The demo server's plain port on loopback: a new account's default is TLS.
+    account.security = securityNone;
     account.savePassword = true;
     options.accounts.append(account.name, account);
     options.previewLines = 20;

@@ -42,6 +42,7 @@ pop.quit()
 with open(os.environ["TEST_REPORT"] + ".tmp", "w") as f:
     f.write("\n".join([work, state["pid"], state["run_dir"], str(count), str(size),
                        value("Accounts\\\\savePassword0"), value("Accounts\\\\password0")[:5],
+                       value("Accounts\\\\security0"),
                        os.getcwd()]))
 os.rename(os.environ["TEST_REPORT"] + ".tmp", os.environ["TEST_REPORT"])
 if os.environ["TEST_MODE"] == "wait":
@@ -83,11 +84,15 @@ def case(name, mode, stop=None, exit_code=0, expected=0):
             proc.kill()
             failures.append("%s: no report; output:\n%s" % (name, proc.communicate()[0].decode()))
             return
-        work, pid, run_dir, count, size, saved, sealed, cwd = open(report).read().split("\n")
+        work, pid, run_dir, count, size, saved, sealed, security, cwd = \
+            open(report).read().split("\n")
         if count != "120" or int(size) < 120 * 500:
             failures.append("%s: STAT gave %s mails, %s bytes" % (name, count, size))
         if saved != "dword:00000001" or not sealed.startswith('"hex'):
             failures.append("%s: the password is not saved sealed: %s %s" % (name, saved, sealed))
+        # The server's plain port: anything else fails the demo's first check.
+        if security != "dword:00000000":
+            failures.append("%s: the account's security is %s, not plain" % (name, security))
         if not work.startswith(tmp) or cwd != work:
             failures.append("%s: work folder %s, cwd %s, not in %s" % (name, work, cwd, tmp))
         if stop is not None:
