@@ -261,7 +261,7 @@ void TmailListForm::FormCreate() {
     Undo1 = model_->undoStack()->createUndoAction(this, tr("&Undo"));
     Undo1->setObjectName(QStringLiteral("Undo1"));
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = model_->undoStack()->createRedoAction(this, tr("&Redo"));
+    Redo1 = model_->undoStack()->createRedoAction(this, tr("Re&do"));
     Redo1->setObjectName(QStringLiteral("Redo1"));
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});

@@ -693,7 +693,7 @@ void TestMailListForm::rightClickShowsMarkOnlyWhileMenuIsOpen() {
     QCOMPARE(items, QStringList({"Preview", "&Retrieve first 100 lines", "Retrieve &Entire message",
                                  "-", "Select &All", "&Clear All", "&Invert ", "-",
                                  "Extended Select", "-", "Always &keep mails from this sender",
-                                 "Always &mark mails from this sender", "-", "&Undo", "&Redo",
+                                 "Always &mark mails from this sender", "-", "&Undo", "Re&do",
                                  "Sort &by"}));
     QVERIFY(descText().contains("selected 0 out of 5"));
 }
