@@ -433,6 +433,11 @@ void Registry::commitBatch() {
     commit();
 }
 
+bool Registry::commitBatchIfKeyMissing(const std::string& path) {
+    batch_ = false;
+    return commit(QString::fromStdString(groupOf(path)) + QLatin1Char('/'));
+}
+
 std::optional<Registry::Stored> Registry::lookup(const std::string& name) const {
     if (!open_ || !validName(name))
         return std::nullopt;
@@ -604,9 +609,9 @@ QString Registry::lastKeptAside() {
     return keptAside;
 }
 
-void Registry::commit() {
+bool Registry::commit(const QString& unlessKey) {
     if (pending_.empty())
-        return;
+        return false;
     // Only new keys and no values: like an open, that reports no failure itself.
     const bool keysOnly = firstPendingName_.empty();
     const std::string failedName = firstPendingName_;
@@ -616,16 +621,16 @@ void Registry::commit() {
     snapshot_.reset();
     if (keysOnly) {
         try {
-            store(pending, failedName);
+            return store(pending, failedName, unlessKey);
         } catch (const ERegistryException&) {
         }
-        return;
+        return false;
     }
-    store(pending, failedName);
+    return store(pending, failedName, unlessKey);
 }
 
-void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
-                     const std::string& failedName) {
+bool Registry::store(const std::vector<std::pair<QString, QString>>& pending,
+                     const std::string& failedName, const QString& unlessKey) {
 
     const QFileInfo info(file_);
     const QString dir = info.absolutePath();
@@ -643,6 +648,11 @@ void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
     if (!loaded)
         putDataError(failedName);
     auto& values = *loaded;
+    if (!unlessKey.isEmpty()) {
+        const auto there = values.lower_bound(unlessKey);
+        if (there != values.end() && there->first.startsWith(unlessKey))
+            return false;
+    }
     for (const auto& [key, value] : pending)
         values[key] = value;
     // A marker is needed only while its key has nothing else below it.
@@ -678,6 +688,7 @@ void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
         putDataError(failedName);
     }
     syncPath(dir, O_RDONLY | O_DIRECTORY);
+    return true;
 }
 
 void Registry::removeStaleFiles(const QString& filePath) {

@@ -55,6 +55,10 @@ public:
     // nothing at all when the registry is destroyed first.
     void beginBatch();
     void commitBatch();
+    // Commits the batch only when the key is still missing from the file as re-read
+    // under its lock, so values another copy saved meanwhile stay as they are.
+    // Returns whether it was written.
+    bool commitBatchIfKeyMissing(const std::string& path);
 
     bool valueExists(const std::string& name) const;
     RegDataType getDataType(const std::string& name) const;
@@ -100,9 +104,10 @@ private:
     const std::map<QString, QVariant>& snapshot() const;
     std::optional<QVariant> rawValue(const QString& iniKey) const;
     QString iniKey(const std::string& group, const std::string& name) const;
-    void commit();
-    void store(const std::vector<std::pair<QString, QString>>& pending,
-               const std::string& failedName);
+    // With unlessKey set, nothing is written when a key of that prefix is in the file.
+    bool commit(const QString& unlessKey = QString());
+    bool store(const std::vector<std::pair<QString, QString>>& pending,
+               const std::string& failedName, const QString& unlessKey);
 
     QString file_;
     std::string current_;

@@ -337,6 +337,10 @@ void writeFirstTimeDefaults() {
     Registry reg;
     if (reg.keyExists(settingsKeyPath))
         return;
+    // Another copy starting at the same moment may create the key and save its account
+    // before this one gets the lock: the defaults go in only while the key is missing
+    // from the file as it is then.
+    reg.beginBatch();
     reg.openKey(settingsKeyPath, true);
     reg.writeString("", formatVersion);
     for (const auto& v : wizardValues)
@@ -348,6 +352,7 @@ void writeFirstTimeDefaults() {
         if (v.firstStart)
             writeStoredDefault(reg, v);
     reg.closeKey();
+    reg.commitBatchIfKeyMissing(settingsKeyPath);
 }
 
 void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {

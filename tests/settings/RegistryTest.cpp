@@ -235,6 +235,39 @@ private slots:
         QCOMPARE(reg.readInteger("a"), 1);
     }
 
+    // Decided on the file as it is under the lock, not as it was when the batch began.
+    void batchForMissingKeyLeavesKeyMadeMeanwhile() {
+        Registry first(file);
+        first.beginBatch();
+        QVERIFY(!first.keyExists(key));
+        first.openKey(key, true);
+        first.writeInteger("a", 1);
+        first.writeInteger("b", 2);
+        first.closeKey();
+        {
+            Registry other(file);
+            other.openKey(key, true);
+            other.writeInteger("a", 5);
+            other.closeKey();
+        }
+        QVERIFY(!first.commitBatchIfKeyMissing(key));
+        Registry reg(file);
+        QVERIFY(reg.openKey(key, false));
+        QCOMPARE(reg.readInteger("a"), 5);
+        QVERIFY(!reg.valueExists("b"));
+        reg.closeKey();
+
+        Registry missing(file);
+        missing.beginBatch();
+        missing.openKey(key + "\\New", true);
+        missing.writeInteger("c", 3);
+        missing.closeKey();
+        QVERIFY(missing.commitBatchIfKeyMissing(key + "\\New"));
+        Registry after(file);
+        QVERIFY(after.openKey(key + "\\New", false));
+        QCOMPARE(after.readInteger("c"), 3);
+    }
+
     void failedCommitLeavesFileAlone() {
         {
             Registry reg(file);
