@@ -371,16 +371,14 @@ std::string Registry::groupOf(const std::string& path) const {
     return parts.join(u'/').toStdString();
 }
 
-QString Registry::iniKey(const std::string& group, const std::string& name) const {
-    const QString g = QString::fromStdString(group);
+QString Registry::iniKey(const std::string& name) const {
     const QString n = name.empty() ? defaultValueName : QString::fromStdString(name);
-    return g.isEmpty() ? n : g + QLatin1Char('/') + n;
+    return currentGroup_.isEmpty() ? n : currentGroup_ + QLatin1Char('/') + n;
 }
 
 std::optional<QVariant> Registry::rawValue(const QString& key) const {
-    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
-        if (it->first == key)
-            return QVariant(it->second);
+    if (const auto it = pending_.find(key); it != pending_.end())
+        return QVariant(it->second);
     const auto& snap = snapshot();
     const auto it = snap.find(key);
     if (it == snap.end())
@@ -392,9 +390,9 @@ bool Registry::keyExists(const std::string& path) const {
     const QString prefix = QString::fromStdString(groupOf(path)) + QLatin1Char('/');
     if (prefix == QLatin1String("/"))
         return true;
-    for (const auto& p : pending_)
-        if (p.first.startsWith(prefix))
-            return true;
+    const auto written = pending_.lower_bound(prefix);
+    if (written != pending_.end() && written->first.startsWith(prefix))
+        return true;
     const auto& snap = snapshot();
     const auto it = snap.lower_bound(prefix);
     return it != snap.end() && it->first.startsWith(prefix);
@@ -408,18 +406,17 @@ bool Registry::openKey(const std::string& path, bool canCreate) {
     current_ = group;
     // Slashes came from separators; keep the stored path in registry form.
     std::replace(current_.begin(), current_.end(), '/', '\\');
+    currentGroup_ = QString::fromStdString(groupOf("\\" + current_));
     open_ = true;
-    if (!exists) {
-        const QString marker =
-            QString::fromStdString(groupOf("\\" + current_)) + QLatin1Char('/') + keyMarkerName;
-        pending_.emplace_back(marker, QString());
-    }
+    if (!exists)
+        pending_.try_emplace(currentGroup_ + QLatin1Char('/') + keyMarkerName);
     return true;
 }
 
 void Registry::closeKey() {
     open_ = false;
     current_.clear();
+    currentGroup_.clear();
     if (!batch_)
         commit();
 }
@@ -441,7 +438,7 @@ bool Registry::commitBatchIfKeyMissing(const std::string& path) {
 std::optional<Registry::Stored> Registry::lookup(const std::string& name) const {
     if (!open_ || !validName(name))
         return std::nullopt;
-    const auto raw = rawValue(iniKey(groupOf("\\" + current_), name));
+    const auto raw = rawValue(iniKey(name));
     if (!raw)
         return std::nullopt;
     Stored s;
@@ -513,21 +510,21 @@ std::vector<std::string> Registry::valueNames() const {
     std::vector<std::string> names;
     if (!open_)
         return names;
-    const QString prefix = QString::fromStdString(groupOf("\\" + current_)) + QLatin1Char('/');
+    const QString prefix = currentGroup_ + QLatin1Char('/');
     auto consider = [&](const QString& key) {
-        if (!key.startsWith(prefix))
-            return;
-        const QString rest = key.mid(prefix.size());
+        const QStringView rest = QStringView(key).mid(prefix.size());
         if (rest.contains(u'/') || rest == keyMarkerName)
             return;
-        const std::string name = rest == defaultValueName ? std::string() : rest.toStdString();
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+        names.push_back(rest == defaultValueName ? std::string() : rest.toString().toStdString());
     };
-    for (const auto& [key, value] : snapshot())
-        consider(key);
-    for (const auto& p : pending_)
-        consider(p.first);
+    // The key's values are one run of each sorted map; each name once.
+    const auto& snap = snapshot();
+    for (auto it = snap.lower_bound(prefix); it != snap.end() && it->first.startsWith(prefix); ++it)
+        consider(it->first);
+    for (auto it = pending_.lower_bound(prefix);
+         it != pending_.end() && it->first.startsWith(prefix); ++it)
+        if (snap.find(it->first) == snap.end())
+            consider(it->first);
     return names;
 }
 
@@ -584,7 +581,7 @@ std::string Registry::readBinary(const std::string& name) const {
 void Registry::put(const std::string& name, const QString& encoded) {
     if (!open_ || !validName(name))
         putDataError(name);
-    pending_.emplace_back(iniKey(groupOf("\\" + current_), name), encoded);
+    pending_.insert_or_assign(iniKey(name), encoded);
     if (firstPendingName_.empty())
         firstPendingName_ = name;
 }
@@ -629,7 +626,7 @@ bool Registry::commit(const QString& unlessKey) {
     return store(pending, failedName, unlessKey);
 }
 
-bool Registry::store(const std::vector<std::pair<QString, QString>>& pending,
+bool Registry::store(const std::map<QString, QString>& pending,
                      const std::string& failedName, const QString& unlessKey) {
 
     const QFileInfo info(file_);

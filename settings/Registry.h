@@ -103,18 +103,22 @@ private:
     std::string groupOf(const std::string& path) const;
     const std::map<QString, QVariant>& snapshot() const;
     std::optional<QVariant> rawValue(const QString& iniKey) const;
-    QString iniKey(const std::string& group, const std::string& name) const;
+    // The open key's value name as its INI key.
+    QString iniKey(const std::string& name) const;
     // With unlessKey set, nothing is written when a key of that prefix is in the file.
     bool commit(const QString& unlessKey = QString());
-    bool store(const std::vector<std::pair<QString, QString>>& pending,
+    bool store(const std::map<QString, QString>& pending,
                const std::string& failedName, const QString& unlessKey);
 
     QString file_;
     std::string current_;
+    // current_ as the INI group its values are stored under.
+    QString currentGroup_;
     bool open_ = false;
     bool batch_ = false;
     mutable std::optional<std::map<QString, QVariant>> snapshot_;
-    // INI key -> encoded value, in the order written.
-    std::vector<std::pair<QString, QString>> pending_;
+    // INI key -> encoded value, the last one written; sorted, so a key's values and
+    // sub-keys are found without a scan.
+    std::map<QString, QString> pending_;
     std::string firstPendingName_;
 };
