@@ -130,8 +130,9 @@ std::map<QString, QVariant> parseIni(const QString& path, FileState& state) {
         state = FileState::unparseable;
         return values;
     }
+    // allKeys comes sorted: each key goes in at the end, without a search.
     for (const QString& key : ini.allKeys())
-        values.emplace(key, ini.value(key));
+        values.emplace_hint(values.end(), key, ini.value(key));
     return values;
 }
 
@@ -441,6 +442,11 @@ std::optional<Registry::Stored> Registry::lookup(const std::string& name) const 
     const auto raw = rawValue(iniKey(name));
     if (!raw)
         return std::nullopt;
+    return decode(*raw);
+}
+
+Registry::Stored Registry::decode(const QVariant& value) {
+    const QVariant* raw = &value;
     Stored s;
     QString text;
     if (raw->typeId() == QMetaType::QByteArray) {
@@ -506,26 +512,48 @@ int Registry::getDataSize(const std::string& name) const {
     return s ? s->size : -1;
 }
 
-std::vector<std::string> Registry::valueNames() const {
-    std::vector<std::string> names;
+template <class F> void Registry::walkValues(F&& f) const {
     if (!open_)
-        return names;
+        return;
     const QString prefix = currentGroup_ + QLatin1Char('/');
-    auto consider = [&](const QString& key) {
+    auto consider = [&](const QString& key, const QVariant& value) {
         const QStringView rest = QStringView(key).mid(prefix.size());
         if (rest.contains(u'/') || rest == keyMarkerName)
             return;
-        names.push_back(rest == defaultValueName ? std::string() : rest.toString().toStdString());
+        f(rest == defaultValueName ? std::string() : rest.toString().toStdString(), value);
     };
-    // The key's values are one run of each sorted map; each name once.
+    // The key's values are one run of each sorted map; each name once, a pending write
+    // in place of the file's value.
     const auto& snap = snapshot();
-    for (auto it = snap.lower_bound(prefix); it != snap.end() && it->first.startsWith(prefix); ++it)
-        consider(it->first);
+    for (auto it = snap.lower_bound(prefix); it != snap.end() && it->first.startsWith(prefix);
+         ++it) {
+        const auto written = pending_.find(it->first);
+        consider(it->first, written == pending_.end() ? it->second : QVariant(written->second));
+    }
     for (auto it = pending_.lower_bound(prefix);
          it != pending_.end() && it->first.startsWith(prefix); ++it)
         if (snap.find(it->first) == snap.end())
-            consider(it->first);
+            consider(it->first, QVariant(it->second));
+}
+
+std::vector<std::string> Registry::valueNames() const {
+    std::vector<std::string> names;
+    walkValues([&](std::string name, const QVariant&) { names.push_back(std::move(name)); });
     return names;
+}
+
+void Registry::forEachValue(
+    const std::function<void(const std::string&, RegDataType, const std::string&, int32_t)>& f)
+    const {
+    walkValues([&](const std::string& name, const QVariant& raw) {
+        Stored s = decode(raw);
+        int32_t integer = 0;
+        if (s.type == RegDataType::rdInteger)
+            std::copy(s.data.begin(), s.data.end(), reinterpret_cast<char*>(&integer));
+        else if (s.type == RegDataType::rdString)
+            s.data = s.data.substr(0, s.data.find('\0'));
+        f(name, s.type, s.data, integer);
+    });
 }
 
 std::string Registry::readString(const std::string& name) const {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,6 +67,11 @@ public:
     int getDataSize(const std::string& name) const;
     // Names of the open key's values ("" for the unnamed one).
     std::vector<std::string> valueNames() const;
+    // The open key's values in one pass, in valueNames' order: the name, the type, the
+    // data as readString or readBinary give it, and an integer's value (else 0).
+    void forEachValue(const std::function<void(const std::string& name, RegDataType type,
+                                               const std::string& data, int32_t integer)>& f)
+        const;
 
     // Missing: empty. Not a string: "Registration read error <name>".
     std::string readString(const std::string& name) const;
@@ -99,6 +105,8 @@ private:
         int size = 0;
     };
     std::optional<Stored> lookup(const std::string& name) const;
+    static Stored decode(const QVariant& raw);
+    template <class F> void walkValues(F&& f) const;
     void put(const std::string& name, const QString& encoded);
     std::string groupOf(const std::string& path) const;
     const std::map<QString, QVariant>& snapshot() const;
