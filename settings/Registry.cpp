@@ -111,8 +111,14 @@ bool plausibleIni(QByteArray bytes) {
         return false;
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes.remove(0, 3);
-    for (const QByteArray& raw : bytes.split('\n')) {
-        const QByteArray line = raw.trimmed();
+    // Line by line in place: a large file is not split into copies of its lines.
+    const QByteArrayView all(bytes);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView line = all.sliced(start, end - start).trimmed();
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
         if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
