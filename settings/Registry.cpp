@@ -548,9 +548,8 @@ std::vector<std::string> Registry::valueNames() const {
     return names;
 }
 
-void Registry::forEachValue(
-    const std::function<void(const std::string&, RegDataType, const std::string&, int32_t)>& f)
-    const {
+void Registry::forEachValue(const std::function<void(const std::string&, RegDataType,
+                                                     const std::string&, int32_t)>& f) const {
     walkValues([&](const std::string& name, const QVariant& raw) {
         Stored s = decode(raw);
         int32_t integer = 0;
@@ -660,8 +659,8 @@ bool Registry::commit(const QString& unlessKey) {
     return store(pending, failedName, unlessKey);
 }
 
-bool Registry::store(const std::map<QString, QString>& pending,
-                     const std::string& failedName, const QString& unlessKey) {
+bool Registry::store(const std::map<QString, QString>& pending, const std::string& failedName,
+                     const QString& unlessKey) {
 
     const QFileInfo info(file_);
     const QString dir = info.absolutePath();

@@ -70,8 +70,7 @@ public:
     // The open key's values in one pass, in valueNames' order: the name, the type, the
     // data as readString or readBinary give it, and an integer's value (else 0).
     void forEachValue(const std::function<void(const std::string& name, RegDataType type,
-                                               const std::string& data, int32_t integer)>& f)
-        const;
+                                               const std::string& data, int32_t integer)>& f) const;
 
     // Missing: empty. Not a string: "Registration read error <name>".
     std::string readString(const std::string& name) const;
@@ -115,8 +114,8 @@ private:
     QString iniKey(const std::string& name) const;
     // With unlessKey set, nothing is written when a key of that prefix is in the file.
     bool commit(const QString& unlessKey = QString());
-    bool store(const std::map<QString, QString>& pending,
-               const std::string& failedName, const QString& unlessKey);
+    bool store(const std::map<QString, QString>& pending, const std::string& failedName,
+               const QString& unlessKey);
 
     QString file_;
     std::string current_;

@@ -2,7 +2,7 @@
 // The file is written as text in the stored format, so the same file can be given to
 // older builds of the store side by side.
 //   build-rel/bench/settings/bench_settings_size --benchmark_repetitions=3
-//       --benchmark_report_aggregates_only=true
+//       --benchmark_report_aggregates_only=true   (see README.md)
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
