@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,7 +152,14 @@ std::optional<std::string> KeyStore::readKeyFile(const QString& path) {
         ::close(fd);
         throw EProtectionError("The key file " + nativePath(path) + " is not a regular file.");
     }
-    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+    if (st.st_uid != ::geteuid()) {
+        ::close(fd);
+        throw EProtectionError("The key file " + nativePath(path) +
+                               " belongs to another user (user id " + std::to_string(st.st_uid) +
+                               "), so it is not used and saved passwords cannot be read. "
+                               "Remove it, or make it yours with \"chown\".");
+    }
+    if ((st.st_mode & 077) != 0) {
         ::close(fd);
         char mode[8];
         std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));

@@ -111,8 +111,14 @@ bool plausibleIni(QByteArray bytes) {
         return false;
     if (bytes.startsWith("\xef\xbb\xbf"))
         bytes.remove(0, 3);
-    for (const QByteArray& raw : bytes.split('\n')) {
-        const QByteArray line = raw.trimmed();
+    // Line by line in place: a large file is not split into copies of its lines.
+    const QByteArrayView all(bytes);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView line = all.sliced(start, end - start).trimmed();
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
         if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
@@ -130,8 +136,9 @@ std::map<QString, QVariant> parseIni(const QString& path, FileState& state) {
         state = FileState::unparseable;
         return values;
     }
+    // allKeys comes sorted: each key goes in at the end, without a search.
     for (const QString& key : ini.allKeys())
-        values.emplace(key, ini.value(key));
+        values.emplace_hint(values.end(), key, ini.value(key));
     return values;
 }
 
@@ -371,16 +378,14 @@ std::string Registry::groupOf(const std::string& path) const {
     return parts.join(u'/').toStdString();
 }
 
-QString Registry::iniKey(const std::string& group, const std::string& name) const {
-    const QString g = QString::fromStdString(group);
+QString Registry::iniKey(const std::string& name) const {
     const QString n = name.empty() ? defaultValueName : QString::fromStdString(name);
-    return g.isEmpty() ? n : g + QLatin1Char('/') + n;
+    return currentGroup_.isEmpty() ? n : currentGroup_ + QLatin1Char('/') + n;
 }
 
 std::optional<QVariant> Registry::rawValue(const QString& key) const {
-    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it)
-        if (it->first == key)
-            return QVariant(it->second);
+    if (const auto it = pending_.find(key); it != pending_.end())
+        return QVariant(it->second);
     const auto& snap = snapshot();
     const auto it = snap.find(key);
     if (it == snap.end())
@@ -392,9 +397,9 @@ bool Registry::keyExists(const std::string& path) const {
     const QString prefix = QString::fromStdString(groupOf(path)) + QLatin1Char('/');
     if (prefix == QLatin1String("/"))
         return true;
-    for (const auto& p : pending_)
-        if (p.first.startsWith(prefix))
-            return true;
+    const auto written = pending_.lower_bound(prefix);
+    if (written != pending_.end() && written->first.startsWith(prefix))
+        return true;
     const auto& snap = snapshot();
     const auto it = snap.lower_bound(prefix);
     return it != snap.end() && it->first.startsWith(prefix);
@@ -408,18 +413,17 @@ bool Registry::openKey(const std::string& path, bool canCreate) {
     current_ = group;
     // Slashes came from separators; keep the stored path in registry form.
     std::replace(current_.begin(), current_.end(), '/', '\\');
+    currentGroup_ = QString::fromStdString(groupOf("\\" + current_));
     open_ = true;
-    if (!exists) {
-        const QString marker =
-            QString::fromStdString(groupOf("\\" + current_)) + QLatin1Char('/') + keyMarkerName;
-        pending_.emplace_back(marker, QString());
-    }
+    if (!exists)
+        pending_.try_emplace(currentGroup_ + QLatin1Char('/') + keyMarkerName);
     return true;
 }
 
 void Registry::closeKey() {
     open_ = false;
     current_.clear();
+    currentGroup_.clear();
     if (!batch_)
         commit();
 }
@@ -433,12 +437,22 @@ void Registry::commitBatch() {
     commit();
 }
 
+bool Registry::commitBatchIfKeyMissing(const std::string& path) {
+    batch_ = false;
+    return commit(QString::fromStdString(groupOf(path)) + QLatin1Char('/'));
+}
+
 std::optional<Registry::Stored> Registry::lookup(const std::string& name) const {
     if (!open_ || !validName(name))
         return std::nullopt;
-    const auto raw = rawValue(iniKey(groupOf("\\" + current_), name));
+    const auto raw = rawValue(iniKey(name));
     if (!raw)
         return std::nullopt;
+    return decode(*raw);
+}
+
+Registry::Stored Registry::decode(const QVariant& value) {
+    const QVariant* raw = &value;
     Stored s;
     QString text;
     if (raw->typeId() == QMetaType::QByteArray) {
@@ -504,26 +518,47 @@ int Registry::getDataSize(const std::string& name) const {
     return s ? s->size : -1;
 }
 
-std::vector<std::string> Registry::valueNames() const {
-    std::vector<std::string> names;
+template <class F> void Registry::walkValues(F&& f) const {
     if (!open_)
-        return names;
-    const QString prefix = QString::fromStdString(groupOf("\\" + current_)) + QLatin1Char('/');
-    auto consider = [&](const QString& key) {
-        if (!key.startsWith(prefix))
-            return;
-        const QString rest = key.mid(prefix.size());
+        return;
+    const QString prefix = currentGroup_ + QLatin1Char('/');
+    auto consider = [&](const QString& key, const QVariant& value) {
+        const QStringView rest = QStringView(key).mid(prefix.size());
         if (rest.contains(u'/') || rest == keyMarkerName)
             return;
-        const std::string name = rest == defaultValueName ? std::string() : rest.toStdString();
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+        f(rest == defaultValueName ? std::string() : rest.toString().toStdString(), value);
     };
-    for (const auto& [key, value] : snapshot())
-        consider(key);
-    for (const auto& p : pending_)
-        consider(p.first);
+    // The key's values are one run of each sorted map; each name once, a pending write
+    // in place of the file's value.
+    const auto& snap = snapshot();
+    for (auto it = snap.lower_bound(prefix); it != snap.end() && it->first.startsWith(prefix);
+         ++it) {
+        const auto written = pending_.find(it->first);
+        consider(it->first, written == pending_.end() ? it->second : QVariant(written->second));
+    }
+    for (auto it = pending_.lower_bound(prefix);
+         it != pending_.end() && it->first.startsWith(prefix); ++it)
+        if (snap.find(it->first) == snap.end())
+            consider(it->first, QVariant(it->second));
+}
+
+std::vector<std::string> Registry::valueNames() const {
+    std::vector<std::string> names;
+    walkValues([&](std::string name, const QVariant&) { names.push_back(std::move(name)); });
     return names;
+}
+
+void Registry::forEachValue(const std::function<void(const std::string&, RegDataType,
+                                                     const std::string&, int32_t)>& f) const {
+    walkValues([&](const std::string& name, const QVariant& raw) {
+        Stored s = decode(raw);
+        int32_t integer = 0;
+        if (s.type == RegDataType::rdInteger)
+            std::copy(s.data.begin(), s.data.end(), reinterpret_cast<char*>(&integer));
+        else if (s.type == RegDataType::rdString)
+            s.data = s.data.substr(0, s.data.find('\0'));
+        f(name, s.type, s.data, integer);
+    });
 }
 
 std::string Registry::readString(const std::string& name) const {
@@ -579,7 +614,7 @@ std::string Registry::readBinary(const std::string& name) const {
 void Registry::put(const std::string& name, const QString& encoded) {
     if (!open_ || !validName(name))
         putDataError(name);
-    pending_.emplace_back(iniKey(groupOf("\\" + current_), name), encoded);
+    pending_.insert_or_assign(iniKey(name), encoded);
     if (firstPendingName_.empty())
         firstPendingName_ = name;
 }
@@ -604,9 +639,9 @@ QString Registry::lastKeptAside() {
     return keptAside;
 }
 
-void Registry::commit() {
+bool Registry::commit(const QString& unlessKey) {
     if (pending_.empty())
-        return;
+        return false;
     // Only new keys and no values: like an open, that reports no failure itself.
     const bool keysOnly = firstPendingName_.empty();
     const std::string failedName = firstPendingName_;
@@ -616,16 +651,16 @@ void Registry::commit() {
     snapshot_.reset();
     if (keysOnly) {
         try {
-            store(pending, failedName);
+            return store(pending, failedName, unlessKey);
         } catch (const ERegistryException&) {
         }
-        return;
+        return false;
     }
-    store(pending, failedName);
+    return store(pending, failedName, unlessKey);
 }
 
-void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
-                     const std::string& failedName) {
+bool Registry::store(const std::map<QString, QString>& pending, const std::string& failedName,
+                     const QString& unlessKey) {
 
     const QFileInfo info(file_);
     const QString dir = info.absolutePath();
@@ -643,6 +678,11 @@ void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
     if (!loaded)
         putDataError(failedName);
     auto& values = *loaded;
+    if (!unlessKey.isEmpty()) {
+        const auto there = values.lower_bound(unlessKey);
+        if (there != values.end() && there->first.startsWith(unlessKey))
+            return false;
+    }
     for (const auto& [key, value] : pending)
         values[key] = value;
     // A marker is needed only while its key has nothing else below it.
@@ -678,6 +718,7 @@ void Registry::store(const std::vector<std::pair<QString, QString>>& pending,
         putDataError(failedName);
     }
     syncPath(dir, O_RDONLY | O_DIRECTORY);
+    return true;
 }
 
 void Registry::removeStaleFiles(const QString& filePath) {

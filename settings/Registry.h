@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ public:
     // nothing at all when the registry is destroyed first.
     void beginBatch();
     void commitBatch();
+    // Commits the batch only when the key is still missing from the file as re-read
+    // under its lock, so values another copy saved meanwhile stay as they are.
+    // Returns whether it was written.
+    bool commitBatchIfKeyMissing(const std::string& path);
 
     bool valueExists(const std::string& name) const;
     RegDataType getDataType(const std::string& name) const;
@@ -62,6 +67,10 @@ public:
     int getDataSize(const std::string& name) const;
     // Names of the open key's values ("" for the unnamed one).
     std::vector<std::string> valueNames() const;
+    // The open key's values in one pass, in valueNames' order: the name, the type, the
+    // data as readString or readBinary give it, and an integer's value (else 0).
+    void forEachValue(const std::function<void(const std::string& name, RegDataType type,
+                                               const std::string& data, int32_t integer)>& f) const;
 
     // Missing: empty. Not a string: "Registration read error <name>".
     std::string readString(const std::string& name) const;
@@ -95,21 +104,28 @@ private:
         int size = 0;
     };
     std::optional<Stored> lookup(const std::string& name) const;
+    static Stored decode(const QVariant& raw);
+    template <class F> void walkValues(F&& f) const;
     void put(const std::string& name, const QString& encoded);
     std::string groupOf(const std::string& path) const;
     const std::map<QString, QVariant>& snapshot() const;
     std::optional<QVariant> rawValue(const QString& iniKey) const;
-    QString iniKey(const std::string& group, const std::string& name) const;
-    void commit();
-    void store(const std::vector<std::pair<QString, QString>>& pending,
-               const std::string& failedName);
+    // The open key's value name as its INI key.
+    QString iniKey(const std::string& name) const;
+    // With unlessKey set, nothing is written when a key of that prefix is in the file.
+    bool commit(const QString& unlessKey = QString());
+    bool store(const std::map<QString, QString>& pending, const std::string& failedName,
+               const QString& unlessKey);
 
     QString file_;
     std::string current_;
+    // current_ as the INI group its values are stored under.
+    QString currentGroup_;
     bool open_ = false;
     bool batch_ = false;
     mutable std::optional<std::map<QString, QVariant>> snapshot_;
-    // INI key -> encoded value, in the order written.
-    std::vector<std::pair<QString, QString>> pending_;
+    // INI key -> encoded value, the last one written; sorted, so a key's values and
+    // sub-keys are found without a scan.
+    std::map<QString, QString> pending_;
     std::string firstPendingName_;
 };

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "settings/ConfigDir.h"
 #include "settings/KeyStore.h"
@@ -110,40 +111,51 @@ std::optional<int> storedCount(Registry& reg, const char* name) {
 struct ListShape {
     int entries = 0;
     int listCount = -1;
-    // The values as they are in the file (valueKey → typed text).
+    // With withValues only: the values as they are in the file (valueKey → typed text).
     KeptValues present;
 };
 
+// withValues: also every value as stored, which only a damaged list needs.
 template <class T, std::size_t N>
-ListShape shapeOf(Registry& reg, const char* key, const StoredValue<T> (&fields)[N]) {
+ListShape shapeOf(Registry& reg, const char* key, const StoredValue<T> (&fields)[N],
+                  bool withValues = false) {
     ListShape shape;
     if (!reg.openKey(key, false))
         return shape;
-    for (const std::string& name : reg.valueNames()) {
-        switch (reg.getDataType(name)) {
-        case RegDataType::rdString:
-            shape.present[valueKey(key, name)] = 's' + reg.readString(name);
-            break;
-        case RegDataType::rdInteger:
-            shape.present[valueKey(key, name)] = 'i' + std::to_string(reg.readInteger(name));
-            break;
-        case RegDataType::rdBinary:
-            shape.present[valueKey(key, name)] = 'b' + reg.readBinary(name);
-            break;
-        default:
-            break;
-        }
+    auto count = [&](const std::string& name) {
         std::size_t digits = name.size();
         while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
             --digits;
         if (digits == name.size() || digits == 0 || name.size() - digits > 6 ||
             (name[digits] == '0' && name.size() - digits > 1))
-            continue;
-        const std::string field = name.substr(0, digits);
+            return;
+        const std::string_view field(name.data(), digits);
         if (std::none_of(std::begin(fields), std::end(fields),
                          [&](const StoredValue<T>& f) { return f.marksEntry && field == f.name; }))
-            continue;
+            return;
         shape.entries = std::max(shape.entries, std::stoi(name.substr(digits)) + 1);
+    };
+    if (!withValues) {
+        for (const std::string& name : reg.valueNames())
+            count(name);
+    } else {
+        reg.forEachValue([&](const std::string& name, RegDataType type, const std::string& data,
+                             int32_t integer) {
+            switch (type) {
+            case RegDataType::rdString:
+                shape.present[valueKey(key, name)] = 's' + data;
+                break;
+            case RegDataType::rdInteger:
+                shape.present[valueKey(key, name)] = 'i' + std::to_string(integer);
+                break;
+            case RegDataType::rdBinary:
+                shape.present[valueKey(key, name)] = 'b' + data;
+                break;
+            default:
+                break;
+            }
+            count(name);
+        });
     }
     if (reg.getDataType(listCountName) == RegDataType::rdInteger)
         shape.listCount = std::max(reg.readInteger(listCountName, -1), -1);
@@ -337,6 +349,10 @@ void writeFirstTimeDefaults() {
     Registry reg;
     if (reg.keyExists(settingsKeyPath))
         return;
+    // Another copy starting at the same moment may create the key and save its account
+    // before this one gets the lock: the defaults go in only while the key is missing
+    // from the file as it is then.
+    reg.beginBatch();
     reg.openKey(settingsKeyPath, true);
     reg.writeString("", formatVersion);
     for (const auto& v : wizardValues)
@@ -348,6 +364,7 @@ void writeFirstTimeDefaults() {
         if (v.firstStart)
             writeStoredDefault(reg, v);
     reg.closeKey();
+    reg.commitBatchIfKeyMissing(settingsKeyPath);
 }
 
 void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
@@ -368,10 +385,14 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
 
     // Counts that are missing, unreadable or smaller than the entries there: the file
     // was cut short or damaged. The entries, not the counts, say what exists.
-    const ListShape accountShape = shapeOf(reg, accountsKeyPath, accountValues);
-    const ListShape programShape = shapeOf(reg, programsKeyPath, programValues);
+    ListShape accountShape = shapeOf(reg, accountsKeyPath, accountValues);
+    ListShape programShape = shapeOf(reg, programsKeyPath, programValues);
     const bool accountsDamaged = damagedCount(accountCount, accountShape);
     const bool programsDamaged = damagedCount(programCount, programShape);
+    if (accountsDamaged)
+        accountShape = shapeOf(reg, accountsKeyPath, accountValues, true);
+    if (programsDamaged)
+        programShape = shapeOf(reg, programsKeyPath, programValues, true);
     const int accounts = accountsDamaged ? liveEntries(accountShape) : accountCount.value_or(0);
     const int programs = programsDamaged ? liveEntries(programShape) : programCount.value_or(0);
 
@@ -381,7 +402,9 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
     std::map<int, std::string> passwordValues;
     auto remember = [&] {
         KeptValues base;
-        for (const PendingWrite& v : valuesOf(options, firstTime, sizeOnly, false, nullptr)) {
+        const std::vector<PendingWrite> values =
+            valuesOf(options, firstTime, sizeOnly, false, nullptr);
+        for (const PendingWrite& v : values) {
             if (v.name == versionName && !hasVersion)
                 continue;
             base[valueKey(v.key, v.name)] = v.type + v.data;

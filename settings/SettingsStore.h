@@ -12,7 +12,8 @@ inline constexpr const char* accountsKeyPath = "\\Software\\Quorvane\\Velmora\\2
 inline constexpr const char* programsKeyPath = "\\Software\\Quorvane\\Velmora\\2.0\\Programs";
 inline constexpr const char* mailListKeyPath = "\\Software\\Quorvane\\Velmora\\2.0\\MailList";
 
-// Creates the settings key with its first-start values when it does not exist.
+// Creates the settings key with its first-start values when it does not exist, judged
+// under the file's lock: a key another copy created meanwhile is left as it is.
 void writeFirstTimeDefaults();
 
 // Fills options and the two wizard values. A required value that cannot be read stops

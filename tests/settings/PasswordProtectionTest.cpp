@@ -114,6 +114,8 @@ private slots:
         QTest::newRow("group writable") << 0620 << "other users (mode 620)";
         QTest::newRow("wrong size") << -1 << "is damaged";
         QTest::newRow("symbolic link") << -2 << "could not be opened";
+        // Private, but not ours: the owner is what is wrong, not the mode.
+        QTest::newRow("another owner") << -3 << "belongs to another user (user id 65534)";
     }
     void unsafeKeyFileIsRefused() {
         QFETCH(int, mode);
@@ -127,6 +129,10 @@ private slots:
         } else if (mode == -2) {
             QVERIFY(QFile::rename(key, key + ".real"));
             QVERIFY(QFile::link(key + ".real", key));
+        } else if (mode == -3) {
+            if (::geteuid() != 0)
+                QSKIP("giving the key file to another user needs root");
+            QVERIFY(::chown(QFile::encodeName(key).constData(), 65534, 65534) == 0);
         } else {
             QVERIFY(::chmod(QFile::encodeName(key).constData(), mode_t(mode)) == 0);
         }

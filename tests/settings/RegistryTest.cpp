@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 
@@ -206,6 +208,44 @@ private slots:
         QCOMPARE(other.readInteger("n"), 3);
     }
 
+    // A key's values as one list: the file's and the pending ones, each name once with
+    // its newest value, the sub-keys' values left out.
+    void valueListsSeePendingWrites() {
+        {
+            Registry reg(file);
+            reg.openKey(key, true);
+            reg.writeInteger("a", 1);
+            reg.writeString("b", "old");
+            reg.openKey(key + "\\Sub", true);
+            reg.writeInteger("inner", 9);
+            reg.closeKey();
+        }
+        Registry reg(file);
+        reg.beginBatch();
+        reg.openKey(key, true);
+        reg.writeString("b", std::string("new\0cut", 7));
+        reg.writeBinary("c", std::string("\0\xff", 2));
+        reg.writeInteger("0", -3);
+        std::vector<std::string> names = reg.valueNames();
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (std::vector<std::string>{"0", "a", "b", "c"}));
+        std::map<std::string, std::string> seen;
+        reg.forEachValue([&](const std::string& name, RegDataType type, const std::string& data,
+                             int32_t integer) {
+            QVERIFY2(!seen.count(name), name.c_str());
+            seen[name] = std::to_string(int(type)) + ":" + data + ":" + std::to_string(integer);
+        });
+        const auto as = [](RegDataType t, const std::string& d, int i) {
+            return std::to_string(int(t)) + ":" + d + ":" + std::to_string(i);
+        };
+        QCOMPARE(seen["a"], as(RegDataType::rdInteger, std::string("\x01\0\0\0", 4), 1));
+        // As readString gives it: up to the first zero byte.
+        QCOMPARE(seen["b"], as(RegDataType::rdString, "new", 0));
+        QCOMPARE(seen["c"], as(RegDataType::rdBinary, std::string("\0\xff", 2), 0));
+        QCOMPARE(seen["0"], as(RegDataType::rdInteger, std::string("\xfd\xff\xff\xff", 4), -3));
+        QCOMPARE(seen.size(), std::size_t(4));
+    }
+
     void abandonedBatchWritesNothing() {
         {
             Registry reg(file);
@@ -233,6 +273,39 @@ private slots:
         QCOMPARE(reg.readInteger("left"), 10);
         reg.openKey(key, false);
         QCOMPARE(reg.readInteger("a"), 1);
+    }
+
+    // Decided on the file as it is under the lock, not as it was when the batch began.
+    void batchForMissingKeyLeavesKeyMadeMeanwhile() {
+        Registry first(file);
+        first.beginBatch();
+        QVERIFY(!first.keyExists(key));
+        first.openKey(key, true);
+        first.writeInteger("a", 1);
+        first.writeInteger("b", 2);
+        first.closeKey();
+        {
+            Registry other(file);
+            other.openKey(key, true);
+            other.writeInteger("a", 5);
+            other.closeKey();
+        }
+        QVERIFY(!first.commitBatchIfKeyMissing(key));
+        Registry reg(file);
+        QVERIFY(reg.openKey(key, false));
+        QCOMPARE(reg.readInteger("a"), 5);
+        QVERIFY(!reg.valueExists("b"));
+        reg.closeKey();
+
+        Registry missing(file);
+        missing.beginBatch();
+        missing.openKey(key + "\\New", true);
+        missing.writeInteger("c", 3);
+        missing.closeKey();
+        QVERIFY(missing.commitBatchIfKeyMissing(key + "\\New"));
+        Registry after(file);
+        QVERIFY(after.openKey(key + "\\New", false));
+        QCOMPARE(after.readInteger("c"), 3);
     }
 
     void failedCommitLeavesFileAlone() {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -876,6 +877,43 @@ private slots:
             QCOMPARE(back.accounts.entry(i).userId, "changed" + std::to_string(i));
             QCOMPARE(back.accounts.entry(i).password, "pw" + std::to_string(i));
         }
+    }
+
+    // Eight copies started for the first time at once, each adding its own account in
+    // turn. The test holds the file's lock while they start, so each of them looks for
+    // the settings key before any can write it: the first start's defaults of the
+    // copies that get the lock later must not land on accounts saved meanwhile.
+    void firstStartsAtOnceKeepEveryAccount() {
+        constexpr int copies = 8;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VELMORA_LOCK_TIMEOUT_MS", "30000");
+        QVERIFY(QDir().mkpath(dir->path()));
+        QLockFile held(settingsFilePath() + ".lock");
+        QVERIFY(held.tryLock(0));
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int i = 0; i < copies; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedChannels);
+            p->setProcessEnvironment(env);
+            p->start(storeWriter(),
+                     {dir->path(), "turn", QString::number(i), QString("copy%1").arg(i)});
+            QVERIFY(p->waitForStarted());
+            procs.push_back(std::move(p));
+        }
+        QTest::qWait(500);
+        held.unlock();
+        for (auto& p : procs) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        TOptions o;
+        bool firstTime = true, sizeOnly = false;
+        const auto shown = loadSettingsAtStartup(o, firstTime, sizeOnly);
+        QVERIFY2(shown.empty(), shown.empty() ? "" : shown[0].c_str());
+        QCOMPARE(firstTime, false);
+        QCOMPARE(o.accounts.count(), copies);
+        for (int i = 0; i < copies; ++i)
+            QCOMPARE(o.accounts.entry(i).name, "copy" + std::to_string(i));
     }
 
     // Saves killed at random moments: the file always loads whole, and the next start

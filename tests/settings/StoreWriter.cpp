@@ -4,13 +4,31 @@
 //     loads, waits until the barrier file exists, sets that account's user id, saves.
 //   store_writer <dir> loop
 //     loads, then saves changed settings again and again until killed.
+//   store_writer <dir> turn <position> <name>
+//     starts as the program does, waits (at most 30 s) until the file holds <position>
+//     accounts, loads, adds its own account <name> after them and saves; fails when a
+//     load calls the file damaged.
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
 
 #include "settings/ConfigDir.h"
+#include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+
+namespace {
+
+// The stored number of accounts, read without the load's repair of a damaged file.
+int storedAccounts() {
+    Registry reg;
+    if (!reg.openKey(settingsKeyPath, false))
+        return -1;
+    return reg.readInteger("accountCount", -1);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -21,7 +39,8 @@ int main(int argc, char** argv) {
     try {
         TOptions options;
         bool firstTime = true, sizeOnly = false;
-        for (const std::string& p : loadSettingsAtStartup(options, firstTime, sizeOnly))
+        const auto shown = loadSettingsAtStartup(options, firstTime, sizeOnly);
+        for (const std::string& p : shown)
             std::fprintf(stderr, "%s\n", p.c_str());
         if (mode == "change" && argc == 6) {
             const int account = std::atoi(argv[3]);
@@ -29,6 +48,32 @@ int main(int argc, char** argv) {
                 QThread::usleep(200);
             options.accounts.entry(account).userId = argv[4];
             saveSettings(options, firstTime, sizeOnly);
+            return 0;
+        }
+        if (mode == "turn" && argc == 5) {
+            const int position = std::atoi(argv[3]);
+            const QDeadlineTimer deadline(30000);
+            while (storedAccounts() != position) {
+                if (deadline.hasExpired()) {
+                    std::fprintf(stderr, "account %d: the file never held %d accounts (%d)\n",
+                                 position, position, storedAccounts());
+                    return 1;
+                }
+                QThread::msleep(5);
+            }
+            loadSettings(options, firstTime, sizeOnly);
+            // A file called damaged on the way is a fault even when the load repaired it.
+            const auto problems = takeSettingsProblems();
+            for (const std::string& p : problems)
+                std::fprintf(stderr, "account %d: %s\n", position, p.c_str());
+            if (!shown.empty() || !problems.empty())
+                return 1;
+            TAccount a;
+            a.name = argv[4];
+            a.userId = a.name + "-user";
+            a.popServer = "pop.example";
+            options.accounts.append(a);
+            saveSettings(options, false, sizeOnly);
             return 0;
         }
         if (mode == "loop") {

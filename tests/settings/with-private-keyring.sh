@@ -27,5 +27,28 @@ if ! printf '%s' velmora-test | gnome-keyring-daemon --unlock --components=secre
     VELMORA_KEYRING_UNAVAILABLE="gnome-keyring-daemon --unlock failed: $(cat "$XDG_RUNTIME_DIR/keyring.out")"
     export VELMORA_KEYRING_UNAVAILABLE
 fi
+# The daemon may not own the Secret Service name yet when --unlock returns, nor have
+# its login collection (the one KeyringTest locks): wait for both, a bounded time.
+if [ -z "$VELMORA_KEYRING_UNAVAILABLE" ]; then
+    secrets() {
+        dbus-send --session --print-reply --reply-timeout=2000 --dest=org.freedesktop.DBus \
+            / org.freedesktop.DBus.GetNameOwner string:org.freedesktop.secrets >/dev/null 2>&1 &&
+        dbus-send --session --print-reply --reply-timeout=2000 --dest=org.freedesktop.secrets \
+            /org/freedesktop/secrets org.freedesktop.DBus.Properties.Get \
+            string:org.freedesktop.Secret.Service string:Collections 2>/dev/null |
+            grep -q '"/org/freedesktop/secrets/collection/login"'
+    }
+    tries=0
+    until secrets; do
+        tries=$((tries + 1))
+        if [ "$tries" -ge 100 ]; then
+            echo "with-private-keyring.sh: after 10 s the private keyring still has no owner of" \
+                "org.freedesktop.secrets or no collection /org/freedesktop/secrets/collection/login" \
+                "($(cat "$XDG_RUNTIME_DIR/keyring.out"))" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+fi
 # The daemon ends with the private bus when dbus-run-session returns.
 "$@"
