@@ -13,7 +13,7 @@ struct FoundServer {
     int security = 0; // base/Security.h
     // The user name to sign in with, placeholders filled in.
     std::string userName;
-    // A SignInMethod value (net/Pop3Auth.h); Automatic unless the source says more.
+    // A SignIn value (base/SignIn.h); Automatic unless the source says more.
     int signIn = 0;
     // Only OAuth2 will do: a token command is needed.
     bool oauth2Only = false;

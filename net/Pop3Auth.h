@@ -7,19 +7,9 @@
 #include <string>
 #include <vector>
 
-class TPop3Socket;
+#include "base/SignIn.h"
 
-// Values of TPop3Socket::signIn (stored with the account, same numbers).
-enum SignInMethod : int {
-    signInAutomatic = 0,
-    signInPassword = 1, // USER and PASS
-    signInApop = 2,
-    signInPlain = 3, // SASL PLAIN
-    signInScramSha256 = 4,
-    signInScramSha1 = 5,
-    signInOAuth2 = 6,
-};
-inline constexpr int signInMethodCount = 7;
+class TPop3Socket;
 
 // What one sign-in does on the wire.
 struct SignInChoice {

@@ -112,7 +112,7 @@ public:
     bool lockstepOnly = false;
     std::size_t pipelineWindow = defaultPipelineWindow;
 
-    // Sign-in (net/Pop3Auth): a SignInMethod value. USER/PASS unless told.
+    // Sign-in (net/Pop3Auth): a SignIn value (base/SignIn.h). USER/PASS unless told.
     int signIn = 1;
     // Command line printing the OAuth2 access token, and how long it may take.
     std::string tokenCommand;

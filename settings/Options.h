@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Security.h"
+#include "base/SignIn.h"
 #include "settings/EntryList.h"
 #include "settings/Rules.h"
 
@@ -35,7 +36,7 @@ struct TAccount {
     mutable std::string storedPassword;
     // Sign-in (settings/SignInSettings.h): method, the user's agreement to send the
     // password over an unencrypted connection, and the OAuth2 token command.
-    int32_t signIn = 0;
+    int32_t signIn = signInAutomatic;
     bool plainTextConsent = false;
     std::string tokenCommand;
 };

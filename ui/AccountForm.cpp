@@ -148,7 +148,7 @@ void TAccountForm::setAccount(TAccount* account) {
     }
     saveCheck->setChecked(account->savePassword);
     const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
-    signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomaticChoice);
+    signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomatic);
     tokenCommandEdit->setText(toDisplay(account->tokenCommand));
     findSettingsPanel->loadAccount(*account);
     launchEclientCheck->setChecked(account->launchEClient);
@@ -180,7 +180,7 @@ TAccount* TAccountForm::getAccount() {
     account_->security = securityCombo->currentIndex();
     account_->savePassword = saveCheck->isChecked();
     account_->signIn =
-        signInCombo->currentIndex() < 0 ? signInAutomaticChoice : signInCombo->currentIndex();
+        signInCombo->currentIndex() < 0 ? signInAutomatic : signInCombo->currentIndex();
     account_->tokenCommand = fromDisplay(tokenCommandEdit->text());
     account_->launchEClient = launchEclientCheck->isChecked();
     account_->eClientIndex = EclientsCombo->currentIndex();
@@ -243,7 +243,7 @@ bool TAccountForm::validate() {
             return false;
         }
     }
-    if (signInCombo->currentIndex() == signInOAuth2Choice &&
+    if (signInCombo->currentIndex() == signInOAuth2 &&
         tokenCommandEdit->text().trimmed().isEmpty()) {
         infoBox("Token command cannot be empty for the OAuth2 sign-in.");
         tokenCommandEdit->setFocus();

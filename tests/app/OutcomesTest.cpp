@@ -131,7 +131,7 @@ void TestOutcomes::brokenExchangeKeepsThePassword() {
         server.expect("*", "-ERR exchange cancelled\r\n");
     TOptions options = oneAccount(server.host(), server.portText(), "jane", "secret");
     options.accounts.entry(0).savePassword = true;
-    options.accounts.entry(0).signIn = signInPlainChoice;
+    options.accounts.entry(0).signIn = signInPlain;
     WizardFixture fx;
     fx.saveBeforeStart(options, false);
     TmainForm* f = fx.start();

@@ -141,10 +141,10 @@ void TestSignIn::oauth2AsksForNoPassword() {
     }
     WizardFixture fx;
     TAccount oauth;
-    oauth.signIn = signInOAuth2Choice;
+    oauth.signIn = signInOAuth2;
     oauth.tokenCommand = command.toStdString();
     TmainForm* f = startOn(fx, server, oauth, false);
-    QCOMPARE(child<QComboBox>(f, "signInCombo")->currentIndex(), int(signInOAuth2Choice));
+    QCOMPARE(child<QComboBox>(f, "signInCombo")->currentIndex(), int(signInOAuth2));
     f->passWordEdit->clear();
     // A password prompt would be a fault: it is closed at once and noticed.
     ModalDriver prompt([](QWidget* dlg) { static_cast<QDialog*>(dlg)->reject(); });
@@ -164,10 +164,10 @@ void TestSignIn::oauth2AsksForNoPassword() {
 void TestSignIn::refusedPasswordIsAskedForAtTheNextCheck_data() {
     QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("method");
-    QTest::newRow("typed, USER/PASS") << false << int(signInPasswordChoice);
-    QTest::newRow("saved, USER/PASS") << true << int(signInPasswordChoice);
-    QTest::newRow("typed, SCRAM") << false << int(signInAutomaticChoice);
-    QTest::newRow("saved, SCRAM") << true << int(signInAutomaticChoice);
+    QTest::newRow("typed, USER/PASS") << false << int(signInPassword);
+    QTest::newRow("saved, USER/PASS") << true << int(signInPassword);
+    QTest::newRow("typed, SCRAM") << false << int(signInAutomatic);
+    QTest::newRow("saved, SCRAM") << true << int(signInAutomatic);
 }
 
 // Next with a wrong password, then Next again: the second check asks for the

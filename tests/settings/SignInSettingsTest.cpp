@@ -16,12 +16,12 @@ class SignInSettingsTest : public QObject {
         TOptions o;
         TAccount a;
         a.name = "office";
-        a.signIn = signInOAuth2Choice;
+        a.signIn = signInOAuth2;
         a.tokenCommand = "\"/opt/token helper\" --account jane@example.net --scope \"mail read\"";
         o.accounts.append(a);
         TAccount b;
         b.name = "old server";
-        b.signIn = signInPasswordChoice;
+        b.signIn = signInPassword;
         b.plainTextConsent = true;
         o.accounts.append(b);
         return o;
@@ -87,7 +87,7 @@ private slots:
         loadSettings(o, firstTime, sizeOnly);
         QCOMPARE(o.accounts.count(), 2);
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(o.accounts.entry(i).signIn, int(signInAutomaticChoice));
+            QCOMPARE(o.accounts.entry(i).signIn, int(signInAutomatic));
             QCOMPARE(o.accounts.entry(i).plainTextConsent, false);
             QCOMPARE(o.accounts.entry(i).tokenCommand, std::string());
         }

@@ -362,7 +362,7 @@ void TestAccountForm::signInRoundTrip() {
     ScriptedPrompter prompter;
     TAccountForm form;
     TAccount account = filledAccount();
-    account.signIn = signInScramSha1Choice;
+    account.signIn = signInScramSha1;
     account.tokenCommand = "oauth-helper --user \"jdoe\"";
     form.setAccount(&account);
     auto* combo = child<QComboBox>(form, "signInCombo");
@@ -370,10 +370,10 @@ void TestAccountForm::signInRoundTrip() {
     QCOMPARE(combo->count(), signInCount);
     QCOMPARE(combo->currentText(), QString("SCRAM-SHA-1"));
     QCOMPARE(command->text(), QString("oauth-helper --user \"jdoe\""));
-    combo->setCurrentIndex(signInOAuth2Choice);
+    combo->setCurrentIndex(signInOAuth2);
     command->setText("other-helper");
     form.getAccount();
-    QCOMPARE(account.signIn, int(signInOAuth2Choice));
+    QCOMPARE(account.signIn, int(signInOAuth2));
     QCOMPARE(account.tokenCommand, std::string("other-helper"));
     // A record from before the choice existed shows Automatic.
     TAccount fresh;
@@ -385,7 +385,7 @@ void TestAccountForm::oauth2NeedsTokenCommand() {
     ScriptedPrompter prompter;
     TAccountForm form;
     TAccount account = filledAccount();
-    account.signIn = signInOAuth2Choice;
+    account.signIn = signInOAuth2;
     form.setPrograms({"Mailer", "Other"});
     form.setAccount(&account);
     QVERIFY(!form.validate());

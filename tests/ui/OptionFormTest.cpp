@@ -289,7 +289,7 @@ void TestOptionForm::descriptionsShowHighestSelectedRow() {
     TOptions options = makeOptions("ABCD", "PQR");
     options.accounts[3].port = "995";
     options.accounts[3].security = securitySslTls;
-    options.accounts[3].signIn = signInScramSha256Choice;
+    options.accounts[3].signIn = signInScramSha256;
     options.eclients[2].startIn = "/home/u";
     ToptionForm form;
     form.setOptions(&options);
