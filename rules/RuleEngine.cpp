@@ -15,6 +15,7 @@
 #include "rules/HeaderFields.h"
 #include "rules/RuleInputs.h"
 #include "rules/RuleTexts.h"
+#include "rules/ServerVerdicts.h"
 
 namespace {
 
@@ -89,21 +90,6 @@ struct FieldRules {
     CaseTable addresses;
 };
 
-// Fields the server's filter writes; the verdicts read the first of each.
-enum VerdictField {
-    vfSpamFlag,
-    vfSpamStatus,
-    vfSpamScore,
-    vfSpamLevel,
-    vfRspamdAction,
-    vfRspamdScore,
-    vfAuthResults,
-    verdictFieldCount
-};
-const char* const verdictFieldNames[verdictFieldCount] = {
-    "X-Spam-Flag",     "X-Spam-Status",  "X-Spam-Score",          "X-Spam-Level",
-    "X-Rspamd-Action", "X-Rspamd-Score", "Authentication-Results"};
-
 } // namespace
 
 struct RuleEngine::Compiled {
@@ -137,7 +123,7 @@ struct RuleEngine::Compiled {
     // without building a text per mail.
     std::vector<std::string> senderReasons; // by sender entry
     std::vector<std::string> ruleReasons;   // by rule
-    std::string verdictReasons[verdictFieldCount];
+    std::string verdictReasons[serverVerdictCount];
     std::vector<std::string> problems;
     std::vector<FieldRules> fields; // in the order of their first rule
     std::vector<int> sizeRules;
@@ -145,9 +131,10 @@ struct RuleEngine::Compiled {
 
 RuleEngine::RuleEngine(const Rules& rules) : d_(std::make_unique<Compiled>(rules)) {
     Compiled& d = *d_;
-    for (int v = 0; v < verdictFieldCount; ++v)
-        d.verdictReasons[v] =
-            v == vfAuthResults ? reasons::dmarcFail() : reasons::serverSpam(verdictFieldNames[v]);
+    for (int v = 0; v < serverVerdictCount; ++v)
+        d.verdictReasons[v] = serverVerdicts[v].reading == VerdictReading::dmarc
+                                  ? reasons::dmarcFail()
+                                  : reasons::serverSpam(serverVerdicts[v].field);
     const std::size_t friendCount = rules.friends.size();
     for (std::size_t e = 0; e < friendCount + rules.blocked.size(); ++e)
         d.senderReasons.push_back(e < friendCount
@@ -254,29 +241,15 @@ RuleVerdictKind RuleEngine::judge(const MailInputs& mail, const std::string*& re
 
     const Rules& r = d.rules;
     const Record& in = mail.record();
-    auto serverVerdict = [&](VerdictField field) {
-        reason = &d.verdictReasons[field];
-        return RuleVerdictKind::mark;
-    };
-    if (r.spamFlag && (in.verdicts & spamFlagYes))
-        return serverVerdict(vfSpamFlag);
-    if (r.spamStatus && (in.verdicts & spamStatusYes))
-        return serverVerdict(vfSpamStatus);
-    if (r.spamScore) {
-        // A missing or unreadable score leaves it to the level.
-        if (!std::isnan(in.spamScore)) {
-            if (in.spamScore >= r.spamScoreThreshold)
-                return serverVerdict(vfSpamScore);
-        } else if ((in.verdicts & hasSpamLevel) && in.spamLevel >= r.spamScoreThreshold) {
-            return serverVerdict(vfSpamLevel);
+    for (int v = 0; v < serverVerdictCount; ++v) {
+        const ServerVerdict& verdict = serverVerdicts[v];
+        if (verdict.standsInForPrevious && !std::isnan(in.verdicts[v - 1]))
+            continue;
+        if (verdictSaysSpam(verdict, r, in.verdicts[v])) {
+            reason = &d.verdictReasons[v];
+            return RuleVerdictKind::mark;
         }
     }
-    if (r.rspamdAction && (in.verdicts & rspamdActionSpam))
-        return serverVerdict(vfRspamdAction);
-    if (r.rspamdScore && in.rspamdScore >= r.rspamdScoreThreshold)
-        return serverVerdict(vfRspamdScore);
-    if (r.dmarcFail && (in.verdicts & ruleinputs::dmarcFail))
-        return serverVerdict(vfAuthResults);
 
     int best = INT_MAX;
     for (int rule : d.sizeRules)

@@ -37,39 +37,6 @@ bool readFromRecord(std::string_view name) {
     }
 }
 
-enum Verdict { spamFlag, spamStatus, spamScore, spamLevel, rspamdAction, rspamdScore, authResults };
-const char* const verdictNames[] = {"x-spam-flag",           "x-spam-status",   "x-spam-score",
-                                    "x-spam-level",          "x-rspamd-action", "x-rspamd-score",
-                                    "authentication-results"};
-constexpr int verdictCount = int(sizeof verdictNames / sizeof verdictNames[0]);
-
-void readVerdict(int verdict, std::string_view value, Record& r) {
-    switch (verdict) {
-    case spamFlag:
-        r.verdicts |= spamFlagSaysSpam(value) ? spamFlagYes : 0;
-        break;
-    case spamStatus:
-        r.verdicts |= spamStatusSaysSpam(value) ? spamStatusYes : 0;
-        break;
-    case spamScore:
-        r.spamScore = readScore(value).value_or(none);
-        break;
-    case spamLevel:
-        r.verdicts |= hasSpamLevel;
-        r.spamLevel = spamLevelScore(value).value_or(none);
-        break;
-    case rspamdAction:
-        r.verdicts |= rspamdActionSaysSpam(value) ? rspamdActionSpam : 0;
-        break;
-    case rspamdScore:
-        r.rspamdScore = readScore(value).value_or(none);
-        break;
-    case authResults:
-        r.verdicts |= dmarcFailed(value) ? dmarcFail : 0;
-        break;
-    }
-}
-
 } // namespace
 
 std::uint16_t ruleinputs::nameHash(std::string_view name) {
@@ -145,23 +112,22 @@ void RuleInputs::read(const TMail& mail, Record& r) {
         }
     }
 
-    r.spamScore = r.spamLevel = r.rspamdScore = none;
+    for (double& v : r.verdicts)
+        v = none;
     r.fields = std::uint32_t(fields_.size());
     if (mail.source.empty())
         return;
     const char* const base = mail.source.data();
-    bool seen[verdictCount] = {};
+    bool seen[serverVerdictCount] = {};
     forEachHeaderField(mail.source, [&](std::string_view name, std::string_view value) {
         if (readFromRecord(name))
             return true;
         // The receiving side puts its fields on top; lower ones came with the mail.
-        const char first = static_cast<char>(name[0] | 0x20);
-        if (first == 'x' || first == 'a')
-            for (int v = 0; v < verdictCount; ++v)
-                if (!seen[v] && equalsLower(name, verdictNames[v])) {
-                    seen[v] = true;
-                    readVerdict(v, unfoldedValue(value, storage), r);
-                }
+        for (int v = 0; v < serverVerdictCount; ++v)
+            if (!seen[v] && AsciiCaseEqual{}(name, serverVerdicts[v].field)) {
+                seen[v] = true;
+                r.verdicts[v] = readVerdict(serverVerdicts[v].reading, unfoldedValue(value, storage));
+            }
         // No rule names a field that long.
         if (name.size() > 0xffff)
             return true;

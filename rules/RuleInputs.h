@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mail/Mail.h"
+#include "rules/ServerVerdicts.h"
 
 namespace ruleinputs {
 
@@ -36,15 +37,6 @@ struct Span {
     std::uint32_t size = 0;
 };
 
-// The server's verdict fields, read from the first occurrence of each.
-enum VerdictBits : std::uint8_t {
-    spamFlagYes = 1,
-    spamStatusYes = 2,
-    rspamdActionSpam = 4,
-    dmarcFail = 8,
-    hasSpamLevel = 16,
-};
-
 struct Record {
     // What the inputs were taken from: a record parsed again, or a text
     // changed, is read again.
@@ -60,12 +52,9 @@ struct Record {
     std::uint32_t fields = 0; // first FieldSpot
     std::uint32_t fieldCount = 0;
     std::uint64_t names = 0;   // nameBit() of every spot's name
-    std::uint8_t listed = 0;   // bit per address field that has entries
-    std::uint8_t verdicts = 0; // VerdictBits
-    // NaN when the field is missing or holds no number.
-    double spamScore = 0;
-    double spamLevel = 0; // when hasSpamLevel
-    double rspamdScore = 0;
+    std::uint8_t listed = 0; // bit per address field that has entries
+    // readVerdict() of each of serverVerdicts; NaN when the field is missing.
+    double verdicts[serverVerdictCount] = {};
 };
 
 } // namespace ruleinputs

@@ -1,6 +1,8 @@
 #include "rules/ServerVerdicts.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "rules/HeaderFields.h"
 
@@ -150,4 +152,30 @@ bool dmarcFailed(std::string_view value) {
         pos = next;
     }
     return false;
+}
+
+double readVerdict(VerdictReading reading, std::string_view value) {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    switch (reading) {
+    case VerdictReading::spamFlag:
+        return spamFlagSaysSpam(value) ? 1 : 0;
+    case VerdictReading::spamStatus:
+        return spamStatusSaysSpam(value) ? 1 : 0;
+    case VerdictReading::score:
+        return readScore(value).value_or(none);
+    case VerdictReading::spamLevel:
+        return spamLevelScore(value).value_or(none);
+    case VerdictReading::rspamdAction:
+        return rspamdActionSaysSpam(value) ? 1 : 0;
+    case VerdictReading::dmarc:
+        return dmarcFailed(value) ? 1 : 0;
+    }
+    return none;
+}
+
+bool verdictSaysSpam(const ServerVerdict& verdict, const Rules& rules, double value) {
+    if (!(rules.*verdict.enabled))
+        return false;
+    // NaN (missing, no number) compares false either way.
+    return verdict.threshold ? value >= rules.*verdict.threshold : value == 1;
 }

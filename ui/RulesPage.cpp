@@ -5,6 +5,7 @@
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 
 #include "rules/RuleEngine.h"
 #include "rules/RuleTexts.h"
+#include "rules/ServerVerdicts.h"
 #include "ui/RuleForm.h"
 #include "ui/WrapLabel.h"
 #include "util/DisplayText.h"
@@ -24,15 +26,23 @@
 
 namespace {
 
-const char* const explainText =
-    "Mails these rules pick are marked before you see the list; nothing is deleted until you "
-    "confirm.";
-const char* const friendsText = "Mails from these senders are never marked.";
-const char* const blockedText = "Mails from these senders are marked.";
-const char* const entryHint = "An address, a domain, or a wildcard such as *@news.example.com "
-                              "or *.example.net.";
-const char* const verdictsText = "Mark what the server's spam filter says is spam:";
-const char* const ownRulesText = "The first rule that applies decides:";
+const char* const explainText = QT_TRANSLATE_NOOP(
+    "RulesPage", "Mails these rules pick are marked before you see the list; nothing is deleted "
+                 "until you confirm. The list's Reason column says which rule marked a mail.");
+const char* const friendsText =
+    QT_TRANSLATE_NOOP("RulesPage", "Mails from these senders are never marked.");
+const char* const blockedText = QT_TRANSLATE_NOOP("RulesPage", "Mails from these senders are marked.");
+const char* const entryHint =
+    QT_TRANSLATE_NOOP("RulesPage", "An address, a domain, or a wildcard such as "
+                                   "*@news.example.com or *.example.net.");
+const char* const verdictsText = QT_TRANSLATE_NOOP(
+    "RulesPage", "Most providers run a spam filter that writes its verdict into each mail's "
+                 "header. Mark these mails:");
+const char* const ownRulesText =
+    QT_TRANSLATE_NOOP("RulesPage", "The first rule that applies decides:");
+const char* const patternHint = QT_TRANSLATE_NOOP(
+    "RulesPage", "\"contains\" and \"is\" take plain text; \"matches\" takes a regular "
+                 "expression, such as ^(win|free)\\b. Case does not matter.");
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text) {
     auto* button = new QPushButton(text, parent);
@@ -41,7 +51,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
-QLabel* makeText(QWidget* parent, const char* name, const char* text) {
+QLabel* makeText(QWidget* parent, const char* name, const QString& text) {
     auto* label = new WrapLabel(parent);
     label->setObjectName(name);
     label->setText(text);
@@ -81,12 +91,12 @@ void fillEntries(QListWidget* list, const std::vector<std::string>& values) {
 RulesPage::RulesPage(QWidget* parent, RuleForm* ruleForm)
     : QWidget(parent), ruleForm_(ruleForm ? ruleForm : new RuleForm(this)) {
     setObjectName("RulesTab");
-    QLabel* explain = makeText(this, "rulesTabExplainLabel", explainText);
+    QLabel* explain = makeText(this, "rulesTabExplainLabel", tr(explainText));
 
     rulesSectionCombo = new QComboBox(this);
     rulesSectionCombo->setObjectName("rulesSectionCombo");
     rulesSectionCombo->addItems(
-        {"Friends", "Blocked senders", "Server's spam verdicts", "Own rules"});
+        {tr("Friends"), tr("Blocked senders"), tr("Your provider's spam verdicts"), tr("Own rules")});
     auto* showLabel = new QLabel("&Show:", this);
     showLabel->setObjectName("rulesSectionLabel");
     showLabel->setBuddy(rulesSectionCombo);
@@ -134,9 +144,9 @@ QWidget* RulesPage::entriesPage(const char* prefix, const char* listName, const 
     row->addLayout(buttons);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeText(page, "", explanation));
+    layout->addWidget(makeText(page, "", tr(explanation)));
     layout->addLayout(row, 1);
-    layout->addWidget(makeText(page, "", entryHint));
+    layout->addWidget(makeText(page, "", tr(entryHint)));
 
     QListWidget* l = list;
     connect(add, &QPushButton::clicked, this, [l] {
@@ -174,42 +184,39 @@ QWidget* RulesPage::entriesPage(const char* prefix, const char* listName, const 
 QWidget* RulesPage::verdictsPage() {
     auto* page = new QWidget(this);
     page->setObjectName("VerdictsPage");
-    SpamFlagCheck = new QCheckBox("X-Spam-&Flag: YES", page);
-    SpamFlagCheck->setObjectName("SpamFlagCheck");
-    SpamStatusCheck = new QCheckBox("X-Spam-S&tatus: Yes", page);
-    SpamStatusCheck->setObjectName("SpamStatusCheck");
-    SpamScoreCheck = new QCheckBox("X-Spam-Score at &least", page);
-    SpamScoreCheck->setObjectName("SpamScoreCheck");
-    SpamScoreCheck->setToolTip("Or X-Spam-Level with at least as many stars");
-    SpamScoreEdit = makeThreshold(page, "SpamScoreEdit");
-    RspamdActionCheck = new QCheckBox("X-Rspamd-&Action says spam", page);
-    RspamdActionCheck->setObjectName("RspamdActionCheck");
-    RspamdActionCheck->setToolTip("reject, add header or rewrite subject");
-    RspamdScoreCheck = new QCheckBox("X-Rspamd-Score at l&east", page);
-    RspamdScoreCheck->setObjectName("RspamdScoreCheck");
-    RspamdScoreEdit = makeThreshold(page, "RspamdScoreEdit");
-    DmarcFailCheck = new QCheckBox("Authentication-Results: dmarc=fa&il", page);
-    DmarcFailCheck->setObjectName("DmarcFailCheck");
-
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(SpamFlagCheck, 0, 0, 1, 2);
-    grid->addWidget(SpamStatusCheck, 1, 0, 1, 2);
-    grid->addWidget(SpamScoreCheck, 2, 0);
-    grid->addWidget(SpamScoreEdit, 2, 1);
-    grid->addWidget(RspamdActionCheck, 3, 0, 1, 2);
-    grid->addWidget(RspamdScoreCheck, 4, 0);
-    grid->addWidget(RspamdScoreEdit, 4, 1);
-    grid->addWidget(DmarcFailCheck, 5, 0, 1, 2);
+    for (const ServerVerdict& v : serverVerdicts) {
+        if (v.standsInForPrevious) {
+            verdictChecks.push_back(verdictChecks.back());
+            verdictThresholds.push_back(verdictThresholds.back());
+            continue;
+        }
+        auto* check = new QCheckBox(QCoreApplication::translate("ServerVerdicts", v.checkText), page);
+        check->setObjectName(v.checkName);
+        if (*v.checkTip)
+            check->setToolTip(QCoreApplication::translate("ServerVerdicts", v.checkTip));
+        const int row = grid->rowCount();
+        QDoubleSpinBox* threshold = nullptr;
+        if (v.threshold) {
+            QString name = v.checkName;
+            name.replace("Check", "Edit");
+            threshold = makeThreshold(page, qPrintable(name));
+            connect(check, &QCheckBox::toggled, threshold, &QWidget::setEnabled);
+            grid->addWidget(check, row, 0);
+            grid->addWidget(threshold, row, 1);
+        } else {
+            grid->addWidget(check, row, 0, 1, 2);
+        }
+        verdictChecks.push_back(check);
+        verdictThresholds.push_back(threshold);
+    }
     grid->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeText(page, "verdictsExplainLabel", verdictsText));
+    layout->addWidget(makeText(page, "verdictsExplainLabel", tr(verdictsText)));
     layout->addLayout(grid);
     layout->addStretch(1);
-
-    connect(SpamScoreCheck, &QCheckBox::toggled, SpamScoreEdit, &QWidget::setEnabled);
-    connect(RspamdScoreCheck, &QCheckBox::toggled, RspamdScoreEdit, &QWidget::setEnabled);
     return page;
 }
 
@@ -235,8 +242,9 @@ QWidget* RulesPage::ownRulesPage() {
     row->addLayout(buttons);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeText(page, "ownRulesExplainLabel", ownRulesText));
+    layout->addWidget(makeText(page, "ownRulesExplainLabel", tr(ownRulesText)));
     layout->addLayout(row, 1);
+    layout->addWidget(makeText(page, "patternHintLabel", tr(patternHint)));
 
     connect(AddRuleButton, &QPushButton::clicked, this, &RulesPage::AddRuleButtonClick);
     connect(RemoveRuleButton, &QPushButton::clicked, this, &RulesPage::RemoveRuleButtonClick);
@@ -282,16 +290,14 @@ void RulesPage::syncEnabled() {
 void RulesPage::setRules(const Rules& rules) {
     fillEntries(friendsListBox, rules.friends);
     fillEntries(blockedListBox, rules.blocked);
-    SpamFlagCheck->setChecked(rules.spamFlag);
-    SpamStatusCheck->setChecked(rules.spamStatus);
-    SpamScoreCheck->setChecked(rules.spamScore);
-    SpamScoreEdit->setValue(rules.spamScoreThreshold);
-    SpamScoreEdit->setEnabled(rules.spamScore);
-    RspamdActionCheck->setChecked(rules.rspamdAction);
-    RspamdScoreCheck->setChecked(rules.rspamdScore);
-    RspamdScoreEdit->setValue(rules.rspamdScoreThreshold);
-    RspamdScoreEdit->setEnabled(rules.rspamdScore);
-    DmarcFailCheck->setChecked(rules.dmarcFail);
+    for (std::size_t i = 0; i < verdictChecks.size(); ++i) {
+        const ServerVerdict& v = serverVerdicts[i];
+        verdictChecks[i]->setChecked(rules.*v.enabled);
+        if (verdictThresholds[i]) {
+            verdictThresholds[i]->setValue(rules.*v.threshold);
+            verdictThresholds[i]->setEnabled(rules.*v.enabled);
+        }
+    }
     userRules_ = rules.rules;
     userRulesListBox->clear();
     for (const UserRule& rule : userRules_)
@@ -303,14 +309,12 @@ Rules RulesPage::rules() const {
     Rules r;
     r.friends = entries(friendsListBox);
     r.blocked = entries(blockedListBox);
-    r.spamFlag = SpamFlagCheck->isChecked();
-    r.spamStatus = SpamStatusCheck->isChecked();
-    r.spamScore = SpamScoreCheck->isChecked();
-    r.spamScoreThreshold = SpamScoreEdit->value();
-    r.rspamdAction = RspamdActionCheck->isChecked();
-    r.rspamdScore = RspamdScoreCheck->isChecked();
-    r.rspamdScoreThreshold = RspamdScoreEdit->value();
-    r.dmarcFail = DmarcFailCheck->isChecked();
+    for (std::size_t i = 0; i < verdictChecks.size(); ++i) {
+        const ServerVerdict& v = serverVerdicts[i];
+        r.*v.enabled = verdictChecks[i]->isChecked();
+        if (verdictThresholds[i])
+            r.*v.threshold = verdictThresholds[i]->value();
+    }
     r.rules = userRules_;
     return r;
 }

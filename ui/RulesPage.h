@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QWidget>
 
 #include "settings/Rules.h"
@@ -39,14 +41,10 @@ public:
     QStackedWidget* rulesStack;
     QListWidget* friendsListBox;
     QListWidget* blockedListBox;
-    QCheckBox* SpamFlagCheck;
-    QCheckBox* SpamStatusCheck;
-    QCheckBox* SpamScoreCheck;
-    QDoubleSpinBox* SpamScoreEdit;
-    QCheckBox* RspamdActionCheck;
-    QCheckBox* RspamdScoreCheck;
-    QDoubleSpinBox* RspamdScoreEdit;
-    QCheckBox* DmarcFailCheck;
+    // By entry of serverVerdicts (rules/ServerVerdicts.h); a stand-in entry shares
+    // the check of the entry before it, and a yes-or-no verdict has no threshold.
+    std::vector<QCheckBox*> verdictChecks;
+    std::vector<QDoubleSpinBox*> verdictThresholds;
     QListWidget* userRulesListBox;
     QPushButton* AddRuleButton;
     QPushButton* RemoveRuleButton;

@@ -11,7 +11,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "mail/HeaderParser.h"
 #include "rules/RuleEngine.h"
+#include "rules/ServerVerdicts.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "ui/OptionForm.h"
@@ -76,6 +79,8 @@ class TestRulesPage : public QObject {
     Q_OBJECT
 private slots:
     void showsAndReturnsTheRules();
+    void eachServerVerdictHasItsCheck_data();
+    void eachServerVerdictHasItsCheck();
     void ownRulesAddMoveEnableEditRemove();
     void ruleDialogRefuses_data();
     void ruleDialogRefuses();
@@ -93,19 +98,19 @@ void TestRulesPage::showsAndReturnsTheRules() {
     RulesPage* page = form.rulesPage();
     QCOMPARE(rows(page->friendsListBox), QStringList({"boss@example.org"}));
     QCOMPARE(rows(page->blockedListBox), QStringList({"*@news.example.com", "*.example.net"}));
-    QVERIFY(page->SpamStatusCheck->isChecked());
-    QVERIFY(!page->SpamFlagCheck->isChecked());
-    QCOMPARE(page->RspamdScoreEdit->value(), 9.5);
-    QVERIFY(page->RspamdScoreEdit->isEnabled());
-    QVERIFY(!page->SpamScoreEdit->isEnabled());
+    QVERIFY(child<QCheckBox>(page, "SpamStatusCheck")->isChecked());
+    QVERIFY(!child<QCheckBox>(page, "SpamFlagCheck")->isChecked());
+    QCOMPARE(child<QDoubleSpinBox>(page, "RspamdScoreEdit")->value(), 9.5);
+    QVERIFY(child<QDoubleSpinBox>(page, "RspamdScoreEdit")->isEnabled());
+    QVERIFY(!child<QDoubleSpinBox>(page, "SpamScoreEdit")->isEnabled());
     QCOMPARE(rows(page->userRulesListBox),
              QStringList({"Keep: Subject contains \"invoice\"", "Mark: Subject contains \"win\""}));
     QCOMPARE(page->userRulesListBox->item(1)->checkState(), Qt::Unchecked);
 
-    page->DmarcFailCheck->setChecked(true);
-    page->SpamScoreCheck->setChecked(true);
-    QVERIFY(page->SpamScoreEdit->isEnabled());
-    page->SpamScoreEdit->setValue(7);
+    child<QCheckBox>(page, "DmarcFailCheck")->setChecked(true);
+    child<QCheckBox>(page, "SpamScoreCheck")->setChecked(true);
+    QVERIFY(child<QDoubleSpinBox>(page, "SpamScoreEdit")->isEnabled());
+    child<QDoubleSpinBox>(page, "SpamScoreEdit")->setValue(7);
     // Only OK's getOptions takes the tab's state back.
     QVERIFY(options.rules == sampleOptions().rules);
     form.getOptions();
@@ -114,6 +119,59 @@ void TestRulesPage::showsAndReturnsTheRules() {
     expected.spamScore = true;
     expected.spamScoreThreshold = 7;
     QVERIFY(options.rules == expected);
+}
+
+// A value of the field that its verdict reads as spam at the default thresholds.
+const char* spamValue(VerdictReading reading) {
+    switch (reading) {
+    case VerdictReading::spamFlag:
+        return "YES";
+    case VerdictReading::spamStatus:
+        return "Yes, score=7.3 required=5.0";
+    case VerdictReading::score:
+        return "99.5";
+    case VerdictReading::spamLevel:
+        return "********************";
+    case VerdictReading::rspamdAction:
+        return "add header";
+    case VerdictReading::dmarc:
+        return "mx.example.net; dmarc=fail header.from=example.com";
+    }
+    return "";
+}
+
+void TestRulesPage::eachServerVerdictHasItsCheck_data() {
+    QTest::addColumn<int>("entry");
+    for (int v = 0; v < serverVerdictCount; ++v)
+        QTest::newRow(serverVerdicts[v].field) << v;
+}
+
+// The table drives the tab and the engine alike: ticking an entry's check switches
+// it on, and the engine then marks a mail by that field, naming it.
+void TestRulesPage::eachServerVerdictHasItsCheck() {
+    QFETCH(int, entry);
+    const ServerVerdict& verdict = serverVerdicts[entry];
+    const ServerVerdict& shown = verdict.standsInForPrevious ? serverVerdicts[entry - 1] : verdict;
+    Rules off;
+    for (const ServerVerdict& v : serverVerdicts)
+        off.*v.enabled = false;
+    RulesPage page;
+    page.setRules(off);
+    auto* check = child<QCheckBox>(&page, shown.checkName);
+    QVERIFY(!check->isChecked());
+    QVERIFY2(check->text().remove('&').contains(shown.field), qPrintable(check->text()));
+
+    TMail mail;
+    parseMail(std::string("From: a@example.com\r\nSubject: hi\r\n") + verdict.field + ": " +
+                  spamValue(verdict.reading) + "\r\n\r\n",
+              mail);
+    QCOMPARE(RuleEngine(page.rules()).evaluate(mail).kind, RuleVerdictKind::none);
+    check->setChecked(true);
+    const Rules on = page.rules();
+    QVERIFY(on.*verdict.enabled);
+    const RuleVerdict judged = RuleEngine(on).evaluate(mail);
+    QCOMPARE(judged.kind, RuleVerdictKind::mark);
+    QVERIFY2(judged.reason.find(verdict.field) != std::string::npos, judged.reason.c_str());
 }
 
 void TestRulesPage::ownRulesAddMoveEnableEditRemove() {
