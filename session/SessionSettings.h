@@ -8,6 +8,7 @@
 #include <string>
 
 #include "settings/Rules.h"
+#include "settings/StoredDefaults.h"
 
 struct TAccount;
 struct TOptions;
@@ -32,9 +33,9 @@ struct SessionSettings {
     MailboxAccount account;
     // Sizes only: no header is fetched (nor taken from the cache).
     bool sizeOnly = false;
-    int previewLines = 10;
+    int previewLines = storedDefault::previewLines;
     // Seconds a silent server is waited for; 0 waits until Cancel.
-    int timeoutSeconds = 60;
+    int timeoutSeconds = storedDefault::serverTimeout;
     // Folder of the header cache; empty: no cache.
     QString cacheDir;
     // Judged once the headers are in (RulePass::newList); none: the marks stay as they are.

@@ -9,6 +9,7 @@
 #include "base/Security.h"
 #include "base/SignIn.h"
 #include "settings/EntryList.h"
+#include "settings/StoredDefaults.h"
 #include "settings/Rules.h"
 
 // The security choice's text for position 0..2 ("None", "STARTTLS (STLS)",
@@ -56,11 +57,11 @@ struct TOptions {
     TExecutables eclients;
     bool enableAutoLogin = false;
     bool enableTrace = false;
-    int32_t previewLines = 0;
+    int32_t previewLines = storedDefault::previewLines;
     int32_t defaultAccount = 0;
     // Seconds a server may stay silent before a wait gives up; 0 waits until Cancel.
     int32_t serverTimeout = defaultServerTimeout;
-    static constexpr int32_t defaultServerTimeout = 60;
+    static constexpr int32_t defaultServerTimeout = storedDefault::serverTimeout;
     Rules rules;
 
     // The account at defaultAccount, or nullptr while there is none.

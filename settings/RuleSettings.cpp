@@ -82,3 +82,14 @@ std::vector<RuleValue> ruleValues(const Rules& rules) {
             add(numbered(v.name, static_cast<int>(n)), storedForm(v, rules.rules[n]));
     return values;
 }
+
+void writeNewSettingsRules(Registry& reg) {
+    reg.openKey(rulesKeyPath, true);
+    for (const RuleValue& v : ruleValues(newSettingsRules())) {
+        if (v.type == 'i')
+            reg.writeInteger(v.name, static_cast<int32_t>(std::stol(v.data)));
+        else
+            reg.writeString(v.name, v.data);
+    }
+    reg.closeKey();
+}

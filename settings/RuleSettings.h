@@ -1,6 +1,7 @@
 #pragma once
 // The rules in the settings file, in the sub-key "Rules" of the settings key.
-// A file without them loads with no rules and every server verdict off.
+// A file without them (saved before they existed) loads with no rules and every server
+// verdict off; the first start writes newSettingsRules() (settings/StoredValues.h).
 #include <string>
 #include <vector>
 
@@ -22,3 +23,5 @@ struct RuleValue {
 };
 // Every value a save of these rules writes, in order.
 std::vector<RuleValue> ruleValues(const Rules& rules);
+// The first start's rules, written when it creates the settings key.
+void writeNewSettingsRules(Registry& registry);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/StoredDefaults.h"
+
 enum RuleTest : int32_t {
     ruleContains = 0, // the field's text contains text
     ruleIs = 1,       // the field's text (or one of its addresses) is text
@@ -41,10 +43,10 @@ struct Rules {
     bool spamFlag = false;   // X-Spam-Flag: YES
     bool spamStatus = false; // X-Spam-Status: Yes, ...
     bool spamScore = false;  // X-Spam-Score / X-Spam-Level at least spamScoreThreshold
-    double spamScoreThreshold = 5.0;
+    double spamScoreThreshold = storedDefault::spamScoreThreshold;
     bool rspamdAction = false; // X-Rspamd-Action: reject, add header, rewrite subject
     bool rspamdScore = false;  // X-Rspamd-Score at least rspamdScoreThreshold
-    double rspamdScoreThreshold = 15.0;
+    double rspamdScoreThreshold = storedDefault::rspamdScoreThreshold;
     bool dmarcFail = false; // Authentication-Results: ... dmarc=fail
 
     std::vector<UserRule> rules;

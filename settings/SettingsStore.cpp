@@ -364,6 +364,7 @@ void writeFirstTimeDefaults() {
         if (v.firstStart)
             writeStoredDefault(reg, v);
     reg.closeKey();
+    writeNewSettingsRules(reg);
     reg.commitBatchIfKeyMissing(settingsKeyPath);
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "settings/Options.h"
+#include "settings/StoredDefaults.h"
 class Registry;
 #include "settings/SignInSettings.h"
 
@@ -49,7 +50,6 @@ template <class T> struct StoredValue {
     bool firstStart = false;
 };
 
-inline constexpr int32_t defaultPreviewLines = 10;
 // Names the store's own code uses besides the tables.
 inline constexpr const char* firstTimeName = "firstTime";
 inline constexpr const char* savePasswordName = "savePassword";
@@ -83,12 +83,12 @@ inline const StoredValue<TOptions> optionValues[] = {
     {.name = "previewLines",
      .member = &TOptions::previewLines,
      .read = ValueRead::lenient,
-     .number = defaultPreviewLines,
+     .number = storedDefault::previewLines,
      .firstStart = true},
     {.name = "serverTimeout",
      .member = &TOptions::serverTimeout,
      .read = ValueRead::lenient,
-     .number = TOptions::defaultServerTimeout},
+     .number = storedDefault::serverTimeout},
 };
 
 // Each account's values, named with its position ("name0"), in the order written.
@@ -142,13 +142,13 @@ inline const StoredValue<Rules> ruleOptionValues[] = {
     {.name = "spamScoreThreshold",
      .member = &Rules::spamScoreThreshold,
      .read = ValueRead::lenient,
-     .real = Rules().spamScoreThreshold},
+     .real = storedDefault::spamScoreThreshold},
     {.name = "rspamdAction", .member = &Rules::rspamdAction, .read = ValueRead::lenient},
     {.name = "rspamdScore", .member = &Rules::rspamdScore, .read = ValueRead::lenient},
     {.name = "rspamdScoreThreshold",
      .member = &Rules::rspamdScoreThreshold,
      .read = ValueRead::lenient,
-     .real = Rules().rspamdScoreThreshold},
+     .real = storedDefault::rspamdScoreThreshold},
     {.name = "dmarcFail", .member = &Rules::dmarcFail, .read = ValueRead::lenient},
 };
 
@@ -221,6 +221,17 @@ inline const StoredValue<MailListColumnLayout> mailListColumnValues[] = {
 };
 inline std::string columnValueName(const char* stem, const StoredValue<MailListColumnLayout>& v) {
     return std::string(stem) + v.name;
+}
+
+// The rules of new settings (written by the first start): the server's
+// verdicts that a filter writes only for mail it calls spam are on. A stored file reads
+// a missing switch as off (ruleOptionValues), as it was stored before the switch existed.
+inline Rules newSettingsRules() {
+    Rules r;
+    r.spamFlag = true;
+    r.spamStatus = true;
+    r.rspamdAction = true;
+    return r;
 }
 
 // The name of the i-th entry's value in a list ("friend0", "accountName2").

@@ -46,6 +46,8 @@ private slots:
     void cleanup();
     void rulesSurviveARestart();
     void fileWithoutRulesLoadsNone();
+    void newSettingsMarkWhatTheServerCallsSpam();
+    void storedFileWithoutSwitchesKeepsThemOff();
     void damagedValuesTakeTheirDefaults();
     void shorterListsAfterAnEarlierSave();
     void refusedPatternIsToldAndKept();
@@ -77,7 +79,15 @@ void TestRuleSettings::rulesSurviveARestart() {
 }
 
 void TestRuleSettings::fileWithoutRulesLoadsNone() {
-    // A file of an earlier version: settings but no "Rules" key.
+    // A file an earlier version saved: settings but no "Rules" key.
+    {
+        Registry reg;
+        reg.openKey(settingsKeyPath, true);
+        reg.writeString("version", "2.4");
+        reg.writeInteger("accountCount", 0);
+        reg.writeInteger("programCount", 0);
+        reg.closeKey();
+    }
     writeFirstTimeDefaults();
     TOptions loaded;
     loaded.rules = sampleRules();
@@ -88,6 +98,51 @@ void TestRuleSettings::fileWithoutRulesLoadsNone() {
     QVERIFY(loaded.rules.friends.empty() && loaded.rules.rules.empty());
     // Loading created nothing: the key is still missing.
     QVERIFY(!Registry().keyExists(rulesKeyPath));
+}
+
+void TestRuleSettings::newSettingsMarkWhatTheServerCallsSpam() {
+    // The first start, and the next one before anything was saved.
+    for (int start = 0; start < 2; ++start) {
+        writeFirstTimeDefaults();
+        TOptions loaded;
+        bool firstTime = false, sizeOnly = false;
+        loadSettings(loaded, firstTime, sizeOnly);
+        QVERIFY(firstTime);
+        Rules expected;
+        expected.spamFlag = expected.spamStatus = expected.rspamdAction = true;
+        QVERIFY(loaded.rules == expected);
+        QVERIFY(newSettingsRules() == expected);
+    }
+    // Saved and loaded again: they stay on, and switched off they stay off.
+    TOptions options;
+    bool firstTime = false, sizeOnly = false;
+    loadSettings(options, firstTime, sizeOnly);
+    saveSettings(options, false, false);
+    TOptions loaded;
+    loadSettings(loaded, firstTime, sizeOnly);
+    QVERIFY(loaded.rules == newSettingsRules());
+    loaded.rules.spamFlag = false;
+    saveSettings(loaded, false, false);
+    TOptions again;
+    loadSettings(again, firstTime, sizeOnly);
+    QVERIFY(!again.rules.spamFlag && again.rules.spamStatus);
+}
+
+void TestRuleSettings::storedFileWithoutSwitchesKeepsThemOff() {
+    // Rules stored before the server's verdicts could be switched: they stay off.
+    {
+        Registry reg;
+        reg.openKey(rulesKeyPath, true);
+        reg.writeInteger("blockedCount", 1);
+        reg.writeString("blocked0", "b@example.org");
+        reg.closeKey();
+    }
+    Rules rules = newSettingsRules();
+    Registry reg;
+    loadRules(reg, rules);
+    Rules expected;
+    expected.blocked = {"b@example.org"};
+    QVERIFY(rules == expected);
 }
 
 void TestRuleSettings::damagedValuesTakeTheirDefaults() {

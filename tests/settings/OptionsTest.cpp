@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(o.eclients.count(), 0);
         QCOMPARE(o.enableAutoLogin, false);
         QCOMPARE(o.enableTrace, false);
-        QCOMPARE(o.previewLines, 0);
+        QCOMPARE(o.previewLines, storedDefault::previewLines);
         QCOMPARE(o.defaultAccount, 0);
         QVERIFY(o.currentAccount() == nullptr);
         const TAccount a;
