@@ -15,6 +15,7 @@
 #include "settings/ConfigDir.h"
 #include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredValues.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ QString demoScript(const QString& self) {
 }
 
 // The demo's settings, written by the program's own store so that the saved password is
-// sealed as the program expects: one account for the demo server named by the environment.
+// sealed as the program expects: one account for the demo server named by the environment,
+// and the rules of new settings with one sender blocked.
 int writeDemoSettings() {
     TOptions options;
     TAccount account;
@@ -51,6 +53,10 @@ int writeDemoSettings() {
     account.savePassword = true;
     options.accounts.append(account.name, account);
     options.previewLines = 20;
+    // The first list shows what the rules do: the mails the server calls spam, and
+    // one sender of the demo mailbox blocked, are marked with their reasons.
+    options.rules = newSettingsRules();
+    options.rules.blocked = {"deals@travel.example.com"};
     try {
         writeFirstTimeDefaults();
         saveSettings(options, false, false);

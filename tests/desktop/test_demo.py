@@ -37,13 +37,21 @@ pop = poplib.POP3(value(r"Accounts\\popServer0"), int(value(r"Accounts\\port0"))
 pop.user(user)
 pop.pass_(password)
 count, size = pop.stat()
-subjects = [b"".join(pop.top(n, 0)[1]) for n in (1, count)]
+# What the demo's rules mark: the mails the server calls spam and the blocked sender's.
+rules = lambda key: value(r"Rules\\" + key)
+blocked = rules("blocked0").strip('"').encode()
+flagged = from_blocked = 0
+for n in range(1, count + 1):
+    header = pop.top(n, 0)[1]
+    flagged += b"X-Spam-Flag: YES" in header
+    from_blocked += any(l.startswith(b"From:") and blocked in l for l in header)
 pop.quit()
 with open(os.environ["TEST_REPORT"] + ".tmp", "w") as f:
     f.write("\n".join([work, state["pid"], state["run_dir"], str(count), str(size),
                        value("Accounts\\\\savePassword0"), value("Accounts\\\\password0")[:5],
                        value("Accounts\\\\security0"),
-                       os.getcwd()]))
+                       os.getcwd(), rules("spamFlag") + " " + rules("spamStatus"),
+                       "%d %d" % (flagged, from_blocked)]))
 os.rename(os.environ["TEST_REPORT"] + ".tmp", os.environ["TEST_REPORT"])
 if os.environ["TEST_MODE"] == "wait":
     time.sleep(120)
@@ -84,8 +92,14 @@ def case(name, mode, stop=None, exit_code=0, expected=0):
             proc.kill()
             failures.append("%s: no report; output:\n%s" % (name, proc.communicate()[0].decode()))
             return
-        work, pid, run_dir, count, size, saved, sealed, security, cwd = \
+        work, pid, run_dir, count, size, saved, sealed, security, cwd, verdicts, marked = \
             open(report).read().split("\n")
+        if verdicts != "dword:00000001 dword:00000001":
+            failures.append("%s: the server's verdicts are off: %s" % (name, verdicts))
+        flagged, from_blocked = map(int, marked.split())
+        if flagged == 0 or from_blocked == 0:
+            failures.append("%s: the demo's rules mark %d flagged and %d blocked mails" %
+                            (name, flagged, from_blocked))
         if count != "120" or int(size) < 120 * 500:
             failures.append("%s: STAT gave %s mails, %s bytes" % (name, count, size))
         if saved != "dword:00000001" or not sealed.startswith('"hex'):
