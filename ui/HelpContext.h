@@ -45,6 +45,9 @@ inline constexpr int selectMails = 140;       // Selecting mails
 inline constexpr int saveAs = 141;            // Save As ...
 inline constexpr int signIn = 150;            // Sign-in
 inline constexpr int tokenCommand = 151;      // Token command
+inline constexpr int rules = 160;             // Rules
+inline constexpr int serverVerdicts = 161;    // Your provider's spam verdicts
+inline constexpr int reasonColumn = 162;      // The Reason column
 } // namespace HelpTopic
 
 // Help topics are numbers stored on each widget as the dynamic property

@@ -19,6 +19,7 @@
 #include "rules/RuleEngine.h"
 #include "rules/RuleTexts.h"
 #include "rules/ServerVerdicts.h"
+#include "ui/HelpContext.h"
 #include "ui/RuleForm.h"
 #include "ui/WrapLabel.h"
 #include "util/DisplayText.h"
@@ -116,6 +117,8 @@ RulesPage::RulesPage(QWidget* parent, RuleForm* ruleForm)
     layout->addLayout(showRow);
     layout->addWidget(rulesStack, 1);
 
+    setHelpContext(this, HelpTopic::rules);
+    setHelpContext(rulesSectionCombo, HelpTopic::rules);
     connect(rulesSectionCombo, &QComboBox::currentIndexChanged, rulesStack,
             &QStackedWidget::setCurrentIndex);
     updateButtons();
@@ -194,6 +197,7 @@ QWidget* RulesPage::verdictsPage() {
         }
         auto* check = new QCheckBox(QCoreApplication::translate("ServerVerdicts", v.checkText), page);
         check->setObjectName(v.checkName);
+        setHelpContext(check, HelpTopic::serverVerdicts);
         if (*v.checkTip)
             check->setToolTip(QCoreApplication::translate("ServerVerdicts", v.checkTip));
         const int row = grid->rowCount();
@@ -212,6 +216,7 @@ QWidget* RulesPage::verdictsPage() {
         verdictThresholds.push_back(threshold);
     }
     grid->setColumnStretch(2, 1);
+    setHelpContext(page, HelpTopic::serverVerdicts);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(makeText(page, "verdictsExplainLabel", tr(verdictsText)));

@@ -59,7 +59,8 @@ void TestHelpContext::controlsCarryTheirTopic_data() {
         {"options", "RemovePrgButton", 118},  {"options", "PropPrgButton", 119},
         {"options", "AutoLoginCheck", 120},   {"options", "TraceCheck", 121},
         {"options", "previewLinesEdit", 122}, {"options", "okButton", 136},
-        {"options", "cancelButton", 110},
+        {"options", "cancelButton", 110},     {"options", "rulesSectionCombo", 160},
+        {"options", "SpamFlagCheck", 161},    {"options", "DmarcFailCheck", 161},
     };
     for (const auto& r : rows) {
         QTest::addRow("%s %s", r.dialog, r.control) << r.dialog << r.control << r.topic;
