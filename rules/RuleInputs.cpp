@@ -126,7 +126,8 @@ void RuleInputs::read(const TMail& mail, Record& r) {
         for (int v = 0; v < serverVerdictCount; ++v)
             if (!seen[v] && AsciiCaseEqual{}(name, serverVerdicts[v].field)) {
                 seen[v] = true;
-                r.verdicts[v] = readVerdict(serverVerdicts[v].reading, unfoldedValue(value, storage));
+                r.verdicts[v] =
+                    readVerdict(serverVerdicts[v].reading, unfoldedValue(value, storage));
             }
         // No rule names a field that long.
         if (name.size() > 0xffff)

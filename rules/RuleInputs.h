@@ -51,7 +51,7 @@ struct Record {
     std::uint32_t addressCount[addressFieldCount] = {};
     std::uint32_t fields = 0; // first FieldSpot
     std::uint32_t fieldCount = 0;
-    std::uint64_t names = 0;   // nameBit() of every spot's name
+    std::uint64_t names = 0; // nameBit() of every spot's name
     std::uint8_t listed = 0; // bit per address field that has entries
     // readVerdict() of each of serverVerdicts; NaN when the field is missing.
     double verdicts[serverVerdictCount] = {};

@@ -9,8 +9,8 @@
 #include "base/Security.h"
 #include "base/SignIn.h"
 #include "settings/EntryList.h"
-#include "settings/StoredDefaults.h"
 #include "settings/Rules.h"
+#include "settings/StoredDefaults.h"
 
 // The security choice's text for position 0..2 ("None", "STARTTLS (STLS)",
 // "SSL/TLS"); empty for anything else.

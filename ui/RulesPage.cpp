@@ -32,7 +32,8 @@ const char* const explainText = QT_TRANSLATE_NOOP(
                  "until you confirm. The list's Reason column says which rule marked a mail.");
 const char* const friendsText =
     QT_TRANSLATE_NOOP("RulesPage", "Mails from these senders are never marked.");
-const char* const blockedText = QT_TRANSLATE_NOOP("RulesPage", "Mails from these senders are marked.");
+const char* const blockedText =
+    QT_TRANSLATE_NOOP("RulesPage", "Mails from these senders are marked.");
 const char* const entryHint =
     QT_TRANSLATE_NOOP("RulesPage", "An address, a domain, or a wildcard such as "
                                    "*@news.example.com or *.example.net.");
@@ -96,8 +97,8 @@ RulesPage::RulesPage(QWidget* parent, RuleForm* ruleForm)
 
     rulesSectionCombo = new QComboBox(this);
     rulesSectionCombo->setObjectName("rulesSectionCombo");
-    rulesSectionCombo->addItems(
-        {tr("Friends"), tr("Blocked senders"), tr("Your provider's spam verdicts"), tr("Own rules")});
+    rulesSectionCombo->addItems({tr("Friends"), tr("Blocked senders"),
+                                 tr("Your provider's spam verdicts"), tr("Own rules")});
     auto* showLabel = new QLabel("&Show:", this);
     showLabel->setObjectName("rulesSectionLabel");
     showLabel->setBuddy(rulesSectionCombo);
@@ -195,7 +196,8 @@ QWidget* RulesPage::verdictsPage() {
             verdictThresholds.push_back(verdictThresholds.back());
             continue;
         }
-        auto* check = new QCheckBox(QCoreApplication::translate("ServerVerdicts", v.checkText), page);
+        auto* check =
+            new QCheckBox(QCoreApplication::translate("ServerVerdicts", v.checkText), page);
         check->setObjectName(v.checkName);
         setHelpContext(check, HelpTopic::serverVerdicts);
         if (*v.checkTip)
