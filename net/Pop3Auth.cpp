@@ -278,27 +278,41 @@ void Pop3Auth::askConsent() {
                  "STARTTLS or SSL/TLS, or another sign-in method, in the account's settings.");
 }
 
+std::string Pop3Auth::signInReply() {
+    if (pop.signInOwed > 0)
+        --pop.signInOwed;
+    return pop.ReceiveLine();
+}
+
 void Pop3Auth::userPass() {
-    pop.PopTrace(pop.SendLine("USER " + pop.account));
+    // Pipelined, USER and PASS go out together with the mailbox commands.
+    const bool together = pop.pipelining();
+    if (together)
+        pop.sendSignIn("USER " + pop.account + "\r\nPASS " + pop.password + "\r\n", 2,
+                       {"USER " + pop.account, "PASS *****"});
+    else
+        pop.PopTrace(pop.SendLine("USER " + pop.account));
     try {
-        pop.PopTrace(pop.ReceiveLine());
+        pop.PopTrace(signInReply());
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError&) {
         pop.userNameRefused = pop.refusalRead;
         throw;
     }
-    pop.SendLine("PASS " + pop.password);
-    pop.PopTrace("PASS *****");
-    pop.PopTrace(pop.ReceiveLine());
+    if (!together) {
+        pop.SendLine("PASS " + pop.password);
+        pop.PopTrace("PASS *****");
+    }
+    pop.PopTrace(signInReply());
 }
 
 void Pop3Auth::apop(const std::string& timestamp) {
     if (pop.account.find(' ') != std::string::npos)
         pop.PopError("APOP cannot sign in a user name that holds a blank.");
-    pop.SendLine("APOP " + pop.account + " " + apopDigest(timestamp, pop.password));
-    pop.PopTrace("APOP " + pop.account + " *****");
-    pop.PopTrace(pop.ReceiveLine());
+    pop.sendSignIn("APOP " + pop.account + " " + apopDigest(timestamp, pop.password) + "\r\n",
+                   1, {"APOP " + pop.account + " *****"});
+    pop.PopTrace(signInReply());
 }
 
 void Pop3Auth::sendAuth(const std::string& mechanism, const std::string& initial64) {
@@ -306,6 +320,11 @@ void Pop3Auth::sendAuth(const std::string& mechanism, const std::string& initial
     // "=" stands for an empty initial response (RFC 5034 4).
     const std::string initial = initial64.empty() ? "=" : initial64;
     if (line.size() + 1 + initial.size() + 2 <= maxAuthLine) {
+        // PLAIN is done in one line: the mailbox commands may follow it at once.
+        if (mechanism == "PLAIN") {
+            pop.sendSignIn(line + " " + initial + "\r\n", 1, {line + " *****"});
+            return;
+        }
         pop.SendLine(line + " " + initial);
         pop.PopTrace(line + " *****");
         return;
@@ -320,7 +339,7 @@ void Pop3Auth::sendAuth(const std::string& mechanism, const std::string& initial
 }
 
 bool Pop3Auth::readExchange(std::string& challenge) {
-    const std::string reply = pop.ReceiveLine();
+    const std::string reply = signInReply();
     pop.PopTrace(reply);
     const std::string line = reply.substr(0, reply.find_first_of("\r\n"));
     if (line == "+" || line.rfind("+ ", 0) == 0) {
@@ -374,6 +393,12 @@ void Pop3Auth::sasl(const std::string& mechanism) {
         std::string challenge;
         if (!readExchange(challenge))
             break;
+        // The mailbox commands behind a whole PLAIN line would be read as its answer.
+        if (pop.mailboxSent) {
+            pop.Disconnect();
+            pop.PopError("The server broke the " + mechanism +
+                         " exchange: it asked for more than the sign-in.");
+        }
         if (round >= maxSaslRounds) {
             cancelExchange();
             pop.Disconnect();

@@ -57,6 +57,8 @@ public:
     void signIn();
 
 private:
+    // The next reply of the sign-in, counted off what it is owed.
+    std::string signInReply();
     void userPass();
     void apop(const std::string& timestamp);
     void sasl(const std::string& mechanism);

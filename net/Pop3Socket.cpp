@@ -272,6 +272,8 @@ static bool offersStls(const std::vector<std::string>& capabilities) {
 void TPop3Socket::openSession() {
     pending.clear();
     owed.clear();
+    mailboxSent = false;
+    signInOwed = 0;
     m_capabilities.clear();
     m_greeting.clear();
     Connect(server, port);
@@ -354,6 +356,7 @@ void TPop3Socket::Login() {
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
+            discardSignInReplies();
             // Only the server's refusal judges the credentials, not a failure here (the
             // token command) nor a server that broke the exchange.
             const std::string code = responseCode(lastRefusal);
@@ -385,6 +388,8 @@ void TPop3Socket::readMailbox() {
     f_MailList.clear();
     f_UidList.clear();
     const bool uidl = offers("UIDL");
+    const bool sent = mailboxSent;
+    mailboxSent = false;
     if (!pipelining()) {
         if (Stat() != 0) {
             List();
@@ -399,14 +404,14 @@ void TPop3Socket::readMailbox() {
         }
         return;
     }
-    std::string batch = "STAT\r\nLIST\r\n";
-    if (uidl)
-        batch += "UIDL\r\n";
-    SendData(batch.data(), int(batch.size()));
-    PopTrace("STAT");
-    PopTrace("LIST");
-    if (uidl)
-        PopTrace("UIDL");
+    if (!sent) {
+        const std::string batch = mailboxCommands();
+        SendData(batch.data(), int(batch.size()));
+        PopTrace("STAT");
+        PopTrace("LIST");
+        if (uidl)
+            PopTrace("UIDL");
+    }
     // Each reply is read even when an earlier one failed, so none is left for
     // a later command to take as its own.
     std::string failure;
@@ -451,6 +456,70 @@ void TPop3Socket::readMailbox() {
         std::rethrow_exception(conversion);
     if (m_mailCount == 0)
         f_MailList.clear();
+}
+
+std::string TPop3Socket::mailboxCommands() const {
+    return offers("UIDL") ? "STAT\r\nLIST\r\nUIDL\r\n" : "STAT\r\nLIST\r\n";
+}
+
+// One round trip from the password to the mailbox's list: a refused password
+// makes the commands behind it fail harmlessly (RFC 2449 6.6).
+void TPop3Socket::sendSignIn(const std::string& lines, std::size_t replies,
+                             const std::vector<std::string>& traced) {
+    std::string batch = lines;
+    const bool joined = pipelining();
+    if (joined)
+        batch += mailboxCommands();
+    SendData(batch.data(), int(batch.size()));
+    for (const std::string& line : traced)
+        PopTrace(line);
+    mailboxSent = joined;
+    signInOwed = replies;
+    if (!joined)
+        return;
+    PopTrace("STAT");
+    PopTrace("LIST");
+    if (offers("UIDL"))
+        PopTrace("UIDL");
+}
+
+void TPop3Socket::discardSignInReplies() {
+    const std::size_t lines = signInOwed;
+    signInOwed = 0;
+    if (!mailboxSent && lines == 0)
+        return;
+    // Skipped quietly: the verdict on the sign-in is the reply already read.
+    const std::string refusal = lastRefusal;
+    const bool refused = refusalRead;
+    const int savedTimeout = readTimeoutMs;
+    readTimeoutMs = savedTimeout > 0 ? std::min(savedTimeout, 2000) : 2000;
+    for (std::size_t i = 0; i < lines; ++i)
+        owed.push_back(Owed::line);
+    if (mailboxSent) {
+        owed.push_back(Owed::line);
+        owed.push_back(Owed::multiLine);
+        if (offers("UIDL"))
+            owed.push_back(Owed::multiLine);
+    }
+    mailboxSent = false;
+    const auto silent = onTrace;
+    onTrace = nullptr;
+    try {
+        while (!owed.empty() && connected())
+            skipOwedReply();
+    } catch (const EWinSockAbort&) {
+        onTrace = silent;
+        readTimeoutMs = savedTimeout;
+        throw;
+    } catch (const EWinSockError&) {
+        // Gone or silent: nothing more is read from this session anyway.
+        pending.clear();
+        owed.clear();
+    }
+    onTrace = silent;
+    readTimeoutMs = savedTimeout;
+    lastRefusal = refusal;
+    refusalRead = refused;
 }
 
 // RFC 1939 7: "n uid", uid of 1 to 70 characters 0x21..0x7E. A reply that

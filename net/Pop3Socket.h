@@ -145,6 +145,15 @@ private:
     std::string receiveMultiLine(bool* refused, std::size_t limit = std::string::npos,
                                  bool* cut = nullptr);
     void readMailbox();
+    // STAT, LIST and (when offered) UIDL as one write's worth of commands.
+    std::string mailboxCommands() const;
+    // Sends the last commands of a sign-in and, when the server pipelines, the
+    // mailbox commands behind them in the same write: `replies` is how many
+    // replies the sign-in lines are owed, `traced` what the trace shows for them.
+    void sendSignIn(const std::string& lines, std::size_t replies,
+                    const std::vector<std::string>& traced);
+    // A refused sign-in leaves the replies to what was sent with it: read and dropped.
+    void discardSignInReplies();
     void sendBatch(const std::vector<int>& numbers, std::size_t& sent, std::size_t until,
                    const char* verb, const std::string& rest);
     void quitAfterAbort(std::size_t owedReplies, const std::function<void()>& onDeleted);
@@ -174,6 +183,9 @@ private:
     bool refusalRead = false;
     // The server refused USER, before any password was checked (set by Pop3Auth).
     bool userNameRefused = false;
+    // The mailbox commands went out with the sign-in; and the sign-in replies not read yet.
+    bool mailboxSent = false;
+    std::size_t signInOwed = 0;
     int m_mailCount = 0;
     int64_t m_mailboxSize = 0;
     // Bytes read but not yet consumed: replies may arrive back to back.

@@ -1,4 +1,5 @@
 #include "mail/ConvertError.h"
+#include "net/Pop3Auth.h"
 #include "net/Pop3Socket.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/FakePop3Server.h"
@@ -87,6 +88,8 @@ private slots:
     void uniqueIdsOnlyWhenComplete_data();
     void uniqueIdsOnlyWhenComplete();
     void pipelinedDeletionCountsEveryReply();
+    void refusalInsidePipelinedSignIn_data();
+    void refusalInsidePipelinedSignIn();
 };
 
 void TestPop3Fake::everyReplySplitAtEveryByte_data() {
@@ -766,4 +769,78 @@ void TestPop3Fake::pipelinedDeletionCountsEveryReply() {
     s.pop.Logout();
     QVERIFY(s.server.scriptDone());
     QVERIFY(s.server.unexpected().empty());
+}
+
+void TestPop3Fake::refusalInsidePipelinedSignIn_data() {
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QStringList>("signIn"); // command, reply, ...
+    QTest::addColumn<QByteArray>("batchReplies");
+    const QByteArray errs = "-ERR Unknown command.\r\n";
+    const QStringList pass{"USER joe", "+OK\r\n", "PASS s3cret",
+                           "-ERR [AUTH] Authentication failed.\r\n"};
+    QTest::newRow("PASS refused") << int(signInPassword) << pass << errs;
+    // As dovecot does after three bad commands: the last reply, then the close.
+    QTest::newRow("PASS refused, then closed")
+        << int(signInPassword) << pass << QByteArray("-ERR Too many invalid bad commands.\r\n");
+    QTest::newRow("USER refused") << int(signInPassword)
+                                  << QStringList{"USER joe", "-ERR no such user\r\n",
+                                                 "PASS s3cret", "-ERR no user given\r\n"}
+                                  << errs;
+    QTest::newRow("PLAIN refused")
+        << int(signInPlain)
+        << QStringList{"AUTH PLAIN AGpvZQBzM2NyZXQ=", "-ERR [AUTH] Authentication failed.\r\n"}
+        << errs;
+}
+
+// With PIPELINING the sign-in and STAT, LIST and UIDL go out in one write. A
+// refusal makes the rest fail harmlessly: their replies are read and dropped,
+// and the refusal is told exactly as one command at a time tells it.
+void TestPop3Fake::refusalInsidePipelinedSignIn() {
+    QFETCH(int, method);
+    QFETCH(QStringList, signIn);
+    QFETCH(QByteArray, batchReplies);
+    struct Outcome {
+        QString message;
+        bool refused = false;
+        QStringList lastTrace;
+    };
+    const auto run = [&](bool pipelined, Session& s) {
+        s.pop.signIn = method;
+        s.pop.DeepTrace = pipelined;
+        s.server.expect("CAPA", std::string("+OK\r\nSASL PLAIN\r\nUIDL\r\n") +
+                                    (pipelined ? "PIPELINING\r\n" : "") + ".\r\n");
+        for (int i = 0; i + 1 < signIn.size(); i += 2)
+            s.server.expect(signIn[i].toStdString(), signIn[i + 1].toStdString());
+        if (pipelined) {
+            Reply last(batchReplies.toStdString());
+            last.closeAfter = !batchReplies.startsWith("-ERR Unknown");
+            s.server.expect("STAT", last.closeAfter ? Reply("-ERR Unknown command.\r\n") : last);
+            s.server.expect("LIST", last.closeAfter ? Reply("-ERR Unknown command.\r\n") : last);
+            s.server.expect("UIDL", last);
+        }
+        Outcome o;
+        o.message = raised([&] { s.pop.Login(); });
+        o.refused = s.pop.credentialsRefused();
+        const QStringList popLines = s.trace.filter(QRegularExpression("^POP3: "));
+        o.lastTrace = popLines.mid(popLines.size() - 2);
+        return o;
+    };
+    Session lockstep;
+    const Outcome before = run(false, lockstep);
+    QVERIFY(before.message.startsWith("error: Unable to login to mail server ("));
+    Session s;
+    const Outcome now = run(true, s);
+    QCOMPARE(now.message, before.message);
+    QCOMPARE(now.refused, before.refused);
+    QCOMPARE(now.lastTrace, before.lastTrace);
+    QVERIFY(!s.pop.loggedIn());
+    // Every reply was read: nothing is left to be taken for a later command's.
+    QCOMPARE(s.pop.keptBytes(), std::size_t(0));
+    QVERIFY(s.server.scriptDone());
+    QVERIFY(s.server.unexpected().empty());
+    // CAPA, then everything else in one write, its length hidden.
+    QCOMPARE(s.trace.filter("WINSOCK: send()").size(), 2);
+    QVERIFY(!s.trace.filter("WINSOCK: send() -  ret=*****").isEmpty() ||
+            method == signInPlain);
+    QVERIFY(s.trace.filter("s3cret").isEmpty());
 }
