@@ -1,23 +1,39 @@
 #include "mail/HeaderCacheFormat.h"
 
 #include <charconv>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
-const char magic[] = "VELMORA HEADER CACHE 1\n";
+const char magic[] = "VELMORA HEADER CACHE 2\n";
 
 // Catches a file damaged inside a text, where the framing alone cannot tell.
-std::uint64_t checksum(const char* data, std::size_t size) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= static_cast<unsigned char>(data[i]);
-        h *= 1099511628211ull;
+// Eight bytes a step: it runs over every cached header.
+std::uint64_t checksum(std::uint64_t h, const char* data, std::size_t size) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
     }
-    return h;
+    for (; i < size; ++i) {
+        h = (h ^ static_cast<unsigned char>(data[i])) * k;
+        h ^= h >> 29;
+    }
+    return (h ^ size) * k;
 }
 
-void putNumber(std::string& out, std::int64_t value) {
-    out += std::to_string(value);
+std::uint64_t checksum(const char* data, std::size_t size) {
+    return checksum(1469598103934665603ull, data, size);
+}
+
+void putNumber(std::string& out, std::uint64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 class Reader {
@@ -42,15 +58,6 @@ public:
         pos += std::size_t(end - first);
         return true;
     }
-    bool take(std::size_t length, std::string& out) {
-        if (length > bytes.size() - pos)
-            return false;
-        out.assign(bytes, pos, length);
-        pos += length;
-        return true;
-    }
-    bool atEnd() const { return pos == bytes.size(); }
-    std::size_t position() const { return pos; }
     bool unsignedNumber(std::uint64_t& value) {
         const char* first = bytes.data() + pos;
         const auto [end, error] = std::from_chars(first, bytes.data() + bytes.size(), value);
@@ -59,6 +66,17 @@ public:
         pos += std::size_t(end - first);
         return true;
     }
+    bool view(std::size_t length, std::string_view& out) {
+        if (length > bytes.size() - pos)
+            return false;
+        out = std::string_view(bytes.data() + pos, length);
+        pos += length;
+        return true;
+    }
+    bool atEnd() const { return pos == bytes.size(); }
+    std::size_t position() const { return pos; }
+    void seek(std::size_t to) { pos = to; }
+    const char* at(std::size_t offset) const { return bytes.data() + offset; }
 
 private:
     const std::string& bytes;
@@ -71,34 +89,66 @@ std::nullopt_t fail(std::string* why, const char* text) {
     return std::nullopt;
 }
 
+// The sum of a record covers its line up to the sum, its id and its text.
+std::uint64_t recordSum(const char* line, std::size_t lineSize, std::string_view uid,
+                        std::string_view top) {
+    return checksum(checksum(checksum(line, lineSize), uid.data(), uid.size()), top.data(),
+                    top.size());
+}
+
 } // namespace
 
-std::string encodeHeaderCache(const HeaderCacheContent& content) {
+std::string encodeHeaderCacheHead(const std::string& identity, int previewLines) {
     std::string out = magic;
     out += "I ";
-    putNumber(out, std::int64_t(content.identity.size()));
+    putNumber(out, identity.size());
     out += '\n';
-    out += content.identity;
+    out += identity;
     out += "\nL ";
-    putNumber(out, content.previewLines);
-    out += "\nN ";
-    putNumber(out, std::int64_t(content.entries.size()));
+    putNumber(out, std::uint64_t(previewLines < 0 ? 0 : previewLines));
+    out += "\nH ";
+    putNumber(out, checksum(out.data(), out.size()));
     out += '\n';
-    for (const HeaderCacheEntry& e : content.entries) {
-        out += "E ";
-        putNumber(out, std::int64_t(e.uid.size()));
-        out += ' ';
-        putNumber(out, e.size);
-        out += ' ';
-        putNumber(out, std::int64_t(e.top.size()));
-        out += '\n';
-        out += e.uid;
-        out += e.top;
-        out += '\n';
-    }
-    out += "END ";
-    out += std::to_string(checksum(out.data(), out.size() - 4));
+    return out;
+}
+
+void appendHeaderCacheEntry(std::string& out, std::string_view uid, std::int64_t size,
+                            std::string_view top) {
+    const std::size_t start = out.size();
+    out += "E ";
+    putNumber(out, uid.size());
+    out += ' ';
+    putNumber(out, std::uint64_t(size < 0 ? 0 : size));
+    out += ' ';
+    putNumber(out, top.size());
+    out += ' ';
+    const std::uint64_t sum = recordSum(out.data() + start, out.size() - start, uid, top);
+    putNumber(out, sum);
     out += '\n';
+    out.append(uid);
+    out.append(top);
+    out += '\n';
+}
+
+void appendHeaderCacheDrop(std::string& out, std::string_view uid) {
+    const std::size_t start = out.size();
+    out += "D ";
+    putNumber(out, uid.size());
+    out += ' ';
+    putNumber(out, recordSum(out.data() + start, out.size() - start, uid, {}));
+    out += '\n';
+    out.append(uid);
+    out += '\n';
+}
+
+std::string encodeHeaderCache(const HeaderCacheContent& content) {
+    std::string out = encodeHeaderCacheHead(content.identity, content.previewLines);
+    std::size_t total = out.size();
+    for (const HeaderCacheEntry& e : content.entries)
+        total += e.uid.size() + e.top.size() + 64;
+    out.reserve(total);
+    for (const HeaderCacheEntry& e : content.entries)
+        appendHeaderCacheEntry(out, e.uid, e.size, e.top);
     return out;
 }
 
@@ -107,35 +157,80 @@ std::optional<HeaderCacheContent> decodeHeaderCache(const std::string& bytes, st
     HeaderCacheContent content;
     std::int64_t length = 0;
     std::int64_t lines = 0;
-    std::int64_t count = 0;
+    std::string_view identity;
     if (!r.literal(magic))
         return fail(why, "not a header cache of this version");
     if (!r.literal("I ") || !r.number(length, 4096) || !r.literal("\n") ||
-        !r.take(std::size_t(length), content.identity) || !r.literal("\nL ") ||
-        !r.number(lines, 1 << 30) || !r.literal("\nN ") ||
-        !r.number(count, std::int64_t(bytes.size())) || !r.literal("\n"))
+        !r.view(std::size_t(length), identity) || !r.literal("\nL ") ||
+        !r.number(lines, 1 << 30) || !r.literal("\nH "))
         return fail(why, "damaged file head");
-    content.previewLines = int(lines);
-    // Each entry takes more than ten bytes, so the count cannot ask for more
-    // memory than the file's own size.
-    content.entries.reserve(std::size_t(count / 16));
-    for (std::int64_t i = 0; i < count; ++i) {
-        HeaderCacheEntry e;
-        std::int64_t uidLength = 0;
-        std::int64_t topLength = 0;
-        if (!r.literal("E ") || !r.number(uidLength, 70) || uidLength == 0 || !r.literal(" ") ||
-            !r.number(e.size, std::int64_t(1) << 40) || !r.literal(" ") ||
-            !r.number(topLength, std::int64_t(bytes.size())) || !r.literal("\n") ||
-            !r.take(std::size_t(uidLength), e.uid) || !r.take(std::size_t(topLength), e.top) ||
-            !r.literal("\n"))
-            return fail(why, "damaged entry");
-        content.entries.push_back(std::move(e));
-    }
-    const std::size_t summed = r.position();
+    const std::uint64_t headSum = checksum(bytes.data(), r.position());
     std::uint64_t sum = 0;
-    if (!r.literal("END ") || !r.unsignedNumber(sum) || !r.literal("\n") || !r.atEnd())
-        return fail(why, "file cut short or with trailing bytes");
-    if (sum != checksum(bytes.data(), summed))
-        return fail(why, "damaged contents");
+    if (!r.unsignedNumber(sum) || !r.literal("\n") || sum != headSum)
+        return fail(why, "damaged file head");
+    content.identity = std::string(identity);
+    content.previewLines = int(lines);
+    // Where each live id stands in content.entries.
+    std::unordered_map<std::string_view, std::size_t> at;
+    std::vector<bool> live;
+    std::vector<std::size_t> recordBytes;
+    const std::size_t limit = bytes.size();
+    content.usableBytes = r.position();
+    while (!r.atEnd()) {
+        const std::size_t start = r.position();
+        std::int64_t uidLength = 0;
+        std::int64_t size = 0;
+        std::int64_t topLength = 0;
+        std::string_view uid;
+        std::string_view top;
+        bool entry = false;
+        bool good = false;
+        if (r.literal("E ")) {
+            entry = true;
+            good = r.number(uidLength, 70) && uidLength > 0 && r.literal(" ") &&
+                   r.number(size, std::int64_t(1) << 40) && r.literal(" ") &&
+                   r.number(topLength, std::int64_t(limit)) && r.literal(" ");
+        } else if (r.literal("D ")) {
+            good = r.number(uidLength, 70) && uidLength > 0 && r.literal(" ");
+        }
+        const std::size_t sumAt = r.position();
+        good = good && r.unsignedNumber(sum) && r.literal("\n") &&
+               r.view(std::size_t(uidLength), uid) &&
+               (!entry || r.view(std::size_t(topLength), top)) && r.literal("\n");
+        if (good) {
+            good = recordSum(r.at(start), sumAt - start, uid, top) == sum;
+        }
+        if (!good) {
+            content.complete = false;
+            if (why)
+                *why = "the end of the file is damaged or cut short; what comes before is used";
+            break;
+        }
+        const std::size_t bytesOfRecord = r.position() - start;
+        content.usableBytes = r.position();
+        const auto found = at.find(uid);
+        if (found != at.end()) {
+            // Replaced or dropped: its record is dead weight until the next compaction.
+            content.deadBytes += recordBytes[found->second];
+            live[found->second] = false;
+            at.erase(found);
+        }
+        if (entry) {
+            at.emplace(uid, content.entries.size());
+            content.entries.push_back({std::string(uid), size, std::string(top)});
+            live.push_back(true);
+            recordBytes.push_back(bytesOfRecord);
+        } else {
+            content.deadBytes += bytesOfRecord;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < content.entries.size(); ++i)
+        if (live[i]) {
+            if (kept != i)
+                content.entries[kept] = std::move(content.entries[i]);
+            ++kept;
+        }
+    content.entries.resize(kept);
     return content;
 }

@@ -210,11 +210,16 @@ std::int32_t parsePriority(std::string_view value) {
 }
 
 ParseCuts parseMail(const std::string& text, TMail& mail, bool cutShort) {
+    std::string copy = text;
+    return parseMail(std::move(copy), mail, cutShort);
+}
+
+ParseCuts parseMail(std::string&& text, TMail& mail, bool cutShort) {
     ParseCuts cuts;
     std::string_view header;
     std::string_view body;
-    splitMailView(text, header, body, cutShort);
-    mail.source = text;
+    mail.source = std::move(text);
+    splitMailView(mail.source, header, body, cutShort);
     mail.headerStamp = nextHeaderStamp();
     mail.body = std::string(body);
 

@@ -29,6 +29,8 @@ std::string parseCutsText(const ParseCuts& cuts);
 // `cutShort`: the text is the start of a longer reply, cut at a size limit; if
 // it holds no empty line, all of it is header (and the body is empty).
 ParseCuts parseMail(const std::string& text, TMail& mail, bool cutShort = false);
+// The same, the text moved into the record's source (kept once).
+ParseCuts parseMail(std::string&& text, TMail& mail, bool cutShort = false);
 
 // Two named pieces, "$header" and "$body". A text without an empty line has
 // an empty header, and its body is the whole text (less a leading "+" line).

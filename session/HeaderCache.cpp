@@ -167,12 +167,18 @@ QString HeaderCache::filePath(const QString& dir, const std::string& identity) {
 void HeaderCache::load() {
     entries_.clear();
     byUid_.clear();
+    known_ = false;
+    fileIds_.clear();
+    fileBytes_ = 0;
+    deadBytes_ = 0;
     std::string bytes;
     std::string why;
     const Folder folder(dir_, why);
     if (!folder || !readOwnFile(folder, fileNameOf(dir_, identity_), limitBytes, bytes, why)) {
         if (!why.empty())
             trace("header cache not read (" + why + "); every header is fetched.");
+        else
+            known_ = fileStamp(stamp_); // no file yet: it holds nothing
         return;
     }
     std::optional<HeaderCacheContent> content = decodeHeaderCache(bytes, &why);
@@ -189,16 +195,32 @@ void HeaderCache::load() {
               std::to_string(previewLines_) + " are asked for; every header is fetched.");
         return;
     }
+    if (!content->complete)
+        trace("header cache: " + why + "; it is written whole again.");
+    // A damaged end is written over by the next save, never appended to.
+    known_ = content->complete && fileStamp(stamp_);
+    fileBytes_ = bytes.size();
+    deadBytes_ = content->deadBytes;
     entries_ = std::move(content->entries);
-    // An id held twice (written before repeated ids were refused) names neither
-    // header for sure: both are fetched again.
-    std::unordered_map<std::string, std::size_t> uses;
-    for (const HeaderCacheEntry& e : entries_)
-        ++uses[e.uid];
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (uses[entries_[i].uid] == 1)
-            byUid_.emplace(entries_[i].uid, i);
+    bytes = std::string();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const HeaderCacheEntry& e = entries_[i];
+        byUid_.emplace(e.uid, i);
+        fileIds_[e.uid] = {e.size, e.uid.size() + e.top.size() + 48};
+    }
     trace(std::to_string(entries_.size()) + " headers in the cache.");
+}
+
+bool HeaderCache::fileStamp(std::string& stamp) const {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(filePath(dir_, identity_));
+    if (::lstat(path.constData(), &st) != 0) {
+        stamp = "none";
+        return errno == ENOENT;
+    }
+    stamp = std::to_string(st.st_size) + " " + std::to_string(st.st_ino) + " " +
+            std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    return S_ISREG(st.st_mode);
 }
 
 const std::string* HeaderCache::find(const std::string& uid, std::int64_t size) const {
@@ -210,14 +232,159 @@ const std::string* HeaderCache::find(const std::string& uid, std::int64_t size) 
     return &entries_[it->second].top;
 }
 
+bool HeaderCache::take(const std::string& uid, std::int64_t size, std::string& text) {
+    const auto it = uid.empty() ? byUid_.end() : byUid_.find(uid);
+    if (it == byUid_.end() || entries_[it->second].size != size)
+        return false;
+    text = std::move(entries_[it->second].top);
+    byUid_.erase(it);
+    return true;
+}
+
+bool HeaderCache::mayHold(const std::string& uid) const {
+    if (!known_)
+        return true;
+    std::string now;
+    if (!fileStamp(now) || now != stamp_)
+        return true;
+    return fileIds_.count(uid) != 0;
+}
+
+void HeaderCache::releaseTexts() {
+    entries_ = {};
+    byUid_ = {};
+}
+
 void HeaderCache::save(const std::vector<HeaderCacheEntry>& entries) {
-    HeaderCacheContent content;
-    content.identity = identity_;
-    content.previewLines = previewLines_;
+    std::vector<Item> items;
+    items.reserve(entries.size());
+    for (const HeaderCacheEntry& e : entries)
+        items.push_back({e.uid, e.size, e.top});
+    known_ = false;
+    update(items);
+}
+
+namespace {
+
+// The items less those whose id comes twice, none of which names a mail for sure.
+std::vector<HeaderCache::Item> uniqueItems(const std::vector<HeaderCache::Item>& items) {
+    std::unordered_map<std::string_view, int> uses;
+    for (const auto& item : items)
+        ++uses[item.uid];
+    std::vector<HeaderCache::Item> out;
+    out.reserve(items.size());
+    for (const auto& item : items)
+        if (!item.uid.empty() && uses[item.uid] == 1)
+            out.push_back(item);
+    return out;
+}
+
+bool appendToOwnFile(const Folder& folder, const QByteArray& name, std::size_t expected,
+                     const std::string& bytes, std::string& why) {
+    const int fd = ::openat(folder.fd(), name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW |
+                                                                O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+              std::size_t(st.st_size) == expected;
+    if (!ok)
+        why = "changed meanwhile";
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = std::strerror(errno);
+            ok = false;
+        } else {
+            done += std::size_t(n);
+        }
+    }
+    // A record cut short by a failed write ends the log for the reader: the
+    // cache is as it was, and the next save writes the file whole.
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+void HeaderCache::update(const std::vector<Item>& given) {
+    const std::vector<Item> items = uniqueItems(given);
+    if (isSymlink(dir_)) {
+        trace("header cache not written (the cache folder " + dir_.toStdString() +
+              " is a symbolic link)");
+        return;
+    }
+    std::string now;
+    const bool same = known_ && fileBytes_ > 0 && fileStamp(now) && now == stamp_;
     std::int64_t total = 0;
-    std::size_t first = entries.size();
+    for (const Item& item : items)
+        total += std::int64_t(item.uid.size() + item.top.size() + 48);
+    if (!same || total > limitBytes) {
+        rewrite(items);
+        return;
+    }
+    std::string out;
+    std::unordered_map<std::string_view, const Item*> wanted;
+    for (const Item& item : items)
+        wanted.emplace(item.uid, &item);
+    std::size_t dead = deadBytes_;
+    std::vector<std::string> dropped;
+    for (const auto& [uid, entry] : fileIds_) {
+        const auto it = wanted.find(uid);
+        if (it == wanted.end()) {
+            appendHeaderCacheDrop(out, uid);
+            dead += entry.recordBytes;
+            dropped.push_back(uid);
+        }
+    }
+    dead += out.size();
+    std::vector<std::pair<std::string, FileEntry>> added;
+    for (const Item& item : items) {
+        const auto it = fileIds_.find(std::string(item.uid));
+        if (it != fileIds_.end() && it->second.size == item.size)
+            continue;
+        if (it != fileIds_.end())
+            dead += it->second.recordBytes;
+        const std::size_t before = out.size();
+        appendHeaderCacheEntry(out, item.uid, item.size, item.top);
+        added.push_back({std::string(item.uid), {item.size, out.size() - before}});
+    }
+    if (out.empty())
+        return;
+    // A log mostly of dead records is written whole again.
+    const std::size_t size = fileBytes_ + out.size();
+    if (dead > 256 * 1024 && dead * 2 > size) {
+        rewrite(items);
+        return;
+    }
+    std::string why;
+    const Folder folder(dir_, why);
+    if (!folder || !appendToOwnFile(folder, fileNameOf(dir_, identity_), fileBytes_, out, why)) {
+        trace("header cache not appended to (" + (why.empty() ? dir_.toStdString() : why) +
+              "); it is written whole.");
+        rewrite(items);
+        return;
+    }
+    for (const std::string& uid : dropped)
+        fileIds_.erase(uid);
+    for (auto& [uid, entry] : added)
+        fileIds_[uid] = entry;
+    fileBytes_ = size;
+    deadBytes_ = dead;
+    known_ = fileStamp(stamp_);
+}
+
+void HeaderCache::rewrite(const std::vector<Item>& items) {
+    known_ = false;
+    std::int64_t total = 0;
+    std::size_t first = items.size();
     while (first > 0) {
-        const HeaderCacheEntry& e = entries[first - 1];
+        const Item& e = items[first - 1];
         const std::int64_t cost = std::int64_t(e.uid.size() + e.top.size() + 48);
         if (total + cost > limitBytes)
             break;
@@ -226,13 +393,7 @@ void HeaderCache::save(const std::vector<HeaderCacheEntry>& entries) {
     }
     if (first > 0)
         trace(std::to_string(first) + " oldest headers left out: the cache is full.");
-    content.entries.assign(entries.begin() + std::ptrdiff_t(first), entries.end());
     std::string why;
-    if (isSymlink(dir_)) {
-        trace("header cache not written (the cache folder " + dir_.toStdString() +
-              " is a symbolic link)");
-        return;
-    }
     if (!QDir().mkpath(dir_)) {
         trace("header cache not written (cannot make " + dir_.toStdString() + ")");
         return;
@@ -243,8 +404,22 @@ void HeaderCache::save(const std::vector<HeaderCacheEntry>& entries) {
         return;
     }
     ::fchmod(folder.fd(), 0700);
-    if (!writeAtomically(folder, fileNameOf(dir_, identity_), encodeHeaderCache(content), why))
+    std::string bytes = encodeHeaderCacheHead(identity_, previewLines_);
+    bytes.reserve(std::size_t(total) + bytes.size());
+    std::unordered_map<std::string, FileEntry> ids;
+    for (std::size_t i = first; i < items.size(); ++i) {
+        const std::size_t before = bytes.size();
+        appendHeaderCacheEntry(bytes, items[i].uid, items[i].size, items[i].top);
+        ids[std::string(items[i].uid)] = {items[i].size, bytes.size() - before};
+    }
+    if (!writeAtomically(folder, fileNameOf(dir_, identity_), bytes, why)) {
         trace("header cache not written (" + why + ")");
+        return;
+    }
+    fileIds_ = std::move(ids);
+    fileBytes_ = bytes.size();
+    deadBytes_ = 0;
+    known_ = fileStamp(stamp_);
 }
 
 void HeaderCache::prune(const QString& dir, const std::vector<std::string>& identities) {

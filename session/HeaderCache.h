@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,15 +22,36 @@ public:
 
     HeaderCache(QString dir, std::string identity, int previewLines, TraceProc trace = {});
 
-    // Reads the account's file; a missing, damaged or foreign one gives no entries.
+    // Reads the account's file; a missing, damaged or foreign one gives no entries
+    // (a log damaged at its end gives those before the damage).
     void load();
     // The cached TOP text of the mail with this id, if its size is the same (an
     // id the file holds twice finds nothing).
     const std::string* find(const std::string& uid, std::int64_t size) const;
+    // find(), the text moved out: it is kept once, in the record it is read into.
+    bool take(const std::string& uid, std::int64_t size, std::string& text);
+    // Whether the file may hold this id: false only when this cache read or
+    // wrote the file last and knows it does not.
+    bool mayHold(const std::string& uid) const;
+    // Forgets the texts read (the ids stay known).
+    void releaseTexts();
     // Replaces the file with these entries, the newest first kept when they
-    // exceed the limit. Written atomically, readable by the user only.
+    // exceed the limit. Written atomically, readable by the user only. An id
+    // given twice is written for neither.
     void save(const std::vector<HeaderCacheEntry>& entries);
+    struct Item {
+        std::string_view uid;
+        std::int64_t size = 0;
+        std::string_view top;
+    };
+    // Brings the file to these entries: when it is still the file this cache read
+    // or wrote, only the new entries and the drops of the gone ids are appended;
+    // otherwise, or when the log holds too much that is dead, it is written whole.
+    void update(const std::vector<Item>& items);
     std::size_t size() const { return entries_.size(); }
+    const QString& dir() const { return dir_; }
+    const std::string& identity() const { return identity_; }
+    int previewLines() const { return previewLines_; }
 
     std::int64_t limitBytes = defaultLimitBytes;
 
@@ -43,6 +65,9 @@ public:
 
 private:
     void trace(const std::string& line) const;
+    void rewrite(const std::vector<Item>& items);
+    // The file's identity now (size, inode, time), or false when it cannot be read.
+    bool fileStamp(std::string& stamp) const;
 
     QString dir_;
     std::string identity_;
@@ -50,6 +75,17 @@ private:
     TraceProc trace_;
     std::vector<HeaderCacheEntry> entries_;
     std::unordered_map<std::string, std::size_t> byUid_;
+    // What the file holds as this cache read or wrote it last: size and bytes of
+    // the record of each id, its dead bytes, and its stamp; `known_` false: unknown.
+    struct FileEntry {
+        std::int64_t size = 0;
+        std::size_t recordBytes = 0;
+    };
+    bool known_ = false;
+    std::unordered_map<std::string, FileEntry> fileIds_;
+    std::size_t fileBytes_ = 0;
+    std::size_t deadBytes_ = 0;
+    std::string stamp_;
 };
 
 // XDG_CACHE_HOME/velmora, or the cache folder under --config-dir.

@@ -72,9 +72,15 @@ MailboxSession::MailboxSession(MailboxUser& user, QObject* parent)
     pop3_->DeepTrace = true;
     keepAliveTimer_.setTimerType(Qt::VeryCoarseTimer);
     connect(&keepAliveTimer_, &QTimer::timeout, this, [this] { keepAlive(); });
+    // Late enough that the list has been painted first.
+    cacheTimer_.setSingleShot(true);
+    cacheTimer_.setInterval(300);
+    connect(&cacheTimer_, &QTimer::timeout, this, [this] { writeCache(); });
 }
 
-MailboxSession::~MailboxSession() = default;
+MailboxSession::~MailboxSession() {
+    writeCache();
+}
 
 void MailboxSession::trace(const std::string& line) const {
     if (pop3_->onTrace)
@@ -100,7 +106,10 @@ void MailboxSession::abort() {
 
 CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     keepAliveTimer_.stop();
+    writeCache();
     settings_ = settings;
+    // Until a scan gives them again, no ids: a deletion must not act on old ones.
+    const std::vector<std::string> lastIds = std::move(scanIds_);
     scanIds_.clear();
     CheckResult result;
     const MailboxAccount& account = settings_.account;
@@ -136,10 +145,13 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     showStatus(MailboxUser::Step::connect, "Connecting ...",
                "Connecting to " + account.server + " with user id = " + account.user +
                    "... Please wait.");
+    std::unordered_map<std::string, std::unique_ptr<TMail>> held;
     try {
         pop3_->Login();
         ruleInputs_.clear();
+        held = takeHeldRecords(lastIds);
         mails_.clear();
+        scanStamps_.clear();
         for (int i = 1; i <= pop3_->mailCount(); ++i) {
             auto mail = std::make_unique<TMail>();
             mail->msgNumber = i;
@@ -150,8 +162,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         }
         result.mailCount = int(mails_.size());
         scanIds_ = pop3_->f_UidList;
+        scanLines_ = -1;
         if (!settings_.sizeOnly)
-            scanHeaders(result);
+            scanHeaders(result, held);
     } catch (const EWinSockAbort&) {
         endOperation();
         result.tell(SessionNotice::Kind::info, loginAbortText);
@@ -197,14 +210,34 @@ void MailboxSession::judge(CheckResult& result) {
                  mail->ruleReason});
 }
 
-void MailboxSession::scanHeaders(CheckResult& result) {
+// The same id and size at the next check is the same mail: its parsed record
+// stands again (a server never changes a mail under its id, RFC 1939 7).
+std::unordered_map<std::string, std::unique_ptr<TMail>> MailboxSession::takeHeldRecords(const std::vector<std::string>& ids) {
+    std::unordered_map<std::string, std::unique_ptr<TMail>> held;
+    if (settings_.sizeOnly || scanLines_ != settings_.previewLines ||
+        scanIdentity_ != cacheIdentity_)
+        return held;
+    for (auto& mail : mails_) {
+        const std::size_t index = std::size_t(mail->msgNumber - 1);
+        if (mail->msgNumber < 1 || index >= ids.size() || index >= scanStamps_.size() ||
+            ids[index].empty() || scanStamps_[index] != mail->headerStamp ||
+            mail->subject.rfind(headerCutMark, 0) == 0)
+            continue;
+        held.emplace(ids[index], std::move(mail));
+    }
+    return held;
+}
+
+void MailboxSession::scanHeaders(CheckResult& result,
+                                 std::unordered_map<std::string, std::unique_ptr<TMail>>& held) {
     const int count = static_cast<int>(mails_.size());
     ruleInputs_.reserve(mails_.size());
     const bool cached = !settings_.cacheDir.isEmpty() && pop3_->hasUniqueIds();
     const auto traceSink = [this](const std::string& line) { trace(line); };
-    HeaderCache cache(settings_.cacheDir, cacheIdentity_, settings_.previewLines, traceSink);
-    if (cached)
-        cache.load();
+    if (!cache_ || cache_->identity() != cacheIdentity_ || cache_->dir() != settings_.cacheDir ||
+        cache_->previewLines() != settings_.previewLines)
+        cache_ = std::make_unique<HeaderCache>(settings_.cacheDir, cacheIdentity_,
+                                               settings_.previewLines, traceSink);
     // Mails of the cache first, the rest in one (pipelined) batch, all in order.
     std::vector<int> wanted;
     std::vector<TMail*> targets;
@@ -214,13 +247,44 @@ void MailboxSession::scanHeaders(CheckResult& result) {
             format("Retrieving header %d of %d ... Please wait.", position, pop3_->mailCount()));
         user_.showProgress(position, pop3_->mailCount());
     };
+    // Records already held are taken over; the file is read only for the others.
+    std::vector<bool> taken(std::size_t(count), false);
+    bool readFile = false;
+    for (int p = 1; p <= count && cached; ++p) {
+        auto& slot = mails_[std::size_t(p - 1)];
+        const std::string& uid = pop3_->f_UidList[std::size_t(p - 1)];
+        if (uid.empty())
+            continue;
+        const auto it = held.find(uid);
+        if (it != held.end() && it->second->size == slot->size) {
+            it->second->msgNumber = p;
+            it->second->markedForDeletion = false;
+            it->second->ruleMarked = false;
+            it->second->ruleReason.clear();
+            slot = std::move(it->second);
+            held.erase(it);
+            taken[std::size_t(p - 1)] = true;
+        } else if (!readFile && cache_->mayHold(uid)) {
+            readFile = true;
+        }
+    }
+    held.clear();
+    if (readFile)
+        cache_->load();
+    std::size_t reused = 0;
     for (int p = 1; p <= count; ++p) {
         TMail& mail = *mails_[std::size_t(p - 1)];
+        if (taken[std::size_t(p - 1)]) {
+            ruleInputs_.of(mail);
+            result.fromCache.push_back(mail.msgNumber);
+            ++reused;
+            continue;
+        }
         // A mail without an id of its own (none, or one the server repeated) is fetched.
         const std::string uid = cached ? pop3_->uniqueId(p) : std::string();
-        const std::string* text = uid.empty() ? nullptr : cache.find(uid, mail.size);
-        if (text != nullptr) {
-            traceCuts(mail.msgNumber, parseMail(*text, mail));
+        std::string text;
+        if (readFile && !uid.empty() && cache_->take(uid, mail.size, text)) {
+            traceCuts(mail.msgNumber, parseMail(std::move(text), mail));
             ruleInputs_.of(mail);
             result.fromCache.push_back(mail.msgNumber);
         } else {
@@ -228,9 +292,11 @@ void MailboxSession::scanHeaders(CheckResult& result) {
             targets.push_back(&mail);
         }
     }
+    cache_->releaseTexts();
     if (cached)
-        trace("CACHE: " + std::to_string(result.fromCache.size()) + " headers from the cache, " +
-              std::to_string(wanted.size()) + " to fetch.");
+        trace("CACHE: " + std::to_string(result.fromCache.size()) + " headers from the cache (" +
+              std::to_string(reused) + " already read), " + std::to_string(wanted.size()) +
+              " to fetch.");
     progress(wanted.empty() ? count : wanted.front());
     result.pipelined = !wanted.empty() && pop3_->pipelining();
     pop3_->TopMany(wanted, settings_.previewLines, [&](std::size_t i, std::string text, bool cut) {
@@ -238,14 +304,22 @@ void MailboxSession::scanHeaders(CheckResult& result) {
         if (i + 1 < wanted.size())
             progress(wanted[i + 1]);
         TMail& mail = *targets[i];
-        traceCuts(mail.msgNumber, parseMail(text, mail, cut));
+        traceCuts(mail.msgNumber, parseMail(std::move(text), mail, cut));
         if (cut)
             mail.subject = headerCutMark + mail.subject;
         ruleInputs_.of(mail);
         result.fetched.push_back(mail.msgNumber);
     });
-    if (cached)
-        saveCache();
+    scanIds_ = pop3_->f_UidList;
+    scanStamps_.resize(mails_.size());
+    for (const auto& mail : mails_)
+        scanStamps_[std::size_t(mail->msgNumber - 1)] = mail->headerStamp;
+    scanIdentity_ = cacheIdentity_;
+    scanLines_ = settings_.previewLines;
+    if (cached) {
+        cacheDirty_ = true;
+        cacheTimer_.start();
+    }
 }
 
 // What the header reader left out of a hostile mail is said, never silent.
@@ -254,21 +328,28 @@ void MailboxSession::traceCuts(int number, const ParseCuts& cuts) const {
         trace("MAIL: mail # " + std::to_string(number) + ": " + parseCutsText(cuts));
 }
 
-void MailboxSession::saveCache() {
-    std::vector<HeaderCacheEntry> entries;
-    entries.reserve(mails_.size());
-    for (const auto& mail : mails_) {
-        const std::string uid = pop3_->uniqueId(mail->msgNumber);
-        if (uid.empty())
+// What changed since the file was last read or written is appended to it.
+void MailboxSession::writeCache() {
+    cacheTimer_.stop();
+    if (!cacheDirty_ || !cache_)
+        return;
+    cacheDirty_ = false;
+    std::vector<const TMail*> byNumber(scanIds_.size(), nullptr);
+    for (const auto& mail : mails_)
+        if (mail->msgNumber >= 1 && std::size_t(mail->msgNumber) <= byNumber.size())
+            byNumber[std::size_t(mail->msgNumber - 1)] = mail.get();
+    std::vector<HeaderCache::Item> items;
+    items.reserve(byNumber.size());
+    for (std::size_t i = 0; i < byNumber.size(); ++i) {
+        const TMail* mail = byNumber[i];
+        // A header cut short is fetched again next time rather than kept so; a
+        // record the viewer filled again holds more than the TOP text.
+        if (mail == nullptr || scanIds_[i].empty() || i >= scanStamps_.size() ||
+            scanStamps_[i] != mail->headerStamp || mail->subject.rfind(headerCutMark, 0) == 0)
             continue;
-        // A header cut short is fetched again next time rather than kept so.
-        if (mail->subject.rfind(headerCutMark, 0) == 0)
-            continue;
-        entries.push_back({uid, mail->size, mail->source});
+        items.push_back({scanIds_[i], mail->size, mail->source});
     }
-    HeaderCache(settings_.cacheDir, cacheIdentity_, settings_.previewLines,
-                [this](const std::string& line) { trace(line); })
-        .save(entries);
+    cache_->update(items);
 }
 
 void MailboxSession::keepAlive() {

@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mail/Mail.h"
@@ -18,6 +20,7 @@
 #include "session/SessionSettings.h"
 
 class TPop3Socket;
+class HeaderCache;
 struct ParseCuts;
 
 class MailboxSession : public QObject {
@@ -40,6 +43,9 @@ public:
     SessionResult retrieveMailTop(TMail& mail, int lines);
     // Ends the running wait (the user's Cancel).
     void abort();
+    // Writes what the last check left for the header cache now. A check leaves
+    // it for later, after the list is up (a timer), or the next check, or the end.
+    void writeCache();
 
     TMails& mails() { return mails_; }
     const TMails& mails() const { return mails_; }
@@ -55,9 +61,12 @@ private:
     void showStatus(MailboxUser::Step step, const std::string& title, const std::string& text);
     void endOperation();
     void trace(const std::string& line) const;
-    void scanHeaders(CheckResult& result);
+    void scanHeaders(CheckResult& result,
+                     std::unordered_map<std::string, std::unique_ptr<TMail>>& held);
     void judge(CheckResult& result);
-    void saveCache();
+    // Records of the last check that may stand for the same mails again, by id.
+    std::unordered_map<std::string, std::unique_ptr<TMail>>
+    takeHeldRecords(const std::vector<std::string>& ids);
     void traceCuts(int number, const ParseCuts& cuts) const;
     bool sessionUsable();
     // The mail numbers of the marked mails in the session now open; after a
@@ -81,4 +90,12 @@ private:
     std::string cacheIdentity_;
     // Unique ids of the scanned mails by number - 1; empty without UIDL.
     std::vector<std::string> scanIds_;
+    // Each record's header stamp as the scan left it (by number - 1): a record
+    // changed since (the viewer's fetch) is neither cached nor taken over.
+    std::vector<std::uint64_t> scanStamps_;
+    std::string scanIdentity_;
+    int scanLines_ = -1;
+    std::unique_ptr<HeaderCache> cache_;
+    bool cacheDirty_ = false;
+    QTimer cacheTimer_;
 };

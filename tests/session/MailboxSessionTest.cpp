@@ -379,16 +379,24 @@ void TestMailboxSession::pipelinedScanGivesTheSameMails() {
 
 void TestMailboxSession::recheckFetchesOnlyNewHeaders_data() {
     QTest::addColumn<QString>("between");
-    QTest::addColumn<int>("expectedTops");
-    QTest::newRow("cache kept") << "" << 3;
-    QTest::newRow("cache damaged") << "damage" << 7;
-    QTest::newRow("cache of another account") << "foreign" << 7;
-    QTest::newRow("other preview lines") << "lines" << 7;
+    QTest::addColumn<bool>("sameRun");
+    QTest::addColumn<int>("expectedTops"); // -1: 3 to 7, what the damage left
+    QTest::newRow("cache kept") << "" << false << 3;
+    QTest::newRow("same run, records held") << "" << true << 3;
+    QTest::newRow("same run, file damaged") << "damage" << true << 3;
+    QTest::newRow("cache damaged") << "damage" << false << -1;
+    QTest::newRow("cache cut short") << "cut" << false << -1;
+    QTest::newRow("cache of another account") << "foreign" << false << 7;
+    QTest::newRow("other preview lines") << "lines" << false << 7;
+    QTest::newRow("same run, other preview lines") << "lines" << true << 7;
 }
 
-// 6 mails seen, then 3 delivered and 2 taken away by another client.
+// 6 mails seen, then 3 delivered and 2 taken away by another client. A re-check
+// in the same run takes over the records it holds; a new run reads the cache,
+// which the first check wrote after its list was up.
 void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     QFETCH(QString, between);
+    QFETCH(bool, sameRun);
     QFETCH(int, expectedTops);
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     DovecotMailbox box = dovecot.createMailbox(mailsNumbered(1, 6));
@@ -397,18 +405,22 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     QVERIFY(v.check().ok);
     QCOMPARE(v.user.sent("TOP "), 6);
-    v.session.logoutMailbox();
-
     const QString cacheFile = HeaderCache::filePath(
         v.settings.cacheDir,
         HeaderCache::identityOf(box.user, dovecot.host(), std::to_string(dovecot.port())));
-    QVERIFY(QFile::exists(cacheFile));
+    // Not on the way to the list: written once it is up.
+    QVERIFY(!QFile::exists(cacheFile));
+    QTRY_VERIFY(QFile::exists(cacheFile));
+    v.session.logoutMailbox();
     QCOMPARE(int(QFile::permissions(cacheFile) & 0x0ff), 0); // the user's alone
     if (between == "damage") {
         QFile file(cacheFile);
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(file.size() / 2);
         file.write("\xff\xfe garbage");
+    } else if (between == "cut") {
+        QFile file(cacheFile);
+        QVERIFY(file.resize(file.size() * 2 / 3));
     } else if (between == "foreign") {
         // Another account's file put in this one's place.
         const QString other = HeaderCache::filePath(
@@ -425,27 +437,53 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     box.removeMail(2);
     box.removeMail(5);
 
-    v.user.clearTrace();
-    QVERIFY(v.check().ok);
-    QCOMPARE(v.user.sent("TOP "), expectedTops);
-    QCOMPARE(v.subjects(),
-             (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4", "Subject 6",
-                                       "Subject 7", "Subject 8", "Subject 9"}));
-    for (const auto& mail : v.mails())
-        QVERIFY(!mail->source.empty());
-    // The rules' inputs were taken as the headers came, cached and fetched alike,
-    // so showing the list only judges.
-    QCOMPARE(v.session.ruleInputs().mailCount(), v.mails().size());
-    for (const auto& mail : v.mails())
-        QVERIFY(v.session.ruleInputs().has(v.session.ruleInputs().slotOf(mail.get())));
-    v.session.logoutMailbox();
+    const auto recheck = [&](MailboxSession& session, ScriptedMailboxUser& user) {
+        user.clearTrace();
+        QVERIFY(session.retrieveHeaders(v.settings).ok);
+        std::vector<std::string> subjects;
+        for (const auto& mail : session.mails()) {
+            subjects.push_back(mail->subject);
+            QVERIFY(!mail->source.empty());
+            QVERIFY(!mail->markedForDeletion);
+        }
+        QCOMPARE(subjects, (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4",
+                                                     "Subject 6", "Subject 7", "Subject 8",
+                                                     "Subject 9"}));
+        // The rules' inputs were taken as the headers came, cached and fetched alike,
+        // so showing the list only judges.
+        QCOMPARE(session.ruleInputs().mailCount(), session.mails().size());
+        for (const auto& mail : session.mails())
+            QVERIFY(session.ruleInputs().has(session.ruleInputs().slotOf(mail.get())));
+        const int tops = user.sent("TOP ");
+        if (expectedTops < 0)
+            QVERIFY2(tops >= 3 && tops <= 7, qPrintable(QString::number(tops)));
+        else
+            QCOMPARE(tops, expectedTops);
+        session.logoutMailbox();
+    };
+    for (auto& mail : v.mails())
+        mail->markedForDeletion = true;
+    if (sameRun) {
+        recheck(v.session, v.user);
+        v.session.writeCache();
+    } else {
+        ScriptedMailboxUser user;
+        MailboxSession session(user);
+        user.setSession(&session);
+        recheck(session, user);
+        // The end of the run writes what is left.
+    }
+    if (QTest::currentTestFailed())
+        return;
 
-    // Whatever was wrong with it, the cache is whole again: a third check fetches nothing.
-    v.user.clearTrace();
-    QVERIFY(v.check().ok);
-    QCOMPARE(v.user.sent("TOP "), 0);
-    QCOMPARE(int(v.mails().size()), 7);
-    v.session.logoutMailbox();
+    // Whatever was wrong with it, the cache is whole again: the next run fetches nothing.
+    ScriptedMailboxUser user;
+    MailboxSession session(user);
+    user.setSession(&session);
+    QVERIFY(session.retrieveHeaders(v.settings).ok);
+    QCOMPARE(user.sent("TOP "), 0);
+    QCOMPARE(int(session.mails().size()), 7);
+    session.logoutMailbox();
 }
 
 void TestMailboxSession::sizeOnlyCheckLeavesTheCacheAlone() {
@@ -803,17 +841,19 @@ void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
     }
     QVERIFY(QFile::link(target, link));
 
-    Visit v;
-    v.settings.previewLines = 10;
-    v.settings.cacheDir = link;
-    v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
-    for (int check = 0; check < 2; ++check) {
+    // Two program runs: the second finds nothing of the first's.
+    for (int run = 0; run < 2; ++run) {
+        Visit v;
+        v.settings.previewLines = 10;
+        v.settings.cacheDir = link;
+        v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
         QVERIFY(v.check().ok);
         QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
         v.session.logoutMailbox();
+        v.session.writeCache();
+        QCOMPARE(v.user.sent("TOP "), 3);
+        QVERIFY(v.user.traced("is a symbolic link"));
     }
-    QCOMPARE(v.user.sent("TOP "), 6);
-    QVERIFY(v.user.traced("is a symbolic link"));
     pruneHeaderCaches(link, TOptions());
     HeaderCache::prune(link, {});
 
