@@ -161,8 +161,8 @@ std::optional<HeaderCacheContent> decodeHeaderCache(const std::string& bytes, st
     if (!r.literal(magic))
         return fail(why, "not a header cache of this version");
     if (!r.literal("I ") || !r.number(length, 4096) || !r.literal("\n") ||
-        !r.view(std::size_t(length), identity) || !r.literal("\nL ") ||
-        !r.number(lines, 1 << 30) || !r.literal("\nH "))
+        !r.view(std::size_t(length), identity) || !r.literal("\nL ") || !r.number(lines, 1 << 30) ||
+        !r.literal("\nH "))
         return fail(why, "damaged file head");
     const std::uint64_t headSum = checksum(bytes.data(), r.position());
     std::uint64_t sum = 0;

@@ -209,16 +209,28 @@ std::int32_t parsePriority(std::string_view value) {
     return *number;
 }
 
+static ParseCuts parseSource(TMail& mail, bool cutShort);
+
+// Copied into the room the record's source already has.
 ParseCuts parseMail(const std::string& text, TMail& mail, bool cutShort) {
-    std::string copy = text;
-    return parseMail(std::move(copy), mail, cutShort);
+    if (&text != &mail.source)
+        mail.source = text;
+    return parseSource(mail, cutShort);
 }
 
 ParseCuts parseMail(std::string&& text, TMail& mail, bool cutShort) {
+    // A record with room enough keeps it; a new one takes the text's own.
+    if (mail.source.capacity() >= text.size())
+        mail.source.assign(text);
+    else
+        mail.source = std::move(text);
+    return parseSource(mail, cutShort);
+}
+
+static ParseCuts parseSource(TMail& mail, bool cutShort) {
     ParseCuts cuts;
     std::string_view header;
     std::string_view body;
-    mail.source = std::move(text);
     splitMailView(mail.source, header, body, cutShort);
     mail.headerStamp = nextHeaderStamp();
     mail.body = std::string(body);

@@ -21,8 +21,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <strings.h>
 #include <string_view>
+#include <strings.h>
 #include <sys/socket.h>
 
 static int startCount = 0;
@@ -544,9 +544,10 @@ int TIPSocket::SendData(const char* buffer, int length) {
     const qint64 sent = socketHandle->write(buffer, length);
     lastSendCount = int(sent);
     // The length of the PASS line would tell the password's length.
-    const bool secret = (length >= 5 && ::strncasecmp(buffer, "PASS ", 5) == 0) ||
-                        std::string_view(buffer, std::size_t(std::max(length, 0))).find("\nPASS ") !=
-                            std::string_view::npos;
+    const bool secret =
+        (length >= 5 && ::strncasecmp(buffer, "PASS ", 5) == 0) ||
+        std::string_view(buffer, std::size_t(std::max(length, 0))).find("\nPASS ") !=
+            std::string_view::npos;
     SocketTrace("send() -  ret=" +
                 (secret && sent >= 0 ? std::string("*****") : std::to_string(lastSendCount)));
     if (sent < 0)

@@ -310,8 +310,8 @@ void Pop3Auth::userPass() {
 void Pop3Auth::apop(const std::string& timestamp) {
     if (pop.account.find(' ') != std::string::npos)
         pop.PopError("APOP cannot sign in a user name that holds a blank.");
-    pop.sendSignIn("APOP " + pop.account + " " + apopDigest(timestamp, pop.password) + "\r\n",
-                   1, {"APOP " + pop.account + " *****"});
+    pop.sendSignIn("APOP " + pop.account + " " + apopDigest(timestamp, pop.password) + "\r\n", 1,
+                   {"APOP " + pop.account + " *****"});
     pop.PopTrace(signInReply());
 }
 

@@ -281,8 +281,8 @@ std::vector<HeaderCache::Item> uniqueItems(const std::vector<HeaderCache::Item>&
 
 bool appendToOwnFile(const Folder& folder, const QByteArray& name, std::size_t expected,
                      const std::string& bytes, std::string& why) {
-    const int fd = ::openat(folder.fd(), name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW |
-                                                                O_CLOEXEC);
+    const int fd =
+        ::openat(folder.fd(), name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
         return false;

@@ -212,7 +212,8 @@ void MailboxSession::judge(CheckResult& result) {
 
 // The same id and size at the next check is the same mail: its parsed record
 // stands again (a server never changes a mail under its id, RFC 1939 7).
-std::unordered_map<std::string, std::unique_ptr<TMail>> MailboxSession::takeHeldRecords(const std::vector<std::string>& ids) {
+std::unordered_map<std::string, std::unique_ptr<TMail>>
+MailboxSession::takeHeldRecords(const std::vector<std::string>& ids) {
     std::unordered_map<std::string, std::unique_ptr<TMail>> held;
     if (settings_.sizeOnly || scanLines_ != settings_.previewLines ||
         scanIdentity_ != cacheIdentity_)

@@ -1,14 +1,19 @@
 // A re-check through the mailbox session with its header cache, as the wizard runs
 // it: the cache is filled by a first check, then its newest entries are taken out so
-// that a re-check has that many new mails to fetch. One line per timed re-check:
+// that a re-check has that many new mails to fetch. MODE "held": the same session
+// checks again and holds the parsed records of the older mails; "fresh": a new
+// session (a new program run) reads them from the cache file. The cache is
+// written outside the timing, as it is after the list is up. One line per run:
 //   run <wall seconds> <cpu seconds> <mails> <headers fetched>
 // Driven by bench/net/run_bench.py; the password comes from VELMORA_BENCH_PASSWORD.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "net/Pop3Socket.h"
@@ -45,11 +50,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const char* password = std::getenv("VELMORA_BENCH_PASSWORD");
     if (argc < 4 || password == nullptr) {
-        std::fprintf(stderr, "usage: velmora_recheck_bench HOST PORT USER [NEW [RUNS]]\n");
+        std::fprintf(stderr,
+                     "usage: velmora_recheck_bench HOST PORT USER [NEW [RUNS [held|fresh]]]\n");
         return 2;
     }
     const int fresh = argc > 4 ? std::atoi(argv[4]) : 10;
     const int runs = argc > 5 ? std::atoi(argv[5]) : 1;
+    const bool held = argc <= 6 || std::string(argv[6]) != "fresh";
     QTemporaryDir dir;
     StartWinSock();
     QuietUser user;
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
     if (!session.retrieveHeaders(settings).ok)
         return 1;
     session.logoutMailbox();
+    session.writeCache();
     for (int r = 0; r < runs; ++r) {
         // The newest mails are "new": out of the cache.
         std::vector<HeaderCacheEntry> entries;
@@ -74,15 +82,31 @@ int main(int argc, char** argv) {
         entries.resize(entries.size() > std::size_t(fresh) ? entries.size() - std::size_t(fresh)
                                                            : 0);
         HeaderCache(dir.path(), identity, settings.previewLines).save(entries);
+        // Nor are their records held: they are new to this session too.
+        std::sort(session.mails().begin(), session.mails().end(),
+                  [](const auto& a, const auto& b) { return a->msgNumber < b->msgNumber; });
+        session.mails().resize(entries.size());
+        std::unique_ptr<MailboxSession> newRun;
+        if (!held)
+            newRun = std::make_unique<MailboxSession>(user);
+        MailboxSession& checking = held ? session : *newRun;
         user.fetched = 0;
         const double wall0 = seconds(CLOCK_MONOTONIC);
         const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
-        if (!session.retrieveHeaders(settings).ok)
+        if (!checking.retrieveHeaders(settings).ok)
             return 1;
-        session.logoutMailbox();
-        std::printf("run %.6f %.6f %d %d\n", seconds(CLOCK_MONOTONIC) - wall0,
-                    seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0, int(session.mails().size()),
-                    user.fetched);
+        checking.logoutMailbox();
+        const double wall = seconds(CLOCK_MONOTONIC) - wall0;
+        const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+        checking.writeCache();
+        std::printf("run %.6f %.6f %d %d\n", wall, cpu, int(checking.mails().size()), user.fetched);
+        if (!held) {
+            // The next run trims the held session's list as before.
+            if (!session.retrieveHeaders(settings).ok)
+                return 1;
+            session.logoutMailbox();
+            session.writeCache();
+        }
         std::fflush(stdout);
     }
     StopWinSock();

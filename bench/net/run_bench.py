@@ -110,7 +110,8 @@ def main():
                            str(args.lines)],
                 "peer": [sys.executable, os.path.join(HERE, "pipelined_top.py"), host, port, user,
                          str(args.lines)],
-                "recheck": [args.recheck_driver, host, port, user, "10"],
+                "recheck": [args.recheck_driver, host, port, user, "10", "1", "held"],
+                "recheck-fresh": [args.recheck_driver, host, port, user, "10", "1", "fresh"],
             }
             for r in range(runs):
                 # Alternate the order so that neither client always runs on a warm server.
@@ -121,11 +122,11 @@ def main():
                 for name in order:
                     wall, cpu, mails, got = run_once(clients[name], env)
                     results.setdefault((mode, name), []).append((wall, cpu, mails, got))
-                    print("  %-28s %-8s run %d: %8.3f s wall, %6.3f s CPU" % (mode, name, r + 1,
+                    print("  %-28s %-13s run %d: %8.3f s wall, %6.3f s CPU" % (mode, name, r + 1,
                                                                             wall, cpu),
                           flush=True)
             got = {name: {(x[2], x[3]) for x in results[(mode, name)]}
-                   for name in clients if name != "recheck" and (mode, name) in results}
+                   for name in clients if not name.startswith("recheck") and (mode, name) in results}
             if len(set(map(frozenset, got.values()))) != 1:
                 sys.exit("the clients got different mails: %s" % got)
 
@@ -141,6 +142,8 @@ def main():
                                                               wall / med["pipelined"][0]))
             ratios = ["pipelined / %s %.3f" % (n, med["pipelined"][0] / med[n][0])
                       for n in ("peer", "lockstep", "poplib") if n in med]
+            ratios += ["%s / pipelined %.3f" % (n, med[n][0] / med["pipelined"][0])
+                       for n in ("recheck", "recheck-fresh") if n in med]
             print("%-28s %s" % (mode, ", ".join(ratios)))
     finally:
         if proxy:

@@ -783,8 +783,8 @@ void TestPop3Fake::refusalInsidePipelinedSignIn_data() {
     QTest::newRow("PASS refused, then closed")
         << int(signInPassword) << pass << QByteArray("-ERR Too many invalid bad commands.\r\n");
     QTest::newRow("USER refused") << int(signInPassword)
-                                  << QStringList{"USER joe", "-ERR no such user\r\n",
-                                                 "PASS s3cret", "-ERR no user given\r\n"}
+                                  << QStringList{"USER joe", "-ERR no such user\r\n", "PASS s3cret",
+                                                 "-ERR no user given\r\n"}
                                   << errs;
     QTest::newRow("PLAIN refused")
         << int(signInPlain)
@@ -840,7 +840,6 @@ void TestPop3Fake::refusalInsidePipelinedSignIn() {
     QVERIFY(s.server.unexpected().empty());
     // CAPA, then everything else in one write, its length hidden.
     QCOMPARE(s.trace.filter("WINSOCK: send()").size(), 2);
-    QVERIFY(!s.trace.filter("WINSOCK: send() -  ret=*****").isEmpty() ||
-            method == signInPlain);
+    QVERIFY(!s.trace.filter("WINSOCK: send() -  ret=*****").isEmpty() || method == signInPlain);
     QVERIFY(s.trace.filter("s3cret").isEmpty());
 }

@@ -446,9 +446,9 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
             QVERIFY(!mail->source.empty());
             QVERIFY(!mail->markedForDeletion);
         }
-        QCOMPARE(subjects, (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4",
-                                                     "Subject 6", "Subject 7", "Subject 8",
-                                                     "Subject 9"}));
+        QCOMPARE(subjects,
+                 (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4", "Subject 6",
+                                           "Subject 7", "Subject 8", "Subject 9"}));
         // The rules' inputs were taken as the headers came, cached and fetched alike,
         // so showing the list only judges.
         QCOMPARE(session.ruleInputs().mailCount(), session.mails().size());
