@@ -96,15 +96,6 @@ std::string decodedContent(GMimePart* part) {
                  : std::string();
 }
 
-std::size_t decodedSize(GMimePart* part) {
-    GMimeDataWrapper* content = g_mime_part_get_content(part);
-    if (!content)
-        return 0;
-    GObjectPtr<GMimeStream> counter(g_mime_stream_null_new());
-    g_mime_data_wrapper_write_to_stream(content, counter.get());
-    return GMIME_STREAM_NULL(counter.get())->written;
-}
-
 // CR LF and lone CR become "\n"; trailing empty lines go.
 std::string normalizedLines(const std::string& text) {
     std::string out;
@@ -247,7 +238,9 @@ private:
             // the sender's, so whatever is not UTF-8 is read as Windows-1252.
             attachment.fileName = name ? decodeHeaderText(name) : std::string();
             attachment.contentType = type;
-            attachment.size = decodedSize(part);
+            // Bounded by the fetched text, which the session limits.
+            attachment.content = decodedContent(part);
+            attachment.size = attachment.content.size();
             result_.attachments.push_back(std::move(attachment));
             lastWasAttachment_ = true;
             return;

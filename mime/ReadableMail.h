@@ -11,6 +11,7 @@ struct MailAttachment {
     std::string contentType; // lower case, e.g. "application/pdf"
     std::size_t size = 0;    // decoded bytes, as far as the text was fetched
     bool cut = false;        // the fetched text ends inside this part
+    std::string content;     // the decoded bytes, as far as the text was fetched
 };
 
 struct ReadableMail {

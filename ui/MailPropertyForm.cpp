@@ -4,9 +4,11 @@
 #include "mail/Mail.h"
 #include "mime/HeaderText.h"
 #include "mime/ReadableMail.h"
+#include "settings/ConfigDir.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 #include "ui/HelpContext.h"
+#include "ui/MailFetcher.h"
 #include "ui/MailSigns.h"
 #include "ui/MailTexts.h"
 #include "util/DisplayText.h"
@@ -14,16 +16,27 @@
 #include "util/MessageBoxes.h"
 
 #include <QBoxLayout>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtMath>
+#include <QUrl>
 #include <QTreeWidget>
 
 #include <exception>
@@ -32,9 +45,10 @@ namespace {
 
 const char* const saveDialogFilter = "Mail (*.eml)|*.eml|Text (*.txt)|*.txt";
 const std::string mailViewKeyPath = std::string(settingsKeyPath) + "\\MailView";
-// The first size of a viewer: the classic 382 x 415 made wider, since the
-// General tab now also lists attachments and the fields are cut, not wrapped.
-constexpr int defaultWidth = 480;
+// The first size of a viewer: wide enough for a hard-wrapped mail's lines,
+// at least the classic 382 x 415.
+constexpr int columns = 78;
+constexpr int minimumFirstWidth = 382;
 constexpr int defaultHeight = 440;
 
 const char* const previewNote =
@@ -61,17 +75,22 @@ QLabel* boldCaption(const QString& text, QWidget* parent) {
 // its width, the whole text in its tool tip.
 class ElidedLabel : public QLabel {
 public:
-    ElidedLabel(const char* name, const QString& accessibleName, QWidget* parent) : QLabel(parent) {
+    ElidedLabel(const char* name, const QString& caption, QWidget* parent)
+        : QLabel(parent), caption_(caption) {
         setObjectName(QString::fromLatin1(name));
-        setAccessibleName(accessibleName);
+        setAccessibleName(caption);
         setTextFormat(Qt::PlainText);
         setWordWrap(false);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Reachable with Tab, so a keyboard or screen reader user gets every field.
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFocusPolicy(Qt::StrongFocus);
     }
     void setFullText(const QString& text) {
         full_ = text;
         setToolTip(plainToolTip(text));
+        // A label's name is all a screen reader says of it: the value goes with it.
+        setAccessibleName(text.isEmpty() ? caption_ : caption_ + QStringLiteral(": ") + text);
         setAccessibleDescription(text);
         elide();
     }
@@ -90,11 +109,92 @@ private:
         if (shown != text())
             setText(shown);
     }
+    QString caption_;
     QString full_;
 };
 
 void setValue(QLabel* label, const QString& text) {
     static_cast<ElidedLabel*>(label)->setFullText(text);
+}
+
+// "Name <address>": the address is what tells a sender apart, so it is shown
+// beside the name. A bare address is its entry's name.
+std::string addressesText(const TEmailIDs& ids) {
+    std::string text;
+    for (const TEmailID& id : ids) {
+        if (!text.empty())
+            text += ", ";
+        if (!id.name.empty() && !id.address.empty() && id.name != id.address)
+            text += id.name + " <" + id.address + ">";
+        else if (!id.name.empty())
+            text += id.name;
+        else if (!id.address.empty())
+            text += id.address;
+        else
+            text += id.comment;
+    }
+    return text;
+}
+
+// Types a desktop may run rather than show: asked about before opening.
+bool mayRunAsProgram(const QString& name, const std::string& declaredType) {
+    static const QStringList programTypes = {
+        QStringLiteral("application/x-executable"),
+        QStringLiteral("application/x-pie-executable"),
+        QStringLiteral("application/x-sharedlib"),
+        QStringLiteral("application/x-shellscript"),
+        QStringLiteral("application/x-desktop"),
+        QStringLiteral("application/x-msdownload"),
+        QStringLiteral("application/x-ms-dos-executable"),
+        QStringLiteral("application/vnd.microsoft.portable-executable"),
+        QStringLiteral("application/x-msi"),
+        QStringLiteral("application/java-archive"),
+        QStringLiteral("application/x-java-archive"),
+        QStringLiteral("application/x-perl"),
+        QStringLiteral("text/x-python"),
+        QStringLiteral("text/x-python3"),
+        QStringLiteral("application/x-executable-script"),
+        QStringLiteral("application/x-appimage"),
+        QStringLiteral("application/vnd.appimage"),
+        QStringLiteral("application/x-bat"),
+        QStringLiteral("application/x-ms-shortcut"),
+        QStringLiteral("text/javascript"),
+        QStringLiteral("application/javascript"),
+        QStringLiteral("application/x-powershell"),
+        QStringLiteral("text/vbscript"),
+    };
+    static const QStringList programSuffixes = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"),
+        QStringLiteral("cmd"), QStringLiteral("scr"), QStringLiteral("pif"),
+        QStringLiteral("msi"), QStringLiteral("jar"), QStringLiteral("js"),
+        QStringLiteral("vbs"), QStringLiteral("ps1"), QStringLiteral("sh"),
+        QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("run"),
+        QStringLiteral("py"), QStringLiteral("pl"), QStringLiteral("lnk")};
+    const QMimeDatabase db;
+    auto isProgram = [&](const QMimeType& type) {
+        if (!type.isValid())
+            return false;
+        for (const QString& t : programTypes)
+            if (type.inherits(t))
+                return true;
+        return false;
+    };
+    return programSuffixes.contains(QFileInfo(name).suffix().toLower()) ||
+           isProgram(db.mimeTypeForName(QString::fromStdString(declaredType))) ||
+           isProgram(db.mimeTypeForFile(name, QMimeDatabase::MatchExtension));
+}
+
+// A folder only the user may enter, created on demand.
+bool makePrivateDir(const QString& path) {
+    if (!QDir().mkpath(path))
+        return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner);
+}
+
+QString startFolder(QStandardPaths::StandardLocation location) {
+    const QString dir = QStandardPaths::writableLocation(location);
+    return !dir.isEmpty() && QFileInfo(dir).isDir() ? dir : QDir::homePath();
 }
 
 // Characters that Windows, macOS, Linux desktops or shells trip on in a name.
@@ -108,6 +208,8 @@ bool unsafeInFileName(QChar c) {
 TmailPropertyForm::TmailPropertyForm(QWidget* parent) : QDialog(parent) {
     FormCreate();
 }
+
+TmailPropertyForm::~TmailPropertyForm() = default;
 
 QPlainTextEdit* TmailPropertyForm::makeTextMemo(const char* name) {
     auto* memo = new QPlainTextEdit(this);
@@ -151,22 +253,17 @@ void TmailPropertyForm::FormCreate() {
     sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
     sizeLabel->setTextFormat(Qt::PlainText);
     sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    sizeLabel->setAccessibleName(QStringLiteral("Size"));
+    sizeLabel->setAccessibleName(tr("Size"));
     urgentLabel = new QLabel(TabSheet1);
     urgentLabel->setObjectName(QStringLiteral("urgentLabel"));
     urgentLabel->setTextFormat(Qt::PlainText);
     urgentLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    urgentLabel->setAccessibleName(QStringLiteral("Urgency"));
+    urgentLabel->setAccessibleName(tr("Urgency"));
     QFont bold = sizeLabel->font();
     bold.setBold(true);
     sizeLabel->setFont(bold);
     urgentLabel->setFont(bold);
-    QPalette navy = sizeLabel->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    sizeLabel->setPalette(navy);
-    QPalette red = urgentLabel->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    urgentLabel->setPalette(red);
+    // Bold in the desktop's own colours: fixed colours fail on dark palettes.
 
     AttachImage = new QLabel(TabSheet1);
     AttachImage->setObjectName(QStringLiteral("AttachImage"));
@@ -212,7 +309,7 @@ void TmailPropertyForm::FormCreate() {
     bodyMemo->setMinimumSize(200, 120);
     bodyMemo->setAccessibleName(QStringLiteral("Mail text"));
 
-    attachmentsLabel = boldCaption(QStringLiteral("Attachments:"), TabSheet1);
+    attachmentsLabel = boldCaption(tr("&Attachments:"), TabSheet1);
     attachmentsLabel->setObjectName(QStringLiteral("attachmentsLabel"));
     attachmentList = new QTreeWidget(TabSheet1);
     attachmentList->setObjectName(QStringLiteral("attachmentList"));
@@ -224,21 +321,55 @@ void TmailPropertyForm::FormCreate() {
     attachmentList->setUniformRowHeights(true);
     attachmentList->setSelectionMode(QAbstractItemView::SingleSelection);
     attachmentList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The name takes what the other columns leave; cut in the middle so the
+    // extension stays, with the whole name in the tool tip.
+    attachmentList->setTextElideMode(Qt::ElideMiddle);
     attachmentList->header()->setStretchLastSection(false);
     attachmentList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     attachmentList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     attachmentList->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    attachmentList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    attachmentList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     attachmentsLabel->setBuddy(attachmentList);
-    attachmentsLabel->hide();
-    attachmentList->hide();
+
+    saveAttachmentButton = new QPushButton(tr("Sa&ve ..."), TabSheet1);
+    saveAttachmentButton->setObjectName(QStringLiteral("saveAttachmentButton"));
+    saveAttachmentButton->setAccessibleName(tr("Save attachment"));
+    openAttachmentButton = new QPushButton(tr("O&pen"), TabSheet1);
+    openAttachmentButton->setObjectName(QStringLiteral("openAttachmentButton"));
+    openAttachmentButton->setAccessibleName(tr("Open attachment"));
+    fetchNoteLabel = new QLabel(TabSheet1);
+    fetchNoteLabel->setObjectName(QStringLiteral("fetchNoteLabel"));
+    fetchNoteLabel->setWordWrap(true);
+    fetchNoteLabel->setTextFormat(Qt::PlainText);
+    fetchMailButton = new QPushButton(tr("&Fetch whole mail"), TabSheet1);
+    fetchMailButton->setObjectName(QStringLiteral("fetchMailButton"));
+    for (QPushButton* b : {saveAttachmentButton, openAttachmentButton, fetchMailButton})
+        b->setAutoDefault(false);
+
+    auto* attachmentButtons = new QVBoxLayout;
+    attachmentButtons->addWidget(saveAttachmentButton);
+    attachmentButtons->addWidget(openAttachmentButton);
+    attachmentButtons->addStretch(1);
+    auto* attachmentRow = new QHBoxLayout;
+    attachmentRow->addWidget(attachmentList, 1);
+    attachmentRow->addLayout(attachmentButtons);
+    auto* fetchRow = new QHBoxLayout;
+    fetchRow->addWidget(fetchNoteLabel, 1);
+    fetchRow->addWidget(fetchMailButton, 0, Qt::AlignTop);
+    attachmentsBox = new QWidget(TabSheet1);
+    attachmentsBox->setObjectName(QStringLiteral("attachmentsBox"));
+    auto* attachments = new QVBoxLayout(attachmentsBox);
+    attachments->setContentsMargins(0, 0, 0, 0);
+    attachments->addWidget(attachmentsLabel);
+    attachments->addLayout(attachmentRow, 1);
+    attachments->addLayout(fetchRow);
+    attachmentsBox->hide();
 
     auto* general = new QVBoxLayout(TabSheet1);
     general->setContentsMargins(8, 8, 8, 8);
     general->addLayout(panel);
-    general->addWidget(bodyMemo, 1);
-    general->addWidget(attachmentsLabel);
-    general->addWidget(attachmentList);
+    general->addWidget(bodyMemo, 3);
+    general->addWidget(attachmentsBox, 1);
 
     auto* sourceCaption = new QLabel(
         QStringLiteral("Below shows the actual mail content received from the sender."), TabSheet2);
@@ -278,14 +409,38 @@ void TmailPropertyForm::FormCreate() {
 
     connect(closeButton, &QPushButton::clicked, this, &TmailPropertyForm::closeButtonClick);
     connect(saveAsButton, &QPushButton::clicked, this, &TmailPropertyForm::saveAsButtonClick);
+    connect(saveAttachmentButton, &QPushButton::clicked, this,
+            &TmailPropertyForm::saveAttachmentClick);
+    connect(openAttachmentButton, &QPushButton::clicked, this,
+            &TmailPropertyForm::openAttachmentClick);
+    connect(attachmentList, &QTreeWidget::itemActivated, this,
+            &TmailPropertyForm::openAttachmentClick);
+    connect(attachmentList, &QTreeWidget::itemSelectionChanged, this,
+            &TmailPropertyForm::updateAttachmentButtons);
+    connect(fetchMailButton, &QPushButton::clicked, this, &TmailPropertyForm::fetchWholeMail);
 
     // Esc must close the window whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
-    resize(qMax(defaultWidth, minimumSizeHint().width()),
+    resize(qMax(firstWidth(), minimumSizeHint().width()),
            qMax(defaultHeight, minimumSizeHint().height()));
     loadSize();
+}
+
+int TmailPropertyForm::firstWidth() const {
+    // 78 columns of the text's font, plus what frames the text: its frame,
+    // document margin and scroll bar, the page, the tabs and the window.
+    const QFontMetrics fm = bodyMemo->fontMetrics();
+    const int text = columns * fm.horizontalAdvance(QLatin1Char('n'));
+    const int memo = 2 * bodyMemo->frameWidth() +
+                     2 * qCeil(bodyMemo->document()->documentMargin()) +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int frame = 2 * 8 + 2 * 8 + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    int width = qMax(minimumFirstWidth, text + memo + frame);
+    if (const QScreen* s = screen())
+        width = qMin(width, s->availableGeometry().width() - 40);
+    return width;
 }
 
 QString TmailPropertyForm::memoText(const std::string& text, bool isSource) {
@@ -365,46 +520,220 @@ QString TmailPropertyForm::readableText(const TMail& mail, ReadableMail* details
 void TmailPropertyForm::setMail(TMail& mail) {
     mail_ = &mail;
     // Everything here comes from the sender or the server.
-    setValue(fromLabel, plainDisplayLine(emailIdsToText(mail.from)));
+    setValue(fromLabel, plainDisplayLine(addressesText(mail.from)));
     setValue(DateLabel, mailDateText(mail.date));
-    setValue(ToMemo, plainDisplayLine(emailIdsToText(mail.ToWhom)));
-    setValue(ccMemo, plainDisplayLine(emailIdsToText(mail.Cc)));
-    setValue(bccMemo, plainDisplayLine(emailIdsToText(mail.Bcc)));
+    setValue(ToMemo, plainDisplayLine(addressesText(mail.ToWhom)));
+    setValue(ccMemo, plainDisplayLine(addressesText(mail.Cc)));
+    setValue(bccMemo, plainDisplayLine(addressesText(mail.Bcc)));
     setValue(subjectLabel, plainDisplayLine(mail.subject));
     sizeLabel->setText(toDisplay(intToGroupedStr(mail.size)) + QStringLiteral(" Bytes"));
+    sizeLabel->setAccessibleName(tr("Size: %1").arg(sizeLabel->text()));
     urgentLabel->setText(mail.priority == 1 ? QStringLiteral("Urgent!") : QString());
+    urgentLabel->setAccessibleName(mail.priority == 1 ? tr("Urgency: urgent")
+                                                      : tr("Urgency: normal"));
     AttachImage->setVisible(mail.hasAttachment);
-    ReadableMail readable;
-    bodyMemo->setPlainText(readableText(mail, &readable));
-    showAttachments(readable);
+    readable_ = std::make_unique<ReadableMail>();
+    bodyMemo->setPlainText(readableText(mail, readable_.get()));
+    showAttachments(*readable_);
     sourceMemo->setPlainText(memoText(mail.source, true));
+}
+
+void TmailPropertyForm::setMailFetcher(MailFetcher* fetcher) {
+    fetcher_ = fetcher;
+    if (readable_)
+        showAttachments(*readable_);
 }
 
 void TmailPropertyForm::showAttachments(const ReadableMail& readable) {
     attachmentList->clear();
     const bool any = !readable.attachments.empty();
-    attachmentsLabel->setVisible(any);
-    attachmentList->setVisible(any);
+    attachmentsBox->setVisible(any);
     if (!any)
         return;
     QList<QTreeWidgetItem*> items;
+    bool anyCut = false;
     for (const MailAttachment& a : readable.attachments) {
         const QString name =
-            a.fileName.empty() ? QStringLiteral("(no name)") : toPlainDisplay(a.fileName);
-        QString size = QString::fromStdString(approximateSizeText(a.size));
-        if (a.cut)
-            size = QStringLiteral("at least ") + size;
-        auto* item = new QTreeWidgetItem({name, toPlainDisplay(a.contentType), size});
-        item->setToolTip(0, plainToolTip(name));
+            a.fileName.empty() ? tr("(no name)") : toPlainDisplay(a.fileName);
+        const QString type = toPlainDisplay(a.contentType);
+        const QString size = QString::fromStdString(approximateSizeText(a.size));
+        anyCut = anyCut || a.cut;
+        auto* item = new QTreeWidgetItem({name, type, a.cut ? tr("not fetched") : size});
+        const QString tip = a.cut ? tr("%1\n%2, only the first %3 fetched").arg(name, type, size)
+                                  : tr("%1\n%2, %3").arg(name, type, size);
+        for (int column = 0; column < 3; ++column)
+            item->setToolTip(column, plainToolTip(tip));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         items.append(item);
     }
     attachmentList->addTopLevelItems(items);
-    // Up to four rows without scrolling; more scroll.
-    const int rows = qMin<int>(4, items.size());
+    // At least two rows, more as the window grows.
     const int rowHeight = qMax(attachmentList->sizeHintForRow(0), fontMetrics().height() + 4);
-    attachmentList->setFixedHeight(attachmentList->header()->sizeHint().height() +
-                                   rows * rowHeight + 2 * attachmentList->frameWidth() + 2);
+    attachmentList->setMinimumHeight(attachmentList->header()->sizeHint().height() +
+                                     2 * rowHeight + 2 * attachmentList->frameWidth() + 2);
+    attachmentList->setCurrentItem(items.front());
+    fetchNoteLabel->setVisible(anyCut);
+    fetchMailButton->setVisible(anyCut && fetcher_ != nullptr);
+    fetchNoteLabel->setText(
+        fetcher_ != nullptr
+            ? tr("Only the first lines of this mail have been fetched, so an attachment marked "
+                 "\"not fetched\" is not complete yet.")
+            : tr("Only the first lines of this mail have been fetched, so an attachment marked "
+                 "\"not fetched\" is not complete yet. \"Retrieve Entire message\" in the "
+                 "list's menu fetches the whole mail."));
+    updateAttachmentButtons();
+}
+
+void TmailPropertyForm::updateAttachmentButtons() {
+    const bool chosen = attachmentList->currentItem() != nullptr;
+    saveAttachmentButton->setEnabled(chosen);
+    openAttachmentButton->setEnabled(chosen);
+}
+
+const MailAttachment* TmailPropertyForm::chosenAttachment() {
+    if (!readable_ || !mail_)
+        return nullptr;
+    const int row = attachmentList->indexOfTopLevelItem(attachmentList->currentItem());
+    if (row < 0 || row >= static_cast<int>(readable_->attachments.size()))
+        return nullptr;
+    if (!readable_->attachments[row].cut)
+        return &readable_->attachments[row];
+    // Half an attachment is of no use: offer the whole mail first.
+    if (fetcher_ == nullptr) {
+        infoBox(tr("This attachment has not been fetched completely. \"Retrieve Entire "
+                   "message\" in the list's menu fetches the whole mail.")
+                    .toStdString());
+        return nullptr;
+    }
+    if (!confirmBox(tr("This attachment has not been fetched completely. Fetch the whole mail "
+                       "now?")
+                        .toStdString()))
+        return nullptr;
+    if (!fetchWholeMail())
+        return nullptr;
+    if (row >= static_cast<int>(readable_->attachments.size()) ||
+        readable_->attachments[row].cut)
+        return nullptr;
+    attachmentList->setCurrentItem(attachmentList->topLevelItem(row));
+    return &readable_->attachments[row];
+}
+
+bool TmailPropertyForm::fetchWholeMail() {
+    if (fetcher_ == nullptr || mail_ == nullptr)
+        return false;
+    const QString title = windowTitle();
+    if (!fetcher_->retrieveMail(*mail_))
+        return false;
+    setMail(*mail_);
+    setWindowTitle(title);
+    return true;
+}
+
+QString TmailPropertyForm::safeAttachmentName(const std::string& fileName) {
+    // The sender's name may carry folders ("../../.bashrc"): only its last part counts.
+    QString name = toPlainDisplay(fileName);
+    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    QString safe;
+    for (const QChar c : name)
+        safe += unsafeInFileName(c) || c == QChar::ReplacementCharacter ? QLatin1Char('_') : c;
+    while (safe.startsWith(QLatin1Char('.')) || safe.startsWith(QLatin1Char('-')) ||
+           safe.startsWith(QLatin1Char(' ')))
+        safe.remove(0, 1);
+    while (safe.endsWith(QLatin1Char('.')) || safe.endsWith(QLatin1Char(' ')))
+        safe.chop(1);
+    if (safe.size() > 200) {
+        // Keep the extension, which tells the desktop what the file is.
+        const QString suffix = QFileInfo(safe).suffix().left(20);
+        safe = safe.left(200 - suffix.size() - 1);
+        if (safe.back().isHighSurrogate())
+            safe.chop(1);
+        if (!suffix.isEmpty())
+            safe += QLatin1Char('.') + suffix;
+    }
+    return safe.isEmpty() ? QStringLiteral("attachment") : safe;
+}
+
+bool TmailPropertyForm::writeFile(const QString& path, const std::string& bytes,
+                                  QFileDevice::Permissions permissions) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok && permissions != QFileDevice::Permissions())
+        ok = file.setPermissions(permissions);
+    if (ok && !bytes.empty())
+        ok = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size());
+    if (ok)
+        ok = file.commit();
+    if (!ok) {
+        const std::string reason = file.errorString().toStdString();
+        file.cancelWriting();
+        errorBox(tr("Unable to save to %1. (Reason: %2)")
+                     .arg(path, QString::fromStdString(reason))
+                     .toStdString());
+    }
+    return ok;
+}
+
+void TmailPropertyForm::saveAttachmentClick() {
+    const MailAttachment* attachment = chosenAttachment();
+    if (attachment == nullptr)
+        return;
+    FileDialogOptions options;
+    options.title = tr("Save Attachment").toStdString();
+    options.filter = "All Files (*.*)|*.*";
+    options.initialDir =
+        QFile::encodeName(startFolder(QStandardPaths::DownloadLocation)).toStdString();
+    options.fileName = QFile::encodeName(safeAttachmentName(attachment->fileName)).toStdString();
+    options.confirmOverwrite = true;
+    const std::string path = saveFileDialog(options);
+    if (path.empty())
+        return;
+    writeFile(QFile::decodeName(path.c_str()), attachment->content, {});
+}
+
+QString TmailPropertyForm::attachmentFolder() {
+    const QString base = configDirOverride().isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                                   QStringLiteral("/velmora")
+                             : configDirOverride();
+    return base + QStringLiteral("/attachments");
+}
+
+void TmailPropertyForm::openAttachmentClick() {
+    const MailAttachment* attachment = chosenAttachment();
+    if (attachment == nullptr)
+        return;
+    const QString name = safeAttachmentName(attachment->fileName);
+    if (mayRunAsProgram(name, attachment->contentType) &&
+        !confirmBox(tr("\"%1\" is a program or script. Opened, it may run on this computer "
+                       "with your rights. Open it only if you trust the sender. Open it?")
+                        .arg(name)
+                        .toStdString()))
+        return;
+    // A folder of its own for each opening: names from different mails never
+    // meet, and nobody else can read what the user opens.
+    const QString base = attachmentFolder();
+    if (!makePrivateDir(base)) {
+        errorBox(tr("Unable to make a folder for the attachment in %1.").arg(base).toStdString());
+        return;
+    }
+    QTemporaryDir dir(base + QStringLiteral("/XXXXXX"));
+    dir.setAutoRemove(false);
+    if (!dir.isValid() || !makePrivateDir(dir.path())) {
+        errorBox(tr("Unable to make a folder for the attachment in %1.").arg(base).toStdString());
+        return;
+    }
+    const QString path = dir.filePath(name);
+    // Read-only for the user, and never executable: the desktop shows it, nobody runs it.
+    if (!writeFile(path, attachment->content, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        errorBox(tr("No program on this computer opens %1. It has been saved as %2.")
+                     .arg(name, path)
+                     .toStdString());
 }
 
 void TmailPropertyForm::loadSize() {
@@ -463,6 +792,8 @@ void TmailPropertyForm::saveAsButtonClick() {
     FileDialogOptions options;
     options.title = "Save As";
     options.filter = saveDialogFilter;
+    options.initialDir =
+        QFile::encodeName(startFolder(QStandardPaths::DocumentsLocation)).toStdString();
     options.defaultExt = "eml";
     if (mail_)
         options.fileName = QFile::encodeName(suggestedFileName(mail_->subject)).toStdString();

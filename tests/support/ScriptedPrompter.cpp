@@ -23,6 +23,8 @@ PromptReply ScriptedPrompter::answer(const PromptRequest& request) {
     case PromptKind::SaveFile:
         if (!answers_.empty() && answers_.front().isPath) {
             reply.path = answers_.front().path;
+            if (answers_.front().inFolder)
+                reply.path += "/" + request.file.fileName;
             answers_.pop_front();
             answered = true;
         }

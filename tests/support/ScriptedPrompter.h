@@ -30,6 +30,9 @@ public:
     void setNextAnswer(bool yes) { answers_.push_back({false, yes, {}}); }
     void addAnswer(bool yes) { answers_.push_back({false, yes, {}}); }
     void addPath(const std::string& path) { answers_.push_back({true, false, path}); }
+    // The next file dialog is confirmed in folder with the name it suggests, as a
+    // user who only picks the folder does.
+    void addFolder(const std::string& folder) { answers_.push_back({true, false, folder, true}); }
 
     // Called while a box is "open", e.g. to look at the windows at that moment.
     void onShow(std::function<void(const Shown&)> hook) { hook_ = std::move(hook); }
@@ -52,6 +55,7 @@ private:
         bool isPath;
         bool yes;
         std::string path;
+        bool inFolder = false;
     };
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;

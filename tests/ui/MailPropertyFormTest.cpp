@@ -3,7 +3,12 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/ui/MailSamples.h"
 #include "ui/HelpContext.h"
+#include "ui/MailFetcher.h"
 #include "ui/MailTexts.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QStandardPaths>
 
 #include <QFile>
 #include <QLabel>
@@ -69,6 +74,20 @@ private slots:
     void escapeClosesOnEitherTab();
     void closeButtonDestroysTheWindow();
     void helpContexts();
+    void firstSizeFitsSeventyEightColumns();
+    void sizeAndUrgencyAreReadWithTheirValues();
+    void headerFieldsAreReachedWithTab();
+    void noFixedColours();
+
+    void saveAttachmentWritesDecodedBytes_data();
+    void saveAttachmentWritesDecodedBytes();
+    void safeAttachmentName_data();
+    void safeAttachmentName();
+    void openAttachmentHandsAPrivateCopyToTheDesktop();
+    void openProgramAsksFirst_data();
+    void openProgramAsksFirst();
+    void previewAttachmentOffersTheWholeMail_data();
+    void previewAttachmentOffersTheWholeMail();
 
     void saveWritesTheWholeSource();
     void saveOffersTheTwoFileTypes();
@@ -145,10 +164,12 @@ void TestMailPropertyForm::fieldsShowTheRecord() {
     QCOMPARE(form_->findChild<QLabel*>("sizeLabel")->text(), sizeText);
     QCOMPARE(form_->findChild<QLabel*>("urgentLabel")->text(), urgentText);
     QCOMPARE(form_->findChild<QLabel*>("AttachImage")->isVisible(), attachment);
-    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QString("Doe, Jane"));
+    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(),
+             QString("Doe, Jane <jane@example.org>"));
     QCOMPARE(form_->findChild<QLabel*>("DateLabel")->text(), mailDateText(45000.5));
     QCOMPARE(form_->findChild<QLabel*>("subjectLabel")->text(), QString("Quarterly report"));
-    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QString("bob@example.org, Carol"));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(),
+             QString("bob@example.org, Carol <carol@example.org>"));
     QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QString("dave@example.org"));
     QCOMPARE(form_->findChild<QLabel*>("bccMemo")->text(), QString());
     QVERIFY(
@@ -172,7 +193,7 @@ void TestMailPropertyForm::untrustedTextStaysPlain() {
     for (const char* name : {"fromLabel", "subjectLabel", "DateLabel", "sizeLabel", "urgentLabel"})
         QCOMPARE(form_->findChild<QLabel*>(name)->textFormat(), Qt::PlainText);
     QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(),
-             QString("<img src=http://evil/x.png>"));
+             QString("<img src=http://evil/x.png> <a@b>"));
     const QString subject = form_->findChild<QLabel*>("subjectLabel")->text();
     QVERIFY(subject.startsWith("<b>bold</b> "));
     QVERIFY(!subject.contains(QChar(0x202E)));
@@ -209,13 +230,14 @@ void TestMailPropertyForm::encodedWordsShownDecoded() {
     mail->source = "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n\r\n";
     parseEmailIds("=?KOI8-R?B?8NLJ18XU?= <p@x.ru>", mail->Bcc);
     open(*mail);
-    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QStringLiteral("J\u00f6rg"));
+    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->text(), QStringLiteral("J\u00f6rg <j@x.de>"));
     QCOMPARE(form_->findChild<QLabel*>("subjectLabel")->text(),
              QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln"));
-    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(), QStringLiteral("\u00c5sa, b@x.se"));
-    QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QStringLiteral("\u20acuro"));
+    QCOMPARE(form_->findChild<QLabel*>("ToMemo")->text(),
+             QStringLiteral("\u00c5sa <a@x.se>, b@x.se"));
+    QCOMPARE(form_->findChild<QLabel*>("ccMemo")->text(), QStringLiteral("\u20acuro <c@x.de>"));
     QCOMPARE(form_->findChild<QLabel*>("bccMemo")->text(),
-             QStringLiteral("\u20ac, \u041f\u0440\u0438\u0432\u0435\u0442"));
+             QStringLiteral("\u20ac <d@x.de>, \u041f\u0440\u0438\u0432\u0435\u0442 <p@x.ru>"));
     // The source is the mail as sent.
     QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
                 ->toPlainText()
@@ -242,7 +264,7 @@ void TestMailPropertyForm::readableView_data() {
     QTest::newRow("preview says the rest was not fetched")
         << cut << int(mixed.size())
         << QStringLiteral("Gr\u00fc\u00dfe\n\n[Only the first lines of this mail have been fetched")
-        << QStringList{QStringLiteral("B\u00fccher.pdf|application/pdf|at least 0 bytes")};
+        << QStringList{QStringLiteral("B\u00fccher.pdf|application/pdf|not fetched")};
     QTest::newRow("nothing fetched")
         << QByteArray() << 5000 << QStringLiteral("[Nothing of this mail has been fetched yet")
         << QStringList();
@@ -275,6 +297,9 @@ void TestMailPropertyForm::readableView() {
     }
     QCOMPARE(rows, attachments);
     QCOMPARE(list->isVisible(), !attachments.isEmpty());
+    // A preview's attachment says it is not complete.
+    QCOMPARE(form_->findChild<QLabel*>("fetchNoteLabel")->isVisible(),
+             attachments.join(' ').contains("not fetched"));
     // The Source tab and the record keep the bytes as sent.
     QCOMPARE(mail->source, source.toStdString());
     QVERIFY(form_->findChild<QPlainTextEdit*>("sourceMemo")
@@ -431,6 +456,10 @@ void TestMailPropertyForm::saveOffersTheTwoFileTypes() {
     QCOMPARE(QString::fromStdString(o.filter), QString("Mail (*.eml)|*.eml|Text (*.txt)|*.txt"));
     QCOMPARE(QString::fromStdString(o.defaultExt), QString("eml"));
     QCOMPARE(QString::fromStdString(o.fileName), QString("mail.eml"));
+    // Not the program's working folder: the user's documents, else home.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(QString::fromStdString(o.initialDir),
+             QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 void TestMailPropertyForm::suggestedFileName_data() {
@@ -504,6 +533,265 @@ void TestMailPropertyForm::unwritableFileIsReported() {
     QCOMPARE(prompter_->count(PromptKind::Error), 1);
     QVERIFY(QString::fromStdString(prompter_->texts(PromptKind::Error)[0]).contains("mail.txt"));
     QVERIFY(form_->isVisible());
+}
+
+// A hard-wrapped mail's lines keep their breaks at the first size.
+void TestMailPropertyForm::firstSizeFitsSeventyEightColumns() {
+    auto mail = makeMail({});
+    const std::string line =
+        "Dear customer, we are pleased to inform you that your order has been shipped";
+    QCOMPARE(line.size(), std::size_t(76));
+    mail->source = "Subject: s\r\n\r\n" + line + "\r\n" + line + "\r\n";
+    mail->size = int(mail->source.size());
+    open(*mail);
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    auto* body = form_->findChild<QPlainTextEdit*>("bodyMemo");
+    QTRY_COMPARE(body->document()->blockCount(), 2);
+    for (QTextBlock b = body->document()->begin(); b.isValid(); b = b.next())
+        QCOMPARE(b.layout()->lineCount(), 1);
+}
+
+void TestMailPropertyForm::sizeAndUrgencyAreReadWithTheirValues() {
+    auto mail = makeMail({.size = 1234, .from = "Jane <jane@example.org>", .priority = 1});
+    open(*mail);
+    QCOMPARE(form_->findChild<QLabel*>("sizeLabel")->accessibleName(),
+             QString("Size: 1,234 Bytes"));
+    QCOMPARE(form_->findChild<QLabel*>("urgentLabel")->accessibleName(),
+             QString("Urgency: urgent"));
+    QCOMPARE(form_->findChild<QLabel*>("fromLabel")->accessibleName(),
+             QString("From: Jane <jane@example.org>"));
+}
+
+// From, Date, To and Subject are fields a keyboard reaches, in reading order.
+void TestMailPropertyForm::headerFieldsAreReachedWithTab() {
+    auto mail = makeMail({.from = "Pharmacy Online <sales@pills.example.info>"});
+    open(*mail);
+    QApplication::setActiveWindow(form_);
+    QVERIFY(QTest::qWaitForWindowActive(form_.data()));
+    auto* tabs = form_->findChild<QTabWidget*>("PageControl1");
+    tabs->tabBar()->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    for (const char* name : {"fromLabel", "DateLabel", "ToMemo", "ccMemo", "subjectLabel"})
+        QVERIFY2(reached.contains(name), qPrintable(reached.join(' ')));
+    QVERIFY(reached.indexOf("fromLabel") < reached.indexOf("subjectLabel"));
+}
+
+// The size and urgency take the desktop's colours, light or dark.
+void TestMailPropertyForm::noFixedColours() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    auto mail = makeMail({.size = 5, .priority = 1});
+    open(*mail);
+    for (const char* name : {"sizeLabel", "urgentLabel", "fromLabel"})
+        QCOMPARE(form_->findChild<QLabel*>(name)->palette().color(QPalette::WindowText),
+                 QColor(230, 230, 230));
+    QApplication::setPalette(QPalette());
+}
+
+namespace {
+
+// A PDF (base64), a text in quoted-printable and a name that climbs out of the folder.
+const QByteArray attachmentMail =
+    "Subject: files\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+    "--b\r\nContent-Type: text/plain\r\n\r\nSee attached.\r\n"
+    "--b\r\nContent-Type: application/pdf; name=\"report.pdf\"\r\n"
+    "Content-Disposition: attachment; filename=\"report.pdf\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n\r\n"
+    "JVBERi0xLjQKAAEC/w==\r\n"
+    "--b\r\nContent-Type: text/plain; name=\"../../notes.txt\"\r\n"
+    "Content-Disposition: attachment; filename=\"../../notes.txt\"\r\n"
+    "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+    "caf=C3=A9=\r\n au lait\r\n"
+    "--b\r\nContent-Type: application/x-sh; name=\"setup.sh\"\r\n"
+    "Content-Disposition: attachment; filename=\"setup.sh\"\r\n\r\n"
+    "echo hi\r\n"
+    "--b--\r\n";
+
+class FetchWhole : public MailFetcher {
+public:
+    explicit FetchWhole(std::string whole) : whole_(std::move(whole)) {}
+    bool retrieveMailTop(TMail&, int) override { return false; }
+    bool retrieveMail(TMail& mail) override {
+        ++calls;
+        mail.source = whole_;
+        return true;
+    }
+    int calls = 0;
+
+private:
+    std::string whole_;
+};
+
+} // namespace
+
+void TestMailPropertyForm::saveAttachmentWritesDecodedBytes_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("savedName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("base64 PDF") << 0 << "report.pdf"
+                                << QByteArray::fromBase64("JVBERi0xLjQKAAEC/w==");
+    QTest::newRow("quoted-printable, ../ in the name")
+        << 1 << "notes.txt" << QByteArray("caf\xC3\xA9 au lait");
+}
+
+void TestMailPropertyForm::saveAttachmentWritesDecodedBytes() {
+    QFETCH(int, row);
+    QFETCH(QString, savedName);
+    QFETCH(QByteArray, bytes);
+    auto mail = makeMail({.size = int(attachmentMail.size())});
+    mail->source = attachmentMail.toStdString();
+    open(*mail);
+    auto* list = form_->findChild<QTreeWidget*>("attachmentList");
+    QCOMPARE(list->topLevelItemCount(), 3);
+    list->setCurrentItem(list->topLevelItem(row));
+    const QString folder = dir_->filePath("chosen");
+    QVERIFY(QDir().mkpath(folder));
+    prompter_->addFolder(folder.toStdString());
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAttachmentButton"), Qt::LeftButton);
+    QCOMPARE(prompter_->count(PromptKind::SaveFile), 1);
+    const FileDialogOptions& o = prompter_->shown()[0].file;
+    QCOMPARE(QString::fromStdString(o.fileName), savedName);
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QCOMPARE(QString::fromStdString(o.initialDir),
+             QFileInfo(downloads).isDir() ? downloads : QDir::homePath());
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{savedName});
+    QCOMPARE(readAll(folder + "/" + savedName), bytes);
+    // Nothing landed beside or above the chosen folder.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(prompter_->count(PromptKind::Error), 0);
+}
+
+void TestMailPropertyForm::safeAttachmentName_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << QByteArray("report.pdf") << "report.pdf";
+    QTest::newRow("folders up") << QByteArray("../../.bashrc") << "bashrc";
+    QTest::newRow("absolute") << QByteArray("/etc/passwd") << "passwd";
+    QTest::newRow("windows folders") << QByteArray("C:\\Users\\x\\run.exe") << "run.exe";
+    QTest::newRow("only folders") << QByteArray("../") << "attachment";
+    QTest::newRow("empty") << QByteArray() << "attachment";
+    QTest::newRow("control characters") << QByteArray("a\x01"
+                                                      "b\xE2\x80\xAE.txt") << "a_b_.txt";
+    QTest::newRow("long keeps the extension")
+        << QByteArray(300, 'x') + ".pdf" << QString(196, 'x') + ".pdf";
+}
+
+void TestMailPropertyForm::safeAttachmentName() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, safe);
+    QCOMPARE(TmailPropertyForm::safeAttachmentName(name.toStdString()), safe);
+}
+
+namespace {
+
+// Stands in for the desktop's default application.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("file", this, "openUrl"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> urls;
+public slots:
+    void openUrl(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+void TestMailPropertyForm::openAttachmentHandsAPrivateCopyToTheDesktop() {
+    UrlCatcher desktop;
+    auto mail = makeMail({.size = int(attachmentMail.size())});
+    mail->source = attachmentMail.toStdString();
+    open(*mail);
+    auto* list = form_->findChild<QTreeWidget*>("attachmentList");
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(form_->findChild<QPushButton*>("openAttachmentButton"), Qt::LeftButton);
+    QCOMPARE(desktop.urls.size(), 1);
+    QCOMPARE(prompter_->count(), 0);
+    const QString path = desktop.urls[0].toLocalFile();
+    QCOMPARE(QFileInfo(path).fileName(), QString("report.pdf"));
+    QVERIFY2(path.startsWith(TmailPropertyForm::attachmentFolder() + "/"), qPrintable(path));
+    QCOMPARE(readAll(path), QByteArray::fromBase64("JVBERi0xLjQKAAEC/w=="));
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString& folder :
+         {QFileInfo(path).absolutePath(), TmailPropertyForm::attachmentFolder()}) {
+        const auto p = QFileInfo(folder).permissions();
+        QCOMPARE(p & ~(owner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                       QFileDevice::ExeUser),
+                 QFileDevice::Permissions());
+    }
+    QVERIFY(!QFileInfo(path).isExecutable());
+    // A second opening gets a folder of its own.
+    QTest::mouseClick(form_->findChild<QPushButton*>("openAttachmentButton"), Qt::LeftButton);
+    QCOMPARE(desktop.urls.size(), 2);
+    QVERIFY(desktop.urls[1].toLocalFile() != path);
+}
+
+void TestMailPropertyForm::openProgramAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No opens nothing") << false;
+    QTest::newRow("Yes opens it, not executable") << true;
+}
+
+void TestMailPropertyForm::openProgramAsksFirst() {
+    QFETCH(bool, yes);
+    UrlCatcher desktop;
+    auto mail = makeMail({.size = int(attachmentMail.size())});
+    mail->source = attachmentMail.toStdString();
+    open(*mail);
+    auto* list = form_->findChild<QTreeWidget*>("attachmentList");
+    list->setCurrentItem(list->topLevelItem(2));
+    prompter_->addAnswer(yes);
+    QTest::mouseClick(form_->findChild<QPushButton*>("openAttachmentButton"), Qt::LeftButton);
+    QCOMPARE(prompter_->count(PromptKind::Confirm), 1);
+    QVERIFY(QString::fromStdString(prompter_->texts(PromptKind::Confirm)[0]).contains("setup.sh"));
+    QCOMPARE(desktop.urls.size(), yes ? 1 : 0);
+    if (yes) {
+        QVERIFY(!QFileInfo(desktop.urls[0].toLocalFile()).isExecutable());
+        QCOMPARE(readAll(desktop.urls[0].toLocalFile()), QByteArray("echo hi"));
+    }
+}
+
+void TestMailPropertyForm::previewAttachmentOffersTheWholeMail_data() {
+    QTest::addColumn<bool>("withFetcher");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("fetched on Yes") << true << true;
+    QTest::newRow("nothing on No") << true << false;
+    QTest::newRow("without a connection: how to") << false << false;
+}
+
+void TestMailPropertyForm::previewAttachmentOffersTheWholeMail() {
+    QFETCH(bool, withFetcher);
+    QFETCH(bool, yes);
+    FetchWhole fetcher(attachmentMail.toStdString());
+    auto mail = makeMail({.size = int(attachmentMail.size())});
+    mail->source = attachmentMail.left(attachmentMail.indexOf("JVBER") + 4).toStdString();
+    open(*mail);
+    if (withFetcher)
+        form_->setMailFetcher(&fetcher);
+    auto* list = form_->findChild<QTreeWidget*>("attachmentList");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(2), QString("not fetched"));
+    QCOMPARE(form_->findChild<QPushButton*>("fetchMailButton")->isVisible(), withFetcher);
+    const QString folder = dir_->filePath("chosen");
+    QVERIFY(QDir().mkpath(folder));
+    if (withFetcher)
+        prompter_->addAnswer(yes);
+    prompter_->addFolder(folder.toStdString());
+    QTest::mouseClick(form_->findChild<QPushButton*>("saveAttachmentButton"), Qt::LeftButton);
+    QCOMPARE(prompter_->count(withFetcher ? PromptKind::Confirm : PromptKind::Info), 1);
+    QCOMPARE(fetcher.calls, yes ? 1 : 0);
+    QCOMPARE(prompter_->count(PromptKind::SaveFile), yes ? 1 : 0);
+    if (yes) {
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(readAll(folder + "/report.pdf"), QByteArray::fromBase64("JVBERi0xLjQKAAEC/w=="));
+        QVERIFY(!form_->findChild<QLabel*>("fetchNoteLabel")->isVisible());
+    }
 }
 
 QTEST_MAIN(TestMailPropertyForm)
