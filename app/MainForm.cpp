@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "app/AbortRequest.h"
@@ -35,13 +37,16 @@
 #include "session/MailboxSession.h"
 #include "settings/SettingsStore.h"
 #include "settings/SignInSettings.h"
+#include "ui/Accessibility.h"
 #include "ui/AccountForm.h"
 #include "ui/FindSettingsPanel.h"
 #include "ui/HelpContext.h"
 #include "ui/MailListForm.h"
 #include "ui/OptionForm.h"
 #include "util/DisplayText.h"
+#include "util/LaunchProgram.h"
 #include "util/MessageBoxes.h"
+#include "util/SystemErrorText.h"
 
 TmainForm* mainForm = nullptr;
 
@@ -123,6 +128,7 @@ TStatusForm* TmainForm::statusWindow() const {
 void TmainForm::buildWindow() {
     setObjectName("mainForm");
     setWindowTitle("Velmora");
+    installAccessibility();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -227,12 +233,44 @@ QWidget* TmainForm::buildWelcomePage() {
     panel->addWidget(ChangeSettingRadio, 0, 0, 1, 2);
     panel->addWidget(launchEclientRadio, 1, 0, 1, 2);
     panel->addWidget(RetrieveNowRadio, 2, 0, 1, 2);
-    panel->addWidget(accountsCombo, 3, 1);
+    // The account box's label, which also names it for screen readers.
+    auto* accountsLabel = named(new QLabel(tr("&Account:")), "accountsLabel");
+    accountsLabel->setBuddy(accountsCombo);
+    auto* accountRow = new QHBoxLayout;
+    accountRow->addWidget(accountsLabel);
+    accountRow->addWidget(accountsCombo, 1);
+    panel->addLayout(accountRow, 3, 1);
     panel->addWidget(SizeOnlyCheck, 4, 1);
+    // The options, in sight rather than only behind "change existing settings".
+    welcomeOptionsButton = named(new QPushButton(tr("&Options ...")), "welcomeOptionsButton");
+    welcomeOptionsButton->setAutoDefault(false);
+    auto* optionsRow = new QHBoxLayout;
+    optionsRow->addStretch(1);
+    optionsRow->addWidget(welcomeOptionsButton);
+    panel->addLayout(optionsRow, 5, 0, 1, 2);
     setTabOrder(ChangeSettingRadio, RetrieveNowRadio);
     setTabOrder(RetrieveNowRadio, accountsCombo);
     setTabOrder(accountsCombo, SizeOnlyCheck);
     setTabOrder(SizeOnlyCheck, launchEclientRadio);
+    setTabOrder(launchEclientRadio, welcomeOptionsButton);
+
+    // A first start with a POP3 server at hand: the demo shows the program on
+    // sample mails before the user trusts it with a mailbox.
+    demoPanel = named(new QFrame, "demoPanel");
+    auto* demoText = named(new QLabel(tr("No account at hand, or first a look? The demo runs "
+                                         "Velmora on a mailbox of sample mails on this "
+                                         "computer; nothing of yours is touched.")),
+                           "demoLabel");
+    demoText->setWordWrap(true);
+    auto* demoButton = named(new QPushButton(tr("Try the &demo")), "demoButton");
+    demoButton->setAutoDefault(false);
+    auto* demo = new QVBoxLayout(demoPanel);
+    demo->setContentsMargins(0, 0, 0, 0);
+    demo->addWidget(demoText);
+    demo->addWidget(demoButton, 0, Qt::AlignRight);
+    demoPanel->hide();
+    connect(welcomeOptionsButton, &QPushButton::clicked, this, [this] { Options1Click(); });
+    connect(demoButton, &QPushButton::clicked, this, [this] { demoButtonClick(); });
 
     auto* text = new QVBoxLayout;
     text->addWidget(TitleLabel);
@@ -240,6 +278,7 @@ QWidget* TmainForm::buildWelcomePage() {
     text->addSpacing(6);
     text->addWidget(descLabel);
     text->addWidget(settingPanel);
+    text->addWidget(demoPanel);
     text->addStretch(1);
 
     auto* layout = new QHBoxLayout(page);
@@ -267,6 +306,7 @@ QWidget* TmainForm::buildAccountPage() {
     passWordEdit->setToolTip("Enter your password here");
     SavePasswordCheck = named(new QCheckBox("&save"), "SavePasswordCheck");
     SavePasswordCheck->setToolTip("Allows you to save your password");
+    SavePasswordCheck->setAccessibleName(tr("Save password"));
     popServerEdit = named(new QLineEdit, "popServerEdit");
     popServerEdit->setToolTip("Your email server. For example, pop.example.net.");
     portEdit = named(new QLineEdit(toDisplay(TAccount().port)), "portEdit");
@@ -354,6 +394,7 @@ QWidget* TmainForm::buildFinishPage() {
     LaunchEclientCheck =
         named(new QCheckBox("&Launch my favorite Email Client upon exit"), "LaunchEclientCheck");
     eclientsCombo = named(new QComboBox, "eclientsCombo");
+    eclientsCombo->setAccessibleName(tr("E-mail program"));
 
     auto* text = new QVBoxLayout;
     text->addWidget(Label5);
@@ -545,6 +586,7 @@ void TmainForm::accountsComboChange(int index) {
 }
 
 void TmainForm::showWelcomePage() {
+    demoPanel->setVisible(firstTime && demoAvailable());
     if (firstTime) {
         descLabel->setText(welcomeFirstText);
         settingPanel->hide();
@@ -679,6 +721,26 @@ void TmainForm::AdvanceButtonClick() {
 
 void TmainForm::Options1Click() {
     AdvanceButtonClick();
+}
+
+bool TmainForm::demoAvailable() {
+    // Debian keeps the server in /usr/sbin, which a user's PATH often lacks.
+    return !QStandardPaths::findExecutable(QStringLiteral("dovecot")).isEmpty() ||
+           !QStandardPaths::findExecutable(QStringLiteral("dovecot"),
+                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+                .isEmpty();
+}
+
+void TmainForm::demoButtonClick() {
+    // A program of its own with its own settings: this one stays as it is.
+    const QString program =
+        demoProgram.isEmpty() ? QCoreApplication::applicationFilePath() : demoProgram;
+    const int code =
+        launchProgramArgs(QFile::encodeName(program).toStdString(), {"--demo"}, std::string(), 1);
+    if (code != 0)
+        infoBox(tr("The demo could not be started: %1")
+                    .arg(toDisplay(systemErrorText(code)))
+                    .toStdString());
 }
 
 void TmainForm::helpButtonClick() {

@@ -70,6 +70,11 @@ public:
     void AdvanceButtonClick();
     void Options1Click();
     void helpButtonClick();
+    // The welcome page's offer of the demo (a first start, dovecot installed).
+    void demoButtonClick();
+    static bool demoAvailable();
+    // What demoButtonClick starts with "--demo": this program, unless a test says otherwise.
+    QString demoProgram;
     void LaunchEclientCheckClick();
     void securityComboChange();
 
@@ -186,6 +191,8 @@ public:
     QRadioButton* RetrieveNowRadio = nullptr;
     QComboBox* accountsCombo = nullptr;
     QCheckBox* SizeOnlyCheck = nullptr;
+    QPushButton* welcomeOptionsButton = nullptr;
+    QFrame* demoPanel = nullptr;
 
     QLabel* Image1 = nullptr;
     QLabel* accDescLabel = nullptr;

@@ -50,6 +50,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
     progressBar = new QProgressBar(this);
     progressBar->setObjectName(QStringLiteral("progressBar"));
     progressBar->setTextVisible(true);
+    progressBar->setAccessibleName(tr("Progress"));
     progressBar->hide();
 
     cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),

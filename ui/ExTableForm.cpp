@@ -140,7 +140,10 @@ void TExTableForm::okButtonClick() {
 
 void TExTableForm::openButtonClick() {
     FileDialogOptions dialog;
-    dialog.filter = "Executables (*.exe, *.com)|*.exe;*.com|All Files (*.*)|*.*";
+    dialog.title = tr("Choose the e-mail program").toStdString();
+    dialog.filter = tr("Programs|*|All Files (*.*)|*.*").toStdString();
+    dialog.executablesFirst = true;
+    dialog.initialDir = "/usr/bin";
     // No default extension: the file dialog would add ".exe" to a typed program
     // name, and programs here have none.
     const std::string path = openFileDialog(dialog);

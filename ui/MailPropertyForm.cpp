@@ -7,6 +7,7 @@
 #include "settings/ConfigDir.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "ui/Accessibility.h"
 #include "ui/HelpContext.h"
 #include "ui/MailFetcher.h"
 #include "ui/MailSigns.h"
@@ -224,6 +225,7 @@ QPlainTextEdit* TmailPropertyForm::makeTextMemo(const char* name) {
 
 void TmailPropertyForm::FormCreate() {
     setObjectName(QStringLiteral("mailPropertyForm"));
+    installAccessibility();
     setWindowTitle(QStringLiteral("Mail Properties"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |

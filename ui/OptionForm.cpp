@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "settings/SignInSettings.h"
+#include "ui/Accessibility.h"
 #include "ui/AccountForm.h"
 #include "ui/DialogFrame.h"
 #include "ui/ExTableForm.h"
@@ -90,6 +91,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     : QDialog(parent), accountForm_(accounts ? accounts : new TAccountForm(this)),
       exTableForm_(programs ? programs : new TExTableForm(this)) {
     setObjectName("optionForm");
+    installAccessibility();
     setWindowTitle("Advance Options");
     setPropertiesWindowFlags(this);
 
@@ -109,6 +111,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     QLabel* label3 = makeLabel(accountsPage, "Label3", "&Default Account: ");
     label3->setBuddy(defaultAccCombo);
     accListBox = makeList(accountsPage, "accListBox");
+    accListBox->setAccessibleName(tr("Accounts"));
     AddAccButton = makeButton(accountsPage, "AddAccButton", "&Add");
     RemoveAccButton = makeButton(accountsPage, "RemoveAccButton", "R&emove");
     PropAccButton = makeButton(accountsPage, "PropAccButton", "&Properties");
@@ -134,6 +137,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     QLabel* programsExplain = makeLabel(programsPage, "programsTabExplainLabel");
     programsExplain->setWordWrap(true);
     prgListBox = makeList(programsPage, "prgListBox");
+    prgListBox->setAccessibleName(tr("E-mail programs"));
     AddPrgButton = makeButton(programsPage, "AddPrgButton", "&Add");
     RemovePrgButton = makeButton(programsPage, "RemovePrgButton", "R&emove");
     PropPrgButton = makeButton(programsPage, "PropPrgButton", "&Properties");
@@ -198,6 +202,13 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     othersLayout->addStretch(1);
 
     rulesPage_ = new RulesPage(PageControl1);
+    // The Rules tab's lists, named here until the tab names them itself.
+    const std::pair<const char*, QString> ruleLists[] = {{"friendsListBox", tr("Friends")},
+                                                         {"blockedListBox", tr("Blocked senders")},
+                                                         {"userRulesListBox", tr("Own rules")}};
+    for (const auto& [object, name] : ruleLists)
+        if (auto* list = rulesPage_->findChild<QWidget*>(object); list && list->accessibleName().isEmpty())
+            list->setAccessibleName(name);
     PageControl1->addTab(rulesPage_, "&Rules");
 
     auto* okButton = makeButton(this, "okButton", "&OK");

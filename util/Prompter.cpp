@@ -4,6 +4,7 @@
 #include "util/FileDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -83,6 +84,16 @@ PromptReply showFileDialog(const PromptRequest& request) {
         dlg.setDefaultSuffix(suffix);
     if (!o.fileName.empty())
         dlg.selectFile(QFile::decodeName(o.fileName.c_str()));
+    if (o.executablesFirst && !filters.isEmpty()) {
+        // Only the widget dialog filters by the execute bit; a desktop's own
+        // dialog shows every file under the first filter's label.
+        const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs;
+        dlg.setFilter(all | QDir::Executable);
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
+                         [&dlg, first = filters.first(), all](const QString& chosen) {
+                             dlg.setFilter(chosen == first ? all | QDir::Executable : all);
+                         });
+    }
     PromptReply reply;
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
         reply.path = QFile::encodeName(dlg.selectedFiles().first()).toStdString();

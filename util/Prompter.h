@@ -17,6 +17,9 @@ struct FileDialogOptions {
     std::string fileName;
     std::string defaultExt;
     bool confirmOverwrite = false; // save dialog: let the dialog itself ask
+    // The first filter shows only files the user may run (programs have no
+    // extension to filter by); the others show what their patterns say.
+    bool executablesFirst = false;
 };
 
 struct PromptRequest {

@@ -181,8 +181,9 @@ void TestExTableForm::openButtonFillsNameAndQuotedTarget() {
 
     QCOMPARE(prompter.count(PromptKind::OpenFile), 1);
     const FileDialogOptions& asked = prompter.shown()[0].file;
-    QCOMPARE(asked.filter,
-             std::string("Executables (*.exe, *.com)|*.exe;*.com|All Files (*.*)|*.*"));
+    // Programs here have no extension: the first filter is by the execute bit.
+    QCOMPARE(asked.filter, std::string("Programs|*|All Files (*.*)|*.*"));
+    QVERIFY(asked.executablesFirst);
     // A typed name like /usr/bin/mailer must not become mailer.exe, and
     // "All Files" offers files without an extension.
     QCOMPARE(asked.defaultExt, std::string());
