@@ -17,6 +17,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName("helpBrowser");
+    browser_->setAccessibleName(tr("Help text"));
     // Help pages link out to nothing; keep every click inside the window.
     browser_->setOpenExternalLinks(false);
     auto* layout = new QVBoxLayout(this);

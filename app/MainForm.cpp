@@ -236,6 +236,8 @@ QWidget* TmainForm::buildWelcomePage() {
     // The account box's label, which also names it for screen readers.
     auto* accountsLabel = named(new QLabel(tr("&Account:")), "accountsLabel");
     accountsLabel->setBuddy(accountsCombo);
+    // A combo box would be read by its chosen entry alone.
+    accountsCombo->setAccessibleName(tr("Account"));
     auto* accountRow = new QHBoxLayout;
     accountRow->addWidget(accountsLabel);
     accountRow->addWidget(accountsCombo, 1);
@@ -320,7 +322,9 @@ QWidget* TmainForm::buildAccountPage() {
     securityCombo->setToolTip("How the connection to the server is protected. SSL/TLS uses "
                               "port 995 unless your ISP says otherwise.");
 
+    securityCombo->setAccessibleName(tr("Security"));
     signInCombo = named(new QComboBox, "signInCombo");
+    signInCombo->setAccessibleName(tr("Sign-in"));
     for (int i = 0; i < signInCount; ++i)
         signInCombo->addItem(signInText(i));
     signInCombo->setToolTip("How Velmora proves who you are. Automatic takes the strongest "

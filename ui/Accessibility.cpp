@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTabBar>
@@ -100,6 +101,12 @@ public:
     ~TabBarInterface() override {
         for (QAccessible::Id id : ids_)
             QAccessible::deleteAccessibleInterface(id);
+    }
+    QString text(QAccessible::Text t) const override {
+        QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty())
+            s = QCoreApplication::translate("Accessibility", "Tabs");
+        return s;
     }
     int childCount() const override { return bar()->count(); }
     QAccessibleInterface* child(int index) const override {

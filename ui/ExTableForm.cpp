@@ -40,6 +40,7 @@ TExTableForm::TExTableForm(QWidget* parent) : QDialog(parent) {
     startInEdit = makeEdit(group, "startInEdit");
     runCombo = new QComboBox(group);
     runCombo->setObjectName("runCombo");
+    runCombo->setAccessibleName(tr("Run"));
     runCombo->addItems({"Normal Window", "Maximized", "Minimized"});
 
     auto* grid = new QGridLayout(group);

@@ -106,6 +106,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     accountsExplain->setWordWrap(true);
     defaultAccCombo = new QComboBox(accountsPage);
     defaultAccCombo->setObjectName("defaultAccCombo");
+    defaultAccCombo->setAccessibleName(tr("Default account"));
     defaultAccCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     defaultAccCombo->setMinimumContentsLength(10);
     QLabel* label3 = makeLabel(accountsPage, "Label3", "&Default Account: ");
@@ -205,7 +206,9 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     // The Rules tab's lists, named here until the tab names them itself.
     const std::pair<const char*, QString> ruleLists[] = {{"friendsListBox", tr("Friends")},
                                                          {"blockedListBox", tr("Blocked senders")},
-                                                         {"userRulesListBox", tr("Own rules")}};
+                                                         {"userRulesListBox", tr("Own rules")},
+                                                         {"SpamScoreEdit", tr("Lowest X-Spam-Score")},
+                                                         {"RspamdScoreEdit", tr("Lowest X-Rspamd-Score")}};
     for (const auto& [object, name] : ruleLists)
         if (auto* list = rulesPage_->findChild<QWidget*>(object); list && list->accessibleName().isEmpty())
             list->setAccessibleName(name);

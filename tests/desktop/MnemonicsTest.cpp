@@ -24,7 +24,9 @@
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
 #include "ui/OptionForm.h"
+#include "ui/MailPropertyForm.h"
 #include "ui/PassForm.h"
+#include "mail/Mail.h"
 
 namespace {
 
@@ -147,6 +149,37 @@ void checkShown(QWidget* window, const QStringList& required) {
     }
 }
 
+// A tab's letter works whichever page is shown, so it must not be a letter of a
+// control on any page of the window: every control counts, shown or not.
+void checkTabsAgainstAllPages(QWidget* window) {
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (tabs->window() != window)
+            continue;
+        std::map<QChar, QString> tabLetters;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (QChar c = mnemonicOf(tabs->tabText(i)); !c.isNull())
+                tabLetters.emplace(c, tabs->tabText(i));
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->window() != window || qobject_cast<QTabBar*>(w))
+                continue;
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+                text = l->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                text = g->title();
+            const QChar c = mnemonicOf(text);
+            const auto clash = c.isNull() ? tabLetters.end() : tabLetters.find(c);
+            if (clash != tabLetters.end())
+                QFAIL(qPrintable(QString("the tab %1 and %2 share Alt+%3 in %4")
+                                     .arg(clash->second,
+                                          w->objectName().isEmpty() ? text : w->objectName(), c,
+                                          window->objectName())));
+        }
+    }
+}
+
 TOptions filledOptions() {
     TOptions o;
     TAccount a;
@@ -175,6 +208,8 @@ private slots:
     void enterAndEscape_data();
     void enterAndEscape();
     void wizardPages();
+    void tabsClashWithNoControl();
+    void viewer();
 };
 
 void TestMnemonics::optionsDialog_data() {
@@ -284,11 +319,39 @@ void TestMnemonics::wizardPages() {
     const QStringList buttons{"helpButton", "NextButton", "CancelButton"};
     notebook->setCurrentIndex(0);
     checkShown(f, buttons + QStringList{"ChangeSettingRadio", "launchEclientRadio",
-                                        "RetrieveNowRadio", "SizeOnlyCheck"});
+                                        "RetrieveNowRadio", "SizeOnlyCheck", "accountsLabel",
+                                        "welcomeOptionsButton"});
     notebook->setCurrentIndex(1);
     checkShown(f, buttons + QStringList{"SavePasswordCheck", "AdvanceButton"});
     notebook->setCurrentIndex(3);
     checkShown(f, buttons + QStringList{"BackButton", "LaunchEclientCheck"});
+}
+
+void TestMnemonics::tabsClashWithNoControl() {
+    TOptions options = filledOptions();
+    ToptionForm form;
+    form.setOptions(&options);
+    checkTabsAgainstAllPages(&form);
+    TAccountForm account;
+    checkTabsAgainstAllPages(&account);
+    TExTableForm program;
+    checkTabsAgainstAllPages(&program);
+    TmailPropertyForm viewer;
+    checkTabsAgainstAllPages(&viewer);
+}
+
+void TestMnemonics::viewer() {
+    TMail mail;
+    mail.source = "Subject: x\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                  "Content-Type: application/pdf; name=a.pdf\r\n\r\nx\r\n--b--\r\n";
+    mail.size = int(mail.source.size());
+    auto* form = new TmailPropertyForm;
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    std::unique_ptr<TmailPropertyForm> owner(form);
+    form->setMail(mail);
+    activate(form);
+    checkShown(form, {"&General", "S&ource", "saveAsButton", "closeButton", "attachmentsLabel",
+                      "saveAttachmentButton", "openAttachmentButton"});
 }
 
 QTEST_MAIN(TestMnemonics)
