@@ -21,6 +21,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/ExTableForm.h"
 #include "ui/HelpContext.h"
+#include "ui/InstalledMailPrograms.h"
 #include "ui/RulesPage.h"
 #include "ui/WrapLabel.h"
 #include "util/DisplayText.h"
@@ -147,8 +148,27 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     prgDescLabel = makeDescription(prgDetails, "prgDescLabel");
     (new QVBoxLayout(prgDetails))->addWidget(prgDescLabel);
 
+    installedPrgRow = new QWidget(programsPage);
+    installedPrgRow->setObjectName("installedPrgRow");
+    installedPrgCombo = new QComboBox(installedPrgRow);
+    installedPrgCombo->setObjectName("installedPrgCombo");
+    installedPrgCombo->setAccessibleName(tr("Mail programs on this computer"));
+    QLabel* installedLabel =
+        makeLabel(installedPrgRow, "installedPrgLabel", tr("Found on this computer:"));
+    installedLabel->setBuddy(installedPrgCombo);
+    QPushButton* addInstalled =
+        makeButton(installedPrgRow, "AddInstalledPrgButton", tr("A&dd this program"));
+    auto* installedLayout = new QHBoxLayout(installedPrgRow);
+    installedLayout->setContentsMargins(0, 0, 0, 0);
+    installedLayout->addWidget(installedLabel);
+    installedLayout->addWidget(installedPrgCombo, 1);
+    installedLayout->addWidget(addInstalled);
+    installedPrgRow->hide();
+    connect(addInstalled, &QPushButton::clicked, this, &ToptionForm::addInstalledProgram);
+
     auto* programsLayout = new QVBoxLayout(programsPage);
     programsLayout->addWidget(programsExplain);
+    programsLayout->addWidget(installedPrgRow);
     programsLayout->addLayout(
         listWithButtons(prgListBox, AddPrgButton, RemovePrgButton, PropPrgButton), 1);
     programsLayout->addWidget(prgDetails);
@@ -303,7 +323,31 @@ void ToptionForm::setOptions(TOptions* options) {
     previewLinesEdit->setText(QString::number(options->previewLines));
     timeoutSpin->setValue(options->serverTimeout);
     rulesPage_->setRules(options->rules);
+    offerInstalledPrograms();
     updateAccountDetails();
+    updateProgramDetails();
+}
+
+void ToptionForm::offerInstalledPrograms() {
+    installedPrgCombo->clear();
+    if (programs_.empty()) {
+        for (const InstalledMailProgram& p : installedMailPrograms())
+            installedPrgCombo->addItem(p.name, p.command);
+    }
+    installedPrgRow->setVisible(installedPrgCombo->count() > 0);
+}
+
+void ToptionForm::addInstalledProgram() {
+    const int index = installedPrgCombo->currentIndex();
+    if (index < 0)
+        return;
+    TExecutable program;
+    program.name = fromDisplay(installedPrgCombo->itemText(index));
+    program.target = fromDisplay(installedPrgCombo->itemData(index).toString());
+    program.run = 1;
+    prgListBox->addItem(toPlainDisplay(program.name));
+    programs_.append(program.name, program);
+    installedPrgRow->hide();
     updateProgramDetails();
 }
 

@@ -63,6 +63,9 @@ protected:
 
 private:
     std::vector<std::string> programNames() const;
+    // With no program in the list, the mail programs installed here are offered.
+    void offerInstalledPrograms();
+    void addInstalledProgram();
 
     TOptions* options_ = nullptr;
     TAccounts accounts_;
@@ -82,6 +85,8 @@ private:
     QPushButton* RemovePrgButton;
     QPushButton* PropPrgButton;
     QLabel* prgDescLabel;
+    QWidget* installedPrgRow;
+    QComboBox* installedPrgCombo;
     QCheckBox* AutoLoginCheck;
     QCheckBox* TraceCheck;
     QLineEdit* previewLinesEdit;

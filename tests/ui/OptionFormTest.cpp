@@ -4,7 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "settings/SignInSettings.h"
@@ -13,6 +17,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
+#include "ui/InstalledMailPrograms.h"
 #include "ui/OptionForm.h"
 
 namespace {
@@ -124,6 +129,7 @@ private slots:
     void previewLinesValidation_data();
     void previewLinesValidation();
     void activeTabCarriesOver();
+    void installedProgramsOfferedWhenEmpty();
 };
 
 void TestOptionForm::setAndGetOptions() {
@@ -600,6 +606,78 @@ void TestOptionForm::activeTabCarriesOver() {
     form.setOptions(&options);
     QCOMPARE(child<QTabWidget>(form, "PageControl1")->currentWidget()->objectName(),
              QString("programsTab"));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray entry(const char* name, const char* exec, const char* more = "") {
+    return QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nName[de]=X\nExec=" +
+           exec + "\n" + more + "\n[Desktop Action compose]\nName=Write\nExec=other\n";
+}
+
+} // namespace
+
+// The user's and the system's application folders, a default mail handler
+// named by xdg-mime: the mail programs found, the default first.
+void TestOptionForm::installedProgramsOfferedWhenEmpty() {
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home/applications/");
+    const QString system = dir.filePath("sys/applications/");
+    writeFile(home + "b-mail.desktop", entry("B Mail", "bmail %u", "Categories=Network;Email;"));
+    writeFile(system + "b-mail.desktop", entry("Shadowed", "old", "Categories=Email;"));
+    writeFile(system + "a-mail.desktop",
+              entry("A Mail", "\"/opt/a mail/a\" --compose %U", "Categories=Office;Email;"));
+    writeFile(system + "sub/c-mail.desktop", entry("C Mail", "cmail 100%% %F", "Categories=Email"));
+    writeFile(system + "editor.desktop", entry("Editor", "edit %f", "Categories=Utility;"));
+    writeFile(system + "hidden.desktop", entry("Hidden", "h", "Categories=Email;\nNoDisplay=true"));
+    writeFile(system + "link.desktop", QByteArray("[Desktop Entry]\nType=Link\nName=L\n"
+                                                  "URL=x\nCategories=Email;\n"));
+    writeFile(dir.filePath("bin/xdg-mime"), "#!/bin/sh\necho sub-c-mail.desktop\n");
+    QFile::setPermissions(dir.filePath("bin/xdg-mime"),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("XDG_DATA_HOME", dir.filePath("home").toUtf8());
+    qputenv("XDG_DATA_DIRS", dir.filePath("sys").toUtf8());
+    qputenv("PATH", dir.filePath("bin").toUtf8() + ":" + path);
+    const auto restore = qScopeGuard([&] {
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_DATA_DIRS");
+        qputenv("PATH", path);
+    });
+
+    TOptions options = makeOptions("A");
+    ToptionForm form;
+    form.setOptions(&options);
+    form.setActiveTab(ToptionForm::programsTab);
+    form.show();
+    auto* found = child<QComboBox>(form, "installedPrgCombo");
+    QVERIFY(found->isVisible());
+    QStringList names;
+    for (int i = 0; i < found->count(); ++i)
+        names << found->itemText(i);
+    QCOMPARE(names, (QStringList{"C Mail", "A Mail", "B Mail"}));
+    found->setCurrentIndex(1);
+    QTest::mouseClick(child<QPushButton>(form, "AddInstalledPrgButton"), Qt::LeftButton);
+    QCOMPARE(child<QListWidget>(form, "prgListBox")->count(), 1);
+    QVERIFY(!found->isVisible());
+    form.getOptions();
+    QCOMPARE(options.eclients.count(), 1);
+    QCOMPARE(options.eclients.entry(0).name, std::string("A Mail"));
+    QCOMPARE(options.eclients.entry(0).target, std::string("\"/opt/a mail/a\" --compose"));
+    QCOMPARE(options.eclients.entry(0).run, 1);
+    QCOMPARE(parseMailDesktopEntry(entry("C", "cmail 100%% %F", "Categories=Email"), "c")->command,
+             QString("cmail 100%"));
+
+    // With a program in the list, nothing is offered.
+    form.setOptions(&options);
+    QVERIFY(!found->isVisible());
 }
 
 QTEST_MAIN(TestOptionForm)
