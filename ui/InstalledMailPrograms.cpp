@@ -27,9 +27,8 @@ QString withoutFieldCodes(const QString& exec) {
 
 QString defaultMailHandler() {
     QProcess xdgMime;
-    xdgMime.start(QStringLiteral("xdg-mime"),
-                  {QStringLiteral("query"), QStringLiteral("default"),
-                   QStringLiteral("x-scheme-handler/mailto")});
+    xdgMime.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                               QStringLiteral("x-scheme-handler/mailto")});
     // A desktop without the tool, or one that hangs, only loses the ordering.
     if (!xdgMime.waitForFinished(3000)) {
         xdgMime.kill();

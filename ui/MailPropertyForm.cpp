@@ -36,9 +36,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QtMath>
-#include <QUrl>
 #include <QTreeWidget>
+#include <QUrl>
+#include <QtMath>
 
 #include <exception>
 
@@ -165,12 +165,12 @@ bool mayRunAsProgram(const QString& name, const std::string& declaredType) {
         QStringLiteral("text/vbscript"),
     };
     static const QStringList programSuffixes = {
-        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"),
-        QStringLiteral("cmd"), QStringLiteral("scr"), QStringLiteral("pif"),
-        QStringLiteral("msi"), QStringLiteral("jar"), QStringLiteral("js"),
-        QStringLiteral("vbs"), QStringLiteral("ps1"), QStringLiteral("sh"),
+        QStringLiteral("exe"),     QStringLiteral("com"),      QStringLiteral("bat"),
+        QStringLiteral("cmd"),     QStringLiteral("scr"),      QStringLiteral("pif"),
+        QStringLiteral("msi"),     QStringLiteral("jar"),      QStringLiteral("js"),
+        QStringLiteral("vbs"),     QStringLiteral("ps1"),      QStringLiteral("sh"),
         QStringLiteral("desktop"), QStringLiteral("appimage"), QStringLiteral("run"),
-        QStringLiteral("py"), QStringLiteral("pl"), QStringLiteral("lnk")};
+        QStringLiteral("py"),      QStringLiteral("pl"),       QStringLiteral("lnk")};
     const QMimeDatabase db;
     auto isProgram = [&](const QMimeType& type) {
         if (!type.isValid())
@@ -555,8 +555,7 @@ void TmailPropertyForm::showAttachments(const ReadableMail& readable) {
     QList<QTreeWidgetItem*> items;
     bool anyCut = false;
     for (const MailAttachment& a : readable.attachments) {
-        const QString name =
-            a.fileName.empty() ? tr("(no name)") : toPlainDisplay(a.fileName);
+        const QString name = a.fileName.empty() ? tr("(no name)") : toPlainDisplay(a.fileName);
         const QString type = toPlainDisplay(a.contentType);
         const QString size = QString::fromStdString(approximateSizeText(a.size));
         anyCut = anyCut || a.cut;
@@ -571,8 +570,8 @@ void TmailPropertyForm::showAttachments(const ReadableMail& readable) {
     attachmentList->addTopLevelItems(items);
     // At least two rows, more as the window grows.
     const int rowHeight = qMax(attachmentList->sizeHintForRow(0), fontMetrics().height() + 4);
-    attachmentList->setMinimumHeight(attachmentList->header()->sizeHint().height() +
-                                     2 * rowHeight + 2 * attachmentList->frameWidth() + 2);
+    attachmentList->setMinimumHeight(attachmentList->header()->sizeHint().height() + 2 * rowHeight +
+                                     2 * attachmentList->frameWidth() + 2);
     attachmentList->setCurrentItem(items.front());
     fetchNoteLabel->setVisible(anyCut);
     fetchMailButton->setVisible(anyCut && fetcher_ != nullptr);
@@ -613,8 +612,7 @@ const MailAttachment* TmailPropertyForm::chosenAttachment() {
         return nullptr;
     if (!fetchWholeMail())
         return nullptr;
-    if (row >= static_cast<int>(readable_->attachments.size()) ||
-        readable_->attachments[row].cut)
+    if (row >= static_cast<int>(readable_->attachments.size()) || readable_->attachments[row].cut)
         return nullptr;
     attachmentList->setCurrentItem(attachmentList->topLevelItem(row));
     return &readable_->attachments[row];
@@ -634,7 +632,8 @@ bool TmailPropertyForm::fetchWholeMail() {
 QString TmailPropertyForm::safeAttachmentName(const std::string& fileName) {
     // The sender's name may carry folders ("../../.bashrc"): only its last part counts.
     QString name = toPlainDisplay(fileName);
-    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
         name = name.mid(cut + 1);
     QString safe;
@@ -697,10 +696,11 @@ void TmailPropertyForm::saveAttachmentClick() {
 }
 
 QString TmailPropertyForm::attachmentFolder() {
-    const QString base = configDirOverride().isEmpty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                                   QStringLiteral("/velmora")
-                             : configDirOverride();
+    const QString base =
+        configDirOverride().isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                  QStringLiteral("/velmora")
+            : configDirOverride();
     return base + QStringLiteral("/attachments");
 }
 

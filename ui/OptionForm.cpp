@@ -224,13 +224,15 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
 
     rulesPage_ = new RulesPage(PageControl1);
     // The Rules tab's lists, named here until the tab names them itself.
-    const std::pair<const char*, QString> ruleLists[] = {{"friendsListBox", tr("Friends")},
-                                                         {"blockedListBox", tr("Blocked senders")},
-                                                         {"userRulesListBox", tr("Own rules")},
-                                                         {"SpamScoreEdit", tr("Lowest X-Spam-Score")},
-                                                         {"RspamdScoreEdit", tr("Lowest X-Rspamd-Score")}};
+    const std::pair<const char*, QString> ruleLists[] = {
+        {"friendsListBox", tr("Friends")},
+        {"blockedListBox", tr("Blocked senders")},
+        {"userRulesListBox", tr("Own rules")},
+        {"SpamScoreEdit", tr("Lowest X-Spam-Score")},
+        {"RspamdScoreEdit", tr("Lowest X-Rspamd-Score")}};
     for (const auto& [object, name] : ruleLists)
-        if (auto* list = rulesPage_->findChild<QWidget*>(object); list && list->accessibleName().isEmpty())
+        if (auto* list = rulesPage_->findChild<QWidget*>(object);
+            list && list->accessibleName().isEmpty())
             list->setAccessibleName(name);
     PageControl1->addTab(rulesPage_, "&Rules");
 

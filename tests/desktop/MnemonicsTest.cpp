@@ -20,13 +20,13 @@
 
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "mail/Mail.h"
 #include "tests/app/WizardFixture.h"
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
-#include "ui/OptionForm.h"
 #include "ui/MailPropertyForm.h"
+#include "ui/OptionForm.h"
 #include "ui/PassForm.h"
-#include "mail/Mail.h"
 
 namespace {
 
@@ -318,9 +318,9 @@ void TestMnemonics::wizardPages() {
     auto* notebook = f->findChild<QStackedWidget*>("Notebook1");
     const QStringList buttons{"helpButton", "NextButton", "CancelButton"};
     notebook->setCurrentIndex(0);
-    checkShown(f, buttons + QStringList{"ChangeSettingRadio", "launchEclientRadio",
-                                        "RetrieveNowRadio", "SizeOnlyCheck", "accountsLabel",
-                                        "welcomeOptionsButton"});
+    checkShown(f,
+               buttons + QStringList{"ChangeSettingRadio", "launchEclientRadio", "RetrieveNowRadio",
+                                     "SizeOnlyCheck", "accountsLabel", "welcomeOptionsButton"});
     notebook->setCurrentIndex(1);
     checkShown(f, buttons + QStringList{"SavePasswordCheck", "AdvanceButton"});
     notebook->setCurrentIndex(3);

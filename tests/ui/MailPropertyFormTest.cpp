@@ -677,7 +677,8 @@ void TestMailPropertyForm::safeAttachmentName_data() {
     QTest::newRow("only folders") << QByteArray("../") << "attachment";
     QTest::newRow("empty") << QByteArray() << "attachment";
     QTest::newRow("control characters") << QByteArray("a\x01"
-                                                      "b\xE2\x80\xAE.txt") << "a_b_.txt";
+                                                      "b\xE2\x80\xAE.txt")
+                                        << "a_b_.txt";
     QTest::newRow("long keeps the extension")
         << QByteArray(300, 'x') + ".pdf" << QString(196, 'x') + ".pdf";
 }
@@ -721,9 +722,9 @@ void TestMailPropertyForm::openAttachmentHandsAPrivateCopyToTheDesktop() {
     for (const QString& folder :
          {QFileInfo(path).absolutePath(), TmailPropertyForm::attachmentFolder()}) {
         const auto p = QFileInfo(folder).permissions();
-        QCOMPARE(p & ~(owner | QFileDevice::ReadUser | QFileDevice::WriteUser |
-                       QFileDevice::ExeUser),
-                 QFileDevice::Permissions());
+        QCOMPARE(
+            p & ~(owner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+            QFileDevice::Permissions());
     }
     QVERIFY(!QFileInfo(path).isExecutable());
     // A second opening gets a folder of its own.

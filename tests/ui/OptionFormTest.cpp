@@ -1,13 +1,13 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QDir>
-#include <QFile>
-#include <QTabWidget>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -618,8 +618,9 @@ void writeFile(const QString& path, const QByteArray& text) {
 }
 
 QByteArray entry(const char* name, const char* exec, const char* more = "") {
-    return QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nName[de]=X\nExec=" +
-           exec + "\n" + more + "\n[Desktop Action compose]\nName=Write\nExec=other\n";
+    return QByteArray("[Desktop Entry]\nType=Application\nName=") + name +
+           "\nName[de]=X\nExec=" + exec + "\n" + more +
+           "\n[Desktop Action compose]\nName=Write\nExec=other\n";
 }
 
 } // namespace
