@@ -605,6 +605,8 @@ void TmailListForm::ListBox1Enter(int row) {
 
 void TmailListForm::showMailProperties(TMail& mail, const std::string& caption) {
     QPointer<TmailPropertyForm> viewer = new TmailPropertyForm(this);
+    // The viewer fetches the whole mail itself when an attachment needs it.
+    viewer->setMailFetcher(fetcher_);
     viewer->setMail(mail);
     // A mail without a subject keeps the viewer's own title.
     if (!caption.empty())
