@@ -33,15 +33,21 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     passwordEdit->setEchoMode(QLineEdit::Password);
     saveCheck = new QCheckBox("&save", group);
     saveCheck->setObjectName("saveCheck");
+    // The caption alone says "save" beside the password; read aloud it needs its object.
+    saveCheck->setAccessibleName(tr("Save password"));
     popServerEdit = makeEdit(group, "popServerEdit");
     portEdit = makeEdit(group, "portEdit");
     securityCombo = new QComboBox(group);
     securityCombo->setObjectName("securityCombo");
+    // Qt on Linux reads a combo box by its entry and its label; this name is for the
+    // times it has no entry.
+    securityCombo->setAccessibleName(tr("Security"));
     for (int i = 0; i < securityCount; ++i) {
         securityCombo->addItem(securityText(i));
     }
     signInCombo = new QComboBox(group);
     signInCombo->setObjectName("signInCombo");
+    signInCombo->setAccessibleName(tr("Sign-in"));
     for (int i = 0; i < signInCount; ++i) {
         signInCombo->addItem(signInText(i));
     }
@@ -53,6 +59,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     launchEclientCheck->setObjectName("launchEclientCheck");
     EclientsCombo = new QComboBox(group);
     EclientsCombo->setObjectName("EclientsCombo");
+    EclientsCombo->setAccessibleName(tr("E-mail program"));
     EclientsCombo->setEditable(false);
     EclientsCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     EclientsCombo->setMinimumContentsLength(12);

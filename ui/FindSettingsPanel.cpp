@@ -41,6 +41,7 @@ FindSettingsPanel::FindSettingsPanel(const AccountFields& fields, QWidget* paren
     findCancelButton->hide();
     foundLabel = new QLabel(this);
     foundLabel->setObjectName("foundLabel");
+    foundLabel->setAccessibleName(tr("Settings found"));
     foundLabel->setWordWrap(true);
     foundLabel->setTextFormat(Qt::PlainText);
     foundLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

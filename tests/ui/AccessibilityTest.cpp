@@ -212,6 +212,10 @@ void TestAccessibility::namesTheBriefListed() {
     QCOMPARE(accessibleName(f->findChild<QWidget*>("accountsCombo")), QString("Account"));
     QCOMPARE(accessibleName(fx.windows->optionForm()->findChild<QWidget*>("defaultAccCombo")),
              QString("Default account"));
+    TOptions stored = filledOptions();
+    TAccountForm account;
+    account.setAccount(&stored.accounts.entry(0));
+    QCOMPARE(accessibleName(account.findChild<QWidget*>("saveCheck")), QString("Save password"));
     ToptionForm* options = fx.windows->optionForm();
     QCOMPARE(accessibleName(options->findChild<QWidget*>("accListBox")), QString("Accounts"));
     QCOMPARE(accessibleName(options->findChild<QWidget*>("prgListBox")),
