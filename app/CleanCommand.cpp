@@ -62,7 +62,8 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     try {
         loadSettings(options, firstTime, sizeOnly);
     } catch (const std::exception& e) {
-        print(stderr, tr("velmora: cannot read the settings: %1\n").arg(QString::fromLocal8Bit(e.what())));
+        print(stderr,
+              tr("velmora: cannot read the settings: %1\n").arg(QString::fromLocal8Bit(e.what())));
         return cleanFailed;
     }
     int index = options.defaultAccount;
@@ -109,12 +110,12 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
         if (!mail->ruleMarked)
             continue;
         ++marked;
-        print(stdout, tr("%1 #%2  %3  %4  (%5)\n")
-                          .arg(dryRun ? tr("would remove") : tr("removing"))
-                          .arg(mail->msgNumber)
-                          .arg(toDisplay(mailFromDisplayText(*mail)),
-                               toDisplay(mailSubjectDisplayText(*mail)),
-                               toDisplay(mail->ruleReason)));
+        print(stdout,
+              tr("%1 #%2  %3  %4  (%5)\n")
+                  .arg(dryRun ? tr("would remove") : tr("removing"))
+                  .arg(mail->msgNumber)
+                  .arg(toDisplay(mailFromDisplayText(*mail)),
+                       toDisplay(mailSubjectDisplayText(*mail)), toDisplay(mail->ruleReason)));
     }
     if (dryRun || marked == 0) {
         const SessionResult out = session.logoutMailbox();
@@ -130,10 +131,11 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     const SessionResult out = session.logoutMailbox();
     tell(deleted);
     tell(out);
-    print(stdout, tr("%n mail(s) removed", deleted.deleted) +
-                      (deleted.copied > 0
-                           ? tr("; copies kept in %1").arg(QString::fromStdString(deleted.copiesFolder))
-                           : QString()) +
-                      QStringLiteral(".\n"));
+    print(stdout,
+          tr("%n mail(s) removed", deleted.deleted) +
+              (deleted.copied > 0
+                   ? tr("; copies kept in %1").arg(QString::fromStdString(deleted.copiesFolder))
+                   : QString()) +
+              QStringLiteral(".\n"));
     return deleted.ok && out.ok && deleted.keptOnServer == 0 ? cleanDone : cleanFailed;
 }

@@ -1,7 +1,7 @@
 // Page 3: what the visit achieved, and the e-mail program started at Finish.
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -11,8 +11,8 @@
 #include "app/SaveSettings.h"
 #include "net/Pop3Socket.h"
 #include "session/RemovedStore.h"
-#include "ui/RemovedForm.h"
 #include "ui/OptionForm.h"
+#include "ui/RemovedForm.h"
 #include "util/CommandLine.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
@@ -61,8 +61,8 @@ void addRemovedButton(TmainForm* wizard, QLabel* finishLabel,
     QBoxLayout* box = layoutHolding(finishLabel->parentWidget()->layout(), finishLabel);
     if (box == nullptr)
         return;
-    auto* button = new QPushButton(
-        QCoreApplication::translate("TmainForm", "Recently Remo&ved..."));
+    auto* button =
+        new QPushButton(QCoreApplication::translate("TmainForm", "Recently Remo&ved..."));
     button->setObjectName(QStringLiteral("removedButton"));
     box->insertWidget(box->indexOf(finishLabel) + 1, button, 0, Qt::AlignLeft);
     QObject::connect(button, &QPushButton::clicked, wizard, [wizard, program] {
@@ -100,10 +100,10 @@ void TmainForm::showFinishPage() {
     if (!launchEclientRadio->isChecked() && lastDeletion_.copied > 0)
         text.insert(text.find("\r\r") == std::string::npos ? text.size() : text.find("\r\r"),
                     "\r\r" + tr("Copies of %n mail(s) were kept in %1. Recently Removed shows "
-                                  "them.",
-                                  nullptr, lastDeletion_.copied)
-                                   .arg(QString::fromStdString(lastDeletion_.copiesFolder))
-                                   .toStdString());
+                                "them.",
+                                nullptr, lastDeletion_.copied)
+                                 .arg(QString::fromStdString(lastDeletion_.copiesFolder))
+                                 .toStdString());
     FinishLabel->setText(labelText(text));
     eclientsCombo->setEnabled(LaunchEclientCheck->isChecked());
 }

@@ -156,8 +156,9 @@ int main(int argc, char* argv[]) {
                        "window; print what was removed. Exit 0 done, 2 usage, 3 failed, 4 no "
                        "saved password."));
     const QCommandLineOption accountOption(
-        QStringLiteral("account"), QStringLiteral("With --clean: the account NAME (default: the "
-                                                  "default account)."),
+        QStringLiteral("account"),
+        QStringLiteral("With --clean: the account NAME (default: the "
+                       "default account)."),
         QStringLiteral("NAME"));
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
@@ -213,8 +214,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if ((parser.isSet(accountOption) || parser.isSet(dryRunOption)) && !parser.isSet(cleanOption)) {
-        print(stderr, program + QStringLiteral(": --account and --dry-run go with --clean\n\n") +
-                          usage);
+        print(stderr,
+              program + QStringLiteral(": --account and --dry-run go with --clean\n\n") + usage);
         return 2;
     }
     if (parser.isSet(cleanOption)) {

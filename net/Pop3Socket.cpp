@@ -847,9 +847,9 @@ TPop3Socket::FetchEnd TPop3Socket::streamReply(std::size_t index, std::size_t li
 void TPop3Socket::FetchMany(const std::vector<Fetch>& fetches, const ChunkHandler& onChunk,
                             const FetchEndHandler& onEnd) {
     const auto command = [](const Fetch& f) {
-        return f.topLines < 0 ? "RETR " + std::to_string(f.number)
-                              : "TOP " + std::to_string(f.number) + " " +
-                                    std::to_string(f.topLines);
+        return f.topLines < 0
+                   ? "RETR " + std::to_string(f.number)
+                   : "TOP " + std::to_string(f.number) + " " + std::to_string(f.topLines);
     };
     const bool pipelined = pipelining();
     if (pipelined)
@@ -860,7 +860,8 @@ void TPop3Socket::FetchMany(const std::vector<Fetch>& fetches, const ChunkHandle
     std::size_t done = 0;
     try {
         while (done < fetches.size()) {
-            if (sent < fetches.size() && (sent == done || (pipelined && sent - done <= window / 2))) {
+            if (sent < fetches.size() &&
+                (sent == done || (pipelined && sent - done <= window / 2))) {
                 std::string batch;
                 for (; sent < fetches.size() && sent < done + window; ++sent) {
                     const std::string line = command(fetches[sent]);

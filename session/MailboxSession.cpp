@@ -526,8 +526,7 @@ DeletionResult MailboxSession::deleteSelectedMails() {
 // size limit keep the header and the lines the scan fetched (TOP), with a note.
 std::vector<int> MailboxSession::keepCopies(const std::vector<int>& numbers,
                                             const std::vector<const TMail*>& records,
-                                            DeletionResult& result,
-                                            std::vector<QString>& written) {
+                                            DeletionResult& result, std::vector<QString>& written) {
     const int total = int(numbers.size());
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
     const std::string account = settings_.account.user + "@" + settings_.account.server;
@@ -538,8 +537,8 @@ std::vector<int> MailboxSession::keepCopies(const std::vector<int>& numbers,
         RemovedInfo info;
         info.removedAt = now;
         info.account = account;
-        info.reason = mail.ruleMarked && !mail.ruleReason.empty() ? mail.ruleReason
-                                                                  : markedByYouReason();
+        info.reason =
+            mail.ruleMarked && !mail.ruleReason.empty() ? mail.ruleReason : markedByYouReason();
         TPop3Socket::Fetch fetch{numbers[i], -1};
         if (mail.size > settings_.removedSizeLimit) {
             fetch.topLines = settings_.previewLines;

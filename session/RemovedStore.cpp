@@ -79,7 +79,9 @@ std::string uniqueName(std::int64_t seconds) {
     ::gethostname(host, sizeof host - 1);
     std::string safeHost;
     for (const char* c = host; *c != 0; ++c)
-        safeHost += *c == '/' ? std::string("\\057") : *c == ':' ? std::string("\\072") : std::string(1, *c);
+        safeHost += *c == '/'   ? std::string("\\057")
+                    : *c == ':' ? std::string("\\072")
+                                : std::string(1, *c);
     return std::to_string(seconds) + ".M" + std::to_string(now.tv_usec) + "P" +
            std::to_string(::getpid()) + "Q" + std::to_string(++counter) + "." + safeHost;
 }
@@ -104,10 +106,11 @@ struct Entry {
 std::vector<Entry> entries(const QString& root) {
     std::vector<Entry> out;
     const QDir top(root);
-    for (const QString& folder : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    for (const QString& folder :
+         top.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         for (const char* sub : {"new", "cur"}) {
-            const QString dir = root + QLatin1Char('/') + folder + QLatin1Char('/') +
-                                QLatin1String(sub);
+            const QString dir =
+                root + QLatin1Char('/') + folder + QLatin1Char('/') + QLatin1String(sub);
             DIR* listing = ::opendir(QFile::encodeName(dir).constData());
             if (listing == nullptr)
                 continue;
@@ -167,14 +170,15 @@ void RemovedCopyWriter::fail(const std::string& what, int error) {
 bool RemovedCopyWriter::open(const QString& accountDir, const RemovedInfo& info) {
     dir_ = accountDir;
     const QString root = QFileInfo(accountDir).absolutePath();
-    for (const QString& dir : {root, accountDir, accountDir + QStringLiteral("/tmp"),
-                               accountDir + QStringLiteral("/new"),
-                               accountDir + QStringLiteral("/cur")})
+    for (const QString& dir :
+         {root, accountDir, accountDir + QStringLiteral("/tmp"),
+          accountDir + QStringLiteral("/new"), accountDir + QStringLiteral("/cur")})
         if (!makeDir(dir, error_))
             return false;
     name_ = uniqueName(info.removedAt);
     tmpName_ = name_;
-    const std::string tmpPath = QFile::encodeName(accountDir + QStringLiteral("/tmp/")).toStdString() + tmpName_;
+    const std::string tmpPath =
+        QFile::encodeName(accountDir + QStringLiteral("/tmp/")).toStdString() + tmpName_;
     fd_ = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         tmpName_.clear();
@@ -357,7 +361,8 @@ RemovedStore::Pruned RemovedStore::prune(int maxAgeDays, std::int64_t maxTotalBy
                                          std::int64_t now) const {
     Pruned pruned;
     std::vector<Entry> all = entries(root_);
-    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    std::sort(all.begin(), all.end(),
+              [](const Entry& a, const Entry& b) { return a.time < b.time; });
     std::int64_t total = 0;
     for (const Entry& e : all)
         total += e.size;
@@ -375,7 +380,8 @@ RemovedStore::Pruned RemovedStore::prune(int maxAgeDays, std::int64_t maxTotalBy
     }
     // Writes a crash left behind.
     const QDir top(root_);
-    for (const QString& folder : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    for (const QString& folder :
+         top.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QString tmp = root_ + QLatin1Char('/') + folder + QStringLiteral("/tmp");
         for (const QFileInfo& file : QDir(tmp).entryInfoList(QDir::Files | QDir::NoSymLinks))
             if (file.lastModified().toSecsSinceEpoch() < now - 86400)

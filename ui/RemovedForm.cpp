@@ -34,8 +34,7 @@ constexpr int pathRole = Qt::UserRole;
 
 } // namespace
 
-RemovedForm::RemovedForm(QString root, QWidget* parent)
-    : QDialog(parent), store_(std::move(root)) {
+RemovedForm::RemovedForm(QString root, QWidget* parent) : QDialog(parent), store_(std::move(root)) {
     setObjectName(QStringLiteral("RemovedForm"));
     setWindowTitle(tr("Recently Removed"));
     resize(760, 520);
@@ -195,8 +194,8 @@ void RemovedForm::saveAsButtonClick() {
     }
     if (!ok || !file.commit())
         errorBox(tr("Cannot save %1: %2")
-                     .arg(target, file.errorString().isEmpty() ? source.errorString()
-                                                               : file.errorString())
+                     .arg(target,
+                          file.errorString().isEmpty() ? source.errorString() : file.errorString())
                      .toStdString());
 }
 
@@ -226,8 +225,8 @@ void RemovedForm::openButtonClick() {
     if (program_) {
         const std::string command =
             program_->target + " \"" + QFile::encodeName(eml).toStdString() + "\"";
-        const int code =
-            launchCommandLine(command, program_->startIn, static_cast<std::uint16_t>(program_->run));
+        const int code = launchCommandLine(command, program_->startIn,
+                                           static_cast<std::uint16_t>(program_->run));
         if (code != 0)
             infoBox(systemErrorText(code));
         return;

@@ -123,14 +123,14 @@ void CleanCommandTest::exitCodes_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("says");
-    QTest::newRow("no saved password") << "nopassword" << QStringList{"--clean"} << 4
-                                       << "no saved password";
-    QTest::newRow("unknown account") << "ok" << QStringList{"--clean", "--account", "Nope"} << 2
-                                     << "no account named 'Nope'";
+    QTest::newRow("no saved password")
+        << "nopassword" << QStringList{"--clean"} << 4 << "no saved password";
+    QTest::newRow("unknown account")
+        << "ok" << QStringList{"--clean", "--account", "Nope"} << 2 << "no account named 'Nope'";
     QTest::newRow("dry run alone") << "ok" << QStringList{"--dry-run"} << 2 << "go with --clean";
     QTest::newRow("copies off") << "nocopies" << QStringList{"--clean"} << 2 << "is off";
-    QTest::newRow("server refuses the login") << "badpassword" << QStringList{"--clean"} << 3
-                                              << "not able to login";
+    QTest::newRow("server refuses the login")
+        << "badpassword" << QStringList{"--clean"} << 3 << "not able to login";
 }
 
 void CleanCommandTest::exitCodes() {

@@ -22,8 +22,7 @@ void MultiLineStreamTest::sameAsWholeReplyAtEveryCut_data() {
     QTest::newRow("stuffed dots") << QByteArray("a\r\n..\r\n...x\r\n.. \r\n.\r\n");
     QTest::newRow("dot CR not LF") << QByteArray("a\r\n.\rb\r\n..\r\r\n.\r\n");
     QTest::newRow("bare LF lines") << QByteArray("a\n.b\n\n.\r\n");
-    QTest::newRow("8-bit and NUL")
-        << QByteArray("\xe4\xf6\r\n\0x\r\n.\r\n", 11);
+    QTest::newRow("8-bit and NUL") << QByteArray("\xe4\xf6\r\n\0x\r\n.\r\n", 11);
     QTest::newRow("no final line end before terminator") << QByteArray("tail.\r\n.\r\n");
 }
 

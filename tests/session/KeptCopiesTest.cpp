@@ -171,8 +171,8 @@ void KeptCopiesTest::copiesAreTheServersMailsByteForByte() {
     QCOMPARE(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         QCOMPARE(B(got[i]), B(expected[i]));
-    for (const QString& dir : {v.store.root(), v.settings.removedDir,
-                               v.settings.removedDir + QStringLiteral("/new")}) {
+    for (const QString& dir :
+         {v.store.root(), v.settings.removedDir, v.settings.removedDir + QStringLiteral("/new")}) {
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
@@ -198,7 +198,8 @@ void KeptCopiesTest::largeMailKeepsItsHeaderAndANote() {
     QCOMPARE(v.user.sent("RETR 1"), 1);
     QCOMPARE(v.user.sent("TOP 2 10"), 1);
     for (const RemovedCopy& copy : v.copies()) {
-        const std::string served = DovecotServer::servedForm(box.mails[copy.subject == "Subject 1" ? 0 : 1]);
+        const std::string served =
+            DovecotServer::servedForm(box.mails[copy.subject == "Subject 1" ? 0 : 1]);
         const std::string text = v.copyText(copy);
         if (copy.subject == "Subject 1") {
             QCOMPARE(B(text), B(served));
@@ -248,8 +249,7 @@ void KeptCopiesTest::connectionEndsDuringTheCopies() {
     const std::string told = noticeTexts(result);
     QVERIFY2(told.find("Unable to retrieve mail no 2") != std::string::npos, told.c_str());
     QVERIFY2(told.find("No mail was deleted") != std::string::npos, told.c_str());
-    QVERIFY2(told.find("all 3 of them were left on the server") != std::string::npos,
-             told.c_str());
+    QVERIFY2(told.find("all 3 of them were left on the server") != std::string::npos, told.c_str());
     // Nothing half-written is left behind.
     QVERIFY(QDir(v.settings.removedDir + QStringLiteral("/tmp")).isEmpty());
 }
@@ -276,7 +276,7 @@ void KeptCopiesTest::copyThatCannotBeWrittenKeepsTheMail() {
     }
     QVERIFY(v.session.retrieveHeaders(v.settings).ok);
     v.markAll();
-    rlimit saved {};
+    rlimit saved{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     if (fault == "fsize") {
@@ -359,8 +359,8 @@ void KeptCopiesTest::retention() {
         info.reason = std::to_string(age);
         // Two accounts: the limits are over all of them.
         QVERIFY(writer.open(store.accountDir(age % 20 == 0 ? "one" : "two"), info));
-        const std::string mail = "Subject: " + std::to_string(age) + "\r\n\r\n" +
-                                 std::string(1000, 'x');
+        const std::string mail =
+            "Subject: " + std::to_string(age) + "\r\n\r\n" + std::string(1000, 'x');
         writer.write(mail.data(), mail.size());
         QVERIFY(writer.commit());
     }

@@ -82,7 +82,8 @@ void RemovedFormTest::listsEveryCopyNewestFirst() {
     const QTreeWidgetItem* second = list->topLevelItem(1);
     // The subject decoded for the eye; the reason as the rule gave it.
     QCOMPARE(second->text(RemovedForm::subjectColumn), QString::fromUtf8("Großes Angebot"));
-    QCOMPARE(second->text(RemovedForm::whyColumn), QStringLiteral("Blocked sender: spam@example.net"));
+    QCOMPARE(second->text(RemovedForm::whyColumn),
+             QStringLiteral("Blocked sender: spam@example.net"));
     QVERIFY(!second->text(RemovedForm::sizeColumn).isEmpty());
     // The window says plainly what restoring is.
     QVERIFY(child<QLabel>(&form, "restoreLabel")->text().contains("cannot take a mail back"));
@@ -92,11 +93,15 @@ void RemovedFormTest::listsEveryCopyNewestFirst() {
 void RemovedFormTest::filterNarrowsTheList_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("subjects");
-    QTest::newRow("none") << "" << QStringList{"Minutes", QString::fromUtf8("Großes Angebot"), "Lunch"};
-    QTest::newRow("by account") << "jane@" << QStringList{QString::fromUtf8("Großes Angebot"), "Lunch"};
-    QTest::newRow("by reason, any case") << "BLOCKED" << QStringList{QString::fromUtf8("Großes Angebot")};
+    QTest::newRow("none") << ""
+                          << QStringList{"Minutes", QString::fromUtf8("Großes Angebot"), "Lunch"};
+    QTest::newRow("by account") << "jane@"
+                                << QStringList{QString::fromUtf8("Großes Angebot"), "Lunch"};
+    QTest::newRow("by reason, any case")
+        << "BLOCKED" << QStringList{QString::fromUtf8("Großes Angebot")};
     QTest::newRow("by sender") << "carl" << QStringList{"Minutes"};
-    QTest::newRow("by decoded subject") << QString::fromUtf8("groß") << QStringList{QString::fromUtf8("Großes Angebot")};
+    QTest::newRow("by decoded subject")
+        << QString::fromUtf8("groß") << QStringList{QString::fromUtf8("Großes Angebot")};
     QTest::newRow("nothing") << "zzz" << QStringList{};
 }
 
@@ -121,7 +126,8 @@ void RemovedFormTest::viewSaveAsAndDeleteForGood() {
     QTreeWidgetItem* lunch = list->topLevelItem(2);
     QCOMPARE(lunch->text(RemovedForm::subjectColumn), QStringLiteral("Lunch"));
     list->setCurrentItem(lunch);
-    QVERIFY(child<QPlainTextEdit>(&form, "readableView")->toPlainText().contains("See you at noon."));
+    QVERIFY(
+        child<QPlainTextEdit>(&form, "readableView")->toPlainText().contains("See you at noon."));
 
     // Save As: the copy as kept, byte for byte, ".eml" added.
     const QString target = dir_->path() + QStringLiteral("/saved");
