@@ -1,13 +1,18 @@
 // Page 3: what the visit achieved, and the e-mail program started at Finish.
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "app/MainForm.h"
 #include "app/SaveSettings.h"
 #include "net/Pop3Socket.h"
+#include "session/RemovedStore.h"
 #include "ui/OptionForm.h"
+#include "ui/RemovedForm.h"
 #include "util/CommandLine.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
@@ -37,9 +42,45 @@ QString labelText(const std::string& text) {
     return s;
 }
 
+QBoxLayout* layoutHolding(QLayout* layout, QWidget* widget) {
+    if (layout == nullptr)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i)
+        if (QBoxLayout* found = layoutHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+// The way to the kept copies, below the finish text (made once, with the page).
+void addRemovedButton(TmainForm* wizard, QLabel* finishLabel,
+                      const std::function<std::optional<TExecutable>()>& program) {
+    if (finishLabel->parentWidget()->findChild<QPushButton*>(QStringLiteral("removedButton")))
+        return;
+    QBoxLayout* box = layoutHolding(finishLabel->parentWidget()->layout(), finishLabel);
+    if (box == nullptr)
+        return;
+    auto* button =
+        new QPushButton(QCoreApplication::translate("TmainForm", "Recently Remo&ved..."));
+    button->setObjectName(QStringLiteral("removedButton"));
+    box->insertWidget(box->indexOf(finishLabel) + 1, button, 0, Qt::AlignLeft);
+    QObject::connect(button, &QPushButton::clicked, wizard, [wizard, program] {
+        RemovedForm form(RemovedStore::defaultRoot(), wizard);
+        form.setMailProgram(program());
+        form.exec();
+    });
+}
+
 } // namespace
 
 void TmainForm::showFinishPage() {
+    addRemovedButton(this, FinishLabel, [this]() -> std::optional<TExecutable> {
+        const int index = eclientsCombo->currentIndex();
+        if (!options.eclients.valid(index))
+            return std::nullopt;
+        return options.eclients.entry(index);
+    });
     std::string text;
     if (launchEclientRadio->isChecked()) {
         text = closingParagraph;
@@ -56,6 +97,13 @@ void TmainForm::showFinishPage() {
         text = "You have successfully deleted " + std::to_string(deletedCount()) + " mail(s)." +
                "\r\r" + closingParagraph;
     }
+    if (!launchEclientRadio->isChecked() && lastDeletion_.copied > 0)
+        text.insert(text.find("\r\r") == std::string::npos ? text.size() : text.find("\r\r"),
+                    "\r\r" + tr("Copies of %n mail(s) were kept in %1. Recently Removed shows "
+                                "them.",
+                                nullptr, lastDeletion_.copied)
+                                 .arg(QString::fromStdString(lastDeletion_.copiesFolder))
+                                 .toStdString());
     FinishLabel->setText(labelText(text));
     eclientsCombo->setEnabled(LaunchEclientCheck->isChecked());
 }

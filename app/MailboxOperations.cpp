@@ -35,6 +35,14 @@ SessionSettings TmainForm::checkSettings() {
     settings.timeoutSeconds = options.serverTimeout;
     settings.cacheDir = cacheDir_;
     settings.rules = options.rules;
+    // The kept copies as the stored account would have them.
+    TAccount typed;
+    typed.userId = account.user;
+    typed.popServer = account.server;
+    typed.port = account.port;
+    const SessionSettings stored = sessionSettings(typed, options, cacheDir_);
+    settings.removedDir = stored.removedDir;
+    settings.removedSizeLimit = stored.removedSizeLimit;
     return settings;
 }
 

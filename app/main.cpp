@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "app/CleanCommand.h"
 #include "app/HelpWindow.h"
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
+#include "session/RemovedRetention.h"
+#include "session/RemovedStore.h"
 #include "settings/ConfigDir.h"
 #include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
@@ -147,9 +150,23 @@ int main(int argc, char* argv[]) {
         QStringLiteral("demo"),
         QStringLiteral("Start a private demo server with sample mails and check its mailbox "
                        "(needs dovecot; nothing of yours is touched)."));
+    const QCommandLineOption cleanOption(
+        QStringLiteral("clean"),
+        QStringLiteral("Delete the mails the rules mark, keeping a copy of each, without a "
+                       "window; print what was removed. Exit 0 done, 2 usage, 3 failed, 4 no "
+                       "saved password."));
+    const QCommandLineOption accountOption(
+        QStringLiteral("account"),
+        QStringLiteral("With --clean: the account NAME (default: the "
+                       "default account)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption dryRunOption(
+        QStringLiteral("dry-run"),
+        QStringLiteral("With --clean: print what would be removed and delete nothing."));
     // Single-dash words are the toolkit's (-platform offscreen), not bundles of letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({helpOption, versionOption, configDirOption, demoOption});
+    parser.addOptions({helpOption, versionOption, configDirOption, demoOption, cleanOption,
+                       accountOption, dryRunOption});
     // Used by the demo script only.
     QCommandLineOption demoSettingsOption(QStringLiteral("write-demo-settings"), QString());
     demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -195,6 +212,20 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(versionOption)) {
         print(stdout, QStringLiteral("Velmora " VELMORA_VERSION "\n"));
         return 0;
+    }
+    if ((parser.isSet(accountOption) || parser.isSet(dryRunOption)) && !parser.isSet(cleanOption)) {
+        print(stderr,
+              program + QStringLiteral(": --account and --dry-run go with --clean\n\n") + usage);
+        return 2;
+    }
+    if (parser.isSet(cleanOption)) {
+        // No display needed: run over ssh or from a timer.
+        prepareSessionBus();
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName("Velmora");
+        if (parser.isSet(configDirOption))
+            setConfigDir(parser.value(configDirOption));
+        return runCleanCommand(parser.value(accountOption), parser.isSet(dryRunOption));
     }
     if (parser.isSet(demoOption)) {
         // The script starts the server, runs this program against it with --config-dir and
@@ -253,6 +284,9 @@ int main(int argc, char* argv[]) {
         wizard->move(frame.topLeft());
     }
     wizard->show();
+    RemovedRetention retention(RemovedStore::defaultRoot(),
+                               [wizard]() -> const TOptions& { return wizard->options; });
+    retention.start();
     const int status = QApplication::exec();
     return status;
 }

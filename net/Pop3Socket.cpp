@@ -2,6 +2,7 @@
 
 #include "mail/ConvertError.h"
 #include "mail/Tokenizer.h"
+#include "net/MultiLineStream.h"
 #include "net/Pop3Auth.h"
 #include "net/Pop3Reply.h"
 #include "net/ResponseCodes.h"
@@ -787,6 +788,112 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
         // Replies still in flight would be taken for later commands' answers.
         if (sent != done)
             DropSession();
+        throw;
+    }
+}
+
+// One multi-line reply handed on as it arrives: only one read's worth of it is
+// in memory at a time. Beyond `limit` bytes of text it fails, or with mayCut
+// the rest is read and dropped.
+TPop3Socket::FetchEnd TPop3Socket::streamReply(std::size_t index, std::size_t limit, bool mayCut,
+                                               const ChunkHandler& onChunk) {
+    owed.push_back(Owed::multiLine);
+    while (owed.size() > 1)
+        skipOwedReply();
+    FetchEnd end;
+    const std::size_t statusEnd = statusLine(nullptr);
+    std::string status = pending.substr(0, statusEnd);
+    pending.erase(0, statusEnd);
+    owed.clear();
+    if (status[0] != '+') {
+        PopTrace(status);
+        if (status[0] != '-')
+            CheckReply(status);
+        end.refused = true;
+        end.reason = negativeReason(status);
+        return end;
+    }
+    MultiLineStream stream;
+    std::string text;
+    for (;;) {
+        text.clear();
+        const std::size_t used = stream.feed(pending.data(), pending.size(), text);
+        pending.erase(0, used);
+        if (end.bytes + text.size() > limit) {
+            if (!mayCut) {
+                DropSession();
+                PopError("The reply is far larger than the server announced; the rest was not "
+                         "read.");
+            }
+            if (!end.cut)
+                PopTrace("Reply longer than " + std::to_string(limit) +
+                         " bytes: the rest is read and dropped.");
+            end.cut = true;
+            text.resize(limit - std::min(limit, end.bytes));
+        }
+        if (!text.empty()) {
+            onChunk(index, text.data(), text.size());
+            end.bytes += text.size();
+        }
+        if (stream.done())
+            return end;
+        if (!fillPending()) {
+            pending.clear();
+            PopError("No response from server.");
+        }
+    }
+}
+
+void TPop3Socket::FetchMany(const std::vector<Fetch>& fetches, const ChunkHandler& onChunk,
+                            const FetchEndHandler& onEnd) {
+    const auto command = [](const Fetch& f) {
+        return f.topLines < 0
+                   ? "RETR " + std::to_string(f.number)
+                   : "TOP " + std::to_string(f.number) + " " + std::to_string(f.topLines);
+    };
+    const bool pipelined = pipelining();
+    if (pipelined)
+        PopTrace("Pipelining " + std::to_string(fetches.size()) + " RETR/TOP commands, at most " +
+                 std::to_string(pipelineWindow) + " in flight.");
+    const std::size_t window = pipelined ? std::max<std::size_t>(pipelineWindow, 1) : 1;
+    std::size_t sent = 0;
+    std::size_t done = 0;
+    try {
+        while (done < fetches.size()) {
+            if (sent < fetches.size() &&
+                (sent == done || (pipelined && sent - done <= window / 2))) {
+                std::string batch;
+                for (; sent < fetches.size() && sent < done + window; ++sent) {
+                    const std::string line = command(fetches[sent]);
+                    PopTrace(line);
+                    batch += line;
+                    batch += "\r\n";
+                }
+                SendData(batch.data(), int(batch.size()));
+            }
+            const Fetch& f = fetches[done];
+            FetchEnd end;
+            try {
+                end = f.topLines < 0 ? streamReply(done, retrieveLimit(f.number), false, onChunk)
+                                     : streamReply(done, maxTopBytes, true, onChunk);
+            } catch (const EWinSockAbort&) {
+                throw;
+            } catch (const EWinSockError& e) {
+                PopError("Unable to retrieve mail no " + std::to_string(f.number) +
+                         ". (Reason: " + e.message() + ")");
+            }
+            if (end.refused)
+                PopTrace("Mail # " + std::to_string(f.number) + " refused: " + end.reason);
+            else
+                PopTrace("Received mail " + std::to_string(f.number) + ". (" +
+                         std::to_string(end.bytes) + " bytes" + (end.cut ? ", cut" : "") + ")");
+            onEnd(done, end);
+            ++done;
+        }
+    } catch (...) {
+        // Replies still in flight, or one read half, would be taken for later
+        // commands' answers.
+        DropSession();
         throw;
     }
 }

@@ -61,6 +61,29 @@ public:
     // QUIT, the server deletes nothing).
     void DeleteMany(const std::vector<int>& numbers,
                     const std::function<void(std::size_t)>& onDeleted);
+    // One mail to stream: whole (RETR), or its header and first topLines body
+    // lines (TOP) when topLines >= 0.
+    struct Fetch {
+        int number = 0;
+        int topLines = -1;
+    };
+    // How one streamed mail ended: refused by the server (its reason), or cut
+    // (a TOP beyond maxTopBytes, the rest read and dropped); bytes handed on.
+    struct FetchEnd {
+        bool refused = false;
+        bool cut = false;
+        std::string reason;
+        std::size_t bytes = 0;
+    };
+    using ChunkHandler = std::function<void(std::size_t index, const char* data, std::size_t size)>;
+    using FetchEndHandler = std::function<void(std::size_t index, const FetchEnd& end)>;
+    // RETR (or TOP) of every mail in `fetches`, in order, pipelined when offered.
+    // The text reaches onChunk piece by piece as it arrives, dot-stuffing removed,
+    // never held whole; onEnd follows for each mail. A refusal of one mail goes to
+    // onEnd and the rest go on; a reply far larger than LIST announced, a lost
+    // connection or an abort raises and ends the session (nothing more is read).
+    void FetchMany(const std::vector<Fetch>& fetches, const ChunkHandler& onChunk,
+                   const FetchEndHandler& onEnd);
     // Sends NOOP without waiting; its reply is skipped before the next command's.
     // Keeps a session that waits for the user from being ended as idle.
     void KeepAlive();
@@ -156,6 +179,8 @@ private:
     void discardSignInReplies();
     void sendBatch(const std::vector<int>& numbers, std::size_t& sent, std::size_t until,
                    const char* verb, const std::string& rest);
+    FetchEnd streamReply(std::size_t index, std::size_t limit, bool mayCut,
+                         const ChunkHandler& onChunk);
     void quitAfterAbort(std::size_t owedReplies, const std::function<void()>& onDeleted);
     std::string topText(int n, int lines, bool* cut);
     void traceTop(int n, int lines, const std::string& text, bool cut);

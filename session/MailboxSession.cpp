@@ -1,5 +1,8 @@
 #include "session/MailboxSession.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <algorithm>
 #include <cstdio>
 #include <unordered_map>
@@ -9,6 +12,7 @@
 #include "net/Pop3Socket.h"
 #include "rules/ApplyRules.h"
 #include "session/HeaderCache.h"
+#include "session/RemovedStore.h"
 #include "settings/Options.h"
 
 namespace {
@@ -61,6 +65,11 @@ SessionSettings sessionSettings(const TAccount& stored, const TOptions& options,
     settings.timeoutSeconds = options.serverTimeout;
     settings.cacheDir = cacheDir;
     settings.rules = options.rules;
+    if (options.keepRemovedCopies)
+        settings.removedDir = RemovedStore(RemovedStore::defaultRoot())
+                                  .accountDir(RemovedStore::accountFolderName(
+                                      stored.userId, stored.popServer, stored.port));
+    settings.removedSizeLimit = std::int64_t(std::max(options.removedSizeLimitKb, 1)) * 1024;
     return settings;
 }
 
@@ -373,7 +382,8 @@ bool MailboxSession::sessionUsable() {
 // After a new login a mail is the marked one only when both its id and its size
 // are what the scan saw; ids a server repeated are empty and match nothing. A mail
 // that does not match is left on the server, never guessed at.
-std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound) {
+std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound,
+                                               std::vector<const TMail*>* records) {
     std::vector<int> numbers;
     std::unordered_map<std::string, int> now;
     if (reconnected)
@@ -385,6 +395,8 @@ std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound) 
             continue;
         if (!reconnected) {
             numbers.push_back(mail->msgNumber);
+            if (records != nullptr)
+                records->push_back(mail.get());
             continue;
         }
         const std::size_t index = std::size_t(mail->msgNumber - 1);
@@ -392,6 +404,8 @@ std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound) 
         const auto it = id.empty() ? now.end() : now.find(id);
         if (it != now.end() && pop3_->listedSize(it->second) == mail->size) {
             numbers.push_back(it->second);
+            if (records != nullptr)
+                records->push_back(mail.get());
             continue;
         }
         ++notFound;
@@ -413,10 +427,14 @@ DeletionResult MailboxSession::deleteSelectedMails() {
     keepAliveTimer_.stop();
     applyTimeout();
     DeletionResult result;
+    std::vector<QString> written;
+    bool copiesInterrupted = false;
     int total = 0;
     for (const auto& mail : mails_)
         total += mail->markedForDeletion ? 1 : 0;
     result.asked = total;
+    if (!settings_.removedDir.isEmpty())
+        result.copiesFolder = settings_.removedDir.toStdString();
     const auto progress = [&](int done) {
         showStatus(MailboxUser::Step::remove, "Deleting ...",
                    format("Deleting mail %d of %d ...", std::min(done + 1, total), total));
@@ -443,10 +461,26 @@ DeletionResult MailboxSession::deleteSelectedMails() {
                 throw EWinSockError(lostWithoutIdsText);
             result.reconnected = true;
         }
-        const std::vector<int> numbers = markedNumbers(result.reconnected, result.notFoundAgain);
+        std::vector<const TMail*> records;
+        std::vector<int> numbers =
+            markedNumbers(result.reconnected, result.notFoundAgain, &records);
         if (result.notFoundAgain > 0)
             trace("SESSION: " + std::to_string(result.notFoundAgain) +
                   " marked mails could not be found again on the server.");
+        if (!settings_.removedDir.isEmpty() && !numbers.empty()) {
+            try {
+                numbers = keepCopies(numbers, records, result, written);
+            } catch (const EWinSockError&) {
+                // The session is gone and no DELE was sent: every mail is still on
+                // the server, so none of these copies stands for a deleted mail.
+                for (const QString& path : written)
+                    QFile::remove(path);
+                result.copied = 0;
+                result.keptOnServer = int(records.size());
+                copiesInterrupted = true;
+                throw;
+            }
+        }
         progress(0);
         pop3_->DeleteMany(numbers, [&](std::size_t) {
             ++result.deleted;
@@ -471,7 +505,13 @@ DeletionResult MailboxSession::deleteSelectedMails() {
     }
     endOperation();
     if (!result.ok && !result.cancelled)
-        result.refused = total - result.deleted - result.notFoundAgain;
+        result.refused = total - result.deleted - result.notFoundAgain - result.keptOnServer;
+    if (copiesInterrupted && !result.cancelled)
+        result.tell(SessionNotice::Kind::error,
+                    tr("No mail was deleted: the connection ended while copies of the marked "
+                       "mails were made, so all %n of them were left on the server.",
+                       nullptr, result.keptOnServer)
+                        .toStdString());
     if (result.notFoundAgain > 0)
         result.tell(SessionNotice::Kind::info,
                     tr("%n marked mail(s) could not be found again on the server and were not "
@@ -479,6 +519,102 @@ DeletionResult MailboxSession::deleteSelectedMails() {
                        nullptr, result.notFoundAgain)
                         .toStdString());
     return result;
+}
+
+// Each mail is fetched (pipelined, streamed to disk) and its copy synced before
+// any DELE is sent; a mail whose copy fails stays on the server. Mails above the
+// size limit keep the header and the lines the scan fetched (TOP), with a note.
+std::vector<int> MailboxSession::keepCopies(const std::vector<int>& numbers,
+                                            const std::vector<const TMail*>& records,
+                                            DeletionResult& result, std::vector<QString>& written) {
+    const int total = int(numbers.size());
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    const std::string account = settings_.account.user + "@" + settings_.account.server;
+    std::vector<TPop3Socket::Fetch> fetches;
+    std::vector<RemovedInfo> infos;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const TMail& mail = *records[i];
+        RemovedInfo info;
+        info.removedAt = now;
+        info.account = account;
+        info.reason =
+            mail.ruleMarked && !mail.ruleReason.empty() ? mail.ruleReason : markedByYouReason();
+        TPop3Socket::Fetch fetch{numbers[i], -1};
+        if (mail.size > settings_.removedSizeLimit) {
+            fetch.topLines = settings_.previewLines;
+            info.note = tr("Larger than %1 KB (%2 bytes): only the header and the first %3 body "
+                           "lines were kept.")
+                            .arg(settings_.removedSizeLimit / 1024)
+                            .arg(mail.size)
+                            .arg(fetch.topLines)
+                            .toStdString();
+        }
+        fetches.push_back(fetch);
+        infos.push_back(std::move(info));
+    }
+    const auto progress = [&](int done) {
+        showStatus(MailboxUser::Step::receive, "Copying ...",
+                   tr("Keeping a copy of mail %1 of %2 ...")
+                       .arg(std::min(done + 1, total))
+                       .arg(total)
+                       .toStdString());
+        user_.showProgress(done, total);
+    };
+    progress(0);
+    std::vector<int> safe;
+    std::string firstError;
+    std::unique_ptr<RemovedCopyWriter> writer;
+    std::size_t open = numbers.size();
+    const auto start = [&](std::size_t i) {
+        if (open == i)
+            return;
+        writer = std::make_unique<RemovedCopyWriter>();
+        writer->open(settings_.removedDir, infos[i]);
+        open = i;
+    };
+    pop3_->FetchMany(
+        fetches,
+        [&](std::size_t i, const char* data, std::size_t size) {
+            start(i);
+            writer->write(data, size);
+        },
+        [&](std::size_t i, const TPop3Socket::FetchEnd& end) {
+            start(i);
+            open = numbers.size();
+            if (end.refused) {
+                writer->discard();
+                ++result.keptOnServer;
+                trace("SESSION: mail # " + std::to_string(numbers[i]) +
+                      " was refused for its copy; it is not deleted.");
+                if (firstError.empty())
+                    firstError = tr("The server refused to send mail %1 (%2).")
+                                     .arg(numbers[i])
+                                     .arg(QString::fromStdString(end.reason))
+                                     .toStdString();
+            } else if (writer->commit()) {
+                safe.push_back(numbers[i]);
+                written.push_back(writer->path());
+                ++result.copied;
+                trace("SESSION: copy of mail # " + std::to_string(numbers[i]) + " kept in " +
+                      writer->path().toStdString());
+            } else {
+                ++result.keptOnServer;
+                trace("SESSION: no copy of mail # " + std::to_string(numbers[i]) + ": " +
+                      writer->error() + "; it is not deleted.");
+                if (firstError.empty())
+                    firstError = writer->error();
+            }
+            writer.reset();
+            progress(int(i) + 1);
+        });
+    if (result.keptOnServer > 0)
+        result.tell(SessionNotice::Kind::error,
+                    tr("%n marked mail(s) were kept on the server because no copy of them could "
+                       "be made: %1",
+                       nullptr, result.keptOnServer)
+                        .arg(QString::fromStdString(firstError))
+                        .toStdString());
+    return safe;
 }
 
 void MailboxSession::applyTimeout() {

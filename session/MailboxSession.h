@@ -5,6 +5,7 @@
 // its user only through the MailboxUser it is given and reports in values.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -71,7 +72,13 @@ private:
     bool sessionUsable();
     // The mail numbers of the marked mails in the session now open; after a
     // reconnect found by unique id (notFound: those not found).
-    std::vector<int> markedNumbers(bool reconnected, int& notFound);
+    std::vector<int> markedNumbers(bool reconnected, int& notFound,
+                                   std::vector<const TMail*>* records = nullptr);
+    // Copies the mails to delete into the account's kept copies; returns the
+    // numbers whose copy is safely on disk (only those may be deleted).
+    std::vector<int> keepCopies(const std::vector<int>& numbers,
+                                const std::vector<const TMail*>& records, DeletionResult& result,
+                                std::vector<QString>& written);
     void keepAlive();
     // QUIT with the status up; after an abort only a short grace, then the
     // connection is closed.

@@ -63,4 +63,10 @@ struct DeletionResult : SessionResult {
     bool cancelled = false;
     // The session had been lost and a new login found the mails by unique id.
     bool reconnected = false;
+    // Kept copies (session/RemovedStore.h): the marked mails copied before their
+    // DELE, those left on the server because no copy of them could be made, and
+    // the folder the copies went to (empty: copies are off).
+    int copied = 0;
+    int keptOnServer = 0;
+    std::string copiesFolder;
 };

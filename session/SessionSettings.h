@@ -4,6 +4,7 @@
 // for the deletion, the viewer's fetches and the log-out of that visit.
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,11 @@ struct SessionSettings {
     int timeoutSeconds = storedDefault::serverTimeout;
     // Folder of the header cache; empty: no cache.
     QString cacheDir;
+    // Folder of the account's kept copies of deleted mails (RemovedStore); empty:
+    // mails are deleted without a copy. A mail larger than removedSizeLimit
+    // keeps its header and first lines only.
+    QString removedDir;
+    std::int64_t removedSizeLimit = 2 * 1024 * 1024;
     // Judged once the headers are in (RulePass::newList); none: the marks stay as they are.
     std::optional<Rules> rules;
     // NOOP at this interval while the list is open; servers end idle sessions

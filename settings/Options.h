@@ -64,6 +64,17 @@ struct TOptions {
     static constexpr int32_t defaultServerTimeout = storedDefault::serverTimeout;
     Rules rules;
 
+    // Kept copies of deleted mails: on or off, the size above which only the
+    // header and the first lines are kept, and how long and how much is kept
+    // (0: no limit).
+    bool keepRemovedCopies = true;
+    int32_t removedSizeLimitKb = defaultRemovedSizeLimitKb;
+    int32_t removedKeepDays = defaultRemovedKeepDays;
+    int32_t removedTotalMb = defaultRemovedTotalMb;
+    static constexpr int32_t defaultRemovedSizeLimitKb = 2048;
+    static constexpr int32_t defaultRemovedKeepDays = 30;
+    static constexpr int32_t defaultRemovedTotalMb = 500;
+
     // The account at defaultAccount, or nullptr while there is none.
     TAccount* currentAccount();
     const TAccount* currentAccount() const;

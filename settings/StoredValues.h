@@ -89,6 +89,23 @@ inline const StoredValue<TOptions> optionValues[] = {
      .member = &TOptions::serverTimeout,
      .read = ValueRead::lenient,
      .number = storedDefault::serverTimeout},
+    // Kept copies of deleted mails.
+    {.name = "keepRemovedCopies",
+     .member = &TOptions::keepRemovedCopies,
+     .read = ValueRead::lenient,
+     .number = 1},
+    {.name = "removedSizeLimitKb",
+     .member = &TOptions::removedSizeLimitKb,
+     .read = ValueRead::lenient,
+     .number = TOptions::defaultRemovedSizeLimitKb},
+    {.name = "removedKeepDays",
+     .member = &TOptions::removedKeepDays,
+     .read = ValueRead::lenient,
+     .number = TOptions::defaultRemovedKeepDays},
+    {.name = "removedTotalMb",
+     .member = &TOptions::removedTotalMb,
+     .read = ValueRead::lenient,
+     .number = TOptions::defaultRemovedTotalMb},
 };
 
 // Each account's values, named with its position ("name0"), in the order written.

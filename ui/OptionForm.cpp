@@ -1,5 +1,7 @@
 #include "ui/OptionForm.h"
 
+#include "ui/KeptCopiesBox.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -220,6 +222,8 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     othersLayout->addWidget(label5);
     othersLayout->addLayout(linesRow);
     othersLayout->addLayout(timeoutRow);
+    keptCopiesBox_ = new KeptCopiesBox(othersPage);
+    othersLayout->addWidget(keptCopiesBox_);
     othersLayout->addStretch(1);
 
     rulesPage_ = new RulesPage(PageControl1);
@@ -326,6 +330,7 @@ void ToptionForm::setOptions(TOptions* options) {
     timeoutSpin->setValue(options->serverTimeout);
     rulesPage_->setRules(options->rules);
     offerInstalledPrograms();
+    keptCopiesBox_->load(*options);
     updateAccountDetails();
     updateProgramDetails();
 }
@@ -367,6 +372,7 @@ TOptions* ToptionForm::getOptions() {
         options_->previewLines = lines;
     }
     options_->rules = rulesPage_->rules();
+    keptCopiesBox_->store(*options_);
     return options_;
 }
 

@@ -22,6 +22,7 @@ class RulesPage;
 // "Advance Options": edits the whole settings object. It works on copies of the
 // lists; only OK (getOptions) writes them back, so Cancel leaves the settings as
 // they were, references between accounts and programs included.
+class KeptCopiesBox;
 class ToptionForm : public QDialog {
     Q_OBJECT
 public:
@@ -92,4 +93,5 @@ private:
     QLineEdit* previewLinesEdit;
     QSpinBox* timeoutSpin;
     RulesPage* rulesPage_;
+    KeptCopiesBox* keptCopiesBox_;
 };

@@ -205,6 +205,8 @@ void TestMailboxOperations::deletesExactlyTheMarkedMails() {
     const DovecotMailbox box = dovecot.createMailbox(mailsNamed(5));
     WizardFixture fx;
     TmainForm* f = fx.start();
+    // The DELE commands alone; the copies before them are the session's tests.
+    f->options.keepRemovedCopies = false;
     f->pop3()->lockstepOnly = lockstep;
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
@@ -324,6 +326,7 @@ void TestMailboxOperations::refusedDeletionStopsTheLoop() {
     script(server);
     WizardFixture fx;
     TmainForm* f = fx.start();
+    f->options.keepRemovedCopies = false;
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, server.host(), server.portText(), "jane", "secret");
     QVERIFY(f->retrieveHeaders());
@@ -348,6 +351,7 @@ void TestMailboxOperations::cancelWhileDeleting() {
     });
     WizardFixture fx;
     TmainForm* f = fx.start();
+    f->options.keepRemovedCopies = false;
     f->SizeOnlyCheck->setChecked(true);
     fillAccount(f, server.host(), server.portText(), "jane", "secret");
     QVERIFY(f->retrieveHeaders());

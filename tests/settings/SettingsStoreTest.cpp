@@ -143,6 +143,10 @@ TOptions everyValue() {
     o.eclients.entry(1).target = "second --compose \x80";
     o.previewLines = 0;
     o.serverTimeout = 0;
+    o.keepRemovedCopies = false;
+    o.removedSizeLimitKb = 64;
+    o.removedKeepDays = 7;
+    o.removedTotalMb = 0;
     o.defaultAccount = 2;
     Rules& r = o.rules;
     r.friends = {"jane@example.org", "*.example.net"};
@@ -301,6 +305,10 @@ private slots:
         QCOMPARE(o.enableTrace, saved.enableTrace);
         QCOMPARE(o.previewLines, saved.previewLines);
         QCOMPARE(o.serverTimeout, saved.serverTimeout);
+        QCOMPARE(o.keepRemovedCopies, saved.keepRemovedCopies);
+        QCOMPARE(o.removedSizeLimitKb, saved.removedSizeLimitKb);
+        QCOMPARE(o.removedKeepDays, saved.removedKeepDays);
+        QCOMPARE(o.removedTotalMb, saved.removedTotalMb);
         QCOMPARE(o.defaultAccount, saved.defaultAccount);
         QVERIFY(o.rules == saved.rules);
         QCOMPARE(o.accounts.count(), saved.accounts.count());

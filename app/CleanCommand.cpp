@@ -1,0 +1,141 @@
+#include "app/CleanCommand.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cstdio>
+
+#include "mime/HeaderText.h"
+#include "net/Pop3Auth.h"
+#include "session/HeaderCache.h"
+#include "session/MailboxSession.h"
+#include "session/MailboxUser.h"
+#include "session/RemovedRetention.h"
+#include "session/RemovedStore.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+#include "util/DisplayText.h"
+
+namespace {
+
+QString tr(const char* text, int n = -1) {
+    return QCoreApplication::translate("CleanCommand", text, nullptr, n);
+}
+
+void print(std::FILE* to, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), to);
+    std::fflush(to);
+}
+
+// The program's texts use carriage returns for new lines.
+QString plain(const std::string& text) {
+    QString s = toDisplay(text);
+    s.replace(QStringLiteral("\r"), QStringLiteral("\n"));
+    return s;
+}
+
+void tell(const SessionResult& result) {
+    for (const SessionNotice& notice : result.notices)
+        print(stderr, QStringLiteral("velmora: ") + plain(notice.text) + QStringLiteral("\n"));
+}
+
+// Nobody to ask: no password prompt, no plain-text password, no certificate
+// that failed verification.
+class CommandLineUser : public MailboxUser {
+public:
+    void showStatus(Step, const std::string&, const std::string&) override {}
+    void showProgress(int, int) override {}
+    void hideStatus() override {}
+    std::optional<std::string> askPassword(const MailboxAccount&) override { return std::nullopt; }
+    bool allowPlainText(const std::string&) override { return false; }
+    bool trustCertificate(const std::string&, const CertificateProblem&) override { return false; }
+    void trace(const std::string&) override {}
+};
+
+} // namespace
+
+int runCleanCommand(const QString& accountName, bool dryRun) {
+    TOptions options;
+    bool firstTime = true;
+    bool sizeOnly = false;
+    try {
+        loadSettings(options, firstTime, sizeOnly);
+    } catch (const std::exception& e) {
+        print(stderr,
+              tr("velmora: cannot read the settings: %1\n").arg(QString::fromLocal8Bit(e.what())));
+        return cleanFailed;
+    }
+    int index = options.defaultAccount;
+    if (!accountName.isEmpty()) {
+        index = -1;
+        for (int i = 0; i < options.accounts.count(); ++i)
+            if (toDisplay(options.accounts.displayString(i)) == accountName)
+                index = i;
+        if (index < 0) {
+            print(stderr, tr("velmora: there is no account named '%1'\n").arg(accountName));
+            return cleanUsage;
+        }
+    }
+    if (!options.accounts.valid(index)) {
+        print(stderr, tr("velmora: no account is set up yet\n"));
+        return cleanUsage;
+    }
+    if (!dryRun && !options.keepRemovedCopies) {
+        print(stderr, tr("velmora: --clean deletes only with a kept copy of each mail, and "
+                         "\"Keep a copy of deleted mails\" is off in the options\n"));
+        return cleanUsage;
+    }
+    applyRetention(RemovedStore(RemovedStore::defaultRoot()), options);
+    const TAccount& account = options.accounts.entry(index);
+    SessionSettings settings = sessionSettings(account, options, headerCacheDir());
+    // A clean-up without rules has nothing to do.
+    CommandLineUser user;
+    MailboxSession session(user);
+    const CheckResult checked = session.retrieveHeaders(settings);
+    if (checked.outcome == CheckResult::Outcome::noPassword) {
+        print(stderr, tr("velmora: account '%1' has no saved password; check it once in the "
+                         "window and save the password\n")
+                          .arg(toDisplay(options.accounts.displayString(index))));
+        return cleanNoPassword;
+    }
+    if (!checked.ok) {
+        tell(checked);
+        return cleanFailed;
+    }
+    int marked = 0;
+    for (const auto& mail : session.mails()) {
+        // The rules' marks only: no one else marks here.
+        mail->markedForDeletion = mail->ruleMarked;
+        if (!mail->ruleMarked)
+            continue;
+        ++marked;
+        print(stdout,
+              tr("%1 #%2  %3  %4  (%5)\n")
+                  .arg(dryRun ? tr("would remove") : tr("removing"))
+                  .arg(mail->msgNumber)
+                  .arg(toDisplay(mailFromDisplayText(*mail)),
+                       toDisplay(mailSubjectDisplayText(*mail)), toDisplay(mail->ruleReason)));
+    }
+    if (dryRun || marked == 0) {
+        const SessionResult out = session.logoutMailbox();
+        print(stdout, dryRun ? tr("%n mail(s) would be removed; nothing was deleted.\n", marked)
+                             : tr("No mail is marked by the rules.\n"));
+        if (!out.ok) {
+            tell(out);
+            return cleanFailed;
+        }
+        return cleanDone;
+    }
+    const DeletionResult deleted = session.deleteSelectedMails();
+    const SessionResult out = session.logoutMailbox();
+    tell(deleted);
+    tell(out);
+    print(stdout,
+          tr("%n mail(s) removed", deleted.deleted) +
+              (deleted.copied > 0
+                   ? tr("; copies kept in %1").arg(QString::fromStdString(deleted.copiesFolder))
+                   : QString()) +
+              QStringLiteral(".\n"));
+    return deleted.ok && out.ok && deleted.keptOnServer == 0 ? cleanDone : cleanFailed;
+}
