@@ -62,6 +62,9 @@ RemovedForm::RemovedForm(QString root, QWidget* parent) : QDialog(parent), store
     removedList->setSortingEnabled(true);
     removedList->setHeaderLabels(
         {tr("Removed"), tr("Account"), tr("From"), tr("Subject"), tr("Size"), tr("Why")});
+    // The subject takes the room the others leave; the short columns fit their texts.
+    removedList->header()->setStretchLastSection(false);
+    removedList->header()->setSectionResizeMode(subjectColumn, QHeaderView::Stretch);
     readableView = new QPlainTextEdit(splitter);
     readableView->setObjectName(QStringLiteral("readableView"));
     readableView->setReadOnly(true);
@@ -108,9 +111,13 @@ void RemovedForm::reload() {
                                                ? copy.info.reason
                                                : copy.info.reason + " (" + copy.info.note + ")"));
         item->setData(removedColumn, pathRole, copy.path);
+        for (int column : {fromColumn, subjectColumn, whyColumn})
+            item->setToolTip(column, item->text(column));
     }
     removedList->setSortingEnabled(true);
     removedList->sortByColumn(removedColumn, Qt::DescendingOrder);
+    for (int column : {removedColumn, sizeColumn})
+        removedList->resizeColumnToContents(column);
     applyFilter();
     showCurrent();
 }
