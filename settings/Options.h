@@ -40,6 +40,14 @@ struct TAccount {
     int32_t signIn = signInAutomatic;
     bool plainTextConsent = false;
     std::string tokenCommand;
+
+    // Checked in the background (watch/CheckScheduler.h) every checkInterval minutes;
+    // only with a saved password.
+    bool backgroundCheck = false;
+    int32_t checkInterval = defaultCheckInterval;
+    static constexpr int32_t defaultCheckInterval = 15;
+    static constexpr int32_t minCheckInterval = 1;
+    static constexpr int32_t maxCheckInterval = 24 * 60;
 };
 
 struct TExecutable {

@@ -140,6 +140,18 @@ inline const StoredValue<TAccount> accountValues[] = {
      .member = &TAccount::tokenCommand,
      .read = ValueRead::lenient,
      .marksEntry = false},
+
+    // The background check; an interval out of range reads as the default.
+    {.name = "watchInBackground",
+     .member = &TAccount::backgroundCheck,
+     .read = ValueRead::lenient,
+     .marksEntry = false},
+    {.name = "watchInterval",
+     .member = &TAccount::checkInterval,
+     .read = ValueRead::lenient,
+     .number = TAccount::defaultCheckInterval,
+     .limit = TAccount::maxCheckInterval + 1,
+     .marksEntry = false},
 };
 
 // Each program's values, named like the accounts'.

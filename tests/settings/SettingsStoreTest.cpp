@@ -125,6 +125,8 @@ TOptions everyValue() {
     home.signIn = 4;
     home.plainTextConsent = true;
     home.tokenCommand = "token-tool --account home";
+    home.backgroundCheck = true;
+    home.checkInterval = 30;
     TAccount& work = o.accounts.entry(1);
     work.savePassword = true;
     work.password.clear();
@@ -330,6 +332,8 @@ private slots:
             QCOMPARE(a.signIn, b.signIn);
             QCOMPARE(a.plainTextConsent, b.plainTextConsent);
             QCOMPARE(a.tokenCommand, b.tokenCommand);
+            QCOMPARE(a.backgroundCheck, b.backgroundCheck);
+            QCOMPARE(a.checkInterval, b.checkInterval);
         }
         QCOMPARE(o.eclients.count(), saved.eclients.count());
         for (int i = 0; i < saved.eclients.count(); ++i) {
