@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "app/CheckCommand.h"
 #include "app/CleanCommand.h"
-#include "app/HelpWindow.h"
-#include "app/MainForm.h"
-#include "app/ProgramWindows.h"
+#include "app/RunningProgram.h"
 #include "session/RemovedRetention.h"
 #include "session/RemovedStore.h"
 #include "settings/ConfigDir.h"
 #include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredValues.h"
+#include "watch/SingleInstance.h"
 
 namespace {
 
@@ -157,8 +157,8 @@ int main(int argc, char* argv[]) {
                        "saved password."));
     const QCommandLineOption accountOption(
         QStringLiteral("account"),
-        QStringLiteral("With --clean: the account NAME (default: the "
-                       "default account)."),
+        QStringLiteral("With --clean: the account NAME (default: the default account). With "
+                       "--check: check only the account NAME."),
         QStringLiteral("NAME"));
     const QCommandLineOption dryRunOption(
         QStringLiteral("dry-run"),
@@ -167,6 +167,21 @@ int main(int argc, char* argv[]) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({helpOption, versionOption, configDirOption, demoOption, cleanOption,
                        accountOption, dryRunOption});
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QStringLiteral("Check the accounts that have a saved password (or the one --account "
+                       "names) without a window, print their mails and exit. Exit status: 0 "
+                       "checked, 2 usage error, 3 a check failed, 4 a password is needed."));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"),
+        QStringLiteral("With --check: print JSON (version 1, see the manual page)."));
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"), QStringLiteral("With --check: show each step on stderr."));
+    const QCommandLineOption backgroundOption(
+        QStringLiteral("background"),
+        QStringLiteral("Start without the wizard and check the accounts that have \"Check in "
+                       "the background\" on; tell of new mail by notifications."));
+    parser.addOptions({checkOption, jsonOption, verboseOption, backgroundOption});
     // Used by the demo script only.
     QCommandLineOption demoSettingsOption(QStringLiteral("write-demo-settings"), QString());
     demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -205,6 +220,19 @@ int main(int argc, char* argv[]) {
                           usage);
         return 2;
     }
+    const bool check = parser.isSet(checkOption);
+    for (const QCommandLineOption* only : {&jsonOption, &verboseOption}) {
+        if (!check && parser.isSet(*only)) {
+            print(stderr, program + QStringLiteral(": --") + only->names().constFirst() +
+                              QStringLiteral(" needs --check\n\n") + usage);
+            return 2;
+        }
+    }
+    if (check && (parser.isSet(backgroundOption) || parser.isSet(cleanOption))) {
+        print(stderr, program + QStringLiteral(": --check excludes --background and --clean\n\n") +
+                          usage);
+        return 2;
+    }
     if (parser.isSet(helpOption)) {
         print(stdout, usage);
         return 0;
@@ -213,7 +241,8 @@ int main(int argc, char* argv[]) {
         print(stdout, QStringLiteral("Velmora " VELMORA_VERSION "\n"));
         return 0;
     }
-    if ((parser.isSet(accountOption) || parser.isSet(dryRunOption)) && !parser.isSet(cleanOption)) {
+    if (((parser.isSet(accountOption) && !check) || parser.isSet(dryRunOption)) &&
+        !parser.isSet(cleanOption)) {
         print(stderr,
               program + QStringLiteral(": --account and --dry-run go with --clean\n\n") + usage);
         return 2;
@@ -254,6 +283,21 @@ int main(int argc, char* argv[]) {
         return writeDemoSettings();
     }
 
+    if (check) {
+        // No display: a terminal, ssh or a timer.
+        prepareSessionBus();
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName("Velmora");
+        QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+        if (parser.isSet(configDirOption))
+            setConfigDir(parser.value(configDirOption));
+        CheckCommandOptions command;
+        command.account = parser.value(accountOption);
+        command.json = parser.isSet(jsonOption);
+        command.verbose = parser.isSet(verboseOption);
+        return runCheckCommand(command);
+    }
+
     // Before Qt or the keyring touch the session bus: a silent one must not hold up
     // the first window, and a missing one must not be started.
     prepareSessionBus();
@@ -270,22 +314,21 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(configDirOption))
         setConfigDir(parser.value(configDirOption));
 
-    ProgramWindows windows;
-    if (!windows.create())
+    // One running copy per settings folder: a later start hands over what it was asked.
+    const bool background = parser.isSet(backgroundOption);
+    SingleInstance instance(configDir());
+    if (instance.handOver(background ? QStringLiteral("background") : QStringLiteral("show")))
+        return 0;
+    QString notListening;
+    if (!instance.listen(&notListening)) {
+        print(stderr, program + QStringLiteral(": ") + notListening + QStringLiteral("\n"));
         return 1;
-    installHelp(windows.helpWindow());
-    TmainForm* wizard = windows.wizard();
-    QObject::connect(wizard, &TmainForm::wizardClosed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    wizard->adjustSize();
-    if (const QScreen* screen = wizard->screen()) {
-        QRect frame = wizard->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        wizard->move(frame.topLeft());
     }
-    wizard->show();
+    RunningProgram running(instance, background);
+    if (!running.start())
+        return 1;
     RemovedRetention retention(RemovedStore::defaultRoot(),
-                               [wizard]() -> const TOptions& { return wizard->options; });
+                               [&running]() -> const TOptions& { return running.options(); });
     retention.start();
     const int status = QApplication::exec();
     return status;

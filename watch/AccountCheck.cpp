@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "mail/EmailId.h"
+#include "mime/HeaderText.h"
 #include "net/Pop3Socket.h"
 #include "session/MailboxSession.h"
 #include "settings/Options.h"
@@ -103,8 +103,8 @@ AccountCheck checkStoredAccount(MailboxUser& user, const TOptions& options, int 
         out.uid = pop3.uniqueId(mail->msgNumber);
         out.size = mail->size;
         out.date = mail->date;
-        out.from = emailIdsToText(mail->from);
-        out.subject = mail->subject;
+        out.from = mailFromDisplayText(*mail);
+        out.subject = mailSubjectDisplayText(*mail);
         out.marked = mail->ruleMarked;
         out.reason = mail->ruleReason;
         check.mails.push_back(std::move(out));

@@ -15,7 +15,8 @@ class MailboxUser;
 struct TAccount;
 struct TOptions;
 
-// One mail as the check found it; texts as the server sent them (bytes).
+// One mail as the check found it: sender and subject decoded for display (UTF-8), the
+// unique id and the rules' reason as they are.
 struct CheckedMail {
     int number = 0;
     // Empty when the server gave none (no UIDL, or an id it repeated).

@@ -100,6 +100,10 @@ void BackgroundWatch::reloadSettings() {
         watched.push_back(std::move(w));
     }
     scheduler_->setAccounts(watched);
+    if (wizardOpen_) {
+        for (const WatchedAccount& w : watched)
+            scheduler_->claim(w.name);
+    }
     emit stateChanged();
 }
 
@@ -198,6 +202,20 @@ void BackgroundWatch::onAction(const QString& key, const QString& action) {
         emit answerRequested(key);
     else
         emit reviewRequested(key);
+}
+
+void BackgroundWatch::setWizardOpen(bool open) {
+    if (open == wizardOpen_)
+        return;
+    wizardOpen_ = open;
+    if (!open)
+        reloadSettings();
+    for (int i = 0; i < options_.accounts.count(); ++i) {
+        if (open)
+            scheduler_->claim(options_.accounts[i].name);
+        else
+            scheduler_->release(options_.accounts[i].name);
+    }
 }
 
 void BackgroundWatch::reviewed(const QString& account) {

@@ -41,11 +41,16 @@ public:
     void start();
 
     CheckScheduler& scheduler() { return *scheduler_; }
+    // The settings as last read.
+    const TOptions& options() const { return options_; }
     DesktopNotifier& notifier() { return *notifier_; }
     State state() const;
     // "2 accounts, 12 new mails, last check 10:42".
     QString summary() const;
     const QHash<QString, AccountStatus>& accounts() const { return status_; }
+    // While the wizard is open it does the checking: no background check starts then (two
+    // logins to one mailbox would lock each other out). Closing it reads the settings again.
+    void setWizardOpen(bool open);
     // The user looked at the account's mails (or chose Later): nothing waits now.
     void reviewed(const QString& account);
     // Checks run so far.
@@ -77,6 +82,7 @@ private:
     // Notification keys that open the wizard for an answer rather than the mail list.
     QHash<QString, bool> asks_;
     QDateTime lastCheck_;
+    bool wizardOpen_ = false;
     int checks_ = 0;
 };
 

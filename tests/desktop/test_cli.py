@@ -19,7 +19,8 @@ for args in (["--help"], ["-h"]):
     r = run(*args)
     if r.returncode != 0:
         failures.append("%s: exit %d, stderr %r" % (args, r.returncode, r.stderr))
-    for option in ("--help", "--version", "--config-dir <DIR>", "--demo"):
+    for option in ("--help", "--version", "--config-dir <DIR>", "--demo", "--check",
+                   "--account <NAME>", "--json", "--verbose", "--background"):
         if option not in r.stdout:
             failures.append("%s does not list %s:\n%s" % (args, option, r.stdout))
     if "write-demo-settings" in r.stdout or "platform" in r.stdout:
@@ -35,6 +36,14 @@ for args in (["--bogus"], ["--config-dir"], ["stray"], ["-x"]):
         failures.append("%s: exit %d, expected 2" % (args, r.returncode))
     if "Usage:" not in r.stderr or "--config-dir" not in r.stderr or r.stdout:
         failures.append("%s: no usage on stderr: %r / %r" % (args, r.stdout, r.stderr))
+
+# The check's own options only with --check, and not together with the background.
+for args in (["--json"], ["--account", "home"], ["--verbose"], ["--check", "--background"],
+             ["--check", "--account"]):
+    r = run(*args)
+    if r.returncode != 2 or "Usage:" not in r.stderr or r.stdout:
+        failures.append("%s: exit %d, stdout %r, stderr %r"
+                        % (args, r.returncode, r.stdout, r.stderr))
 
 # --write-demo-settings writes through the real store, so the demo's password is sealed.
 if run("--write-demo-settings").returncode != 2:
