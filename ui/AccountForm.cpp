@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "settings/SignInSettings.h"
+#include "ui/BackgroundCheckPanel.h"
 #include "ui/DialogFrame.h"
 #include "ui/FindSettingsPanel.h"
 #include "ui/HelpContext.h"
@@ -101,7 +102,14 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(findSettingsPanel);
     layout->addWidget(pages);
+    backgroundPanel_ = new BackgroundCheckPanel(this);
+    layout->addWidget(backgroundPanel_);
     layout->addLayout(okCancelRow(OkButton, cancelButton));
+    for (QLineEdit* edit : {passwordEdit, tokenCommandEdit})
+        connect(edit, &QLineEdit::textChanged, this, &TAccountForm::updateBackgroundPanel);
+    connect(saveCheck, &QCheckBox::toggled, this, &TAccountForm::updateBackgroundPanel);
+    connect(signInCombo, &QComboBox::currentIndexChanged, this,
+            &TAccountForm::updateBackgroundPanel);
 
     connect(OkButton, &QPushButton::clicked, this, &TAccountForm::OkButtonClick);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -162,6 +170,18 @@ void TAccountForm::setAccount(TAccount* account) {
     EclientsCombo->setCurrentIndex(
         account->eClientIndex < EclientsCombo->count() ? account->eClientIndex : -1);
     updateProgramCombo();
+    backgroundPanel_->load(*account);
+    updateBackgroundPanel();
+}
+
+// Unattended means a saved password (typed now, or sealed in the settings) or a token.
+void TAccountForm::updateBackgroundPanel() {
+    const bool token = signInCombo->currentIndex() == signInOAuth2Choice &&
+                       !tokenCommandEdit->text().trimmed().isEmpty();
+    const bool saved = saveCheck->isChecked() &&
+                       (!passwordEdit->text().isEmpty() ||
+                        (account_ != nullptr && !account_->storedPassword.empty()));
+    backgroundPanel_->setUnattended(token || saved);
 }
 
 void TAccountForm::setPrograms(const std::vector<std::string>& names) {
@@ -191,6 +211,7 @@ TAccount* TAccountForm::getAccount() {
     account_->tokenCommand = fromDisplay(tokenCommandEdit->text());
     account_->launchEClient = launchEclientCheck->isChecked();
     account_->eClientIndex = EclientsCombo->currentIndex();
+    backgroundPanel_->store(*account_);
     return account_;
 }
 

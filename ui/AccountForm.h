@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class FindSettingsPanel;
+class BackgroundCheckPanel;
 
 // "Account Properties": edits one account record in place.
 class TAccountForm : public QDialog {
@@ -58,4 +59,8 @@ private:
     QPushButton* OkButton;
     QPushButton* cancelButton;
     FindSettingsPanel* findSettingsPanel;
+
+    // The background check: the switch, its interval, and whether it could log in.
+    BackgroundCheckPanel* backgroundPanel_;
+    void updateBackgroundPanel();
 };

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "settings/ConfigDir.h"
 #include "settings/SignInSettings.h"
 #include "ui/Accessibility.h"
 #include "ui/AccountForm.h"
@@ -29,6 +32,7 @@
 #include "util/DisplayText.h"
 #include "util/ListSelection.h"
 #include "util/MessageBoxes.h"
+#include "watch/Autostart.h"
 
 namespace {
 
@@ -219,6 +223,10 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     othersLayout->addWidget(othersExplain);
     othersLayout->addWidget(AutoLoginCheck);
     othersLayout->addWidget(TraceCheck);
+    autostartCheck_ = new QCheckBox(tr("Start Velmora in the &background when I log in"),
+                                    othersPage);
+    autostartCheck_->setObjectName("autostartCheck");
+    othersLayout->addWidget(autostartCheck_);
     othersLayout->addWidget(label5);
     othersLayout->addLayout(linesRow);
     othersLayout->addLayout(timeoutRow);
@@ -326,6 +334,7 @@ void ToptionForm::setOptions(TOptions* options) {
 
     AutoLoginCheck->setChecked(options->enableAutoLogin);
     TraceCheck->setChecked(options->enableTrace);
+    autostartCheck_->setChecked(autostartEnabled());
     previewLinesEdit->setText(QString::number(options->previewLines));
     timeoutSpin->setValue(options->serverTimeout);
     rulesPage_->setRules(options->rules);
@@ -373,7 +382,21 @@ TOptions* ToptionForm::getOptions() {
     }
     options_->rules = rulesPage_->rules();
     keptCopiesBox_->store(*options_);
+    applyAutostart();
     return options_;
+}
+
+void ToptionForm::applyAutostart() {
+    const bool on = autostartCheck_->isChecked();
+    if (on == autostartEnabled())
+        return;
+    // The entry starts this program, with the settings folder it was started on.
+    QStringList extra;
+    if (!configDirOverride().isEmpty())
+        extra << QStringLiteral("--config-dir") << QDir(configDirOverride()).absolutePath();
+    QString error;
+    if (!setAutostart(on, QCoreApplication::applicationFilePath(), extra, &error))
+        errorBox(fromDisplay(error));
 }
 
 void ToptionForm::setActiveTab(Tab tab) {

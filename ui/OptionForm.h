@@ -90,6 +90,9 @@ private:
     QComboBox* installedPrgCombo;
     QCheckBox* AutoLoginCheck;
     QCheckBox* TraceCheck;
+    // The autostart entry (watch/Autostart.h): the file is the setting.
+    QCheckBox* autostartCheck_;
+    void applyAutostart();
     QLineEdit* previewLinesEdit;
     QSpinBox* timeoutSpin;
     RulesPage* rulesPage_;
