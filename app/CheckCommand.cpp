@@ -70,8 +70,8 @@ public:
     std::optional<std::string> askPassword(const MailboxAccount& account) override {
         if (!onTerminal())
             return std::nullopt;
-        return readPassword(tr("Password for %1 at %2: ")
-                                .arg(toDisplay(account.user), toDisplay(account.server)));
+        return readPassword(
+            tr("Password for %1 at %2: ").arg(toDisplay(account.user), toDisplay(account.server)));
     }
     bool allowPlainText(const std::string& server) override {
         question = tr("The password for %1 would cross the network unencrypted, and you have "
@@ -124,18 +124,18 @@ QString padded(const QString& text, int width) {
 void printTable(const TAccount& account, const AccountCheck& check) {
     const int count = int(check.mails.size());
     const QString mails = count == 1 ? tr("1 mail") : tr("%1 mails").arg(count);
-    print(stdout, tr("%1 (%2): %3").arg(toDisplay(account.name), toDisplay(account.popServer),
-                                        mails) +
-                      QStringLiteral("\n"));
+    print(stdout,
+          tr("%1 (%2): %3").arg(toDisplay(account.name), toDisplay(account.popServer), mails) +
+              QStringLiteral("\n"));
     if (check.mails.empty())
         return;
-    const QStringList heads{tr("No."),    tr("Unique id"), tr("Size"),    tr("Date"),
-                            tr("From"),   tr("Subject"),   tr("Verdict"), tr("Reason")};
+    const QStringList heads{tr("No."),  tr("Unique id"), tr("Size"),    tr("Date"),
+                            tr("From"), tr("Subject"),   tr("Verdict"), tr("Reason")};
     std::vector<QStringList> rows;
     for (const CheckedMail& mail : check.mails)
         rows.push_back({QString::number(mail.number), cell(mail.uid), QString::number(mail.size),
-                        dateText(mail.date), cell(mail.from), cell(mail.subject),
-                        verdictText(mail), cell(mail.reason)});
+                        dateText(mail.date), cell(mail.from), cell(mail.subject), verdictText(mail),
+                        cell(mail.reason)});
     std::vector<int> widths;
     for (const QString& head : heads)
         widths.push_back(int(head.size()));
@@ -143,8 +143,8 @@ void printTable(const TAccount& account, const AccountCheck& check) {
     constexpr int widest = 40;
     for (const QStringList& row : rows)
         for (int i = 0; i < row.size(); ++i)
-            widths[std::size_t(i)] = std::min(widest, std::max(widths[std::size_t(i)],
-                                                               int(row[i].size())));
+            widths[std::size_t(i)] =
+                std::min(widest, std::max(widths[std::size_t(i)], int(row[i].size())));
     const auto line = [&](const QStringList& row) {
         QString out;
         for (int i = 0; i < row.size(); ++i) {

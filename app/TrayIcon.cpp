@@ -70,17 +70,17 @@ void TrayIcon::update() {
 
 void TrayIcon::rebuildMenu() {
     menu_->clear();
-    QAction* check = menu_->addAction(tr("&Check Now"), this,
-                                      [this] { watch_.scheduler().checkNow(); });
+    QAction* check =
+        menu_->addAction(tr("&Check Now"), this, [this] { watch_.scheduler().checkNow(); });
     check->setObjectName(QStringLiteral("trayCheckNow"));
     check->setEnabled(watch_.scheduler().checking().empty());
     for (auto it = watch_.accounts().cbegin(); it != watch_.accounts().cend(); ++it) {
         if (it->waiting == 0)
             continue;
-        const QString account = it.key();
-        QAction* review = menu_->addAction(
-            tr("&Review %1 (%2 new)").arg(account).arg(it->waiting), this,
-            [this, account] { emit reviewRequested(account); });
+        const QString& account = it.key();
+        QAction* review =
+            menu_->addAction(tr("&Review %1 (%2 new)").arg(account).arg(it->waiting), this,
+                             [this, account] { emit reviewRequested(account); });
         review->setObjectName(QStringLiteral("trayReview"));
     }
     menu_->addAction(tr("&Options ..."), this, [this] { emit optionsRequested(); })

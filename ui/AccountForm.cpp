@@ -178,9 +178,9 @@ void TAccountForm::setAccount(TAccount* account) {
 void TAccountForm::updateBackgroundPanel() {
     const bool token = signInCombo->currentIndex() == signInOAuth2Choice &&
                        !tokenCommandEdit->text().trimmed().isEmpty();
-    const bool saved = saveCheck->isChecked() &&
-                       (!passwordEdit->text().isEmpty() ||
-                        (account_ != nullptr && !account_->storedPassword.empty()));
+    const bool saved =
+        saveCheck->isChecked() && (!passwordEdit->text().isEmpty() ||
+                                   (account_ != nullptr && !account_->storedPassword.empty()));
     backgroundPanel_->setUnattended(token || saved);
 }
 

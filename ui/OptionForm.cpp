@@ -223,8 +223,8 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     othersLayout->addWidget(othersExplain);
     othersLayout->addWidget(AutoLoginCheck);
     othersLayout->addWidget(TraceCheck);
-    autostartCheck_ = new QCheckBox(tr("Start Velmora in the &background when I log in"),
-                                    othersPage);
+    autostartCheck_ =
+        new QCheckBox(tr("Start Velmora in the &background when I log in"), othersPage);
     autostartCheck_->setObjectName("autostartCheck");
     othersLayout->addWidget(autostartCheck_);
     othersLayout->addWidget(label5);

@@ -249,11 +249,12 @@ QString BackgroundWatch::summary() const {
     for (const AccountStatus& status : status_)
         waiting += status.waiting;
     QString text = watched == 1 ? tr("1 account") : tr("%1 accounts").arg(watched);
-    text += QStringLiteral(", ") +
-            (waiting == 1 ? tr("1 new mail") : tr("%1 new mails").arg(waiting));
+    text +=
+        QStringLiteral(", ") + (waiting == 1 ? tr("1 new mail") : tr("%1 new mails").arg(waiting));
     if (lastCheck_.isValid())
-        text += QStringLiteral(", ") +
-                tr("last check %1").arg(QLocale().toString(lastCheck_.time(), QLocale::ShortFormat));
+        text +=
+            QStringLiteral(", ") +
+            tr("last check %1").arg(QLocale().toString(lastCheck_.time(), QLocale::ShortFormat));
     if (scheduler_->paused())
         text += QStringLiteral(", ") + tr("paused");
     return text;

@@ -29,13 +29,13 @@ void DesktopNotifier::notify(const QString& key, const QString& summary, const Q
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface,
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velmora"));
     hints.insert(QStringLiteral("category"), QStringLiteral("email.arrived"));
-    call << QStringLiteral("Velmora") << ids_.value(key, 0u) << QStringLiteral("velmora")
-         << summary << body << actions << hints << -1;
+    call << QStringLiteral("Velmora") << ids_.value(key, 0u) << QStringLiteral("velmora") << summary
+         << body << actions << hints << -1;
     // Answered on the event loop: a slow service never holds up a check.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

@@ -19,11 +19,10 @@ QString runtimeFolder() {
 } // namespace
 
 SingleInstance::SingleInstance(const QString& settingsFolder, QObject* parent) : QObject(parent) {
-    const QByteArray hash =
-        QCryptographicHash::hash(QDir(settingsFolder).absolutePath().toUtf8(),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(16);
+    const QByteArray hash = QCryptographicHash::hash(QDir(settingsFolder).absolutePath().toUtf8(),
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(16);
     socketPath_ = runtimeFolder() + QStringLiteral("/velmora-") + QString::fromLatin1(hash);
 }
 

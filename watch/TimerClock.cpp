@@ -20,7 +20,7 @@ void TimerClock::wakeAt(std::int64_t atMs) {
         timer_.stop();
         return;
     }
-    const std::int64_t wait = std::clamp<std::int64_t>(atMs - nowMs(), 0,
-                                                       std::numeric_limits<int>::max());
+    const std::int64_t wait =
+        std::clamp<std::int64_t>(atMs - nowMs(), 0, std::numeric_limits<int>::max());
     timer_.start(int(wait));
 }

@@ -38,9 +38,8 @@ public:
 
 std::string mail(int n) {
     return "From: Sender " + std::to_string(n) + " <s" + std::to_string(n) +
-           "@example.org>\r\nSubject: Mail number " + std::to_string(n) +
-           "\r\nMessage-ID: <b" + std::to_string(n) + "@example.org>\r\n\r\n" +
-           std::string(2000, 'x') + "\r\n";
+           "@example.org>\r\nSubject: Mail number " + std::to_string(n) + "\r\nMessage-ID: <b" +
+           std::to_string(n) + "@example.org>\r\n\r\n" + std::string(2000, 'x') + "\r\n";
 }
 
 } // namespace

@@ -55,8 +55,7 @@ void AutostartTest::execQuoting() {
 void AutostartTest::writtenValidatedRemoved() {
     QVERIFY(!autostartEnabled());
     QString error;
-    QVERIFY(setAutostart(true, "/opt/My Apps/velmora", {"--config-dir", "/tmp/a\"b$c"},
-                         &error));
+    QVERIFY(setAutostart(true, "/opt/My Apps/velmora", {"--config-dir", "/tmp/a\"b$c"}, &error));
     QVERIFY(autostartEnabled());
     QCOMPARE(autostartFilePath(), home_.path() + "/config/autostart/velmora.desktop");
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");

@@ -89,8 +89,9 @@ void BackgroundWatchTest::initTestCase() {
     QDBusConnection bus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
     QVERIFY(bus.isConnected());
-    QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service_,
-                               QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    QVERIFY(
+        bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service_,
+                           QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
     qputenv("VELMORA_TLS_CA_FILE", QByteArray::fromStdString(dovecot_.caCertificatePath()));
 }
@@ -141,8 +142,7 @@ void BackgroundWatchTest::newMailBetweenChecks() {
     QCOMPARE(service_.calls.size(), 1);
     QCOMPARE(service_.calls[0].replaces, 0u);
     QCOMPARE(service_.calls[0].body, QStringLiteral("Home: 2 new mails, 1 marked by your rules"));
-    QCOMPARE(service_.calls[0].actions,
-             (QStringList{"review", "Review", "later", "Later"}));
+    QCOMPARE(service_.calls[0].actions, (QStringList{"review", "Review", "later", "Later"}));
 
     // Three arrive, two of them from the blocked sender: one notification, replacing.
     dovecot_.addMail(box_, mail(3, "c@spam.example.net"));
@@ -212,7 +212,8 @@ void BackgroundWatchTest::newMailText_data() {
     QTest::newRow("many, some marked")
         << 12 << 9 << "alice@example.com: 12 new mails, 9 marked by your rules";
     QTest::newRow("one") << 1 << 0 << "alice@example.com: 1 new mail";
-    QTest::newRow("one, marked") << 1 << 1 << "alice@example.com: 1 new mail, 1 marked by your rules";
+    QTest::newRow("one, marked") << 1 << 1
+                                 << "alice@example.com: 1 new mail, 1 marked by your rules";
 }
 
 void BackgroundWatchTest::newMailText() {

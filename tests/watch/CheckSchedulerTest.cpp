@@ -147,8 +147,8 @@ void CheckSchedulerTest::backoff_data() {
     QTest::addColumn<CheckFailure>("failure");
     QTest::addColumn<std::vector<std::int64_t>>("gaps");
     // The gap after each of five failures, then after a check that worked.
-    QTest::newRow("15 min, server") << 15 << CheckFailure::server
-                                    << std::vector<std::int64_t>{30, 60, 120, 120, 120, 15};
+    QTest::newRow("15 min, server")
+        << 15 << CheckFailure::server << std::vector<std::int64_t>{30, 60, 120, 120, 120, 15};
     QTest::newRow("1 min, question")
         << 1 << CheckFailure::question << std::vector<std::int64_t>{2, 4, 8, 16, 32, 1};
     QTest::newRow("lookup backs off silently")
