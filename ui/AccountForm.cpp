@@ -176,7 +176,7 @@ void TAccountForm::setAccount(TAccount* account) {
 
 // Unattended means a saved password (typed now, or sealed in the settings) or a token.
 void TAccountForm::updateBackgroundPanel() {
-    const bool token = signInCombo->currentIndex() == signInOAuth2Choice &&
+    const bool token = signInCombo->currentIndex() == signInOAuth2 &&
                        !tokenCommandEdit->text().trimmed().isEmpty();
     const bool saved =
         saveCheck->isChecked() && (!passwordEdit->text().isEmpty() ||

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "base/SignIn.h"
 #include "mime/HeaderText.h"
 #include "net/Pop3Socket.h"
 #include "session/MailboxSession.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
-#include "settings/SignInSettings.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int accountIndex(const TOptions& options, const std::string& name) {
 }
 
 bool canCheckUnattended(const TAccount& account) {
-    if (account.signIn == signInOAuth2Choice)
+    if (account.signIn == signInOAuth2)
         return !account.tokenCommand.empty();
     return account.savePassword && (!account.password.empty() || !account.storedPassword.empty());
 }

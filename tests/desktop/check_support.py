@@ -94,10 +94,11 @@ def write_settings(program, config, env, box, port, rules=(), values=None, host=
             text = pattern.sub(line.replace("\\", "\\\\"), text)
         else:
             text = text.rstrip("\n") + "\n" + line + "\n"
+    # The blocked senders are the given ones only (the demo settings block one of theirs).
+    text = re.sub(r"^Velmora\\2\.0\\Rules\\blocked(\d+|Count)=.*\n", "", text, flags=re.M)
     for i, blocked in enumerate(rules):
         text += "Velmora\\2.0\\Rules\\blocked%d=%s\n" % (i, blocked)
-    if rules:
-        text += "Velmora\\2.0\\Rules\\blockedCount=dword:%08x\n" % len(rules)
+    text += "Velmora\\2.0\\Rules\\blockedCount=dword:%08x\n" % len(rules)
     ini.write_text(text)
 
 
