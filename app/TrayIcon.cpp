@@ -55,6 +55,7 @@ TrayIcon::TrayIcon(BackgroundWatch& watch, QObject* parent)
             emit reviewRequested(QString());
     });
     update();
+    rebuildMenu();
     icon_->show();
 }
 
@@ -65,10 +66,15 @@ TrayIcon::~TrayIcon() {
 void TrayIcon::update() {
     icon_->setIcon(stateIcon(watch_.state()));
     icon_->setToolTip(QStringLiteral("Velmora\n") + watch_.summary());
-    rebuildMenu();
+    // Not while one of its actions is being triggered: clearing the menu deletes them.
+    if (!menuPending_) {
+        menuPending_ = true;
+        QMetaObject::invokeMethod(this, &TrayIcon::rebuildMenu, Qt::QueuedConnection);
+    }
 }
 
 void TrayIcon::rebuildMenu() {
+    menuPending_ = false;
     menu_->clear();
     QAction* check =
         menu_->addAction(tr("&Check Now"), this, [this] { watch_.scheduler().checkNow(); });

@@ -31,4 +31,5 @@ private:
     BackgroundWatch& watch_;
     QSystemTrayIcon* icon_ = nullptr;
     QMenu* menu_ = nullptr;
+    bool menuPending_ = false;
 };

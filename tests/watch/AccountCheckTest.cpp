@@ -55,16 +55,18 @@ void AccountCheckTest::outcome_data() {
     QTest::addColumn<int>("loginDelay");
     QTest::newRow("announced delay") << "LOGIN-DELAY 900\r\nUSER\r\n"
                                      << "+OK in" << CheckFailure::none << 900;
-    QTest::newRow("delay for this user only")
-        << "login-delay 300 USER\r\n" << "+OK in" << CheckFailure::none << 300;
-    QTest::newRow("none announced") << "USER\r\n" << "+OK in" << CheckFailure::none << 0;
+    QTest::newRow("delay for this user only") << "login-delay 300 USER\r\n"
+                                              << "+OK in" << CheckFailure::none << 300;
+    QTest::newRow("none announced") << "USER\r\n"
+                                    << "+OK in" << CheckFailure::none << 0;
     QTest::newRow("refused as too soon")
-        << "LOGIN-DELAY 600\r\n" << "-ERR [LOGIN-DELAY] wait a while" << CheckFailure::loginDelay
-        << 600;
+        << "LOGIN-DELAY 600\r\n"
+        << "-ERR [LOGIN-DELAY] wait a while" << CheckFailure::loginDelay << 600;
     QTest::newRow("password refused")
-        << "USER\r\n" << "-ERR [AUTH] invalid password" << CheckFailure::password << 0;
-    QTest::newRow("mailbox in use")
-        << "USER\r\n" << "-ERR [IN-USE] locked" << CheckFailure::server << 0;
+        << "USER\r\n"
+        << "-ERR [AUTH] invalid password" << CheckFailure::password << 0;
+    QTest::newRow("mailbox in use") << "USER\r\n"
+                                    << "-ERR [IN-USE] locked" << CheckFailure::server << 0;
 }
 
 void AccountCheckTest::outcome() {
