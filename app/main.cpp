@@ -229,8 +229,8 @@ int main(int argc, char* argv[]) {
         }
     }
     if (check && (parser.isSet(backgroundOption) || parser.isSet(cleanOption))) {
-        print(stderr, program + QStringLiteral(": --check excludes --background and --clean\n\n") +
-                          usage);
+        print(stderr,
+              program + QStringLiteral(": --check excludes --background and --clean\n\n") + usage);
         return 2;
     }
     if (parser.isSet(helpOption)) {

@@ -39,6 +39,7 @@ for args in (["--bogus"], ["--config-dir"], ["stray"], ["-x"]):
 
 # The check's own options only with --check, and not together with the background.
 for args in (["--json"], ["--account", "home"], ["--verbose"], ["--check", "--background"],
+             ["--check", "--clean"], ["--check", "--dry-run"],
              ["--check", "--account"]):
     r = run(*args)
     if r.returncode != 2 or "Usage:" not in r.stderr or r.stdout:
