@@ -10,7 +10,7 @@ PKGS=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
   libsodium-dev qtkeychain-qt6-dev
-  dovecot-core dovecot-pop3d openssl
+  dovecot-core dovecot-pop3d dovecot-imapd openssl
   gnome-keyring dbus dbus-x11 libsecret-tools
   libbenchmark-dev clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14
   libgmime-3.0-dev libgsasl-dev libre2-dev libicu-dev
