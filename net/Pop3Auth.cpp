@@ -66,24 +66,6 @@ std::string methodName(const SignInChoice& choice) {
     return choice.kind == SignInChoice::apop ? std::string("APOP") : choice.mechanism;
 }
 
-// The server-error of a SCRAM server-final message ("e=invalid-proof", RFC 5802 7):
-// the server's verdict on the proof. Empty for none. Server text: bounded and
-// printable only.
-std::string scramServerError(const std::string& challenge64) {
-    if (challenge64.size() > 1024)
-        return {};
-    const QByteArray text = QByteArray::fromBase64(QByteArray::fromStdString(challenge64));
-    if (!text.startsWith("e="))
-        return {};
-    std::string clean;
-    for (const char c : text.mid(2, 100))
-        if (c > 32 && c < 127 && c != ',')
-            clean += c;
-        else
-            break;
-    return clean.empty() ? std::string("other-error") : clean;
-}
-
 constexpr std::size_t maxAuthLine = 255; // RFC 5034 4, CR LF included
 constexpr int maxSaslRounds = 8;
 
@@ -223,6 +205,33 @@ std::string oauthErrorStatus(const std::string& challenge64) {
     return clean;
 }
 
+std::string scramServerError(const std::string& challenge64) {
+    if (challenge64.size() > 1024)
+        return {};
+    const QByteArray text = QByteArray::fromBase64(QByteArray::fromStdString(challenge64));
+    if (!text.startsWith("e="))
+        return {};
+    std::string clean;
+    for (const char c : text.mid(2, 100))
+        if (c > 32 && c < 127 && c != ',')
+            clean += c;
+        else
+            break;
+    return clean.empty() ? std::string("other-error") : clean;
+}
+
+bool plainTextAllowed(bool& consent, const PlainTextQuestion& ask, bool loopbackIsPrivate,
+                      const std::string& server) {
+    if (consent || !ask)
+        return true;
+    if (loopbackIsPrivate && isLoopbackHost(server))
+        return true;
+    if (!ask(server))
+        return false;
+    consent = true;
+    return true;
+}
+
 void Pop3Auth::signIn() {
     const bool encrypted = pop.encrypted();
     const std::string timestamp = apopTimestamp(pop.greetingLine());
@@ -265,17 +274,11 @@ bool isLoopbackHost(const std::string& host) {
 }
 
 void Pop3Auth::askConsent() {
-    if (pop.plainTextConsent || !pop.onPlainTextConsent)
+    if (plainTextAllowed(pop.plainTextConsent, pop.onPlainTextConsent, pop.loopbackIsPrivate,
+                         pop.server))
         return;
-    if (pop.loopbackIsPrivate && isLoopbackHost(pop.server))
-        return;
-    if (pop.onPlainTextConsent(pop.server)) {
-        pop.plainTextConsent = true;
-        return;
-    }
     pop.Disconnect();
-    pop.PopError("The password was not sent, because the connection is not encrypted. Choose "
-                 "STARTTLS or SSL/TLS, or another sign-in method, in the account's settings.");
+    pop.PopError(plainTextRefusedText);
 }
 
 std::string Pop3Auth::signInReply() {
@@ -442,24 +445,12 @@ void Pop3Auth::sasl(const std::string& mechanism) {
 
 std::string Pop3Auth::fetchToken() {
     pop.PopTrace("Running the token command.");
-    TokenCommand command;
-    command.timeLimitMs = pop.tokenTimeLimitMs;
-    const auto previous = pop.onAbort;
-    pop.onAbort = [&command, previous] {
-        command.abort();
-        if (previous)
-            previous();
-    };
     try {
-        std::string token = command.run(pop.tokenCommand);
-        pop.onAbort = previous;
-        return token;
+        return runTokenCommand(pop, pop.tokenCommand, pop.tokenTimeLimitMs);
     } catch (const EWinSockAbort& e) {
-        pop.onAbort = previous;
         pop.PopTrace("*** USER ABORT *** " + e.message());
         throw;
     } catch (const EWinSockError& e) {
-        pop.onAbort = previous;
         pop.PopError(e.message());
     }
 }

@@ -4,6 +4,7 @@
 // bearer tokens (XOAUTH2, OAUTHBEARER of RFC 7628) from the user's command.
 // Nothing secret is traced: passwords, digests, tokens and SCRAM proofs show as
 // "*****".
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,20 @@ void checkOAuthUser(const std::string& user, const std::string& mechanism);
 // The "status" of an OAuth2 error challenge (base64 of a JSON object, RFC 7628
 // 3.2.2); empty when it has none. Server text: bounded and printable only.
 std::string oauthErrorStatus(const std::string& challenge64);
+
+// The server-error of a SCRAM server-final message ("e=invalid-proof", RFC 5802 7):
+// the server's verdict on the proof. Empty for none. Server text: bounded and
+// printable only.
+std::string scramServerError(const std::string& challenge64);
+// Whether a password or token may cross an unencrypted connection: the consent
+// given before, no question set, this machine's own address (when loopback is
+// private), or the user's yes to `ask`, which then sets `consent`.
+using PlainTextQuestion = std::function<bool(const std::string& server)>;
+bool plainTextAllowed(bool& consent, const PlainTextQuestion& ask, bool loopbackIsPrivate,
+                      const std::string& server);
+inline constexpr const char* plainTextRefusedText =
+    "The password was not sent, because the connection is not encrypted. Choose STARTTLS or "
+    "SSL/TLS, or another sign-in method, in the account's settings.";
 
 class Pop3Auth {
 public:

@@ -21,6 +21,23 @@ constexpr Advice advices[] = {
     {"SYS/TEMP", "The server has a temporary problem. Try again later."},
     {"SYS/PERM", "The server has a lasting problem with this mailbox. Ask your provider for "
                  "help."},
+    // IMAP (RFC 5530, RFC 9051 7.1).
+    {"AUTHENTICATIONFAILED", "The server did not accept the user name, password or token. "
+                             "Check them in the account's settings."},
+    {"AUTHORIZATIONFAILED", "The server accepted the password but does not let this user into "
+                            "the mailbox. Ask your provider for help."},
+    {"EXPIRED", "The password or account has expired. Renew it with your provider."},
+    {"PRIVACYREQUIRED", "The server takes this only over an encrypted connection. Choose "
+                        "STARTTLS or SSL/TLS in the account's settings."},
+    {"CONTACTADMIN", "The server asks you to contact your provider."},
+    {"UNAVAILABLE", "The server cannot open the mailbox now. Try again later."},
+    {"INUSE", "The mailbox is in use by another program. Close it, wait a minute and check "
+              "again."},
+    {"LIMIT", "The server's limit for this was reached. Try again with fewer mails."},
+    {"OVERQUOTA", "The mailbox is full on the server."},
+    {"NOPERM", "The server does not let this user do that in this folder."},
+    {"SERVERBUG", "The server has a fault. Try again later, or ask your provider for help."},
+    {"ALERT", "The server says:"},
 };
 
 // Words of refusals that ask for encryption first; matched without regard to case.

@@ -1,6 +1,6 @@
 #pragma once
-// Extended response codes of a refusal (RFC 2449 section 8, RFC 3206) in words
-// that say what to do.
+// Extended response codes of a refusal (POP3: RFC 2449 section 8, RFC 3206;
+// IMAP: RFC 5530, RFC 9051 7.1) in words that say what to do.
 #include <string>
 
 // The server's reason with advice put before it when it begins with a known

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
@@ -200,4 +201,17 @@ std::string TokenCommand::run(const std::string& commandLine) {
             throw EWinSockError("The token command printed a token with control characters.");
     }
     return token;
+}
+
+std::string runTokenCommand(TIPSocket& socket, const std::string& commandLine, int timeLimitMs) {
+    TokenCommand command;
+    command.timeLimitMs = timeLimitMs;
+    const auto previous = socket.onAbort;
+    socket.onAbort = [&command, previous] {
+        command.abort();
+        if (previous)
+            previous();
+    };
+    const auto restore = qScopeGuard([&] { socket.onAbort = previous; });
+    return command.run(commandLine);
 }

@@ -39,3 +39,7 @@ private:
     QEventLoop* loop = nullptr;
     bool aborted = false;
 };
+
+// Runs the command for a sign-in on `socket`: its Cancel (Abort) stops the
+// command too. Raises as TokenCommand::run does.
+std::string runTokenCommand(TIPSocket& socket, const std::string& commandLine, int timeLimitMs);

@@ -121,6 +121,34 @@ void DovecotMailbox::removeMail(int n) const {
     fs::remove(it->second);
 }
 
+std::string DovecotMailbox::flags(int n) const {
+    auto files = messageFiles(maildir);
+    auto it = files.find(n);
+    if (it == files.end())
+        throw std::runtime_error("mail " + std::to_string(n) + " is not in " + maildir);
+    const std::string name = it->second.filename().string();
+    const auto info = name.find(":2,");
+    std::string out = info == std::string::npos ? std::string() : name.substr(info + 3);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> DovecotMailbox::folderMails(const std::string& folder) const {
+    std::vector<fs::path> names;
+    for (const char* sub : {"cur", "new"}) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fs::path(maildir) / ("." + folder) / sub, ec))
+            if (e.is_regular_file())
+                names.push_back(e.path());
+    }
+    std::sort(names.begin(), names.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    std::vector<std::string> out;
+    for (const auto& p : names)
+        out.push_back(readFile(p));
+    return out;
+}
+
 DovecotServer DovecotServer::fromEnvironment() {
     std::string dir;
     if (const char* d = std::getenv("VELMORA_DOVECOT_DIR"); d && *d)
@@ -162,6 +190,8 @@ DovecotServer DovecotServer::fromStateFile(const std::string& path) {
     s.tlsPort_ = portOf("tls_port");
     s.wrongHost_ = need("wrong_host");
     s.wrongHostTlsPort_ = portOf("wrong_host_tls_port");
+    s.imapPort_ = portOf("imap_port");
+    s.imapsPort_ = portOf("imaps_port");
     s.caPath_ = need("ca");
     s.logPath_ = v["log"];
     s.configPath_ = (fs::path(path).parent_path() / "dovecot.conf").string();

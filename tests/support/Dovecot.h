@@ -24,6 +24,12 @@ public:
     // Takes mail n (1-based, as made) out of the maildir, as another client's
     // deletion would.
     void removeMail(int n) const;
+    // The maildir flags of mail n's file now ("S" for \Seen, "T" for \Deleted ...), sorted;
+    // empty for none. Throws when the file is gone.
+    std::string flags(int n) const;
+    // The bytes of every mail in an IMAP folder other than INBOX (e.g. "Trash"), in the
+    // order of their file names.
+    std::vector<std::string> folderMails(const std::string& folder) const;
 };
 
 class DovecotServer {
@@ -44,6 +50,11 @@ public:
     // "wrong.example", so verifying it against wrongHost() fails with a host name mismatch.
     std::string wrongHost() const { return wrongHost_; }
     std::uint16_t wrongHostTlsPort() const { return wrongHostTlsPort_; }
+    // IMAP with STARTTLS, and IMAP over TLS from the first byte (same certificate as
+    // tlsPort()); the users and their INBOX are those of POP3, and a Trash folder with the
+    // \Trash special-use attribute is made at the first login.
+    std::uint16_t imapPort() const { return imapPort_; }
+    std::uint16_t imapsPort() const { return imapsPort_; }
     // The test CA (PEM) that signed both server certificates.
     std::string caCertificatePath() const { return caPath_; }
     std::string logPath() const { return logPath_; }
@@ -72,6 +83,8 @@ private:
     std::uint16_t tlsPort_ = 0;
     std::string wrongHost_;
     std::uint16_t wrongHostTlsPort_ = 0;
+    std::uint16_t imapPort_ = 0;
+    std::uint16_t imapsPort_ = 0;
     std::string caPath_;
     std::string logPath_;
     std::string configPath_;
