@@ -131,6 +131,9 @@ void TImapSocket::general(const ImapResponse& r) {
         if (r.number != m_exists)
             m_changed = true;
         m_exists = r.number;
+        // New mails: their UIDs are not known yet.
+        if (m_uidsKnown && std::size_t(r.number) > m_uids.size())
+            m_uids.resize(std::size_t(r.number), 0);
     } else if (r.name == "EXPUNGE" && r.number >= 1) {
         const auto n = std::size_t(r.number);
         if (n <= m_uids.size()) {
@@ -248,6 +251,7 @@ void TImapSocket::openSession() {
     m_byeText.clear();
     m_selected = false;
     m_uids.clear();
+    m_uidsKnown = false;
     Connect(server, port);
     if (security == securitySslTls)
         StartTls(server);
@@ -348,6 +352,7 @@ void TImapSocket::Select(const std::string& folder, bool readOnly) {
         m_uidValidity = 0;
         m_uidNext = 0;
         m_uids.clear();
+        m_uidsKnown = false;
         m_expunged.clear();
         const Completion done =
             run((readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder));
@@ -381,6 +386,7 @@ void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMa
     if (previewBytes > 0)
         items += " BODY.PEEK[TEXT]<0." + std::to_string(previewBytes) + ">";
     m_uids.assign(std::size_t(m_exists), 0);
+    m_uidsKnown = true;
     std::set<std::uint32_t> seen;
     std::size_t count = 0;
     try {

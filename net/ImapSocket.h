@@ -184,6 +184,7 @@ private:
     bool m_readOnly = false;
     bool m_selected = false;
     std::vector<std::uint32_t> m_uids;
+    bool m_uidsKnown = false;
     // UIDs an EXPUNGE response named, in order, while the numbers were known.
     std::vector<std::uint32_t> m_expunged;
     std::size_t m_expungeCount = 0;
