@@ -78,6 +78,9 @@ private slots:
     void signInRefusals();
     void dataBeforeTlsIsRefused();
     void cleanUpNeedsUidplus();
+    void passwordAsLiteral_data();
+    void passwordAsLiteral();
+    void replyOfAnAbortedCommandIsSkipped();
     void moveWithoutMoveCopiesAndExpungesByUid();
 };
 
@@ -271,6 +274,53 @@ void TestImapFault::moveWithoutMoveCopiesAndExpungesByUid() {
     QVERIFY(s.server.scriptDone());
     QVERIFY(s.server.unexpected().empty());
     QCOMPARE(s.imap.mailCount(), 0);
+}
+
+void TestImapFault::passwordAsLiteral_data() {
+    QTest::addColumn<QString>("caps");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("firstReply");
+    QTest::newRow("LITERAL+ sends it at once") << "IMAP4rev1 LITERAL+"
+                                               << "V0001 LOGIN \"joe\" {9+}" << "";
+    QTest::newRow("else after the server's go-ahead")
+        << "IMAP4rev1" << "V0001 LOGIN \"joe\" {9}" << "+ go on\r\n";
+}
+
+// A password with 8-bit bytes cannot be a quoted string (RFC 9051 4.3).
+void TestImapFault::passwordAsLiteral() {
+    QFETCH(QString, caps);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, firstReply);
+    Session s(caps.toStdString());
+    s.imap.password = "p\xc3\xa4ssword";
+    s.server.expect(firstLine.toStdString(), firstReply.toStdString());
+    s.server.expect("p\xc3\xa4ssword", "V0001 OK in\r\n");
+    s.server.expect("V0002 CAPABILITY", "* CAPABILITY IMAP4rev1\r\nV0002 OK\r\n");
+    s.imap.Login();
+    QVERIFY(s.server.scriptDone());
+    QVERIFY(s.trace.contains("IMAP: V0001 LOGIN joe *****"));
+    QVERIFY(!s.trace.join("\n").contains("ssword"));
+}
+
+// The reply of a command whose wait was cancelled still comes: the next command
+// skips it by its tag instead of taking it for its own.
+void TestImapFault::replyOfAnAbortedCommandIsSkipped() {
+    Session s;
+    s.scriptOpen();
+    s.server.expect(fetchCommand, Reply());
+    s.server.expect("V0004 NOOP", "* 1 FETCH (UID 1 BODY[HEADER] {3}\r\nA\r\n)\r\nV0003 OK "
+                                  "late\r\n* 3 EXISTS\r\nV0004 OK\r\n");
+    s.open();
+    QTimer::singleShot(100, [&] { s.imap.Abort(); });
+    try {
+        s.fetch();
+        QFAIL("the fetch was not cancelled");
+    } catch (const EWinSockAbort&) {
+    }
+    s.imap.setAborted(false);
+    s.imap.Noop();
+    QCOMPARE(s.imap.mailCount(), 3);
+    QVERIFY(s.server.unexpected().empty());
 }
 
 QTEST_GUILESS_MAIN(TestImapFault)
