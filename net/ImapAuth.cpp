@@ -79,9 +79,9 @@ void ImapAuth::askConsent() {
     const std::string code = reply.code;
     // Only a verdict on the credentials says that they are wrong; a busy or
     // unavailable server says nothing about them (RFC 5530).
-    imap.m_credentialsRefused = reply.name == "NO" &&
-                                (code.empty() || code == "AUTHENTICATIONFAILED" ||
-                                 code == "AUTHORIZATIONFAILED" || code == "EXPIRED");
+    imap.m_credentialsRefused =
+        reply.name == "NO" && (code.empty() || code == "AUTHENTICATIONFAILED" ||
+                               code == "AUTHORIZATIONFAILED" || code == "EXPIRED");
     if (code == "PRIVACYREQUIRED" && !imap.encrypted()) {
         imap.m_credentialsRefused = false;
         imap.ImapError(adviseStartTls(reply.reason()));

@@ -241,9 +241,9 @@ void respText(Cursor& at, ImapResponse& response) {
 
 // Data whose values this client reads: they must parse.
 bool strictData(const std::string& name) {
-    static const char* const names[] = {"CAPABILITY", "FLAGS", "LIST", "LSUB", "FETCH",
-                                        "SEARCH", "STATUS", "ENABLED", "EXISTS", "EXPUNGE",
-                                        "RECENT"};
+    static const char* const names[] = {"CAPABILITY", "FLAGS",   "LIST",   "LSUB",
+                                        "FETCH",      "SEARCH",  "STATUS", "ENABLED",
+                                        "EXISTS",     "EXPUNGE", "RECENT"};
     return std::any_of(std::begin(names), std::end(names),
                        [&](const char* n) { return name == n; });
 }
@@ -349,10 +349,11 @@ ImapReader::Result ImapReader::next(ImapResponse& response) {
         if (marker == Marker::literal8)
             return fail("The server sent binary data (literal8), which was not asked for.");
         if (marker == Marker::tooLong || (marker == Marker::literal && size > limits.maxLiteral))
-            return fail("The server announced a literal of " +
-                        (marker == Marker::tooLong ? std::string("too many") : std::to_string(size)) +
-                        " bytes, more than the " + std::to_string(limits.maxLiteral) +
-                        " this client takes.");
+            return fail(
+                "The server announced a literal of " +
+                (marker == Marker::tooLong ? std::string("too many") : std::to_string(size)) +
+                " bytes, more than the " + std::to_string(limits.maxLiteral) +
+                " this client takes.");
         parts.push_back(std::move(line));
         if (marker == Marker::literal) {
             if (++literals > limits.maxLiterals)
@@ -475,8 +476,7 @@ bool readFetch(const ImapResponse& response, ImapFetch& fetch, std::string& erro
     fetch = ImapFetch();
     fetch.sequence = response.number;
     if (response.name != "FETCH" || response.number < 1 || response.data.size() != 1 ||
-        response.data[0].kind != ImapValue::Kind::list ||
-        response.data[0].items.size() % 2 != 0) {
+        response.data[0].kind != ImapValue::Kind::list || response.data[0].items.size() % 2 != 0) {
         error = "The server's FETCH response is malformed.";
         return false;
     }

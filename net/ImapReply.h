@@ -97,7 +97,6 @@ public:
 
 private:
     Result fail(const std::string& text);
-    
 
     std::string buffer;
     // Bytes of `buffer` already taken, and how far the search for a line end got.

@@ -32,7 +32,7 @@ std::string shortText(const std::string& text) {
 }
 
 std::string traceText(const ImapResponse& r) {
-    std::string line = r.kind == ImapResponse::Kind::tagged       ? r.tag
+    std::string line = r.kind == ImapResponse::Kind::tagged         ? r.tag
                        : r.kind == ImapResponse::Kind::continuation ? std::string("+")
                                                                     : std::string("*");
     if (r.number >= 0)
@@ -102,9 +102,9 @@ ImapResponse TImapSocket::receive() {
             m_loggedIn = false;
             Disconnect();
             if (m_byeSeen)
-                ImapError("The server ended the session" +
-                          (m_byeText.empty() ? std::string(".")
-                                             : ": " + explainResponseCode(m_byeText)));
+                ImapError(
+                    "The server ended the session" +
+                    (m_byeText.empty() ? std::string(".") : ": " + explainResponseCode(m_byeText)));
             ImapError("No response from server.");
         }
         reader.feed(chunk);
@@ -189,8 +189,7 @@ std::string TImapSocket::sendLine(const std::string& command, const std::string&
     return send({command}, shown);
 }
 
-TImapSocket::Completion TImapSocket::complete(const std::string& tag,
-                                              const UntaggedHandler& onData,
+TImapSocket::Completion TImapSocket::complete(const std::string& tag, const UntaggedHandler& onData,
                                               std::size_t maxUntagged, bool mayFail) {
     std::size_t untagged = 0;
     try {
@@ -230,9 +229,8 @@ TImapSocket::Completion TImapSocket::complete(const std::string& tag,
     }
 }
 
-TImapSocket::Completion TImapSocket::run(const std::string& command,
-                                         const UntaggedHandler& onData, std::size_t maxUntagged,
-                                         bool mayFail) {
+TImapSocket::Completion TImapSocket::run(const std::string& command, const UntaggedHandler& onData,
+                                         std::size_t maxUntagged, bool mayFail) {
     return complete(sendLine(command), onData, maxUntagged, mayFail);
 }
 
@@ -354,8 +352,7 @@ void TImapSocket::Select(const std::string& folder, bool readOnly) {
         m_uids.clear();
         m_uidsKnown = false;
         m_expunged.clear();
-        const Completion done =
-            run((readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder));
+        const Completion done = run((readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder));
         m_readOnly = readOnly || done.code == "READ-ONLY";
         m_selected = true;
         if (m_uidValidity == 0)
@@ -390,7 +387,8 @@ void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMa
     std::set<std::uint32_t> seen;
     std::size_t count = 0;
     try {
-        run("UID FETCH 1:* (" + items + ")",
+        run(
+            "UID FETCH 1:* (" + items + ")",
             [&](const ImapResponse& r) {
                 if (r.name != "FETCH")
                     return false;
@@ -482,8 +480,8 @@ std::string TImapSocket::fetchBody(const std::string& command, std::uint32_t uid
 std::string TImapSocket::FetchMail(std::uint32_t uid, std::int64_t size) {
     ImapLimits limits = reader.limits;
     // Servers count line ends differently; far beyond the size is an error.
-    const std::uint64_t bound = size > 0 ? std::uint64_t(size) + std::uint64_t(size) / 2 + 65536
-                                         : 512ULL * 1024 * 1024;
+    const std::uint64_t bound =
+        size > 0 ? std::uint64_t(size) + std::uint64_t(size) / 2 + 65536 : 512ULL * 1024 * 1024;
     limits.maxLiteral = bound;
     limits.keepLiteral = std::size_t(bound);
     limits.maxResponse = std::size_t(bound) + limits.maxLine;
@@ -505,7 +503,8 @@ std::string TImapSocket::FindTrash() {
     const bool selectSpecial = offers("SPECIAL-USE") && offers("LIST-EXTENDED");
     std::string trash;
     try {
-        run(selectSpecial ? "LIST (SPECIAL-USE) \"\" \"*\"" : "LIST \"\" \"*\"",
+        run(
+            selectSpecial ? "LIST (SPECIAL-USE) \"\" \"*\"" : "LIST \"\" \"*\"",
             [&](const ImapResponse& r) {
                 if (r.name != "LIST")
                     return false;
@@ -513,10 +512,9 @@ std::string TImapSocket::FindTrash() {
                     r.data[2].kind == ImapValue::Kind::list ||
                     r.data[2].kind == ImapValue::Kind::nil)
                     return true;
-                const bool isTrash = std::any_of(r.data[0].items.begin(), r.data[0].items.end(),
-                                                 [](const ImapValue& f) {
-                                                     return f.isAtom("\\Trash");
-                                                 });
+                const bool isTrash =
+                    std::any_of(r.data[0].items.begin(), r.data[0].items.end(),
+                                [](const ImapValue& f) { return f.isAtom("\\Trash"); });
                 if (isTrash && trash.empty())
                     trash = r.data[2].text;
                 return true;
@@ -552,8 +550,8 @@ std::vector<std::uint32_t> TImapSocket::MoveToFolder(const std::vector<std::uint
         requireWritable("moved");
         const bool move = offers("MOVE");
         if (!move && !offers("UIDPLUS"))
-            ImapError("The server offers neither MOVE nor UIDPLUS: moving the mails to " +
-                      folder + " cannot be done safely, so they were left where they are.");
+            ImapError("The server offers neither MOVE nor UIDPLUS: moving the mails to " + folder +
+                      " cannot be done safely, so they were left where they are.");
         const std::string target = folderArgument(folder);
         const std::size_t before = m_expunged.size();
         for (const std::string& set : imapUidSets(uids)) {

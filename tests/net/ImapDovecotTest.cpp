@@ -79,8 +79,8 @@ private slots:
 private:
     void pointAt(TImapSocket& imap, const DovecotMailbox& box, int security) {
         imap.server = server.host();
-        imap.port = std::to_string(security == securitySslTls ? server.imapsPort()
-                                                              : server.imapPort());
+        imap.port =
+            std::to_string(security == securitySslTls ? server.imapsPort() : server.imapPort());
         imap.security = security;
         imap.caCertificateFile = server.caCertificatePath();
         imap.account = box.user;
@@ -121,9 +121,8 @@ void TestImapDovecot::eachMethodSignsIn_data() {
         << int(signInPassword) << int(securityStartTls) << "IMAP: V0003 LOGIN %1 *****";
     QTest::newRow("PLAIN in TLS") << int(signInPlain) << int(securitySslTls)
                                   << "IMAP: V0001 AUTHENTICATE PLAIN *****";
-    QTest::newRow("SCRAM-SHA-256 in the clear")
-        << int(signInScramSha256) << int(securityNone)
-        << "IMAP: V0001 AUTHENTICATE SCRAM-SHA-256 *****";
+    QTest::newRow("SCRAM-SHA-256 in the clear") << int(signInScramSha256) << int(securityNone)
+                                                << "IMAP: V0001 AUTHENTICATE SCRAM-SHA-256 *****";
     QTest::newRow("SCRAM-SHA-1") << int(signInScramSha1) << int(securitySslTls)
                                  << "IMAP: V0001 AUTHENTICATE SCRAM-SHA-1 *****";
     QTest::newRow("automatic takes SCRAM-SHA-256")

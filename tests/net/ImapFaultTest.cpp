@@ -91,10 +91,11 @@ void TestImapFault::hostileFetch_data() {
     QTest::newRow("literal beyond the limit")
         << Reply("* 1 FETCH (UID 1 BODY[HEADER] {300000000}\r\n")
         << "The server announced a literal of 300000000 bytes, more than the 268435456 this "
-           "client takes." + stopped;
-    QTest::newRow("endless line")
-        << withFill("* 1 FETCH (UID 1 FLAGS (", "\\Seen ", -1)
-        << "The server's response line is longer than 262144 bytes." + stopped;
+           "client takes." +
+               stopped;
+    QTest::newRow("endless line") << withFill("* 1 FETCH (UID 1 FLAGS (", "\\Seen ", -1)
+                                  << "The server's response line is longer than 262144 bytes." +
+                                         stopped;
     QTest::newRow("endless flood of untagged replies")
         << withFill("", "* OK still here\r\n", -1)
         << QString("The server sent more than 10002 responses to one command; the connection "
@@ -200,22 +201,25 @@ void TestImapFault::signInRefusals_data() {
     QTest::addColumn<bool>("consent");
     QTest::addColumn<QString>("error");
     QTest::newRow("BYE as the greeting")
-        << "* BYE [UNAVAILABLE] busy\r\n" << int(signInPassword) << true
+        << "* BYE [UNAVAILABLE] busy\r\n"
+        << int(signInPassword) << true
         << "The server refused the connection: The server cannot open the mailbox now. Try "
            "again later. [UNAVAILABLE] busy";
-    QTest::newRow("no IMAP greeting") << "+OK POP3 here\r\n" << int(signInPassword) << true
-                                      << "The server's greeting is no IMAP greeting.";
+    QTest::newRow("no IMAP greeting")
+        << "+OK POP3 here\r\n"
+        << int(signInPassword) << true << "The server's greeting is no IMAP greeting.";
     QTest::newRow("LOGINDISABLED without TLS")
-        << "* OK [CAPABILITY IMAP4rev1 STARTTLS LOGINDISABLED] hi\r\n" << int(signInPassword)
-        << true
+        << "* OK [CAPABILITY IMAP4rev1 STARTTLS LOGINDISABLED] hi\r\n"
+        << int(signInPassword) << true
         << "The server allows LOGIN only over an encrypted connection - the server asks for a "
            "secure connection: choose \"STARTTLS (STLS)\" for this account.";
     QTest::newRow("APOP has no IMAP form")
-        << "* OK [CAPABILITY IMAP4rev1] hi\r\n" << int(signInApop) << true
+        << "* OK [CAPABILITY IMAP4rev1] hi\r\n"
+        << int(signInApop) << true
         << "APOP is a POP3 sign-in; choose another sign-in method for this IMAP account.";
     QTest::newRow("no consent to plain text")
-        << "* OK [CAPABILITY IMAP4rev1] hi\r\n" << int(signInPassword) << false
-        << QString(plainTextRefusedText);
+        << "* OK [CAPABILITY IMAP4rev1] hi\r\n"
+        << int(signInPassword) << false << QString(plainTextRefusedText);
 }
 
 // None of them sends the password.
@@ -267,8 +271,7 @@ void TestImapFault::moveWithoutMoveCopiesAndExpungesByUid() {
     s.scriptOpen("IMAP4rev1 UIDPLUS");
     s.server.expect("V0003 UID COPY 1:2,5 \"Trash\"", "V0003 OK [COPYUID 9 1:2,5 7:9] done\r\n");
     s.server.expect("V0004 UID STORE 1:2,5 +FLAGS.SILENT (\\Deleted)", "V0004 OK done\r\n");
-    s.server.expect("V0005 UID EXPUNGE 1:2,5",
-                    "* 2 EXPUNGE\r\n* 1 EXPUNGE\r\nV0005 OK done\r\n");
+    s.server.expect("V0005 UID EXPUNGE 1:2,5", "* 2 EXPUNGE\r\n* 1 EXPUNGE\r\nV0005 OK done\r\n");
     s.open();
     s.imap.MoveToFolder({5, 2, 1}, "Trash");
     QVERIFY(s.server.scriptDone());
@@ -281,9 +284,11 @@ void TestImapFault::passwordAsLiteral_data() {
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<QString>("firstReply");
     QTest::newRow("LITERAL+ sends it at once") << "IMAP4rev1 LITERAL+"
-                                               << "V0001 LOGIN \"joe\" {9+}" << "";
-    QTest::newRow("else after the server's go-ahead")
-        << "IMAP4rev1" << "V0001 LOGIN \"joe\" {9}" << "+ go on\r\n";
+                                               << "V0001 LOGIN \"joe\" {9+}"
+                                               << "";
+    QTest::newRow("else after the server's go-ahead") << "IMAP4rev1"
+                                                      << "V0001 LOGIN \"joe\" {9}"
+                                                      << "+ go on\r\n";
 }
 
 // A password with 8-bit bytes cannot be a quoted string (RFC 9051 4.3).

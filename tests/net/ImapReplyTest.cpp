@@ -27,9 +27,9 @@ std::string describe(const ImapValue& v) {
 
 // One response as "kind tag name number [code|args] {data} text".
 std::string describe(const ImapResponse& r) {
-    std::string out = r.kind == ImapResponse::Kind::tagged      ? "tagged " + r.tag
-                      : r.kind == ImapResponse::Kind::untagged  ? std::string("*")
-                                                                : std::string("+");
+    std::string out = r.kind == ImapResponse::Kind::tagged     ? "tagged " + r.tag
+                      : r.kind == ImapResponse::Kind::untagged ? std::string("*")
+                                                               : std::string("+");
     if (!r.name.empty())
         out += " " + r.name;
     if (r.number >= 0)
@@ -115,20 +115,19 @@ void TestImapReply::grammar_data() {
     QTest::newRow("tagged with code")
         << QByteArray("a1 NO [AUTHENTICATIONFAILED] Authentication failed.\r\n")
         << "tagged a1 NO [AUTHENTICATIONFAILED] 'Authentication failed.'";
-    QTest::newRow("status names any case") << QByteArray("a2 ok done\r\n")
-                                           << "tagged a2 OK 'done'";
+    QTest::newRow("status names any case") << QByteArray("a2 ok done\r\n") << "tagged a2 OK 'done'";
     QTest::newRow("permanent flags") << QByteArray("* OK [PERMANENTFLAGS (\\Deleted \\Seen \\*)] "
                                                    "Flags permitted.\r\n")
                                      << "* OK [PERMANENTFLAGS|(\\Deleted \\Seen \\*)] "
                                         "'Flags permitted.'";
     QTest::newRow("uidvalidity") << QByteArray("* OK [UIDVALIDITY 3857529045] UIDs valid\r\n")
                                  << "* OK [UIDVALIDITY|3857529045] 'UIDs valid'";
-    QTest::newRow("code without text") << QByteArray("* OK [UNAVAILABLE]\r\n")
-                                       << "* OK [UNAVAILABLE]";
+    QTest::newRow("code without text")
+        << QByteArray("* OK [UNAVAILABLE]\r\n") << "* OK [UNAVAILABLE]";
     QTest::newRow("code args that are no values")
         << QByteArray("* NO [BADCHARSET \"x] y\r\n") << "* NO [BADCHARSET|\"x] 'y'";
-    QTest::newRow("unended code is text") << QByteArray("* OK [ALERT no end\r\n")
-                                          << "* OK '[ALERT no end'";
+    QTest::newRow("unended code is text")
+        << QByteArray("* OK [ALERT no end\r\n") << "* OK '[ALERT no end'";
     QTest::newRow("exists") << QByteArray("* 23 EXISTS\r\n") << "* EXISTS #23";
     QTest::newRow("expunge") << QByteArray("* 5 EXPUNGE\r\n") << "* EXPUNGE #5";
     QTest::newRow("flags") << QByteArray("* FLAGS (\\Answered \\Flagged $Junk)\r\n")
@@ -145,24 +144,24 @@ void TestImapReply::grammar_data() {
     QTest::newRow("section with a list inside")
         << QByteArray("* 2 FETCH (BODY[HEADER.FIELDS (SUBJECT FROM)] \"x\")\r\n")
         << "* FETCH #2 {(BODY[HEADER.FIELDS (SUBJECT FROM)] \"x\")}";
-    QTest::newRow("continuation with challenge") << QByteArray("+ cj1hYmM=\r\n")
-                                                 << "+ 'cj1hYmM='";
+    QTest::newRow("continuation with challenge") << QByteArray("+ cj1hYmM=\r\n") << "+ 'cj1hYmM='";
     QTest::newRow("bare continuation") << QByteArray("+\r\n") << "+";
-    QTest::newRow("bare LF line ends") << QByteArray("* BYE going\na3 OK x\n")
-                                       << "* BYE 'going'\ntagged a3 OK 'x'";
+    QTest::newRow("bare LF line ends")
+        << QByteArray("* BYE going\na3 OK x\n") << "* BYE 'going'\ntagged a3 OK 'x'";
     QTest::newRow("unknown extension kept as text")
         << QByteArray("* XWEIRD ( \"unended\r\n") << "* XWEIRD '( \"unended'";
-    QTest::newRow("NIL in any case") << QByteArray("* 3 FETCH (BODY[] nil)\r\n")
-                                     << "* FETCH #3 {(BODY[] NIL)}";
+    QTest::newRow("NIL in any case")
+        << QByteArray("* 3 FETCH (BODY[] nil)\r\n") << "* FETCH #3 {(BODY[] NIL)}";
     QTest::newRow("malformed fetch fails")
-        << QByteArray("* 3 FETCH (UID 1\r\n") << "failed: The server's response holds an unended list.";
+        << QByteArray("* 3 FETCH (UID 1\r\n")
+        << "failed: The server's response holds an unended list.";
     QTest::newRow("tagged data fails") << QByteArray("a1 FETCH x\r\n")
                                        << "failed: The server answered a command with \"FETCH\" "
                                           "instead of OK, NO or BAD.";
-    QTest::newRow("tagged BYE fails") << QByteArray("a1 BYE x\r\n")
-                                      << "failed: The server answered a command with BYE.";
-    QTest::newRow("no blank after tag") << QByteArray("hello\r\n")
-                                        << "failed: The server sent a line that is no IMAP response.";
+    QTest::newRow("tagged BYE fails")
+        << QByteArray("a1 BYE x\r\n") << "failed: The server answered a command with BYE.";
+    QTest::newRow("no blank after tag")
+        << QByteArray("hello\r\n") << "failed: The server sent a line that is no IMAP response.";
     QTest::newRow("number without name") << QByteArray("* 12\r\n")
                                          << "failed: The server sent a number without the data it "
                                             "counts.";
@@ -220,9 +219,8 @@ void TestImapReply::bounds_data() {
         << "The server sent binary data (literal8), which was not asked for.";
     QTest::newRow("too many literals") << QByteArray("* LIST () {1}\r\na{1}\r\nb{1}\r\nc{1}\r\n")
                                        << "The server's response holds more than 3 literals.";
-    QTest::newRow("lists nested too deeply")
-        << QByteArray("* FLAGS (((((((((x)))))))))\r\n")
-        << "The server's response nests its lists too deeply.";
+    QTest::newRow("lists nested too deeply") << QByteArray("* FLAGS (((((((((x)))))))))\r\n")
+                                             << "The server's response nests its lists too deeply.";
     QTest::newRow("response larger than the limit")
         << QByteArray("* 1 FETCH (BODY[] {600}\r\n" + QByteArray(600, 'x') + " BODY[] {600}\r\n" +
                       QByteArray(600, 'y') + ")\r\n")
@@ -307,8 +305,8 @@ void TestImapReply::fetchItems_data() {
                               << "error The server's FETCH response holds an invalid UID.";
     QTest::newRow("UID past 32 bits") << QByteArray("* 1 FETCH (UID 4294967296)\r\n")
                                       << "error The server's FETCH response holds an invalid UID.";
-    QTest::newRow("odd item count") << QByteArray("* 1 FETCH (UID)\r\n")
-                                    << "error The server's FETCH response is malformed.";
+    QTest::newRow("odd item count")
+        << QByteArray("* 1 FETCH (UID)\r\n") << "error The server's FETCH response is malformed.";
     QTest::newRow("size no number") << QByteArray("* 1 FETCH (RFC822.SIZE \"1\")\r\n")
                                     << "error The server's FETCH response holds an invalid size.";
     QTest::newRow("bad origin") << QByteArray("* 1 FETCH (BODY[]<x> \"a\")\r\n")
@@ -357,10 +355,8 @@ void TestImapReply::uidSets_data() {
     QTest::addColumn<QStringList>("sets");
     QTest::newRow("runs, repeats and zero")
         << QList<uint>{9, 1, 2, 3, 3, 7, 10, 0} << 500 << QStringList{"1:3,7,9:10"};
-    QTest::newRow("split by ranges") << QList<uint>{1, 3, 5, 6} << 2
-                                     << QStringList{"1,3", "5:6"};
-    QTest::newRow("largest uid") << QList<uint>{4294967295u} << 500
-                                 << QStringList{"4294967295"};
+    QTest::newRow("split by ranges") << QList<uint>{1, 3, 5, 6} << 2 << QStringList{"1,3", "5:6"};
+    QTest::newRow("largest uid") << QList<uint>{4294967295u} << 500 << QStringList{"4294967295"};
     QTest::newRow("none") << QList<uint>{0} << 500 << QStringList{};
 }
 
