@@ -16,6 +16,10 @@
 // "SSL/TLS"); empty for anything else.
 const char* securityText(int security);
 
+// Which protocol reads an account's mailbox (stored with it, same numbers).
+enum MailProtocol : int32_t { protocolPop3 = 0, protocolImap = 1 };
+inline constexpr int protocolCount = 2;
+
 struct TAccount {
     std::string name;
     std::string userId;
@@ -48,6 +52,9 @@ struct TAccount {
     static constexpr int32_t defaultCheckInterval = 15;
     static constexpr int32_t minCheckInterval = 1;
     static constexpr int32_t maxCheckInterval = 24 * 60;
+
+    // POP3 unless chosen; an account stored without it is POP3.
+    int32_t protocol = protocolPop3;
 };
 
 struct TExecutable {

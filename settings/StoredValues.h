@@ -152,6 +152,14 @@ inline const StoredValue<TAccount> accountValues[] = {
      .number = TAccount::defaultCheckInterval,
      .limit = TAccount::maxCheckInterval + 1,
      .marksEntry = false},
+
+    // Files from before IMAP have no protocol: their accounts are POP3.
+    {.name = "protocol",
+     .member = &TAccount::protocol,
+     .read = ValueRead::lenient,
+     .number = protocolPop3,
+     .limit = protocolCount,
+     .marksEntry = false},
 };
 
 // Each program's values, named like the accounts'.
