@@ -133,6 +133,7 @@ TOptions everyValue() {
     work.security = securitySslTls;
     work.port = "995";
     work.signIn = 6;
+    work.protocol = protocolImap;
     TAccount third = account("th\xc3\xafrd \"quoted\", =semi;", "", false);
     third.popServer = "[::1]";
     third.port = "110";
@@ -334,6 +335,7 @@ private slots:
             QCOMPARE(a.tokenCommand, b.tokenCommand);
             QCOMPARE(a.backgroundCheck, b.backgroundCheck);
             QCOMPARE(a.checkInterval, b.checkInterval);
+            QCOMPARE(a.protocol, b.protocol);
         }
         QCOMPARE(o.eclients.count(), saved.eclients.count());
         for (int i = 0; i < saved.eclients.count(); ++i) {
