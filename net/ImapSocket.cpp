@@ -365,6 +365,14 @@ void TImapSocket::Select(const std::string& folder, bool readOnly) {
 }
 
 void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMail) {
+    scan(true, previewBytes, onMail);
+}
+
+void TImapSocket::FetchSizes(const MailHandler& onMail) {
+    scan(false, 0, onMail);
+}
+
+void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler& onMail) {
     if (!m_selected)
         ImapError("No folder is open.");
     if (m_exists == 0) {
@@ -379,8 +387,10 @@ void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMa
     reader.limits.maxLiteral = 256 * 1024 * 1024;
     reader.limits.maxLiterals = 8;
     reader.limits.maxResponse = 3 * maxHeaderBytes + reader.limits.maxLine;
-    std::string items = "UID RFC822.SIZE FLAGS INTERNALDATE BODY.PEEK[HEADER]";
-    if (previewBytes > 0)
+    std::string items = "UID RFC822.SIZE FLAGS INTERNALDATE";
+    if (headers)
+        items += " BODY.PEEK[HEADER]";
+    if (headers && previewBytes > 0)
         items += " BODY.PEEK[TEXT]<0." + std::to_string(previewBytes) + ">";
     m_uids.assign(std::size_t(m_exists), 0);
     m_uidsKnown = true;
@@ -403,7 +413,7 @@ void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMa
                     m_uids[std::size_t(fetch.sequence) - 1] = fetch.uid;
                 const ImapFetch::Body* header = fetch.body("HEADER");
                 // A flag change another client made, reported on the way.
-                if (header == nullptr || fetch.uid == 0) {
+                if ((headers ? header == nullptr : fetch.size < 0) || fetch.uid == 0) {
                     m_changed = true;
                     return true;
                 }
@@ -414,12 +424,15 @@ void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMa
                 mail.size = fetch.size;
                 mail.flags = fetch.flags;
                 mail.internalDate = fetch.internalDate;
-                mail.header = header->bytes;
-                mail.headerCut = header->cut;
+                if (header != nullptr) {
+                    mail.header = header->bytes;
+                    mail.headerCut = header->cut;
+                }
                 if (const ImapFetch::Body* text = fetch.body("TEXT"))
                     mail.text = text->bytes;
-                ImapTrace("Received header of mail UID " + std::to_string(mail.uid) + " (" +
-                          std::to_string(mail.header.size() + mail.text.size()) + " bytes).");
+                if (headers)
+                    ImapTrace("Received header of mail UID " + std::to_string(mail.uid) + " (" +
+                              std::to_string(mail.header.size() + mail.text.size()) + " bytes).");
                 if (mail.headerCut)
                     ImapTrace("Mail UID " + std::to_string(mail.uid) + ": header larger than " +
                               std::to_string(maxHeaderBytes) + " bytes; the rest was dropped.");
@@ -431,9 +444,12 @@ void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMa
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to retrieve the headers (" + e.message() + ")");
+        ImapError(std::string(headers ? "Unable to retrieve the headers ("
+                                      : "Unable to retrieve the sizes (") +
+                  e.message() + ")");
     }
-    ImapTrace("Received the headers of " + std::to_string(count) + " mails.");
+    ImapTrace("Received the " + std::string(headers ? "headers" : "sizes") + " of " +
+              std::to_string(count) + " mails.");
 }
 
 std::string TImapSocket::fetchBody(const std::string& command, std::uint32_t uid,

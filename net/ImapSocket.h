@@ -76,6 +76,8 @@ public:
     // arrives. BODY.PEEK: no mail is marked \Seen.
     using MailHandler = std::function<void(ImapMail mail)>;
     void FetchHeaders(std::size_t previewBytes, const MailHandler& onMail);
+    // The same fetch of UID, size, flags and date only (a size-only check).
+    void FetchSizes(const MailHandler& onMail);
     // The whole mail (`size`, when known, bounds the reply), or its first bytes.
     std::string FetchMail(std::uint32_t uid, std::int64_t size = -1);
     std::string FetchStart(std::uint32_t uid, std::size_t bytes);
@@ -164,6 +166,7 @@ private:
     std::string folderArgument(const std::string& folder);
     void requireWritable(const char* what);
     std::vector<std::uint32_t> expunged(std::size_t before);
+    void scan(bool headers, std::size_t previewBytes, const MailHandler& onMail);
     std::string fetchBody(const std::string& command, std::uint32_t uid, const char* section,
                           const ImapLimits& limits);
 

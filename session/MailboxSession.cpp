@@ -13,25 +13,14 @@
 #include "rules/ApplyRules.h"
 #include "session/HeaderCache.h"
 #include "session/RemovedStore.h"
+#include "session/SessionTexts.h"
 #include "settings/Options.h"
 
 namespace {
 
-const char* const sizeOnlySubject = "[Only size information is valid]";
-const char* const headerCutMark = "[Header too large, only its start was fetched] ";
-const char* const loginAbortText =
-    "You have aborted the login process. \r\rYou have cancelled a read operation while the "
-    "program is waiting for data. This may cause communication problem between the program "
-    "and your email server which may lead to improper shutdown of connection.  If you "
-    "experience problem, you can cancel the Wizard and try again later. \r\rClick OK to "
-    "continue.";
 const char* const deleteAbortText =
     "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
     "stopped. Click OK to go on to the finish page.";
-const char* const savedPasswordRefusedText =
-    "\r\rThe saved password was refused: check the user id and password under 'change existing "
-    "settings'. You will be asked for the password at the next check.";
-const char* const logoutAbortText = "Aborted while logging out";
 const char* const fetchFailedText =
     "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ";
 const char* const lostWithoutIdsText =
@@ -189,8 +178,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         if (pop3_->connected())
             pop3_->DropSession();
         endOperation();
-        std::string text = "Sorry,  I am not able to login. \r\rDetails: " + e.message() +
-                           "\r\rUser id: " + account.user + ", server: " + account.server + ".";
+        std::string text = loginFailedText(e.message(), account.user, account.server);
         if (pop3_->credentialsRefused() && account.passwordSaved)
             text += savedPasswordRefusedText;
         result.tell(SessionNotice::Kind::error, text);

@@ -1,0 +1,50 @@
+#pragma once
+// The IMAP side of a check, beside the POP3 session until the rest of an IMAP
+// visit (deletion, viewer, keep-alive, header cache) joins MailboxSession: signs
+// in with the session's account, opens INBOX (EXAMINE for sizes only, so nothing
+// changes) and reads every mail's size and header, with the first lines of its
+// text, into records in one fetch that marks nothing \Seen; then the rules
+// judge. It reaches its user only through the MailboxUser and reports in values.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mail/Mail.h"
+#include "rules/RuleInputs.h"
+#include "session/MailboxUser.h"
+#include "session/SessionResults.h"
+#include "session/SessionSettings.h"
+
+class TImapSocket;
+
+class ImapMailbox {
+public:
+    explicit ImapMailbox(MailboxUser& user);
+    ~ImapMailbox();
+    ImapMailbox(const ImapMailbox&) = delete;
+    ImapMailbox& operator=(const ImapMailbox&) = delete;
+
+    CheckResult check(const SessionSettings& settings);
+    SessionResult logout();
+
+    TMails& mails() { return mails_; }
+    // The UID of mails()[i] (msgNumber i + 1); with uidValidity() what names a
+    // mail from one visit to the next.
+    const std::vector<std::uint32_t>& uids() const { return uids_; }
+    std::uint32_t uidValidity() const;
+    TImapSocket& connection() const { return *imap_; }
+
+    // Bytes of the text asked for to show this many of its first lines.
+    static std::size_t previewBytes(int lines);
+    // The text cut after its first `lines` lines.
+    static std::string firstLines(const std::string& text, int lines);
+
+private:
+    MailboxUser& user_;
+    std::unique_ptr<TImapSocket> imap_;
+    SessionSettings settings_;
+    TMails mails_;
+    RuleInputs ruleInputs_;
+    std::vector<std::uint32_t> uids_;
+};
