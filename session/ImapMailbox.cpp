@@ -54,7 +54,9 @@ CheckResult ImapMailbox::check(const SessionSettings& settings) {
     imap.signIn = account.signIn;
     imap.tokenCommand = account.tokenCommand;
     imap.plainTextConsent = account.plainTextConsent;
-    imap.onPlainTextConsent = [this](const std::string& host) { return user_.allowPlainText(host); };
+    imap.onPlainTextConsent = [this](const std::string& host) {
+        return user_.allowPlainText(host);
+    };
     imap.readTimeoutMs = std::max(settings_.timeoutSeconds, 0) * 1000;
     if (account.signIn != signInOAuth2 && account.password.empty()) {
         const std::optional<std::string> given = user_.askPassword(account);
@@ -128,10 +130,10 @@ CheckResult ImapMailbox::check(const SessionSettings& settings) {
         applyRules(RuleEngine(*settings_.rules), mails_, RulePass::newList, ruleInputs_);
         for (const auto& mail : mails_)
             if (!mail->ruleReason.empty())
-                result.verdicts.push_back({mail->msgNumber,
-                                           mail->ruleMarked ? RuleVerdictKind::mark
-                                                            : RuleVerdictKind::keep,
-                                           mail->ruleReason});
+                result.verdicts.push_back(
+                    {mail->msgNumber,
+                     mail->ruleMarked ? RuleVerdictKind::mark : RuleVerdictKind::keep,
+                     mail->ruleReason});
     }
     return result;
 }

@@ -26,8 +26,8 @@ class TestImapMailbox : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        qputenv("VELMORA_TLS_CA_FILE", QByteArray::fromStdString(
-                                           DovecotServer::fromEnvironment().caCertificatePath()));
+        qputenv("VELMORA_TLS_CA_FILE",
+                QByteArray::fromStdString(DovecotServer::fromEnvironment().caCertificatePath()));
     }
     void check_data();
     void check();
@@ -74,7 +74,8 @@ void TestImapMailbox::check() {
     QCOMPARE(mailbox.uids(), std::vector<std::uint32_t>({1, 2, 3}));
     QVERIFY(mailbox.uidValidity() != 0);
     QCOMPARE(mailbox.connection().readOnly(), sizeOnly);
-    QVERIFY(user.traced(sizeOnly ? "IMAP: V0002 EXAMINE \"INBOX\"" : "IMAP: V0002 SELECT \"INBOX\""));
+    QVERIFY(
+        user.traced(sizeOnly ? "IMAP: V0002 EXAMINE \"INBOX\"" : "IMAP: V0002 SELECT \"INBOX\""));
     for (int n = 1; n <= 3; ++n) {
         const TMail& m = *mailbox.mails()[std::size_t(n - 1)];
         QCOMPARE(m.msgNumber, n);
@@ -83,9 +84,8 @@ void TestImapMailbox::check() {
             QCOMPARE(QString::fromStdString(m.subject), QString(sizeOnlySubject));
         } else {
             QCOMPARE(QString::fromStdString(m.subject), "mail " + QString::number(n));
-            QCOMPARE(QString::fromStdString(m.body),
-                     QString::fromStdString(ImapMailbox::firstLines("line 1\r\nline 2\r\nline 3\r\n",
-                                                                    lines)));
+            QCOMPARE(QString::fromStdString(m.body), QString::fromStdString(ImapMailbox::firstLines(
+                                                         "line 1\r\nline 2\r\nline 3\r\n", lines)));
         }
     }
     if (sizeOnly) {
