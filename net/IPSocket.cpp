@@ -538,6 +538,14 @@ std::string TIPSocket::SendLine(const std::string& line) {
     return line;
 }
 
+SecretWrites::SecretWrites(TIPSocket& socket) : socket_(socket), before_(socket.secretWrites) {
+    socket_.secretWrites = true;
+}
+
+SecretWrites::~SecretWrites() {
+    socket_.secretWrites = before_;
+}
+
 int TIPSocket::SendData(const char* buffer, int length) {
     if (!m_connected || !socketHandle)
         SocketError("Socket not connected.");
@@ -545,7 +553,7 @@ int TIPSocket::SendData(const char* buffer, int length) {
     lastSendCount = int(sent);
     // The length of the PASS line would tell the password's length.
     const bool secret =
-        (length >= 5 && ::strncasecmp(buffer, "PASS ", 5) == 0) ||
+        secretWrites || (length >= 5 && ::strncasecmp(buffer, "PASS ", 5) == 0) ||
         std::string_view(buffer, std::size_t(std::max(length, 0))).find("\nPASS ") !=
             std::string_view::npos;
     SocketTrace("send() -  ret=" +

@@ -64,6 +64,21 @@ using CertificateProc = std::function<bool(const CertificateProblem& problem)>;
 // A host name's addresses in the resolver's order; empty when there is none.
 using HostLookupProc = std::function<QList<QHostAddress>(const std::string& host)>;
 
+class TIPSocket;
+
+// Marks the writes of a scope (the sign-in) as secret for the trace.
+class SecretWrites {
+public:
+    explicit SecretWrites(TIPSocket& socket);
+    ~SecretWrites();
+    SecretWrites(const SecretWrites&) = delete;
+    SecretWrites& operator=(const SecretWrites&) = delete;
+
+private:
+    TIPSocket& socket_;
+    bool before_;
+};
+
 // Must be called once a QCoreApplication exists, before the first socket.
 void StartWinSock();
 void StopWinSock();
@@ -131,6 +146,9 @@ public:
     // Also called by Abort: ends a wait that runs outside the socket (a helper
     // program the sign-in waits for).
     std::function<void()> onAbort;
+    // While true (the sign-in), the trace leaves out how many bytes each write
+    // held: the length of a password, a SASL response or a token tells about it.
+    bool secretWrites = false;
     // A certificate the user chose to trust for this server, despite its errors.
     std::string trustedFingerprint;
     // Extra certificate authorities (PEM), e.g. a test CA; defaults to

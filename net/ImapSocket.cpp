@@ -321,7 +321,10 @@ void TImapSocket::Login() {
             return;
         }
         ImapAuth auth(*this);
-        auth.signIn();
+        {
+            const SecretWrites secret(*this);
+            auth.signIn();
+        }
         m_loggedIn = true;
         // The capabilities change with the sign-in (RFC 9051 6.2.2); servers that do
         // not send them with their OK are asked.

@@ -319,6 +319,8 @@ void Pop3Auth::apop(const std::string& timestamp) {
 }
 
 void Pop3Auth::sendAuth(const std::string& mechanism, const std::string& initial64) {
+    // A response's length tells about the password or token in it.
+    const SecretWrites secret(pop);
     std::string line = "AUTH " + mechanism;
     // "=" stands for an empty initial response (RFC 5034 4).
     const std::string initial = initial64.empty() ? "=" : initial64;

@@ -298,6 +298,7 @@ void TestImapFault::passwordAsLiteral() {
     QFETCH(QString, firstReply);
     Session s(caps.toStdString());
     s.imap.password = "p\xc3\xa4ssword";
+    s.imap.DeepTrace = true;
     s.server.expect(firstLine.toStdString(), firstReply.toStdString());
     s.server.expect("p\xc3\xa4ssword", "V0001 OK in\r\n");
     s.server.expect("V0002 CAPABILITY", "* CAPABILITY IMAP4rev1\r\nV0002 OK\r\n");
@@ -305,6 +306,13 @@ void TestImapFault::passwordAsLiteral() {
     QVERIFY(s.server.scriptDone());
     QVERIFY(s.trace.contains("IMAP: V0001 LOGIN joe *****"));
     QVERIFY(!s.trace.join("\n").contains("ssword"));
+    // The literal's length would give away the password's: no write of the sign-in says
+    // how long it was.
+    // Only the CAPABILITY after it ("V0002 CAPABILITY\r\n") shows its length.
+    for (const QString& line : s.trace.filter("WINSOCK: send()"))
+        QVERIFY2(line == "WINSOCK: send() -  ret=*****" || line == "WINSOCK: send() -  ret=18",
+                 qPrintable(line));
+    QCOMPARE(s.trace.filter("WINSOCK: send() -  ret=18").size(), 1);
 }
 
 // The reply of a command whose wait was cancelled still comes: the next command
