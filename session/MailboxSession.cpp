@@ -159,7 +159,8 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
             mails_.push_back(std::move(mail));
         }
         result.mailCount = int(mails_.size());
-        scanIds_ = pop3_->f_UidList;
+        if (settings_.sizeOnly)
+            scanIds_ = pop3_->f_UidList;
         scanLines_ = -1;
         if (!settings_.sizeOnly)
             scanHeaders(result, held);
@@ -308,7 +309,9 @@ void MailboxSession::scanHeaders(CheckResult& result,
         ruleInputs_.of(mail);
         result.fetched.push_back(mail.msgNumber);
     });
-    scanIds_ = pop3_->f_UidList;
+    // Kept once: the client's list is read again only by a new login.
+    scanIds_ = std::move(pop3_->f_UidList);
+    pop3_->f_UidList.clear();
     scanStamps_.resize(mails_.size());
     for (const auto& mail : mails_)
         scanStamps_[std::size_t(mail->msgNumber - 1)] = mail->headerStamp;

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(ROOT, "bench", "net"))
 from run_bench import create_mailbox, read_state  # noqa: E402
 
 # Security as the settings number it (settings/Security.h): none, POP3S, STLS.
-SECURITY = {"plain": "0", "pop3s": "1", "stls": "2"}
+SECURITY = {"plain": "0", "stls": "1", "pop3s": "2"}
 
 
 def run_once(cmd, env):
