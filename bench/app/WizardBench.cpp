@@ -22,10 +22,10 @@
 #include "app/MainForm.h"
 #include "app/ProgramWindows.h"
 #include "settings/ConfigDir.h"
-#include "ui/MailListForm.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredValues.h"
+#include "ui/MailListForm.h"
 #include "util/Prompter.h"
 
 namespace {
