@@ -159,8 +159,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
             mails_.push_back(std::move(mail));
         }
         result.mailCount = int(mails_.size());
-        if (settings_.sizeOnly)
-            scanIds_ = pop3_->f_UidList;
+        scanIds_ = pop3_->f_UidList;
         scanLines_ = -1;
         if (!settings_.sizeOnly)
             scanHeaders(result, held);
@@ -309,9 +308,8 @@ void MailboxSession::scanHeaders(CheckResult& result,
         ruleInputs_.of(mail);
         result.fetched.push_back(mail.msgNumber);
     });
-    // Kept once: the client's list is read again only by a new login.
-    scanIds_ = std::move(pop3_->f_UidList);
-    pop3_->f_UidList.clear();
+    // A copy: callers read the client's ids after the check too (the background watch).
+    scanIds_ = pop3_->f_UidList;
     scanStamps_.resize(mails_.size());
     for (const auto& mail : mails_)
         scanStamps_[std::size_t(mail->msgNumber - 1)] = mail->headerStamp;
