@@ -1,5 +1,7 @@
 #include "mail/HeaderParser.h"
 
+#include <algorithm>
+
 #include "mail/AsciiCase.h"
 #include "mail/ConvertError.h"
 #include "mail/DateParser.h"
@@ -233,7 +235,11 @@ static ParseCuts parseSource(TMail& mail, bool cutShort) {
     std::string_view body;
     splitMailView(mail.source, header, body, cutShort);
     mail.headerStamp = nextHeaderStamp();
-    mail.body = std::string(body);
+    // The body stays where it lies in the kept text (a text beyond 4 GB, which
+    // no server sends as one mail, would read its body from there on).
+    const std::size_t bodyStart =
+        body.empty() ? mail.source.size() : std::size_t(body.data() - mail.source.data());
+    mail.bodyStart = std::uint32_t(std::min<std::size_t>(bodyStart, 0xffffffffu));
 
     mail.from.clear();
     mail.Cc.clear();

@@ -20,7 +20,8 @@ void TMail::setDummyValues(int n) {
     date = nowLocal() + n;
     contentType = "multi-part/mixed";
     returnPath = "<return-path@example.com>";
-    body = "Sample body " + s;
-    source = "Sample Source " + s;
+    source = "Sample Source " + s + "\r\n\r\n";
+    bodyStart = std::uint32_t(source.size());
+    source += "Sample body " + s;
     headerStamp = nextHeaderStamp();
 }

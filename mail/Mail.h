@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One mail of the mailbox. date is days since 30 December 1899 00:00 in local
@@ -18,8 +19,15 @@ public:
     std::string subject;
     std::string contentType; // upper-cased
     std::string returnPath;
-    std::string body;
     std::string source;
+    // The body is the part of source from here on, never a copy: a list of
+    // 20,000 mails keeps each text once. parseMail sets it; a source longer
+    // than 4 GB or changed without a parse reads as far as it still reaches.
+    std::uint32_t bodyStart = 0;
+    std::string_view body() const {
+        return bodyStart < source.size() ? std::string_view(source).substr(bodyStart)
+                                         : std::string_view();
+    }
     // New whenever parseMail fills the record: what was read from its header
     // before (the rules' inputs) is read again. Code that changes the header
     // fields otherwise takes a new one (nextHeaderStamp()).

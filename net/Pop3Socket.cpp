@@ -756,8 +756,8 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
         return;
     }
     PopTrace("Pipelining " + std::to_string(numbers.size()) + " TOP commands, at most " +
-             std::to_string(pipelineWindow) + " in flight.");
-    const std::size_t window = std::max<std::size_t>(pipelineWindow, 1);
+             std::to_string(topWindow) + " in flight.");
+    const std::size_t window = std::max<std::size_t>(topWindow, 1);
     std::size_t sent = 0;
     std::size_t done = 0;
     try {

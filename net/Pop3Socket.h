@@ -27,6 +27,10 @@ public:
     // small enough that neither side's buffers fill, large enough to hide the
     // round trip (see bench/net).
     static constexpr std::size_t defaultPipelineWindow = 2048;
+    // TOP commands of the scan in flight at most: their replies are small, and
+    // at a 50 ms round trip a server fills about 3 MB of them per round trip,
+    // so a window of 2,048 would stall the line (bench/net, bench/app).
+    static constexpr std::size_t defaultTopWindow = 16384;
     // A TOP reply keeps at most this beyond its status line; the rest is read
     // and dropped.
     static constexpr std::size_t maxTopBytes = 2 * 1024 * 1024;
@@ -134,6 +138,7 @@ public:
     // Never pipeline (tests and the benchmark compare both paths).
     bool lockstepOnly = false;
     std::size_t pipelineWindow = defaultPipelineWindow;
+    std::size_t topWindow = defaultTopWindow;
 
     // Sign-in (net/Pop3Auth): a SignIn value (base/SignIn.h). USER/PASS unless told.
     int signIn = 1;

@@ -308,6 +308,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
         ruleInputs_.of(mail);
         result.fetched.push_back(mail.msgNumber);
     });
+    // A copy: callers read the client's ids after the check too (the background watch).
     scanIds_ = pop3_->f_UidList;
     scanStamps_.resize(mails_.size());
     for (const auto& mail : mails_)

@@ -55,6 +55,8 @@ public:
     RuleInputs& ruleInputs() { return ruleInputs_; }
     TPop3Socket& connection() const { return *pop3_; }
     const SessionSettings& settings() const { return settings_; }
+    // The unique ids of the last scan's mails by number - 1 (empty without UIDL).
+    const std::vector<std::string>& scanIds() const { return scanIds_; }
     // Whether an operation waits now.
     bool busy() const { return busy_; }
 

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         std::vector<HeaderCacheEntry> entries;
         for (const auto& mail : session.mails())
             entries.push_back(
-                {session.connection().uniqueId(mail->msgNumber), mail->size, mail->source});
+                {session.scanIds()[std::size_t(mail->msgNumber - 1)], mail->size, mail->source});
         entries.resize(entries.size() > std::size_t(fresh) ? entries.size() - std::size_t(fresh)
                                                            : 0);
         HeaderCache(dir.path(), identity, settings.previewLines).save(entries);

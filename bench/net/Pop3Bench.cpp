@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         client.password = password;
         client.lockstepOnly = mode == "lockstep";
         if (window > 0)
-            client.pipelineWindow = std::size_t(window);
+            client.topWindow = std::size_t(window);
         const double wall0 = seconds(CLOCK_MONOTONIC);
         const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
         std::size_t bytes = 0;

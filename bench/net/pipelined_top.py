@@ -2,9 +2,11 @@
 """An all-in-flight pipelining POP3 peer (RFC 2449): after USER and PASS it writes STAT,
 LIST and every TOP at once and then reads the replies in order. Same output as
 velmora_pop3_bench:  run <wall seconds> <cpu seconds> <mails> <bytes of all TOP texts>
+SECURITY "pop3s" or "stls" speaks TLS (Python's ssl, the authority in VELMORA_TLS_CA_FILE).
 The password comes from VELMORA_BENCH_PASSWORD."""
 import os
 import socket
+import ssl
 import sys
 import time
 
@@ -46,16 +48,28 @@ class Reader:
 
 def main():
     if len(sys.argv) < 4 or "VELMORA_BENCH_PASSWORD" not in os.environ:
-        sys.exit("usage: pipelined_top.py HOST PORT USER [LINES [RUNS]]")
+        sys.exit("usage: pipelined_top.py HOST PORT USER [LINES [RUNS [plain|pop3s|stls]]]")
     host, port, user = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     lines = int(sys.argv[4]) if len(sys.argv) > 4 else 10
     runs = int(sys.argv[5]) if len(sys.argv) > 5 else 1
+    security = sys.argv[6] if len(sys.argv) > 6 else "plain"
+    context = None
+    if security != "plain":
+        context = ssl.create_default_context(cafile=os.environ.get("VELMORA_TLS_CA_FILE"))
     for _ in range(runs):
         wall0, cpu0 = time.perf_counter(), time.process_time()
         sock = socket.create_connection((host, port))
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if security == "pop3s":
+            sock = context.wrap_socket(sock, server_hostname=host)
         r = Reader(sock)
         r.line()
+        if security == "stls":
+            sock.sendall(b"STLS\r\n")
+            if not r.line().startswith(b"+OK"):
+                sys.exit("STLS refused")
+            sock = context.wrap_socket(sock, server_hostname=host)
+            r = Reader(sock)
         sock.sendall(b"USER %s\r\n" % user.encode())
         r.line()
         sock.sendall(b"PASS %s\r\n" % os.environ["VELMORA_BENCH_PASSWORD"].encode())

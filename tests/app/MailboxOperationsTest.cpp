@@ -164,8 +164,8 @@ void TestMailboxOperations::headersFetchedInOrder() {
         QCOMPARE(mail.subject, "Subject " + std::to_string(i + 1));
         QCOMPARE(mail.size, int(DovecotServer::servedForm(box.mails[i]).size()));
         // Ten body lines came with the header.
-        QVERIFY(mail.body.find("line 10 of") != std::string::npos);
-        QCOMPARE(mail.body.find("line 11 of"), std::string::npos);
+        QVERIFY(mail.body().find("line 10 of") != std::string::npos);
+        QCOMPARE(mail.body().find("line 11 of"), std::string::npos);
     }
     QVERIFY(f->isEnabled());
     QVERIFY(!statusWindow()->isVisible());
@@ -239,13 +239,13 @@ void TestMailboxOperations::viewerFetchesAgain() {
     std::unique_ptr<std::vector<Sent>> sent(watchCommands(f));
     QVERIFY(f->retrieveHeaders());
     TMail& second = *f->mails()[1];
-    QVERIFY(second.body.empty());
+    QVERIFY(second.body().empty());
     sent->clear();
     QVERIFY(f->retrieveMailTop(second, 5));
     QCOMPARE(sent->back().line, std::string("TOP 2 5"));
     QCOMPARE(sent->back().status, QString("Retrieving mail 2 ... Please wait."));
-    QVERIFY(second.body.find("line 5 of mail 2") != std::string::npos);
-    QCOMPARE(second.body.find("line 6 of mail 2"), std::string::npos);
+    QVERIFY(second.body().find("line 5 of mail 2") != std::string::npos);
+    QCOMPARE(second.body().find("line 6 of mail 2"), std::string::npos);
     QVERIFY(f->retrieveMail(second));
     QCOMPARE(sent->back().line, std::string("RETR 2"));
     QCOMPARE(second.source, DovecotServer::servedForm(box.mails[1]));

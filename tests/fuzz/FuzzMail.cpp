@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     TMail mail;
     const ParseCuts cuts = parseMail(text, mail);
-    if (mail.source != text || mail.body.size() > text.size())
+    if (mail.source != text || mail.body().size() > text.size())
         std::abort();
     for (const TEmailIDs* ids : {&mail.from, &mail.ToWhom, &mail.Cc, &mail.Bcc})
         if (ids->size() > maxEmailIds)
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // it is all header.
     TMail cut;
     const ParseCuts cutCuts = parseMail(text, cut, true);
-    if (cut.source != text || cut.body.size() > mail.body.size())
+    if (cut.source != text || cut.body().size() > mail.body().size())
         std::abort();
     for (const TEmailIDs* ids : {&cut.from, &cut.ToWhom, &cut.Cc, &cut.Bcc})
         if (ids->size() > maxEmailIds)

@@ -192,7 +192,7 @@ void HeaderParserTest::wholeMail() {
     QCOMPARE(mail.priority, 1);
     QCOMPARE(q(mail.contentType), QByteArray("MULTIPART/MIXED; BOUNDARY=\"=_B0\""));
     QCOMPARE(mail.hasAttachment, true);
-    QCOMPARE(q(mail.body), QByteArray("--=_b0\r\nfirst line\r\n"));
+    QCOMPARE(q(mail.body()), QByteArray("--=_b0\r\nfirst line\r\n"));
     QCOMPARE(q(mail.source), QByteArray(fullMail));
 }
 
@@ -213,7 +213,7 @@ static QByteArray fieldOf(const TMail& mail, const QByteArray& field) {
     if (field == "returnPath")
         return q(mail.returnPath);
     if (field == "body")
-        return q(mail.body);
+        return q(mail.body());
     return "unknown field " + field;
 }
 
@@ -291,7 +291,7 @@ void HeaderParserTest::secondParse() {
     QCOMPARE(idsText(mail.from), QByteArray("a@b//"));
     QCOMPARE(idsText(mail.ToWhom), QByteArray("c@d//"));
     QCOMPARE(dateText(mail.date), QByteArray("1998-03-02 10:00:00"));
-    QCOMPARE(q(mail.body), QByteArray("line 1\r\nline 2\r\n"));
+    QCOMPARE(q(mail.body()), QByteArray("line 1\r\nline 2\r\n"));
     QCOMPARE(mail.msgNumber, 3);
     QCOMPARE(mail.size, 4242);
     QCOMPARE(mail.markedForDeletion, true);
@@ -441,7 +441,7 @@ void HeaderParserTest::hostileSizesAreBounded() {
     QCOMPARE(cuts.any(), fieldsCut != 0 || idsCut != 0);
     QCOMPARE(mail.source.size(), text.size());
     if (cutAt != 0)
-        QCOMPARE(mail.body.size(), std::size_t(0));
+        QCOMPARE(mail.body().size(), std::size_t(0));
     // The list itself may cost what a full list of short entries costs.
     const std::size_t list = 4 * maxEmailIds * sizeof(TEmailID);
     QVERIFY2(used < 8 * text.size() + list,

@@ -30,7 +30,7 @@ void MailTest::newMailValues() {
     QCOMPARE(mail.msgNumber, 0);
     QCOMPARE(mail.hasAttachment, false);
     QCOMPARE(mail.markedForDeletion, false);
-    QVERIFY(mail.subject.empty() && mail.body.empty() && mail.source.empty());
+    QVERIFY(mail.subject.empty() && mail.body().empty() && mail.source.empty());
 }
 
 void MailTest::groupedNumbers_data() {
@@ -77,7 +77,7 @@ static TMails sortFixture() {
     TMails mails;
     for (const Row& r : rows) {
         auto mail = std::make_unique<TMail>();
-        mail->body = r.name;
+        mail->returnPath = r.name; // the row's name
         mail->priority = r.priority;
         mail->hasAttachment = r.attachment;
         mail->size = r.size;
@@ -114,7 +114,7 @@ void MailTest::sorts() {
     sort(mails, direction);
     QByteArray names;
     for (const auto& mail : mails)
-        names += QByteArray::fromStdString(mail->body);
+        names += QByteArray::fromStdString(mail->returnPath);
     QCOMPARE(names, order);
 }
 
@@ -161,8 +161,8 @@ void MailTest::dummyValues() {
     QCOMPARE(q(mail.contentType), QByteArray("multi-part/mixed"));
     QCOMPARE(mail.hasAttachment, false);
     QCOMPARE(q(mail.returnPath), QByteArray("<return-path@example.com>"));
-    QCOMPARE(q(mail.body), QByteArray("Sample body  7"));
-    QCOMPARE(q(mail.source), QByteArray("Sample Source  7"));
+    QCOMPARE(q(mail.body()), QByteArray("Sample body  7"));
+    QCOMPARE(q(mail.source), QByteArray("Sample Source  7\r\n\r\nSample body  7"));
 
     mail.setDummyValues(8);
     QCOMPARE(mail.from.size(), std::size_t(2));

@@ -7,9 +7,10 @@
 #include <QByteArray>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
-inline QByteArray q(const std::string& s) {
-    return QByteArray::fromStdString(s);
+inline QByteArray q(std::string_view s) {
+    return QByteArray(s.data(), qsizetype(s.size()));
 }
 
 // "W:word S:, C:(comment)" with "|" between tokens.

@@ -84,8 +84,9 @@ void TestImapMailbox::check() {
             QCOMPARE(QString::fromStdString(m.subject), QString(sizeOnlySubject));
         } else {
             QCOMPARE(QString::fromStdString(m.subject), "mail " + QString::number(n));
-            QCOMPARE(QString::fromStdString(m.body), QString::fromStdString(ImapMailbox::firstLines(
-                                                         "line 1\r\nline 2\r\nline 3\r\n", lines)));
+            QCOMPARE(QString::fromStdString(std::string(m.body())),
+                     QString::fromStdString(
+                         ImapMailbox::firstLines("line 1\r\nline 2\r\nline 3\r\n", lines)));
         }
     }
     if (sizeOnly) {

@@ -445,6 +445,13 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
             subjects.push_back(mail->subject);
             QVERIFY(!mail->source.empty());
             QVERIFY(!mail->markedForDeletion);
+            // The body is a part of the kept text: held, cached or fetched, it is
+            // this mail's own first lines.
+            const std::string number = mail->subject.substr(mail->subject.rfind(' ') + 1);
+            std::string lines;
+            for (int i = 1; i <= v.settings.previewLines; ++i)
+                lines += "line " + std::to_string(i) + " of mail " + number + "\r\n";
+            QCOMPARE(std::string(mail->body()), lines);
         }
         QCOMPARE(subjects,
                  (std::vector<std::string>{"Subject 1", "Subject 3", "Subject 4", "Subject 6",

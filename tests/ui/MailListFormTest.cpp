@@ -51,7 +51,6 @@ public:
 private:
     bool fetched(TMail& mail) {
         windowEnabledDuringFetch = window->isEnabled();
-        mail.body = "fetched body";
         mail.source = "Subject: fetched\r\n\r\nfetched body";
         mail.size = int(mail.source.size());
         return result;
@@ -850,7 +849,7 @@ void TestMailListForm::headerCellsWithSortState() {
 
 void TestMailListForm::previewShowsViewerCaptionedWithSubject() {
     mails_[3]->subject = "<b>Re: lunch</b>";
-    mails_[3]->body = "see you";
+    mails_[3]->source = "Subject: <b>Re: lunch</b>\r\n\r\nsee you";
     showForm();
     QString caption;
     ModalDriver viewer([&](QWidget* dlg) {

@@ -158,7 +158,6 @@ void TestMailPropertyForm::fieldsShowTheRecord() {
                           .attachment = attachment});
     parseEmailIds("bob@example.org, Carol <carol@example.org>", mail->ToWhom);
     parseEmailIds("dave@example.org", mail->Cc);
-    mail->body = "Hello\r\nthere";
     mail->source = "Subject: Quarterly report\r\n\r\nHello\r\nthere";
     open(*mail);
     QCOMPARE(form_->findChild<QLabel*>("sizeLabel")->text(), sizeText);
@@ -187,8 +186,7 @@ void TestMailPropertyForm::fieldsShowTheRecord() {
 void TestMailPropertyForm::untrustedTextStaysPlain() {
     auto mail = makeMail({.from = "\"<img src=http://evil/x.png>\" <a@b>",
                           .subject = "<b>bold</b> \xE2\x80\xAEtxt.exe \x1b[2J"});
-    mail->body = "<script>x</script>\x07";
-    mail->source = "Subject: x\r\n\r\n" + mail->body;
+    mail->source = "Subject: x\r\n\r\n<script>x</script>\x07";
     open(*mail);
     for (const char* name : {"fromLabel", "subjectLabel", "DateLabel", "sizeLabel", "urgentLabel"})
         QCOMPARE(form_->findChild<QLabel*>(name)->textFormat(), Qt::PlainText);

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""The real wizard from Next to the list on screen (velmora_wizard_bench, offscreen) against
+the private dovecot, with 2,000 and 20,000 mails and an empty mailbox (the memory baseline),
+beside the all-in-flight Python peer (bench/net/pipelined_top.py), in one run: straight,
+through delay_proxy.py (25 ms each way), and over TLS (POP3S, STLS). Prints every run and the
+medians of wall and CPU seconds and of the peak resident memory, the memory above the empty
+mailbox's as a multiple of the header bytes fetched, and the CPU per mail."""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+FIXTURES = os.path.join(ROOT, "tests", "fixtures")
+sys.path.insert(0, os.path.join(ROOT, "bench", "net"))
+from run_bench import create_mailbox, read_state  # noqa: E402
+
+# Security as the settings number it (settings/Security.h): none, POP3S, STLS.
+SECURITY = {"plain": "0", "stls": "1", "pop3s": "2"}
+
+
+def run_once(cmd, env):
+    out = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=1800)
+    if out.returncode != 0:
+        sys.exit("%s failed:\n%s%s" % (" ".join(cmd), out.stdout, out.stderr))
+    return [l.split()[1:] for l in out.stdout.splitlines() if l.startswith("run ")][0]
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--driver", default=os.path.join(ROOT, "build-rel", "bench", "app",
+                                                    "velmora_wizard_bench"))
+    p.add_argument("--mails", default="2000,20000", help="mailbox sizes, comma-separated")
+    p.add_argument("--lines", type=int, default=10)
+    p.add_argument("--runs", type=int, default=5)
+    p.add_argument("--delay-ms", type=float, default=25, help="delay each way; 0: none")
+    p.add_argument("--modes", default="plain,delayed",
+                   help="of plain, delayed, pop3s, stls, pop3s-delayed, stls-delayed")
+    args = p.parse_args()
+    if not os.access(args.driver, os.X_OK):
+        sys.exit("no driver at %s (build the target velmora_wizard_bench)" % args.driver)
+    sizes = [int(n) for n in args.mails.split(",")]
+    wanted = args.modes.split(",")
+
+    work = tempfile.mkdtemp(prefix="velmora-wizard-bench.")
+    dovecot_dir = os.path.join(work, "dovecot")
+    proxies = []
+    try:
+        subprocess.run([os.path.join(FIXTURES, "dovecot.sh"), "start", dovecot_dir], check=True,
+                       stdout=subprocess.DEVNULL)
+        state = read_state(os.path.join(dovecot_dir, "state"))
+        host = state["host"]
+        password = os.urandom(12).hex()
+        boxes = {}
+        for n in [0] + sizes:
+            user = "bench%d" % n
+            mail_dir = os.path.join(work, "mails%d" % n)
+            if n > 0:
+                subprocess.run([sys.executable, os.path.join(FIXTURES, "genmails.py"), "--out",
+                                mail_dir, "--count", str(n)], check=True)
+            else:
+                os.mkdir(mail_dir)
+            boxes[n] = user
+            create_mailbox(state, mail_dir, user, password)
+            shutil.rmtree(mail_dir)
+
+        def proxied(port):
+            proxy = subprocess.Popen([sys.executable,
+                                      os.path.join(ROOT, "bench", "net", "delay_proxy.py"),
+                                      "--target", "%s:%s" % (host, port),
+                                      "--delay-ms", str(args.delay_ms)],
+                                     stdout=subprocess.PIPE, text=True)
+            proxies.append(proxy)
+            return proxy.stdout.readline().strip()
+
+        ports = {"plain": state["port"], "pop3s": state.get("tls_port"),
+                 "stls": state["port"]}
+        modes = []
+        for mode in wanted:
+            security = mode.split("-")[0] if mode != "delayed" else "plain"
+            port = ports[security]
+            if port is None:
+                sys.exit("dovecot has no POP3S port (tests/fixtures/dovecot.sh)")
+            if mode.endswith("delayed"):
+                port = proxied(port)
+            modes.append((mode, security, port))
+
+        env = dict(os.environ, VELMORA_BENCH_PASSWORD=password, QT_QPA_PLATFORM="offscreen")
+        if state.get("ca"):
+            env["VELMORA_TLS_CA_FILE"] = state["ca"]
+        results = {}
+        for mode, security, port in modes:
+            # The server builds its index of a mailbox at the first visit: not timed.
+            for n in sizes:
+                run_once([sys.executable, os.path.join(ROOT, "bench", "net", "pipelined_top.py"),
+                          host, ports["plain"], boxes[n], str(args.lines)], env)
+            for r in range(args.runs):
+                jobs = [("wizard", n) for n in [0] + sizes] + [("peer", n) for n in sizes]
+                if r % 2:
+                    jobs.reverse()
+                for client, n in jobs:
+                    if client == "wizard":
+                        cmd = [args.driver, host, port, boxes[n], str(args.lines),
+                               SECURITY[security]]
+                    else:
+                        cmd = [sys.executable, os.path.join(ROOT, "bench", "net",
+                                                            "pipelined_top.py"),
+                               host, port, boxes[n], str(args.lines)]
+                        if security != "plain":
+                            cmd += ["1", security]
+                    fields = run_once(cmd, env)
+                    results.setdefault((mode, client, n), []).append(fields)
+                    print("  %-14s %-6s %6d mails run %d: %s" % (mode, client, n, r + 1,
+                                                                 " ".join(fields)), flush=True)
+
+        print()
+        print("%-14s %-6s %6s %9s %9s %9s %10s %8s %9s" %
+              ("mode", "client", "mails", "wall s", "CPU s", "peak MB", "headers MB",
+               "mem/hdr", "CPU/mail"))
+        for mode, _, _ in modes:
+            med = {}
+            for (m, client, n), runs in results.items():
+                if m == mode:
+                    med[(client, n)] = [statistics.median(float(x[i]) for x in runs)
+                                        for i in range(len(runs[0]))]
+            base = med[("wizard", 0)]
+            for n in [0] + sizes:
+                w = med[("wizard", n)]
+                peer = med.get(("peer", n))
+                header_bytes = peer[3] if peer else 0
+                extra = (w[3] - base[3]) * 1024
+                print("%-14s %-6s %6d %9.3f %9.3f %9.1f %10.2f %8s %9s" %
+                      (mode, "wizard", n, w[0], w[1], w[3] / 1024, header_bytes / 1e6,
+                       "%.2f" % (extra / header_bytes) if header_bytes else "-",
+                       "%.1f us" % ((w[1] - base[1]) / n * 1e6) if n else "-"))
+                if peer:
+                    print("%-14s %-6s %6d %9.3f %9.3f %9s %10.2f %8s %9s   wizard / peer %.2f" %
+                          (mode, "peer", n, peer[0], peer[1], "-", header_bytes / 1e6, "-", "-",
+                           w[0] / peer[0]))
+    finally:
+        for proxy in proxies:
+            proxy.terminate()
+            proxy.wait(timeout=10)
+        subprocess.run([os.path.join(FIXTURES, "dovecot.sh"), "stop", dovecot_dir])
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
