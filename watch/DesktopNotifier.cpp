@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr const char* service = "org.freedesktop.Notifications";
-constexpr const char* path = "/org/freedesktop/Notifications";
-constexpr const char* interface = "org.freedesktop.Notifications";
+constexpr const char* notifyService = "org.freedesktop.Notifications";
+constexpr const char* notifyPath = "/org/freedesktop/Notifications";
+constexpr const char* notifyInterface = "org.freedesktop.Notifications";
 
 } // namespace
 
@@ -18,10 +18,10 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+    bus.connect(notifyService, notifyPath, notifyInterface, QStringLiteral("ActionInvoked"), this,
                 SLOT(onActionInvoked(uint, QString)));
-    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                SLOT(onClosed(uint, uint)));
+    bus.connect(notifyService, notifyPath, notifyInterface, QStringLiteral("NotificationClosed"),
+                this, SLOT(onClosed(uint, uint)));
 }
 
 void DesktopNotifier::notify(const QString& key, const QString& summary, const QString& body,
@@ -29,8 +29,8 @@ void DesktopNotifier::notify(const QString& key, const QString& summary, const Q
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(notifyService, notifyPath, notifyInterface,
+                                                       QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velmora"));
     hints.insert(QStringLiteral("category"), QStringLiteral("email.arrived"));
@@ -51,7 +51,7 @@ void DesktopNotifier::close(const QString& key) {
     const uint id = ids_.take(key);
     if (id == 0)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface,
+    QDBusMessage call = QDBusMessage::createMethodCall(notifyService, notifyPath, notifyInterface,
                                                        QStringLiteral("CloseNotification"));
     call << id;
     QDBusConnection::sessionBus().asyncCall(call, 5000);
