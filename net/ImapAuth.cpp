@@ -10,15 +10,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string base64(const std::string& bytes) {
-    return QByteArray::fromStdString(bytes).toBase64().toStdString();
-}
-
-constexpr int maxSaslRounds = 8;
-
-} // namespace
+namespace {} // namespace
 
 std::vector<std::string> imapMechanisms(const std::vector<std::string>& capabilities) {
     std::vector<std::string> out;
@@ -232,7 +224,7 @@ void ImapAuth::oauth2(const std::string& mechanism) {
     } catch (const EWinSockError& e) {
         imap.ImapError(e.message());
     }
-    const std::string tag = startAuthenticate(mechanism, base64(initial));
+    const std::string tag = startAuthenticate(mechanism, saslBase64(initial));
     std::string challenge;
     if (!exchange(tag, challenge))
         return;

@@ -1,5 +1,6 @@
 #include "net/ImapSocket.h"
 
+#include "mail/AsciiCase.h"
 #include "net/ImapAuth.h"
 #include "net/ResponseCodes.h"
 
@@ -11,12 +12,6 @@
 #include <cstdio>
 
 namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Bounds outside the fetches of mail text: folder names, capability lists.
 ImapLimits commandLimits() {
@@ -69,14 +64,14 @@ void TImapSocket::ImapError(const std::string& text) {
 }
 
 bool TImapSocket::offers(const std::string& capability) const {
-    return m_capabilities.count(upper(capability)) > 0;
+    return m_capabilities.count(upperCase(capability)) > 0;
 }
 
 void TImapSocket::takeCapabilities(const std::vector<ImapValue>& values) {
     m_capabilities.clear();
     for (const ImapValue& v : values)
         if (v.kind == ImapValue::Kind::atom)
-            m_capabilities.insert(upper(v.text));
+            m_capabilities.insert(upperCase(v.text));
 }
 
 ImapResponse TImapSocket::receive() {

@@ -1,5 +1,6 @@
 #include "net/Pop3Auth.h"
 
+#include "mail/AsciiCase.h"
 #include "net/Pop3Reply.h"
 #include "net/Pop3Socket.h"
 #include "net/SaslSession.h"
@@ -18,18 +19,8 @@
 
 namespace {
 
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool offered(const std::vector<std::string>& mechanisms, const char* name) {
     return std::find(mechanisms.begin(), mechanisms.end(), name) != mechanisms.end();
-}
-
-std::string base64(const std::string& bytes) {
-    return QByteArray::fromStdString(bytes).toBase64().toStdString();
 }
 
 // The user name inside a GS2 header (RFC 5801 4): "," and "=" escaped.
@@ -67,7 +58,6 @@ std::string methodName(const SignInChoice& choice) {
 }
 
 constexpr std::size_t maxAuthLine = 255; // RFC 5034 4, CR LF included
-constexpr int maxSaslRounds = 8;
 
 } // namespace
 
@@ -75,13 +65,13 @@ std::vector<std::string> saslMechanisms(const std::vector<std::string>& capabili
     std::vector<std::string> out;
     for (const std::string& line : capabilityLines) {
         std::string rest;
-        if (upper(SplitFirstWord(line, rest)) != "SASL")
+        if (upperCase(SplitFirstWord(line, rest)) != "SASL")
             continue;
         while (!rest.empty()) {
             std::string next;
             const std::string word = SplitFirstWord(rest, next);
             if (!word.empty())
-                out.push_back(upper(word));
+                out.push_back(upperCase(word));
             rest = next;
         }
     }
@@ -267,7 +257,7 @@ void Pop3Auth::signIn() {
 }
 
 bool isLoopbackHost(const std::string& host) {
-    if (upper(host) == "LOCALHOST")
+    if (upperCase(host) == "LOCALHOST")
         return true;
     const QHostAddress address(QString::fromStdString(host));
     return !address.isNull() && address.isLoopback();
@@ -473,7 +463,7 @@ void Pop3Auth::oauth2(const std::string& mechanism) {
     } catch (const EWinSockError& e) {
         pop.PopError(e.message());
     }
-    sendAuth(mechanism, base64(initial));
+    sendAuth(mechanism, saslBase64(initial));
     std::string challenge;
     if (!readExchange(challenge))
         return;

@@ -1,5 +1,7 @@
 #include "net/SaslSession.h"
 
+#include <QByteArray>
+
 #include "net/IPSocket.h"
 
 #include <gsasl.h>
@@ -81,4 +83,8 @@ SaslSession::Step SaslSession::step(const std::string& challenge64, std::string&
     throw EWinSockError("The server broke the " + mechanism +
                         " exchange: its message was not understood (" +
                         std::string(gsasl_strerror(rc)) + ").");
+}
+
+std::string saslBase64(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes).toBase64().toStdString();
 }

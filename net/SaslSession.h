@@ -7,6 +7,12 @@
 struct Gsasl;
 struct Gsasl_session;
 
+// Rounds of challenges a sign-in answers before it stops a server that keeps on asking.
+inline constexpr int maxSaslRounds = 8;
+
+// Bytes as the base64 text a SASL exchange sends.
+std::string saslBase64(const std::string& bytes);
+
 class SaslSession {
 public:
     enum class Step { needsMore, done };
