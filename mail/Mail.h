@@ -40,6 +40,23 @@ public:
     std::string ruleReason; // why the rules marked (ruleMarked) or kept this mail; empty: no rule
     bool ruleMarked = false;
 
+    // The From and Subject texts decoded for display, kept with the record so
+    // that the list, its sort keys and the rules decode them once per parse.
+    // Only mailDisplayTexts() (mime/HeaderText.h) fills and reads them: they
+    // belong to the headerStamp they were decoded for, and to raw texts of
+    // that place and length (a subject set anew without a new stamp is read
+    // again all the same).
+    struct DecodedTexts {
+        std::uint64_t stamp = 0;
+        const void* rawSubject = nullptr;
+        const void* rawFrom = nullptr;
+        std::uint32_t rawSubjectSize = 0;
+        std::uint32_t rawFromCount = 0;
+        std::string from;
+        std::string subject;
+    };
+    mutable DecodedTexts decoded;
+
     // Sample values numbered n, for trying out the windows without a server.
     void setDummyValues(int n);
 };

@@ -293,12 +293,28 @@ std::string decodeHeaderText(std::string_view raw) {
     return out;
 }
 
+const TMail::DecodedTexts& mailDisplayTexts(const TMail& mail) {
+    TMail::DecodedTexts& d = mail.decoded;
+    if (mail.headerStamp != 0 && d.stamp == mail.headerStamp &&
+        d.rawSubject == mail.subject.data() && d.rawSubjectSize == mail.subject.size() &&
+        d.rawFrom == mail.from.data() && d.rawFromCount == mail.from.size())
+        return d;
+    decodeHeaderText(emailIdsToText(mail.from), d.from);
+    decodeHeaderText(mail.subject, d.subject);
+    d.stamp = mail.headerStamp;
+    d.rawSubject = mail.subject.data();
+    d.rawSubjectSize = std::uint32_t(mail.subject.size());
+    d.rawFrom = mail.from.data();
+    d.rawFromCount = std::uint32_t(mail.from.size());
+    return d;
+}
+
 std::string mailFromDisplayText(const TMail& mail) {
-    return addressListDisplayText(mail.from);
+    return mailDisplayTexts(mail).from;
 }
 
 std::string mailSubjectDisplayText(const TMail& mail) {
-    return decodeHeaderText(mail.subject);
+    return mailDisplayTexts(mail).subject;
 }
 
 std::string addressListDisplayText(const TEmailIDs& ids) {

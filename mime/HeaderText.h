@@ -18,7 +18,10 @@ std::string decodeHeaderText(std::string_view raw);
 void decodeHeaderText(std::string_view raw, std::string& out);
 
 // The From and Subject texts of the mail list, decoded: what is shown, and so
-// what is sorted and matched on.
+// what is sorted and matched on. Decoded once per parse of the record
+// (TMail::headerStamp) and kept with it; a record never parsed (stamp 0) is
+// decoded on every call. Valid until the next call for that record.
+const TMail::DecodedTexts& mailDisplayTexts(const TMail& mail);
 std::string mailFromDisplayText(const TMail& mail);
 std::string mailSubjectDisplayText(const TMail& mail);
 

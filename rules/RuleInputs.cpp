@@ -60,7 +60,7 @@ void RuleInputs::read(const TMail& mail, Record& r) {
         texts_ += t;
         return s;
     };
-    r.subject = keep(trimmed(decodedText(mail.subject, storage)));
+    mailDisplayTexts(mail); // decoded now, while the record is at hand
     const TEmailIDs* const lists[addressFieldCount] = {&mail.from, &mail.ToWhom, &mail.Cc};
     // Each field's parts go after all texts in addresses_, so they are
     // gathered here first.
@@ -172,15 +172,20 @@ void RuleInputs::prefetchTexts(std::size_t slot) const {
     if (s.mail == nullptr)
         return;
     const Record& r = records_[s.record];
-    // The subject and the address fields' texts lie one after the other.
-    std::size_t end = r.subject.offset + r.subject.size;
-    for (int f = 0; f < addressFieldCount; ++f)
-        if (r.listed & (1u << f))
-            end = r.texts[f].offset + r.texts[f].size;
-    const char* text = texts_.data() + r.subject.offset;
-    const std::size_t size = end - r.subject.offset;
+    // The address fields' texts lie one after the other.
+    std::size_t begin = 0, end = 0;
+    for (int f = addressFieldCount - 1; f >= 0; --f)
+        if (r.listed & (1u << f)) {
+            begin = r.texts[f].offset;
+            if (end == 0)
+                end = begin + r.texts[f].size;
+        }
+    const char* text = texts_.data() + begin;
+    const std::size_t size = end - begin;
     for (std::size_t at = 0; at < std::min<std::size_t>(size + 64, 512); at += 64)
         __builtin_prefetch(text + at);
+    // The subject is the record's: its place, not its (unloaded) text.
+    __builtin_prefetch(&r.mail->decoded.subject);
     __builtin_prefetch(addresses_.data() + r.addresses);
     if (r.fieldCount)
         __builtin_prefetch(fields_.data() + r.fields);
@@ -261,7 +266,6 @@ void RuleInputs::keepOnly(const TMails& mails) {
             kept.texts_.append(texts_, s.offset, s.size);
             return moved;
         };
-        r.subject = copy(r.subject);
         for (Span& t : r.texts)
             t = copy(t);
         const std::uint32_t addresses = std::uint32_t(kept.addresses_.size());

@@ -1,15 +1,18 @@
 #pragma once
 // What any rule reads of a mail, taken from its record once: the sender
-// addresses, the display texts of From, To, Cc and Subject, what the server's
+// addresses, the display texts of From, To and Cc, what the server's
 // filter wrote, and where each other header field lies in the raw text. A
 // change of the rules then judges the open list from these compact records
-// alone, without walking every raw header again.
+// alone, without walking every raw header again. The subject is read as the
+// list shows it, from the record's decoded texts (mailDisplayTexts()).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "mail/Mail.h"
+#include "mime/HeaderText.h"
+#include "rules/HeaderFields.h"
 #include "rules/ServerVerdicts.h"
 
 namespace ruleinputs {
@@ -45,7 +48,6 @@ struct Record {
     const char* source = nullptr;
     std::size_t sourceSize = 0;
 
-    Span subject;                  // decoded, blanks at both ends dropped
     Span texts[addressFieldCount]; // the fields' display texts, as the rules read them
     std::uint32_t addresses = 0;   // first of the address parts, From's then To's then Cc's
     std::uint32_t addressCount[addressFieldCount] = {};
@@ -68,6 +70,7 @@ public:
         : store_(&store), record_(&record), size_(size) {}
 
     std::int32_t size() const { return size_; }
+    // Decoded, blanks at both ends dropped.
     std::string_view subject() const;
     bool listed(ruleinputs::AddressField field) const { return record_->listed & (1u << field); }
     std::string_view text(ruleinputs::AddressField field) const;
@@ -142,7 +145,7 @@ private:
 };
 
 inline std::string_view MailInputs::subject() const {
-    return std::string_view(store_->texts_).substr(record_->subject.offset, record_->subject.size);
+    return trimmed(mailDisplayTexts(*record_->mail).subject);
 }
 
 inline std::string_view MailInputs::text(ruleinputs::AddressField field) const {

@@ -1,8 +1,9 @@
 #include "ui/MailListColumns.h"
 
-#include "mail/EmailId.h"
+#include "mime/HeaderText.h"
 #include "ui/MailListModel.h"
 #include "ui/MailTexts.h"
+#include "util/DisplayText.h"
 
 #include <QCoreApplication>
 
@@ -22,12 +23,26 @@ QString dateCell(const TMail& mail) {
     return mail.date == 0 ? QString() : mailDateText(mail.date);
 }
 
+// A decoded text as one plain line of a cell: control and bidirectional
+// characters defused, at most maxChars bytes (cut before a character) and an
+// ellipsis after a cut.
+QString decodedCell(const std::string& text) {
+    constexpr std::size_t maxChars = 2000;
+    if (text.size() <= maxChars)
+        return toPlainDisplay(text);
+    std::size_t cut = maxChars;
+    while (cut > maxChars - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return toPlainDisplay(text.substr(0, cut)) + QChar(0x2026);
+}
+
+// The texts the rules read too, decoded once per parse of the record.
 QString fromCell(const TMail& mail) {
-    return plainDisplayLine(emailIdsToText(mail.from));
+    return decodedCell(mailDisplayTexts(mail).from);
 }
 
 QString subjectCell(const TMail& mail) {
-    return plainDisplayLine(mail.subject);
+    return decodedCell(mailDisplayTexts(mail).subject);
 }
 
 QString reasonCell(const TMail& mail) {

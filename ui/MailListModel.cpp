@@ -91,6 +91,7 @@ void MailListModel::setMails(TMails* mails) {
     filterFolded_.clear();
     searchTexts_.clear();
     searchKnown_.clear();
+    searchStamps_.clear();
     dropKeys();
     undo_->clear();
     endResetModel();
@@ -375,9 +376,10 @@ const MailListSortKeys& MailListModel::textKeys(int c) {
     keys.resize(mails_->size());
     const auto text = column(c).text;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (keys.known(i))
+        const TMail& mail = *(*mails_)[i];
+        if (keys.known(i, mail.headerStamp))
             continue;
-        keys.set(i, text ? text(*(*mails_)[i]) : QString());
+        keys.set(i, text ? text(mail) : QString(), mail.headerStamp);
     }
     return keys;
 }
@@ -406,9 +408,11 @@ const QString& MailListModel::searchText(std::uint32_t position) {
     if (searchTexts_.size() != mails_->size()) {
         searchTexts_.assign(mails_->size(), QString());
         searchKnown_.assign(mails_->size(), 0);
+        searchStamps_.assign(mails_->size(), 0);
     }
-    if (!searchKnown_[position]) {
-        const TMail& mail = *(*mails_)[position];
+    const TMail& mail = *(*mails_)[position];
+    if (!searchKnown_[position] || searchStamps_[position] != mail.headerStamp) {
+        searchStamps_[position] = mail.headerStamp;
         QString text;
         for (const Column c : searchedColumns)
             if (c < columnCount() && column(c).text)
@@ -479,12 +483,15 @@ void MailListModel::applyRowOrder() {
     if (searchTexts_.size() == order_.size()) {
         std::vector<QString> texts(order_.size());
         std::vector<char> known(order_.size());
+        std::vector<std::uint64_t> stamps(order_.size());
         for (size_t i = 0; i < order_.size(); ++i) {
             texts[i] = std::move(searchTexts_[order_[i]]);
             known[i] = searchKnown_[order_[i]];
+            stamps[i] = searchStamps_[order_[i]];
         }
         searchTexts_.swap(texts);
         searchKnown_.swap(known);
+        searchStamps_.swap(stamps);
     }
     std::vector<std::uint32_t> newPosition(order_.size());
     for (size_t i = 0; i < order_.size(); ++i)

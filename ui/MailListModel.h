@@ -20,9 +20,10 @@ class QUndoStack;
 // step of its undo stack, so a sort, the filter or a view never holds a copy.
 // Sorting and the filter reorder and narrow the rows, not the list: the model
 // owns the row order; applyRowOrder puts the list itself in that order.
-// Every text shown comes from the record each time it is asked for; only the
-// sort keys and the folded texts the filter searches are kept, until the
-// record is said to change.
+// Every text shown comes from the record each time it is asked for (its
+// decoded texts, mailDisplayTexts()); only the sort keys and the folded texts
+// the filter searches are kept, until the record is said to change or is
+// parsed again (TMail::headerStamp).
 class MailListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -147,6 +148,7 @@ private:
     std::vector<std::unique_ptr<MailListSortKeys>> keys_; // per column
     std::vector<QString> searchTexts_;                    // by list position
     std::vector<char> searchKnown_;
+    std::vector<std::uint64_t> searchStamps_; // the records' headerStamp when folded
     QString filterText_, filterFolded_;
     QUndoStack* undo_;
 };

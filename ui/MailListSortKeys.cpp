@@ -46,10 +46,11 @@ void MailListSortKeys::open() {
     }
 }
 
-void MailListSortKeys::set(std::size_t i, const QString& text) {
+void MailListSortKeys::set(std::size_t i, const QString& text, std::uint64_t stamp) {
     if (!opened_)
         open();
     Span& span = spans_[i];
+    span.stamp = stamp;
     span.offset = static_cast<std::uint32_t>(bytes_.size());
     if (!collator_) {
         // No collator for the locale: code point order of the case-folded text.

@@ -43,9 +43,13 @@ public:
     // Room for count mails; keys of new entries are unknown.
     void resize(std::size_t count);
     std::size_t size() const { return spans_.size(); }
-    bool known(std::size_t i) const { return spans_[i].size != unknown; }
+    // Whether entry i holds the key of the record as parsed at stamp
+    // (TMail::headerStamp): a record parsed again needs a new one.
+    bool known(std::size_t i, std::uint64_t stamp) const {
+        return spans_[i].size != unknown && spans_[i].stamp == stamp;
+    }
     void forget(std::size_t i) { spans_[i].size = unknown; }
-    void set(std::size_t i, const QString& text);
+    void set(std::size_t i, const QString& text, std::uint64_t stamp);
     // Valid until the next set.
     Key key(std::size_t i) const;
     // Entry i becomes entry order[i]'s (order is a permutation).
@@ -56,6 +60,7 @@ private:
     struct Span {
         std::uint32_t offset = 0;
         std::uint32_t size = unknown;
+        std::uint64_t stamp = 0;
     };
     void open();
 

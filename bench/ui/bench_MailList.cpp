@@ -32,6 +32,7 @@ TMails makeMails(int n) {
                           "@example.org>",
                       m->from);
         m->subject = "Subject " + std::to_string((i * 61) % 8999) + " of the week";
+        m->headerStamp = nextHeaderStamp(); // as parseMail gives every fetched record
         m->priority = i % 5;
         m->hasAttachment = i % 3 == 0;
         m->markedForDeletion = i % 3 == 0;

@@ -1,4 +1,8 @@
 #include "ui/MailListModel.h"
+#include "mail/HeaderParser.h"
+#include "rules/ApplyRules.h"
+#include "rules/RuleEngine.h"
+#include "rules/RuleInputs.h"
 #include "tests/ui/MailSamples.h"
 #include "ui/MailTexts.h"
 
@@ -23,6 +27,7 @@ private slots:
     void mailTextIsPlainAndDefused();
     void oversizedHeaderIsShortened();
     void encodedWordsShownDecoded();
+    void reparsedMailGivesNewTextsToListRulesAndSort();
     void sortsOnTheShownText_data();
     void sortsOnTheShownText();
     void sortFollowsTheLocale_data();
@@ -389,6 +394,51 @@ void TestMailListModel::encodedWordsShownDecoded() {
     QVERIFY(!model.index(1, MailListModel::SubjectColumn).data().toString().isEmpty());
     // The record keeps the server's bytes.
     QCOMPARE(mails[0]->subject, subject);
+}
+
+// The list, its sort keys and the rules read one decoded text per record: a
+// record parsed again (a re-check, the viewer's whole mail) is read anew by all
+// three, without being told.
+void TestMailListModel::reparsedMailGivesNewTextsToListRulesAndSort() {
+    TMails mails;
+    for (const char* text :
+         {"From: =?UTF-8?Q?Zo=C3=AB?= <z@example.org>\r\nSubject: =?UTF-8?Q?Zebra?=\r\n\r\n",
+          "From: Mia <m@example.org>\r\nSubject: Mango\r\n\r\n"}) {
+        mails.push_back(std::make_unique<TMail>());
+        parseMail(std::string(text), *mails.back());
+    }
+    TMail& changed = *mails[0];
+    Rules rules;
+    rules.rules.push_back({.field = "Subject", .text = "Apple"});
+    rules.rules.push_back({.field = "From", .text = "Ann"});
+    RuleInputs inputs;
+    QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::newList, inputs), 0);
+
+    MailListModel model;
+    model.setMails(&mails);
+    auto shown = [&](int row, int column) { return model.index(row, column).data().toString(); };
+    model.sort(MailListModel::SubjectColumn);
+    QCOMPARE(shown(1, MailListModel::SubjectColumn), QStringLiteral("Zebra"));
+    QCOMPARE(shown(1, MailListModel::FromColumn), QStringLiteral("Zo\u00eb"));
+    QCOMPARE(model.mailAt(1), &changed);
+
+    parseMail(std::string("From: =?UTF-8?Q?Ann_=C3=A9?= <a@example.org>\r\n"
+                          "Subject: =?UTF-8?Q?Apple_=C3=A9?=\r\n\r\n"),
+              changed);
+    QCOMPARE(shown(1, MailListModel::SubjectColumn), QStringLiteral("Apple \u00e9"));
+    QCOMPARE(shown(1, MailListModel::FromColumn), QStringLiteral("Ann \u00e9"));
+    model.sort(MailListModel::SubjectColumn);
+    QCOMPARE(model.mailAt(0), &changed);
+    model.sort(MailListModel::FromColumn);
+    QCOMPARE(model.mailAt(0), &changed);
+    QCOMPARE(applyRules(RuleEngine(rules), mails, RulePass::rulesChanged, inputs), 1);
+    QVERIFY(changed.markedForDeletion);
+    QCOMPARE(changed.ruleReason, std::string("Rule: Subject contains \"Apple\""));
+    // The filter searches the new texts too.
+    model.setFilterText(QStringLiteral("zebra"));
+    QCOMPARE(model.rowCount(), 0);
+    model.setFilterText(QStringLiteral("apple"));
+    QCOMPARE(model.rowCount(), 1);
 }
 
 void TestMailListModel::dateText_data() {
