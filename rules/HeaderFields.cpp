@@ -6,25 +6,7 @@ namespace {
 bool isPlainValue(std::string_view raw) {
     const char* const data = raw.data();
     const std::size_t size = raw.size();
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes a step, each with the byte after it for runs of blanks.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i blank = _mm_set1_epi8(' ');
-    for (; i + 17 <= size; i += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-        const __m128i bad = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(here, cr), _mm_cmpeq_epi8(here, lf)),
-            _mm_or_si128(_mm_cmpeq_epi8(here, tab),
-                         _mm_and_si128(_mm_cmpeq_epi8(here, blank), _mm_cmpeq_epi8(next, blank))));
-        if (_mm_movemask_epi8(bad) != 0)
-            return false;
-    }
-#endif
-    for (; i < size; ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         const char c = data[i];
         if (c == '\r' || c == '\n' || c == '\t' || (c == ' ' && i + 1 < size && data[i + 1] == ' '))
             return false;

@@ -9,23 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace headerwalk {
-
-#if defined(__SSE2__)
-// One bit per byte of data[0..63] that equals c.
-inline std::uint64_t bytesEqual(const char* data, __m128i c) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i));
-        bits |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, c)))) << (16 * i);
-    }
-    return bits;
-}
-#endif
 
 inline bool endsHeader(const char* data, std::size_t size, std::size_t pos) {
     return data[pos] == '\n' || (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n');
@@ -38,8 +22,7 @@ inline bool endsHeader(const char* data, std::size_t size, std::size_t pos) {
 // line that slipped through is skipped); value is the raw text after the colon,
 // continuation lines included; field returns false to stop the walk. With
 // firstChars, fields whose name starts with a byte not set there are skipped
-// unread. One pass over the header, nothing copied: the line breaks that end a
-// field (not followed by a blank or tab) are found 64 bytes at a time.
+// unread. One pass over the header, nothing copied.
 template <typename Field>
 void forEachHeaderField(std::string_view text, const std::array<bool, 256>* firstChars,
                         Field&& field) {
@@ -79,21 +62,6 @@ void forEachHeaderField(std::string_view text, const std::array<bool, 256>* firs
         return start < size && !headerwalk::endsHeader(data, size, start);
     };
     std::size_t p = start;
-#if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i tab = _mm_set1_epi8('\t');
-    for (; p + 64 < size; p += 64) {
-        std::uint64_t breaks = headerwalk::bytesEqual(data + p, lineFeed);
-        if (breaks == 0)
-            continue;
-        breaks &= ~(headerwalk::bytesEqual(data + p + 1, blank) |
-                    headerwalk::bytesEqual(data + p + 1, tab));
-        for (; breaks != 0; breaks &= breaks - 1)
-            if (!fieldEnds(p + std::size_t(__builtin_ctzll(breaks))))
-                return;
-    }
-#endif
     for (; p < size; ++p)
         if (data[p] == '\n' && !(p + 1 < size && (data[p + 1] == ' ' || data[p + 1] == '\t')) &&
             !fieldEnds(p))
