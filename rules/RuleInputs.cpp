@@ -158,39 +158,6 @@ std::size_t RuleInputs::slotOf(const TMail* mail) const {
     return at;
 }
 
-void RuleInputs::prefetchRecord(std::size_t slot) const {
-    const Slot& s = table_[slot];
-    if (s.mail != nullptr) {
-        const char* record = reinterpret_cast<const char*>(&records_[s.record]);
-        __builtin_prefetch(record);
-        __builtin_prefetch(record + sizeof(Record) - 1);
-    }
-}
-
-void RuleInputs::prefetchTexts(std::size_t slot) const {
-    const Slot& s = table_[slot];
-    if (s.mail == nullptr)
-        return;
-    const Record& r = records_[s.record];
-    // The address fields' texts lie one after the other.
-    std::size_t begin = 0, end = 0;
-    for (int f = addressFieldCount - 1; f >= 0; --f)
-        if (r.listed & (1u << f)) {
-            begin = r.texts[f].offset;
-            if (end == 0)
-                end = begin + r.texts[f].size;
-        }
-    const char* text = texts_.data() + begin;
-    const std::size_t size = end - begin;
-    for (std::size_t at = 0; at < std::min<std::size_t>(size + 64, 512); at += 64)
-        __builtin_prefetch(text + at);
-    // The subject is the record's: its place, not its (unloaded) text.
-    __builtin_prefetch(&r.mail->decoded.subject);
-    __builtin_prefetch(addresses_.data() + r.addresses);
-    if (r.fieldCount)
-        __builtin_prefetch(fields_.data() + r.fields);
-}
-
 void RuleInputs::grow() {
     std::vector<Slot> old(table_.size() * 2);
     old.swap(table_);

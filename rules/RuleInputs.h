@@ -96,17 +96,13 @@ public:
     // The mail's inputs, read from its record when they are new or the record
     // was parsed again since (TMail::headerStamp) or holds another text.
     MailInputs of(const TMail& mail) { return at(slotOf(&mail), mail); }
-    // The same in steps, for a list walked with its memory asked for ahead:
-    // the mail's place in the table, the record there, and the inputs (a
-    // place found before other mails were added is looked up again).
+    // The mail's place in the table, and whether it holds the mail's inputs already.
     std::size_t slotOf(const TMail* mail) const;
-    void prefetchPlace(const TMail* mail) const { __builtin_prefetch(&table_[probe(mail)]); }
-    void prefetchRecord(std::size_t slot) const;
-    void prefetchTexts(std::size_t slot) const;
-    // Whether the place holds a mail's inputs already.
     bool has(std::size_t slot) const;
     // Room for a list of that many mails, before the first pass.
     void reserve(std::size_t mails);
+    // The inputs at a place found with slotOf (looked up again when other
+    // mails were added since).
     MailInputs at(std::size_t slot, const TMail& mail);
     // The inputs of a mail no store keeps, read afresh.
     static MailInputs once(const TMail& mail);
