@@ -158,3 +158,51 @@ SessionResult ImapMailbox::logout() {
     user_.hideStatus();
     return result;
 }
+
+std::uint32_t ImapMailbox::uidOf(const TMail& mail) const {
+    const auto index = std::size_t(mail.msgNumber - 1);
+    return mail.msgNumber >= 1 && index < uids_.size() ? uids_[index] : 0;
+}
+
+namespace {
+
+std::uint32_t listedUid(const ImapMailbox& mailbox, const TMail& mail) {
+    const std::uint32_t uid = mailbox.uidOf(mail);
+    if (uid == 0 || !mailbox.connection().loggedIn())
+        throw EWinSockError("The connection to the server has ended; check the mailbox again.");
+    return uid;
+}
+
+} // namespace
+
+std::string ImapMailbox::fetchMail(const TMail& mail) {
+    return imap_->FetchMail(listedUid(*this, mail), mail.size);
+}
+
+// As TOP: the header, its blank line and the first lines of the text. The start
+// asked for is enough for most headers; a longer one is asked again up to the bound.
+std::string ImapMailbox::fetchTop(const TMail& mail, int lines, bool& cut) {
+    const std::uint32_t uid = listedUid(*this, mail);
+    cut = false;
+    std::size_t bytes = 64 * 1024 + previewBytes(lines);
+    for (;;) {
+        const std::string start = imap_->FetchStart(uid, bytes);
+        std::size_t end = start.find("\r\n\r\n");
+        std::size_t blank = 4;
+        if (end == std::string::npos) {
+            end = start.find("\n\n");
+            blank = 2;
+        }
+        if (end != std::string::npos)
+            return start.substr(0, end + blank) +
+                   firstLines(start.substr(end + blank), std::max(lines, 0));
+        // All of a mail without a text, or a header beyond the bound.
+        if (start.size() < bytes)
+            return start;
+        if (bytes > TImapSocket::maxHeaderBytes) {
+            cut = true;
+            return start.substr(0, TImapSocket::maxHeaderBytes);
+        }
+        bytes = TImapSocket::maxHeaderBytes + previewBytes(lines) + 1;
+    }
+}

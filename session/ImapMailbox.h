@@ -1,6 +1,6 @@
 #pragma once
-// The IMAP side of a check, beside the POP3 session until the rest of an IMAP
-// visit (deletion, viewer, keep-alive, header cache) joins MailboxSession: signs
+// The IMAP side of a check, which MailboxSession runs for an IMAP account (and
+// then takes the records over for the list, the viewer and the deletion): signs
 // in with the session's account, opens INBOX (EXAMINE for sizes only, so nothing
 // changes) and reads every mail's size and header, with the first lines of its
 // text, into records in one fetch that marks nothing \Seen; then the rules
@@ -27,8 +27,18 @@ public:
 
     CheckResult check(const SessionSettings& settings);
     SessionResult logout();
+    // The viewer's fetches of a listed mail, by its UID (BODY.PEEK: nothing is
+    // marked \Seen): the whole mail, or its header and first `lines` lines
+    // (cut: the header alone was beyond the bound).
+    std::string fetchMail(const TMail& mail);
+    std::string fetchTop(const TMail& mail, int lines, bool& cut);
+    // The UID of a listed mail; 0 when the number is not one of this check's.
+    std::uint32_t uidOf(const TMail& mail) const;
 
     TMails& mails() { return mails_; }
+    RuleInputs& ruleInputs() { return ruleInputs_; }
+    // The check's settings, with the password given at its prompt.
+    const SessionSettings& settings() const { return settings_; }
     // The UID of mails()[i] (msgNumber i + 1); with uidValidity() what names a
     // mail from one visit to the next.
     const std::vector<std::uint32_t>& uids() const { return uids_; }

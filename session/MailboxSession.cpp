@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <unordered_map>
 
 #include "mail/HeaderParser.h"
+#include "net/ImapSocket.h"
 #include "net/Pop3Auth.h"
 #include "net/Pop3Socket.h"
 #include "rules/ApplyRules.h"
 #include "session/HeaderCache.h"
+#include "session/ImapMailbox.h"
 #include "session/RemovedStore.h"
 #include "session/SessionTexts.h"
 #include "settings/Options.h"
@@ -34,6 +37,49 @@ std::string format(const char* pattern, int a, int b = 0) {
     return buffer;
 }
 
+// What both protocols' deletions tell of the mails that stayed on the server.
+void tellLeftOnServer(DeletionResult& result, int total, bool copiesInterrupted) {
+    if (!result.ok && !result.cancelled)
+        result.refused = total - result.deleted - result.notFoundAgain - result.keptOnServer;
+    if (copiesInterrupted && !result.cancelled)
+        result.tell(SessionNotice::Kind::error,
+                    MailboxSession::tr("No mail was deleted: the connection ended while copies "
+                                       "of the marked mails were made, so all %n of them were "
+                                       "left on the server.",
+                                       nullptr, result.keptOnServer)
+                        .toStdString());
+    if (result.notFoundAgain > 0)
+        result.tell(SessionNotice::Kind::info,
+                    MailboxSession::tr("%n marked mail(s) could not be found again on the server "
+                                       "and were not deleted.",
+                                       nullptr, result.notFoundAgain)
+                        .toStdString());
+}
+
+std::string largeCopyNote(std::int64_t limit, std::int64_t size, int lines) {
+    return MailboxSession::tr("Larger than %1 KB (%2 bytes): only the header and the first %3 "
+                              "body lines were kept.")
+        .arg(limit / 1024)
+        .arg(size)
+        .arg(lines)
+        .toStdString();
+}
+
+std::string keptOnServerText(int count, const std::string& firstError) {
+    return MailboxSession::tr("%n marked mail(s) were kept on the server because no copy of them "
+                              "could be made: %1",
+                              nullptr, count)
+        .arg(QString::fromStdString(firstError))
+        .toStdString();
+}
+
+std::string copyingText(int done, int total) {
+    return MailboxSession::tr("Keeping a copy of mail %1 of %2 ...")
+        .arg(std::min(done + 1, total))
+        .arg(total)
+        .toStdString();
+}
+
 } // namespace
 
 SessionSettings sessionSettings(const TAccount& stored, const TOptions& options,
@@ -50,6 +96,7 @@ SessionSettings sessionSettings(const TAccount& stored, const TOptions& options,
     account.signIn = stored.signIn;
     account.tokenCommand = stored.tokenCommand;
     account.plainTextConsent = stored.plainTextConsent;
+    account.protocol = stored.protocol;
     settings.previewLines = options.previewLines;
     settings.timeoutSeconds = options.serverTimeout;
     settings.cacheDir = cacheDir;
@@ -100,6 +147,12 @@ void MailboxSession::endOperation() {
 
 void MailboxSession::abort() {
     pop3_->Abort();
+    if (imap_)
+        imap_->connection().Abort();
+}
+
+bool MailboxSession::imapVisit() const {
+    return imap_ != nullptr && settings_.account.protocol == protocolImap;
 }
 
 CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
@@ -109,6 +162,8 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     // Until a scan gives them again, no ids: a deletion must not act on old ones.
     const std::vector<std::string> lastIds = std::move(scanIds_);
     scanIds_.clear();
+    if (settings_.account.protocol == protocolImap)
+        return checkImap();
     CheckResult result;
     const MailboxAccount& account = settings_.account;
     pop3_->server = account.server;
@@ -353,7 +408,25 @@ void MailboxSession::writeCache() {
 
 void MailboxSession::keepAlive() {
     // A command of an operation may be waiting for its reply right now.
-    if (busy_ || !pop3_->loggedIn())
+    if (busy_)
+        return;
+    if (imapVisit()) {
+        TImapSocket& imap = imap_->connection();
+        if (!imap.loggedIn())
+            return;
+        busy_ = true;
+        try {
+            imap.Noop();
+        } catch (const EWinSockError& e) {
+            // The deletion logs in again when it finds the session gone.
+            trace("SESSION: the keep-alive failed (" + e.message() + ").");
+            imap.DropSession();
+        }
+        busy_ = false;
+        idle_.start();
+        return;
+    }
+    if (!pop3_->loggedIn())
         return;
     pop3_->KeepAlive();
     idle_.start();
@@ -413,6 +486,8 @@ std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound,
 }
 
 DeletionResult MailboxSession::deleteSelectedMails() {
+    if (imapVisit())
+        return deleteImapMails();
     keepAliveTimer_.stop();
     applyTimeout();
     DeletionResult result;
@@ -493,20 +568,7 @@ DeletionResult MailboxSession::deleteSelectedMails() {
         throw;
     }
     endOperation();
-    if (!result.ok && !result.cancelled)
-        result.refused = total - result.deleted - result.notFoundAgain - result.keptOnServer;
-    if (copiesInterrupted && !result.cancelled)
-        result.tell(SessionNotice::Kind::error,
-                    tr("No mail was deleted: the connection ended while copies of the marked "
-                       "mails were made, so all %n of them were left on the server.",
-                       nullptr, result.keptOnServer)
-                        .toStdString());
-    if (result.notFoundAgain > 0)
-        result.tell(SessionNotice::Kind::info,
-                    tr("%n marked mail(s) could not be found again on the server and were not "
-                       "deleted.",
-                       nullptr, result.notFoundAgain)
-                        .toStdString());
+    tellLeftOnServer(result, total, copiesInterrupted);
     return result;
 }
 
@@ -531,22 +593,13 @@ std::vector<int> MailboxSession::keepCopies(const std::vector<int>& numbers,
         TPop3Socket::Fetch fetch{numbers[i], -1};
         if (mail.size > settings_.removedSizeLimit) {
             fetch.topLines = settings_.previewLines;
-            info.note = tr("Larger than %1 KB (%2 bytes): only the header and the first %3 body "
-                           "lines were kept.")
-                            .arg(settings_.removedSizeLimit / 1024)
-                            .arg(mail.size)
-                            .arg(fetch.topLines)
-                            .toStdString();
+            info.note = largeCopyNote(settings_.removedSizeLimit, mail.size, fetch.topLines);
         }
         fetches.push_back(fetch);
         infos.push_back(std::move(info));
     }
     const auto progress = [&](int done) {
-        showStatus(MailboxUser::Step::receive, "Copying ...",
-                   tr("Keeping a copy of mail %1 of %2 ...")
-                       .arg(std::min(done + 1, total))
-                       .arg(total)
-                       .toStdString());
+        showStatus(MailboxUser::Step::receive, "Copying ...", copyingText(done, total));
         user_.showProgress(done, total);
     };
     progress(0);
@@ -597,21 +650,27 @@ std::vector<int> MailboxSession::keepCopies(const std::vector<int>& numbers,
             progress(int(i) + 1);
         });
     if (result.keptOnServer > 0)
-        result.tell(SessionNotice::Kind::error,
-                    tr("%n marked mail(s) were kept on the server because no copy of them could "
-                       "be made: %1",
-                       nullptr, result.keptOnServer)
-                        .arg(QString::fromStdString(firstError))
-                        .toStdString());
+        result.tell(SessionNotice::Kind::error, keptOnServerText(result.keptOnServer, firstError));
     return safe;
 }
 
 void MailboxSession::applyTimeout() {
     pop3_->readTimeoutMs = settings_.timeoutSeconds > 0 ? settings_.timeoutSeconds * 1000 : 0;
+    if (imap_)
+        imap_->connection().readTimeoutMs = pop3_->readTimeoutMs;
 }
 
 SessionResult MailboxSession::logoutMailbox() {
     SessionResult result;
+    if (imapVisit()) {
+        keepAliveTimer_.stop();
+        applyTimeout();
+        busy_ = true;
+        result = imap_->logout();
+        busy_ = false;
+        idle_.start();
+        return result;
+    }
     quit(false, result);
     return result;
 }
@@ -663,8 +722,11 @@ SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
                format("Retrieving mail %d ... Please wait.", mail.msgNumber));
     try {
         bool cut = false;
-        const std::string text =
-            whole ? pop3_->Retrieve(mail.msgNumber) : pop3_->Top(mail.msgNumber, lines, &cut);
+        std::string text;
+        if (imapVisit())
+            text = whole ? imap_->fetchMail(mail) : imap_->fetchTop(mail, lines, cut);
+        else
+            text = whole ? pop3_->Retrieve(mail.msgNumber) : pop3_->Top(mail.msgNumber, lines, &cut);
         if (whole)
             mail.source = text;
         // A mail without a Subject has none; the size-only mark is not its subject,
@@ -682,7 +744,16 @@ SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
         result.tell(SessionNotice::Kind::info,
                     fetchFailedText + (own != nullptr ? own->message() : std::string(e.what())));
         result.ok = false;
-        if (pop3_->loggedIn()) {
+        if (imapVisit() && imap_->connection().loggedIn()) {
+            keepAliveTimer_.stop();
+            try {
+                imap_->connection().readTimeoutMs = 2000;
+                imap_->connection().Logout();
+            } catch (const std::exception&) {
+                imap_->connection().DropSession();
+            }
+            applyTimeout();
+        } else if (!imapVisit() && pop3_->loggedIn()) {
             try {
                 pop3_->readTimeoutMs = 2000;
                 pop3_->Logout();
@@ -703,4 +774,232 @@ SessionResult MailboxSession::retrieveMail(TMail& mail) {
 
 SessionResult MailboxSession::retrieveMailTop(TMail& mail, int lines) {
     return fetchInto(mail, false, lines);
+}
+
+CheckResult MailboxSession::checkImap() {
+    // Each check signs in anew; what the last one left open is ended.
+    if (imap_ && imap_->connection().connected())
+        imap_->connection().DropSession();
+    imap_ = std::make_unique<ImapMailbox>(user_);
+    imap_->connection().onTrace = [this](const std::string& line) { trace(line); };
+    scanStamps_.clear();
+    scanIdentity_.clear();
+    scanLines_ = -1;
+    busy_ = true;
+    CheckResult result = imap_->check(settings_);
+    busy_ = false;
+    idle_.start();
+    // With the password given at the prompt: a new login of the deletion needs it.
+    settings_ = imap_->settings();
+    mails_.swap(imap_->mails());
+    ruleInputs_ = std::move(imap_->ruleInputs());
+    imap_->mails().clear();
+    imapValidity_ = imap_->uidValidity();
+    for (const std::uint32_t uid : imap_->uids())
+        scanIds_.push_back(std::to_string(uid));
+    if (result.ok && !mails_.empty() && imap_->connection().loggedIn())
+        keepAliveTimer_.start(settings_.keepAliveMs);
+    return result;
+}
+
+void MailboxSession::reopenImap(DeletionResult& result) {
+    TImapSocket& imap = imap_->connection();
+    bool usable = imap.loggedIn() && imap.connected();
+    if (usable && (!idle_.isValid() || idle_.elapsed() >= settings_.probeAfterIdleMs)) {
+        try {
+            imap.Noop();
+        } catch (const EWinSockAbort&) {
+            throw;
+        } catch (const EWinSockError& e) {
+            trace("SESSION: " + e.message());
+            imap.DropSession();
+            usable = false;
+        }
+    }
+    if (usable && !imap.readOnly())
+        return;
+    if (!usable) {
+        trace("SESSION: lost while the list was open; logging in again to move the mails by "
+              "UID.");
+        showStatus(MailboxUser::Step::connect, "Connecting ...",
+                   "Connecting to " + imap.server + " with user id = " + imap.account +
+                       "... Please wait.");
+        imap.Login();
+        result.reconnected = true;
+    }
+    imap.Select("INBOX", false);
+    if (imap.uidValidity() == 0 || imap.uidValidity() != imapValidity_)
+        throw EWinSockError(tr("The server numbered the mails of the inbox anew since the check "
+                               "(its UIDVALIDITY changed), so the listed mails cannot be found "
+                               "again and none was deleted. Check the mailbox again to delete "
+                               "them.")
+                                .toStdString());
+    // Which UIDs are in the folder now (and the numbers the server's EXPUNGE names).
+    imap.FetchSizes([](const ImapMail&) {});
+}
+
+// Marked mails go to the folder marked \Trash, named by UID: another client's
+// mails, or a renumbering while the list was open, cannot shift the target.
+DeletionResult MailboxSession::deleteImapMails() {
+    keepAliveTimer_.stop();
+    applyTimeout();
+    DeletionResult result;
+    std::vector<QString> written;
+    bool copiesInterrupted = false;
+    std::vector<const TMail*> marked;
+    for (const auto& mail : mails_)
+        if (mail->markedForDeletion)
+            marked.push_back(mail.get());
+    const int total = int(marked.size());
+    result.asked = total;
+    if (!settings_.removedDir.isEmpty())
+        result.copiesFolder = settings_.removedDir.toStdString();
+    if (total == 0)
+        return result;
+    TImapSocket& imap = imap_->connection();
+    showStatus(MailboxUser::Step::remove, "Deleting ...",
+               format("Deleting mail %d of %d ...", 1, total));
+    try {
+        reopenImap(result);
+        const std::vector<std::uint32_t>& now = imap.uidsBySequence();
+        const std::set<std::uint32_t> present(now.begin(), now.end());
+        std::vector<std::uint32_t> uids;
+        std::vector<const TMail*> records;
+        for (const TMail* mail : marked) {
+            const std::uint32_t uid = imap_->uidOf(*mail);
+            if (uid != 0 && present.count(uid) > 0) {
+                uids.push_back(uid);
+                records.push_back(mail);
+                continue;
+            }
+            ++result.notFoundAgain;
+            trace("SESSION: mail # " + std::to_string(mail->msgNumber) + " (UID " +
+                  std::to_string(uid) + ") is not in the inbox any more; it is not deleted.");
+        }
+        if (!settings_.removedDir.isEmpty() && !uids.empty()) {
+            try {
+                uids = keepImapCopies(uids, records, result, written);
+            } catch (const EWinSockError&) {
+                // Nothing was moved yet: no copy stands for a deleted mail.
+                for (const QString& path : written)
+                    QFile::remove(path);
+                result.copied = 0;
+                result.keptOnServer = int(records.size());
+                copiesInterrupted = true;
+                throw;
+            }
+        }
+        if (!uids.empty()) {
+            showStatus(MailboxUser::Step::remove, "Deleting ...",
+                       format("Deleting mail %d of %d ...", 1, total));
+            user_.showProgress(0, total);
+            const std::string trash = imap.FindTrash();
+            if (trash.empty())
+                throw EWinSockError(tr("The server has no folder marked as the trash (\\Trash), "
+                                       "so the marked mails were left in the inbox.")
+                                        .toStdString());
+            const std::vector<std::uint32_t> gone = imap.MoveToFolder(uids, trash);
+            // The numbers are known, so the server names each mail it moved away; one
+            // it does not name was gone already (another client).
+            const std::set<std::uint32_t> goneSet(gone.begin(), gone.end());
+            int moved = 0;
+            for (const std::uint32_t uid : uids)
+                moved += goneSet.count(uid) > 0 ? 1 : 0;
+            if (gone.empty()) {
+                trace("SESSION: the server named none of the moved mails; all are taken as moved.");
+                moved = int(uids.size());
+            }
+            result.deleted = moved;
+            result.notFoundAgain += int(uids.size()) - moved;
+            trace("SESSION: " + std::to_string(moved) + " mails moved to " + trash + ".");
+            user_.showProgress(result.deleted, total);
+        }
+    } catch (const EWinSockAbort&) {
+        endOperation();
+        result.cancelled = true;
+        char text[512];
+        std::snprintf(text, sizeof text, deleteAbortText, result.deleted, total);
+        result.tell(SessionNotice::Kind::info, text);
+        result.ok = false;
+        // A command may be half done: the connection is not used again.
+        imap.DropSession();
+    } catch (const EWinSockError& e) {
+        endOperation();
+        result.tell(SessionNotice::Kind::error, e.message());
+        result.ok = false;
+    } catch (...) {
+        endOperation();
+        throw;
+    }
+    endOperation();
+    tellLeftOnServer(result, total, copiesInterrupted);
+    return result;
+}
+
+// Each mail whole (BODY.PEEK[]: nothing marked \Seen) and synced to disk before
+// any is moved; one larger than the limit keeps its header and first lines. A
+// mail the server refuses stays where it is.
+std::vector<std::uint32_t>
+MailboxSession::keepImapCopies(const std::vector<std::uint32_t>& uids,
+                               const std::vector<const TMail*>& records, DeletionResult& result,
+                               std::vector<QString>& written) {
+    TImapSocket& imap = imap_->connection();
+    const int total = int(uids.size());
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    const std::string account = settings_.account.user + "@" + settings_.account.server;
+    std::vector<std::uint32_t> safe;
+    std::string firstError;
+    for (std::size_t i = 0; i < uids.size(); ++i) {
+        showStatus(MailboxUser::Step::receive, "Copying ...", copyingText(int(i), total));
+        user_.showProgress(int(i), total);
+        const TMail& mail = *records[i];
+        RemovedInfo info;
+        info.removedAt = now;
+        info.account = account;
+        info.reason =
+            mail.ruleMarked && !mail.ruleReason.empty() ? mail.ruleReason : markedByYouReason();
+        std::string text;
+        try {
+            if (mail.size > settings_.removedSizeLimit) {
+                bool cut = false;
+                text = imap_->fetchTop(mail, settings_.previewLines, cut);
+                info.note = largeCopyNote(settings_.removedSizeLimit, mail.size,
+                                          settings_.previewLines);
+            } else {
+                text = imap_->fetchMail(mail);
+            }
+        } catch (const EWinSockAbort&) {
+            throw;
+        } catch (const EWinSockError& e) {
+            // A refusal leaves the session as it was; a lost one ends the copies.
+            if (!imap.loggedIn() || !imap.connected())
+                throw;
+            ++result.keptOnServer;
+            trace("SESSION: mail # " + std::to_string(mail.msgNumber) +
+                  " was refused for its copy; it is not deleted.");
+            if (firstError.empty())
+                firstError = e.message();
+            continue;
+        }
+        RemovedCopyWriter writer;
+        writer.open(settings_.removedDir, info);
+        writer.write(text.data(), text.size());
+        if (writer.commit()) {
+            safe.push_back(uids[i]);
+            written.push_back(writer.path());
+            ++result.copied;
+            trace("SESSION: copy of mail # " + std::to_string(mail.msgNumber) + " kept in " +
+                  writer.path().toStdString());
+        } else {
+            ++result.keptOnServer;
+            trace("SESSION: no copy of mail # " + std::to_string(mail.msgNumber) + ": " +
+                  writer.error() + "; it is not deleted.");
+            if (firstError.empty())
+                firstError = writer.error();
+        }
+    }
+    user_.showProgress(total, total);
+    if (result.keptOnServer > 0)
+        result.tell(SessionNotice::Kind::error, keptOnServerText(result.keptOnServer, firstError));
+    return safe;
 }

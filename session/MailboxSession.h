@@ -1,5 +1,5 @@
 #pragma once
-// One visit to a mailbox: the POP3 client, the mails it found, their header
+// One visit to a mailbox: the POP3 client (or, for an IMAP account, ImapMailbox), the mails it found, their header
 // cache, the keep-alive while the user looks at the list, and the operations
 // on it (check, delete, log out, fetch one mail for the viewer). It reaches
 // its user only through the MailboxUser it is given and reports in values.
@@ -22,6 +22,7 @@
 
 class TPop3Socket;
 class HeaderCache;
+class ImapMailbox;
 struct ParseCuts;
 
 class MailboxSession : public QObject {
@@ -55,10 +56,13 @@ public:
     RuleInputs& ruleInputs() { return ruleInputs_; }
     TPop3Socket& connection() const { return *pop3_; }
     const SessionSettings& settings() const { return settings_; }
-    // The unique ids of the last scan's mails by number - 1 (empty without UIDL).
+    // The unique ids of the last scan's mails by number - 1 (empty without UIDL;
+    // an IMAP visit's UIDs in decimal).
     const std::vector<std::string>& scanIds() const { return scanIds_; }
     // Whether an operation waits now.
     bool busy() const { return busy_; }
+    // This visit reads the mailbox over IMAP.
+    bool imapVisit() const;
 
 private:
     void showStatus(MailboxUser::Step step, const std::string& title, const std::string& text);
@@ -87,9 +91,23 @@ private:
     void quit(bool afterAbort, SessionResult& result);
     void applyTimeout();
     SessionResult fetchInto(TMail& mail, bool whole, int lines);
+    // The IMAP visit: the check through ImapMailbox, the marked mails moved to
+    // the \Trash folder by UID.
+    CheckResult checkImap();
+    DeletionResult deleteImapMails();
+    // INBOX opened for writing again after a new login or a read-only check and
+    // its UIDs read; they stand for the listed mails only under the same UIDVALIDITY.
+    void reopenImap(DeletionResult& result);
+    std::vector<std::uint32_t> keepImapCopies(const std::vector<std::uint32_t>& uids,
+                                              const std::vector<const TMail*>& records,
+                                              DeletionResult& result,
+                                              std::vector<QString>& written);
 
     MailboxUser& user_;
     std::unique_ptr<TPop3Socket> pop3_;
+    std::unique_ptr<ImapMailbox> imap_;
+    // UIDVALIDITY of the IMAP check: the UIDs name the same mails only under it.
+    std::uint32_t imapValidity_ = 0;
     SessionSettings settings_;
     TMails mails_;
     RuleInputs ruleInputs_;

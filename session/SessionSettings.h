@@ -28,6 +28,8 @@ struct MailboxAccount {
     int signIn = 1;
     std::string tokenCommand;
     bool plainTextConsent = false;
+    // Which protocol reads the mailbox (MailProtocol of settings/Options.h).
+    int protocol = 0;
 };
 
 struct SessionSettings {
