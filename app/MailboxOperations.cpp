@@ -27,6 +27,7 @@ SessionSettings TmainForm::checkSettings() {
     account.passwordSaved = !passWordEdit->text().isEmpty() && SavePasswordCheck->isChecked();
     account.security =
         securityCombo->currentIndex() < 0 ? securityNone : securityCombo->currentIndex();
+    account.protocol = std::max(protocolCombo->currentIndex(), 0);
     const TAccount* current = options.currentAccount();
     account.trustedFingerprint = current != nullptr ? current->trustedCertificate : std::string();
     prepareSignIn(account);

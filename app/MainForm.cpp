@@ -190,6 +190,7 @@ void TmainForm::buildWindow() {
             [this](int index) { accountsComboChange(index); });
     connect(AdvanceButton, &QPushButton::clicked, this, [this] { AdvanceButtonClick(); });
     connect(securityCombo, &QComboBox::activated, this, [this] { securityComboChange(); });
+    connect(protocolCombo, &QComboBox::activated, this, [this] { securityComboChange(); });
     // Fires for the user's click and for loadAccountPage's setChecked alike.
     connect(LaunchEclientCheck, &QCheckBox::toggled, this, [this] { LaunchEclientCheckClick(); });
 
@@ -323,6 +324,12 @@ QWidget* TmainForm::buildAccountPage() {
                               "port 995 unless your ISP says otherwise.");
 
     securityCombo->setAccessibleName(tr("Security"));
+    protocolCombo = named(new QComboBox, "protocolCombo");
+    protocolCombo->setAccessibleName(tr("Protocol"));
+    for (int i = 0; i < protocolCount; ++i)
+        protocolCombo->addItem(TAccountForm::protocolText(i));
+    protocolCombo->setToolTip(tr("How the mailbox is read: POP3, or IMAP (marked mails are "
+                                 "moved to the server's trash folder)"));
     signInCombo = named(new QComboBox, "signInCombo");
     signInCombo->setAccessibleName(tr("Sign-in"));
     for (int i = 0; i < signInCount; ++i)
@@ -356,6 +363,10 @@ QWidget* TmainForm::buildAccountPage() {
     signInLabel->setBuddy(signInCombo);
     grid->addWidget(signInLabel, 4, 0);
     grid->addWidget(signInCombo, 4, 1, 1, 3);
+    auto* protocolLabel = new QLabel(tr("Read mail &with"));
+    protocolLabel->setBuddy(protocolCombo);
+    grid->addWidget(protocolLabel, 5, 0);
+    grid->addWidget(protocolCombo, 5, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
     AdvanceButton = named(new QPushButton("&Advance ..."), "AdvanceButton");
@@ -656,6 +667,7 @@ void TmainForm::loadAccountPage() {
     passWordEdit->setText(toDisplay(account->password));
     portEdit->setText(toDisplay(account->port));
     securityCombo->setCurrentIndex(account->security);
+    protocolCombo->setCurrentIndex(account->protocol == protocolImap ? protocolImap : protocolPop3);
     signInCombo->setCurrentIndex(account->signIn);
     findSettingsPanel->loadAccount(*account);
     SavePasswordCheck->setChecked(account->savePassword);
@@ -677,6 +689,7 @@ void TmainForm::storeAccountPage() {
     account.security =
         securityCombo->currentIndex() < 0 ? securityNone : securityCombo->currentIndex();
     account.signIn = std::max(signInCombo->currentIndex(), 0);
+    account.protocol = std::max(protocolCombo->currentIndex(), 0);
 }
 
 bool TmainForm::validateAccountPage() {
@@ -701,8 +714,8 @@ void TmainForm::leaveAccountPage() {
 
 void TmainForm::securityComboChange() {
     const std::string port = fromDisplay(portEdit->text());
-    portEdit->setText(
-        toDisplay(TAccountForm::portForSecurity(port, securityCombo->currentIndex())));
+    portEdit->setText(toDisplay(TAccountForm::portFor(port, std::max(protocolCombo->currentIndex(), 0),
+                                                      securityCombo->currentIndex())));
 }
 
 void TmainForm::AdvanceButtonClick() {

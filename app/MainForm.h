@@ -170,6 +170,7 @@ private:
     bool destroyed_ = false;
     QLabel* makerLabel = nullptr;
     QComboBox* securityCombo = nullptr;
+    QComboBox* protocolCombo = nullptr;
     QComboBox* signInCombo = nullptr;
     FindSettingsPanel* findSettingsPanel = nullptr;
 

@@ -1,5 +1,7 @@
 #include "ui/AccountForm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -46,6 +48,13 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < securityCount; ++i) {
         securityCombo->addItem(securityText(i));
     }
+    protocolCombo = new QComboBox(group);
+    protocolCombo->setObjectName("protocolCombo");
+    protocolCombo->setAccessibleName(tr("Protocol"));
+    for (int i = 0; i < protocolCount; ++i)
+        protocolCombo->addItem(protocolText(i));
+    protocolCombo->setToolTip(tr("How the mailbox is read: POP3, or IMAP (marked mails are "
+                                 "moved to the server's trash folder)"));
     signInCombo = new QComboBox(group);
     signInCombo->setObjectName("signInCombo");
     signInCombo->setAccessibleName(tr("Sign-in"));
@@ -75,17 +84,19 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(saveCheck, 2, 3);
     grid->addWidget(makeLabel(group, "Label3", "Pop Se&rver", popServerEdit), 3, 0);
     grid->addWidget(popServerEdit, 3, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "Label4", "Por&t", portEdit), 4, 0);
-    grid->addWidget(portEdit, 4, 1);
-    grid->addWidget(makeLabel(group, "securityLabel", "Securit&y", securityCombo), 4, 2);
-    grid->addWidget(securityCombo, 4, 3);
-    grid->addWidget(makeLabel(group, "signInLabel", "S&ign-in", signInCombo), 5, 0);
-    grid->addWidget(signInCombo, 5, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "tokenCommandLabel", "To&ken command", tokenCommandEdit), 6,
+    grid->addWidget(makeLabel(group, "protocolLabel", tr("Read mail &with"), protocolCombo), 4, 0);
+    grid->addWidget(protocolCombo, 4, 1, 1, 3);
+    grid->addWidget(makeLabel(group, "Label4", "Por&t", portEdit), 5, 0);
+    grid->addWidget(portEdit, 5, 1);
+    grid->addWidget(makeLabel(group, "securityLabel", "Securit&y", securityCombo), 5, 2);
+    grid->addWidget(securityCombo, 5, 3);
+    grid->addWidget(makeLabel(group, "signInLabel", "S&ign-in", signInCombo), 6, 0);
+    grid->addWidget(signInCombo, 6, 1, 1, 3);
+    grid->addWidget(makeLabel(group, "tokenCommandLabel", "To&ken command", tokenCommandEdit), 7,
                     0);
-    grid->addWidget(tokenCommandEdit, 6, 1, 1, 3);
-    grid->addWidget(launchEclientCheck, 7, 0, 1, 4);
-    grid->addWidget(EclientsCombo, 8, 0, 1, 4);
+    grid->addWidget(tokenCommandEdit, 7, 1, 1, 3);
+    grid->addWidget(launchEclientCheck, 8, 0, 1, 4);
+    grid->addWidget(EclientsCombo, 9, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -116,6 +127,8 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     connect(launchEclientCheck, &QCheckBox::toggled, this, &TAccountForm::launchEclientCheckClick);
     connect(securityCombo, &QComboBox::currentIndexChanged, this,
             &TAccountForm::securityComboChange);
+    connect(protocolCombo, &QComboBox::currentIndexChanged, this,
+            &TAccountForm::protocolComboChange);
 
     FormCreate();
     fixDialogSize(this, QSize(281, 271));
@@ -160,6 +173,9 @@ void TAccountForm::setAccount(TAccount* account) {
         const QSignalBlocker block(securityCombo);
         const bool known = account->security >= 0 && account->security < securityCount;
         securityCombo->setCurrentIndex(known ? account->security : securityNone);
+        const QSignalBlocker blockProtocol(protocolCombo);
+        const bool knownProtocol = account->protocol >= 0 && account->protocol < protocolCount;
+        protocolCombo->setCurrentIndex(knownProtocol ? account->protocol : protocolPop3);
     }
     saveCheck->setChecked(account->savePassword);
     const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
@@ -205,6 +221,7 @@ TAccount* TAccountForm::getAccount() {
     account_->popServer = server;
     account_->port = fromDisplay(portEdit->text());
     account_->security = securityCombo->currentIndex();
+    account_->protocol = std::max(protocolCombo->currentIndex(), 0);
     account_->savePassword = saveCheck->isChecked();
     account_->signIn =
         signInCombo->currentIndex() < 0 ? signInAutomatic : signInCombo->currentIndex();
@@ -233,21 +250,33 @@ void TAccountForm::launchEclientCheckClick() {
 }
 
 std::string TAccountForm::portForSecurity(const std::string& port, int security) {
-    if (security == securitySslTls && port == "110") {
-        return "995";
-    }
-    if (security != securitySslTls && port == "995") {
-        return "110";
-    }
-    return port;
+    return portFor(port, protocolPop3, security);
+}
+
+std::string TAccountForm::portFor(const std::string& port, int protocol, int security) {
+    if (port != "110" && port != "995" && port != "143" && port != "993")
+        return port;
+    const bool tls = security == securitySslTls;
+    if (protocol == protocolImap)
+        return tls ? "993" : "143";
+    return tls ? "995" : "110";
+}
+
+QString TAccountForm::protocolText(int protocol) {
+    return protocol == protocolImap ? tr("IMAP") : tr("POP3");
 }
 
 void TAccountForm::securityComboChange() {
     const std::string port = fromDisplay(portEdit->text().trimmed());
-    const std::string moved = portForSecurity(port, securityCombo->currentIndex());
+    const std::string moved =
+        portFor(port, std::max(protocolCombo->currentIndex(), 0), securityCombo->currentIndex());
     if (moved != port) {
         portEdit->setText(toDisplay(moved));
     }
+}
+
+void TAccountForm::protocolComboChange() {
+    securityComboChange();
 }
 
 void TAccountForm::updateProgramCombo() {

@@ -30,12 +30,18 @@ public:
 
     // The account's port follows a change of the security choice.
     static std::string portForSecurity(const std::string& port, int security);
+    // The same for a change of the protocol or the security: a port that is one of
+    // the protocols' defaults (110/995, 143/993) becomes the default of the choice,
+    // a port typed by the user stays.
+    static std::string portFor(const std::string& port, int protocol, int security);
+    static QString protocolText(int protocol);
 
     void FormCreate();
     void FormActivate();
     void OkButtonClick();
     void launchEclientCheckClick();
     void securityComboChange();
+    void protocolComboChange();
     void updateProgramCombo();
     bool validate();
 
@@ -52,6 +58,7 @@ private:
     QLineEdit* popServerEdit;
     QLineEdit* portEdit;
     QComboBox* securityCombo;
+    QComboBox* protocolCombo;
     QComboBox* signInCombo;
     QLineEdit* tokenCommandEdit;
     QCheckBox* launchEclientCheck;

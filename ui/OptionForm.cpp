@@ -443,7 +443,8 @@ void ToptionForm::updateAccountDetails() {
     const TAccount& account = accounts_.entry(index);
     const std::string text = formatText("Account for %s connecting to %s at port %s",
                                         {account.userId, account.popServer, account.port}) +
-                             " (" + securityText(account.security) +
+                             " (" + TAccountForm::protocolText(account.protocol).toStdString() +
+                             ", " + securityText(account.security) +
                              ", sign-in: " + signInText(account.signIn) + ")";
     accDescLabel->setText(toPlainDisplay(text));
 }

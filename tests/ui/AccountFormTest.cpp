@@ -44,6 +44,8 @@ private slots:
     void addOrderStartsWithoutProgram();
     void securityMovesStandardPorts_data();
     void securityMovesStandardPorts();
+    void protocolMovesStandardPorts_data();
+    void protocolMovesStandardPorts();
     void loadingDoesNotMovePort();
     void passwordIsMasked();
     void signInRoundTrip();
@@ -337,6 +339,59 @@ void TestAccountForm::securityMovesStandardPorts() {
     QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), expected);
     form.getAccount();
     QCOMPARE(account.security, to);
+    QCOMPARE(QString::fromStdString(account.port), expected);
+}
+
+void TestAccountForm::protocolMovesStandardPorts_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("security");
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("995 to IMAP")
+        << "995" << int(securitySslTls) << int(protocolImap) << "protocol" << "993";
+    QTest::newRow("110 to IMAP")
+        << "110" << int(securityStartTls) << int(protocolImap) << "protocol" << "143";
+    QTest::newRow("993 back to POP3")
+        << "993" << int(securitySslTls) << int(protocolPop3) << "protocol" << "995";
+    QTest::newRow("own port to IMAP")
+        << "2110" << int(securitySslTls) << int(protocolImap) << "protocol" << "2110";
+    // Under IMAP the security moves IMAP's ports.
+    QTest::newRow("IMAP 993 to none")
+        << "993" << int(securityNone) << int(protocolImap) << "security" << "143";
+    QTest::newRow("IMAP 143 to SSL/TLS")
+        << "143" << int(securitySslTls) << int(protocolImap) << "security" << "993";
+}
+
+// The protocol is set first (signals blocked as when loading), then the one
+// named by `changed` is chosen as a user would.
+void TestAccountForm::protocolMovesStandardPorts() {
+    QFETCH(QString, port);
+    QFETCH(int, security);
+    QFETCH(int, protocol);
+    QFETCH(QString, changed);
+    QFETCH(QString, expected);
+
+    ScriptedPrompter prompter;
+    TAccountForm form;
+    TAccount account;
+    account.port = port.toStdString();
+    const bool byProtocol = changed == "protocol";
+    account.security = byProtocol ? security : (security == securitySslTls ? securityNone
+                                                                           : securitySslTls);
+    account.protocol = byProtocol ? (protocol == protocolImap ? protocolPop3 : protocolImap)
+                                  : protocol;
+    form.setAccount(&account);
+    QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), port);
+    if (byProtocol)
+        child<QComboBox>(form, "protocolCombo")->setCurrentIndex(protocol);
+    else
+        child<QComboBox>(form, "securityCombo")->setCurrentIndex(security);
+    QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), expected);
+    form.getAccount();
+    QCOMPARE(account.protocol, protocol);
+    QCOMPARE(account.security, security);
     QCOMPARE(QString::fromStdString(account.port), expected);
 }
 
