@@ -1,0 +1,97 @@
+// An IMAP account in the wizard against the private dovecot: chosen on the
+// account page, checked with Next, listed, and the marked mails moved to the
+// server's trash folder; the rest stays unread.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "app/MainForm.h"
+#include "tests/app/WizardFixture.h"
+#include "tests/support/Dovecot.h"
+#include "tests/support/ModalDriver.h"
+
+namespace {
+
+std::string mailText(int n) {
+    const std::string k = std::to_string(n);
+    return "From: Sender " + k + " <sender" + k + "@example.org>\r\nTo: jane@example.net\r\n"
+           "Subject: Offer " + k + "\r\nDate: Tue, 8 Dec 2026 09:3" + k +
+           ":00 +0100\r\n\r\nBody line 1\r\nBody line 2\r\n";
+}
+
+void clickRow(QAbstractItemView* view, int row) {
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+class TestImapWizard : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        qputenv("VELMORA_TLS_CA_FILE",
+                QByteArray::fromStdString(DovecotServer::fromEnvironment().caCertificatePath()));
+    }
+    void checkAndDeleteTwoOfFive();
+};
+
+void TestImapWizard::checkAndDeleteTwoOfFive() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    std::vector<std::string> mails;
+    for (int n = 1; n <= 5; ++n)
+        mails.push_back(mailText(n));
+    const DovecotMailbox box = dovecot.createMailbox(mails);
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QCOMPARE(f->currentPage(), int(TmainForm::accountPage));
+    QTest::keyClicks(f->userIDEdit, QString::fromStdString(box.user));
+    QTest::keyClicks(f->passWordEdit, QString::fromStdString(box.password));
+    QTest::keyClicks(f->popServerEdit, QString::fromStdString(dovecot.host()));
+    // The choice moves the secure default port to IMAP's.
+    auto* protocol = f->findChild<QComboBox*>("protocolCombo");
+    QVERIFY(protocol != nullptr);
+    QCOMPARE(f->portEdit->text(), QString("995"));
+    protocol->setCurrentIndex(protocolImap);
+    emit protocol->activated(protocolImap);
+    QCOMPARE(f->portEdit->text(), QString("993"));
+    f->portEdit->clear();
+    QTest::keyClicks(f->portEdit, QString::number(dovecot.imapsPort()));
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QCOMPARE(f->currentPage(), int(TmainForm::welcomePage));
+    QVERIFY(f->RetrieveNowRadio->isChecked());
+
+    QStringList subjects;
+    fx.prompter.addAnswer(true); // "delete the selected mails?"
+    ModalDriver list([&](QWidget* dlg) {
+        auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            subjects << view->model()->index(row, 5).data().toString();
+        clickRow(view, 1);
+        clickRow(view, 3);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(list.ok(), qPrintable(list.failure()));
+    QCOMPARE(subjects, QStringList({"Offer 1", "Offer 2", "Offer 3", "Offer 4", "Offer 5"}));
+    QCOMPARE(fx.prompter.count(), 1);
+    QCOMPARE(f->currentPage(), int(TmainForm::finishPage));
+    QCOMPARE(f->deletedCount(), 2);
+    QVERIFY(f->FinishLabel->text().startsWith("You have successfully deleted 2 mail(s).\n\n"));
+    QCOMPARE(box.remaining(), (std::vector<int>{1, 3, 5}));
+    QCOMPARE(box.folderMails("Trash").size(), std::size_t(2));
+    for (const int n : {1, 3, 5})
+        QCOMPARE(QString::fromStdString(box.flags(n)), QString());
+    const TOptions stored = fx.stored();
+    QCOMPARE(stored.accounts.count(), 1);
+    QCOMPARE(stored.accounts[0].protocol, int(protocolImap));
+    QCOMPARE(stored.accounts[0].port, std::to_string(dovecot.imapsPort()));
+}
+
+QTEST_MAIN(TestImapWizard)
+#include "ImapWizardTest.moc"
