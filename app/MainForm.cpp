@@ -190,7 +190,10 @@ void TmainForm::buildWindow() {
             [this](int index) { accountsComboChange(index); });
     connect(AdvanceButton, &QPushButton::clicked, this, [this] { AdvanceButtonClick(); });
     connect(securityCombo, &QComboBox::activated, this, [this] { securityComboChange(); });
-    connect(protocolCombo, &QComboBox::activated, this, [this] { securityComboChange(); });
+    connect(protocolCombo, &QComboBox::activated, this, [this] {
+        findSettingsPanel->finder().imap = protocolCombo->currentIndex() == protocolImap;
+        securityComboChange();
+    });
     // Fires for the user's click and for loadAccountPage's setChecked alike.
     connect(LaunchEclientCheck, &QCheckBox::toggled, this, [this] { LaunchEclientCheckClick(); });
 
@@ -670,6 +673,7 @@ void TmainForm::loadAccountPage() {
     protocolCombo->setCurrentIndex(account->protocol == protocolImap ? protocolImap : protocolPop3);
     signInCombo->setCurrentIndex(account->signIn);
     findSettingsPanel->loadAccount(*account);
+    findSettingsPanel->finder().imap = account->protocol == protocolImap;
     SavePasswordCheck->setChecked(account->savePassword);
     eclientsCombo->clear();
     for (int i = 0; i < options.eclients.count(); ++i)

@@ -148,7 +148,9 @@ std::string expandPlaceholders(const std::string& pattern, const std::string& em
     return out;
 }
 
-AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& emailAddress) {
+AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& emailAddress,
+                                bool imap) {
+    const QLatin1String wanted(imap ? "imap" : "pop3");
     AutoConfigResult result;
     if (bytes.size() > maxAutoConfigBytes) {
         result.error = "The configuration file is too large.";
@@ -177,7 +179,7 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
         }
         if (xml.name() != QLatin1String("incomingServer"))
             continue;
-        if (xml.attributes().value("type") != QLatin1String("pop3")) {
+        if (xml.attributes().value("type") != wanted) {
             xml.skipCurrentElement();
             continue;
         }
@@ -214,6 +216,7 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
         result.servers.begin(), result.servers.end(),
         [](const FoundServer& a, const FoundServer& b) { return a.security > b.security; });
     if (result.servers.empty())
-        result.error = "The configuration file names no usable POP3 server.";
+        result.error = imap ? "The configuration file names no usable IMAP server."
+                            : "The configuration file names no usable POP3 server.";
     return result;
 }

@@ -1,5 +1,6 @@
 // The mail provider's own configuration file (the autoconfig XML that mail programs
-// share), read from untrusted bytes: only its POP3 servers are taken, each checked.
+// share), read from untrusted bytes: only its POP3 (or, when asked, IMAP) servers are
+// taken, each checked.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +30,9 @@ struct AutoConfigResult {
 // A configuration file is a few kilobytes; anything this large is not one.
 inline constexpr std::size_t maxAutoConfigBytes = 128 * 1024;
 
-AutoConfigResult readAutoConfig(const std::string& xml, const std::string& emailAddress);
+// imap: the file's IMAP servers instead of its POP3 ones.
+AutoConfigResult readAutoConfig(const std::string& xml, const std::string& emailAddress,
+                                bool imap = false);
 
 // A DNS host name (letters, digits, "-" inside labels, 1..63 per label, 253 in all)
 // or an IPv4 literal; a trailing dot is allowed.

@@ -90,7 +90,8 @@ void SettingsFinder::start(const std::string& emailAddress) {
     queueDomain(domain_, FoundSettings::Source::providerFile, true);
     const std::string domain = domain_;
     steps_.push_back([this, domain] { lookUpMx(domain); });
-    steps_.push_back([this, domain] { probeDomain(domain); });
+    if (!imap)
+        steps_.push_back([this, domain] { probeDomain(domain); });
     later([this] { nextStep(); });
 }
 
@@ -134,17 +135,20 @@ void SettingsFinder::queueDomain(const std::string& domain, FoundSettings::Sourc
             });
         }
     }
-    steps.push_back(
-        [this, domain, dnsSource] { lookUpSrv("_pop3s._tcp." + domain, true, dnsSource, domain); });
-    steps.push_back(
-        [this, domain, dnsSource] { lookUpSrv("_pop3._tcp." + domain, false, dnsSource, domain); });
+    const std::string service = imap ? "_imap" : "_pop3";
+    steps.push_back([this, domain, dnsSource, service] {
+        lookUpSrv(service + "s._tcp." + domain, true, dnsSource, domain);
+    });
+    steps.push_back([this, domain, dnsSource, service] {
+        lookUpSrv(service + "._tcp." + domain, false, dnsSource, domain);
+    });
     steps_.insert(steps_.begin(), steps.begin(), steps.end());
 }
 
 void SettingsFinder::nextStep() {
     stopActive();
     if (steps_.empty()) {
-        failure_ = "no source named a POP3 server";
+        failure_ = imap ? "no source named an IMAP server" : "no source named a POP3 server";
         finish();
         return;
     }
@@ -162,6 +166,11 @@ void SettingsFinder::stepDone(std::optional<FoundSettings> result, const std::st
         tried_.back() += ": " + note;
     stopActive();
     if (!result) {
+        nextStep();
+        return;
+    }
+    if (result->unverified && imap) {
+        tried_.back() += " (not taken: read over plain HTTP)";
         nextStep();
         return;
     }
@@ -245,7 +254,7 @@ void SettingsFinder::fetch(const std::string& url, bool plainHttp, FoundSettings
         }
         constexpr auto limit = static_cast<qsizetype>(maxAutoConfigBytes) + 1;
         *body += reply->readAll().left(limit).toStdString();
-        const AutoConfigResult file = readAutoConfig(*body, email_);
+        const AutoConfigResult file = readAutoConfig(*body, email_, imap);
         if (file.servers.empty()) {
             stepDone(std::nullopt, file.error);
             return;
@@ -300,6 +309,10 @@ void SettingsFinder::lookUpSrv(const std::string& name, bool tls, FoundSettings:
             // _pop3 says nothing about STLS (RFC 6186 3.1): CAPA tells. Without an
             // answer STARTTLS stays, never plain text on a guess.
             settings.server.security = securityStartTls;
+            if (imap) {
+                stepDone(std::move(settings), "found " + target);
+                return;
+            }
             tried_.back() += ": found " + target;
             probe({{target, r.port(), false}}, [this, settings](const std::vector<Pop3Probe*>& p) {
                 FoundSettings checked = settings;

@@ -65,6 +65,11 @@ public:
     // The probe's ports (tests point them at a private server).
     int probeTlsPort = 995;
     int probePlainPort = 110;
+    // Looks for IMAP instead: the provider file's imap entries and _imaps / _imap
+    // records. The probes speak POP3, so they are left out: a file read over plain
+    // HTTP is not taken (nothing could check it), _imap is taken as STARTTLS, and
+    // the usual host names are not tried.
+    bool imap = false;
 
 signals:
     // A source is being asked (for a progress line).

@@ -182,6 +182,7 @@ void TAccountForm::setAccount(TAccount* account) {
     signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomatic);
     tokenCommandEdit->setText(toDisplay(account->tokenCommand));
     findSettingsPanel->loadAccount(*account);
+    findSettingsPanel->finder().imap = protocolCombo->currentIndex() == protocolImap;
     launchEclientCheck->setChecked(account->launchEClient);
     EclientsCombo->setCurrentIndex(
         account->eClientIndex < EclientsCombo->count() ? account->eClientIndex : -1);
@@ -276,6 +277,7 @@ void TAccountForm::securityComboChange() {
 }
 
 void TAccountForm::protocolComboChange() {
+    findSettingsPanel->finder().imap = protocolCombo->currentIndex() == protocolImap;
     securityComboChange();
 }
 

@@ -29,6 +29,7 @@ class AutoConfigTest : public QObject {
 private slots:
     void readsPop3Servers_data();
     void readsPop3Servers();
+    void readsImapServersWhenAsked();
     void hostNames_data();
     void hostNames();
 };
@@ -100,6 +101,22 @@ void AutoConfigTest::readsPop3Servers() {
     QTEST(QString::fromStdString(s.userName), "user");
     QTEST(s.signIn, "signIn");
     QCOMPARE(s.oauth2Only, s.signIn == signInOAuth2);
+}
+
+// The same file read for an IMAP account: its imap entry, never a pop3 one.
+void AutoConfigTest::readsImapServersWhenAsked() {
+    const AutoConfigResult r =
+        readAutoConfig(file(pop3("pop.example.com", "995", "SSL")), "jane.doe@example.com", true);
+    QVERIFY2(r.servers.size() == 1, r.error.c_str());
+    QCOMPARE(QString::fromStdString(r.servers[0].host), QString("imap.example.com"));
+    QCOMPARE(r.servers[0].port, 993);
+    QCOMPARE(r.servers[0].security, int(securitySslTls));
+    const AutoConfigResult none = readAutoConfig(
+        "<clientConfig>" + pop3("pop.example.com", "995", "SSL") + "</clientConfig>",
+        "jane.doe@example.com", true);
+    QVERIFY(none.servers.empty());
+    QCOMPARE(QString::fromStdString(none.error),
+             QString("The configuration file names no usable IMAP server."));
 }
 
 void AutoConfigTest::hostNames_data() {

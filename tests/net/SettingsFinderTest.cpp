@@ -114,6 +114,28 @@ private slots:
                            "SRV _pop3s._tcp.malformed.test: found"};
     }
 
+    // For an IMAP account the files' imap entries count; one read over plain HTTP
+    // is not taken (the probes that would check it speak POP3), nor are the usual names.
+    void findsImapEntries() {
+        SettingsFinder finder;
+        prepare(finder);
+        finder.imap = true;
+        QVERIFY(run(finder, "jane@good.test"));
+        QVERIFY2(finder.found().has_value(), qPrintable(joined(finder.tried())));
+        QCOMPARE(QString::fromStdString(finder.found()->server.host), QString("imap.invalid"));
+        QCOMPARE(finder.found()->server.port, 993);
+        QCOMPARE(finder.found()->server.security, int(securitySslTls));
+        QCOMPARE(int(finder.found()->source), int(FoundSettings::Source::providerFile));
+
+        QVERIFY(run(finder, "jane@plainhttp.test"));
+        const QString log = joined(finder.tried());
+        QVERIFY2(!finder.found(), qPrintable(log));
+        QVERIFY2(log.contains("(not taken: read over plain HTTP)"), qPrintable(log));
+        QVERIFY2(log.contains("SRV _imaps._tcp.plainhttp.test"), qPrintable(log));
+        QVERIFY2(!log.contains("probe "), qPrintable(log));
+        QCOMPARE(finder.failure(), std::string("no source named an IMAP server"));
+    }
+
     void findsInOrder() {
         QFETCH(QString, address);
         QFETCH(QStringList, tried);

@@ -9,6 +9,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "ui/AccountForm.h"
+#include "ui/FindSettingsPanel.h"
 
 namespace {
 
@@ -389,6 +390,8 @@ void TestAccountForm::protocolMovesStandardPorts() {
     else
         child<QComboBox>(form, "securityCombo")->setCurrentIndex(security);
     QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), expected);
+    // Find Settings looks for servers of the chosen protocol.
+    QCOMPARE(form.findChild<FindSettingsPanel*>()->finder().imap, protocol == protocolImap);
     form.getAccount();
     QCOMPARE(account.protocol, protocol);
     QCOMPARE(account.security, security);
