@@ -718,8 +718,8 @@ void TmainForm::leaveAccountPage() {
 
 void TmainForm::securityComboChange() {
     const std::string port = fromDisplay(portEdit->text());
-    portEdit->setText(toDisplay(TAccountForm::portFor(port, std::max(protocolCombo->currentIndex(), 0),
-                                                      securityCombo->currentIndex())));
+    portEdit->setText(toDisplay(TAccountForm::portFor(
+        port, std::max(protocolCombo->currentIndex(), 0), securityCombo->currentIndex())));
 }
 
 void TmainForm::AdvanceButtonClick() {

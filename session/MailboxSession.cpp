@@ -726,7 +726,8 @@ SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
         if (imapVisit())
             text = whole ? imap_->fetchMail(mail) : imap_->fetchTop(mail, lines, cut);
         else
-            text = whole ? pop3_->Retrieve(mail.msgNumber) : pop3_->Top(mail.msgNumber, lines, &cut);
+            text =
+                whole ? pop3_->Retrieve(mail.msgNumber) : pop3_->Top(mail.msgNumber, lines, &cut);
         if (whole)
             mail.source = text;
         // A mail without a Subject has none; the size-only mark is not its subject,
@@ -939,10 +940,10 @@ DeletionResult MailboxSession::deleteImapMails() {
 // Each mail whole (BODY.PEEK[]: nothing marked \Seen) and synced to disk before
 // any is moved; one larger than the limit keeps its header and first lines. A
 // mail the server refuses stays where it is.
-std::vector<std::uint32_t>
-MailboxSession::keepImapCopies(const std::vector<std::uint32_t>& uids,
-                               const std::vector<const TMail*>& records, DeletionResult& result,
-                               std::vector<QString>& written) {
+std::vector<std::uint32_t> MailboxSession::keepImapCopies(const std::vector<std::uint32_t>& uids,
+                                                          const std::vector<const TMail*>& records,
+                                                          DeletionResult& result,
+                                                          std::vector<QString>& written) {
     TImapSocket& imap = imap_->connection();
     const int total = int(uids.size());
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
@@ -963,8 +964,8 @@ MailboxSession::keepImapCopies(const std::vector<std::uint32_t>& uids,
             if (mail.size > settings_.removedSizeLimit) {
                 bool cut = false;
                 text = imap_->fetchTop(mail, settings_.previewLines, cut);
-                info.note = largeCopyNote(settings_.removedSizeLimit, mail.size,
-                                          settings_.previewLines);
+                info.note =
+                    largeCopyNote(settings_.removedSizeLimit, mail.size, settings_.previewLines);
             } else {
                 text = imap_->fetchMail(mail);
             }

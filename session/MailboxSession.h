@@ -1,8 +1,8 @@
 #pragma once
-// One visit to a mailbox: the POP3 client (or, for an IMAP account, ImapMailbox), the mails it found, their header
-// cache, the keep-alive while the user looks at the list, and the operations
-// on it (check, delete, log out, fetch one mail for the viewer). It reaches
-// its user only through the MailboxUser it is given and reports in values.
+// One visit to a mailbox: the POP3 client (or, for an IMAP account, ImapMailbox), the mails it
+// found, their header cache, the keep-alive while the user looks at the list, and the operations on
+// it (check, delete, log out, fetch one mail for the viewer). It reaches its user only through the
+// MailboxUser it is given and reports in values.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>

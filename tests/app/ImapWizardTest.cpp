@@ -18,8 +18,10 @@ namespace {
 
 std::string mailText(int n) {
     const std::string k = std::to_string(n);
-    return "From: Sender " + k + " <sender" + k + "@example.org>\r\nTo: jane@example.net\r\n"
-           "Subject: Offer " + k + "\r\nDate: Tue, 8 Dec 2026 09:3" + k +
+    return "From: Sender " + k + " <sender" + k +
+           "@example.org>\r\nTo: jane@example.net\r\n"
+           "Subject: Offer " +
+           k + "\r\nDate: Tue, 8 Dec 2026 09:3" + k +
            ":00 +0100\r\n\r\nBody line 1\r\nBody line 2\r\n";
 }
 

@@ -111,9 +111,9 @@ void AutoConfigTest::readsImapServersWhenAsked() {
     QCOMPARE(QString::fromStdString(r.servers[0].host), QString("imap.example.com"));
     QCOMPARE(r.servers[0].port, 993);
     QCOMPARE(r.servers[0].security, int(securitySslTls));
-    const AutoConfigResult none = readAutoConfig(
-        "<clientConfig>" + pop3("pop.example.com", "995", "SSL") + "</clientConfig>",
-        "jane.doe@example.com", true);
+    const AutoConfigResult none =
+        readAutoConfig("<clientConfig>" + pop3("pop.example.com", "995", "SSL") + "</clientConfig>",
+                       "jane.doe@example.com", true);
     QVERIFY(none.servers.empty());
     QCOMPARE(QString::fromStdString(none.error),
              QString("The configuration file names no usable IMAP server."));

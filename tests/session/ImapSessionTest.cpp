@@ -84,6 +84,7 @@ private slots:
     void deletionMovesTheMarkedMailsToTrash_data();
     void deletionMovesTheMarkedMailsToTrash();
     void keptCopiesBeforeTheMove();
+    void keepAliveWhileTheListIsOpen();
 };
 
 void TestImapSession::check_data() {
@@ -227,11 +228,24 @@ void TestImapSession::keptCopiesBeforeTheMove() {
     }
     // The small mail whole, the large one its header and first line.
     const std::string served = DovecotServer::servedForm(mail(2));
-    const std::string bigStart =
-        big.substr(0, big.find("\r\n\r\n") + 4) + "line 1 of 3\r\n";
+    const std::string bigStart = big.substr(0, big.find("\r\n\r\n") + 4) + "line 1 of 3\r\n";
     QCOMPARE(sorted(texts), sorted({served, bigStart}));
     QCOMPARE(box.remaining(), std::vector<int>{1});
     QCOMPARE(box.folderMails("Trash").size(), std::size_t(2));
+}
+
+void TestImapSession::keepAliveWhileTheListIsOpen() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mails(2));
+    Visit v(dovecot, box);
+    v.settings.keepAliveMs = 50;
+    QVERIFY(v.check().ok);
+    QTRY_VERIFY(v.user.traced("IMAP: V0004 NOOP"));
+    // The session is still usable: the mail is moved after the keep-alives.
+    v.session.mails()[0]->markedForDeletion = true;
+    QCOMPARE(v.session.deleteSelectedMails().deleted, 1);
+    QVERIFY(v.session.logoutMailbox().ok);
+    QCOMPARE(box.remaining(), std::vector<int>{2});
 }
 
 QTEST_GUILESS_MAIN(TestImapSession)

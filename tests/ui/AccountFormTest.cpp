@@ -350,19 +350,24 @@ void TestAccountForm::protocolMovesStandardPorts_data() {
     QTest::addColumn<QString>("changed");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("995 to IMAP")
-        << "995" << int(securitySslTls) << int(protocolImap) << "protocol" << "993";
-    QTest::newRow("110 to IMAP")
-        << "110" << int(securityStartTls) << int(protocolImap) << "protocol" << "143";
+    QTest::newRow("995 to IMAP") << "995" << int(securitySslTls) << int(protocolImap) << "protocol"
+                                 << "993";
+    QTest::newRow("110 to IMAP") << "110" << int(securityStartTls) << int(protocolImap)
+                                 << "protocol"
+                                 << "143";
     QTest::newRow("993 back to POP3")
-        << "993" << int(securitySslTls) << int(protocolPop3) << "protocol" << "995";
+        << "993" << int(securitySslTls) << int(protocolPop3) << "protocol"
+        << "995";
     QTest::newRow("own port to IMAP")
-        << "2110" << int(securitySslTls) << int(protocolImap) << "protocol" << "2110";
+        << "2110" << int(securitySslTls) << int(protocolImap) << "protocol"
+        << "2110";
     // Under IMAP the security moves IMAP's ports.
     QTest::newRow("IMAP 993 to none")
-        << "993" << int(securityNone) << int(protocolImap) << "security" << "143";
+        << "993" << int(securityNone) << int(protocolImap) << "security"
+        << "143";
     QTest::newRow("IMAP 143 to SSL/TLS")
-        << "143" << int(securitySslTls) << int(protocolImap) << "security" << "993";
+        << "143" << int(securitySslTls) << int(protocolImap) << "security"
+        << "993";
 }
 
 // The protocol is set first (signals blocked as when loading), then the one
@@ -379,10 +384,10 @@ void TestAccountForm::protocolMovesStandardPorts() {
     TAccount account;
     account.port = port.toStdString();
     const bool byProtocol = changed == "protocol";
-    account.security = byProtocol ? security : (security == securitySslTls ? securityNone
-                                                                           : securitySslTls);
-    account.protocol = byProtocol ? (protocol == protocolImap ? protocolPop3 : protocolImap)
-                                  : protocol;
+    account.security =
+        byProtocol ? security : (security == securitySslTls ? securityNone : securitySslTls);
+    account.protocol =
+        byProtocol ? (protocol == protocolImap ? protocolPop3 : protocolImap) : protocol;
     form.setAccount(&account);
     QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), port);
     if (byProtocol)

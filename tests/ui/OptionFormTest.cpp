@@ -300,9 +300,10 @@ void TestOptionForm::descriptionsShowHighestSelectedRow() {
     ToptionForm form;
     form.setOptions(&options);
     select(child<QListWidget>(form, "accListBox"), {1, 3});
-    QCOMPARE(child<QLabel>(form, "accDescLabel")->text(),
-             QString("Account for user3 connecting to pop3.example.invalid at port 995 (POP3, SSL/TLS, "
-                     "sign-in: SCRAM-SHA-256)"));
+    QCOMPARE(
+        child<QLabel>(form, "accDescLabel")->text(),
+        QString("Account for user3 connecting to pop3.example.invalid at port 995 (POP3, SSL/TLS, "
+                "sign-in: SCRAM-SHA-256)"));
     select(child<QListWidget>(form, "prgListBox"), {0, 2});
     QCOMPARE(child<QLabel>(form, "prgDescLabel")->text(),
              QString("Target = /usr/bin/R, working dirctory = /home/u"));
