@@ -96,11 +96,14 @@ AccountCheck checkStoredAccount(MailboxUser& user, const TOptions& options, int 
         check.outcome.failure = CheckFailure::password;
     if (!check.result.ok)
         return check;
-    check.uniqueIds = pop3.hasUniqueIds();
+    // The session's ids serve POP3 (UIDL) and IMAP (UIDs) alike; empty without them.
+    const std::vector<std::string>& ids = session.scanIds();
+    check.uniqueIds = !ids.empty();
     for (const auto& mail : session.mails()) {
         CheckedMail out;
         out.number = mail->msgNumber;
-        out.uid = pop3.uniqueId(mail->msgNumber);
+        const auto at = std::size_t(mail->msgNumber - 1);
+        out.uid = mail->msgNumber > 0 && at < ids.size() ? ids[at] : std::string();
         out.size = mail->size;
         out.date = mail->date;
         out.from = mailFromDisplayText(*mail);
