@@ -404,7 +404,9 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     v.settings.previewLines = 10;
     v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     QVERIFY(v.check().ok);
-    QCOMPARE(v.user.sent("TOP "), 6);
+    // Without a cache the first TOPs went out with the sign-in, beyond the six too.
+    QCOMPARE(v.user.sent("TOP "), int(TPop3Socket::defaultFirstTops));
+    QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     const QString cacheFile = HeaderCache::filePath(
         v.settings.cacheDir,
         HeaderCache::identityOf(box.user, dovecot.host(), std::to_string(dovecot.port())));
@@ -858,7 +860,9 @@ void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
         QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
         v.session.logoutMailbox();
         v.session.writeCache();
-        QCOMPARE(v.user.sent("TOP "), 3);
+        // No cache: the first TOPs go with the sign-in each time.
+        QCOMPARE(v.user.sent("TOP "), int(TPop3Socket::defaultFirstTops));
+        QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3}));
         QVERIFY(v.user.traced("is a symbolic link"));
     }
     pruneHeaderCaches(link, TOptions());
