@@ -823,8 +823,7 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
             bool cut = false;
             bool refused = false;
             try {
-                text = StripReply(
-                    receiveMultiLine(wanted ? nullptr : &refused, maxTopBytes, &cut));
+                text = StripReply(receiveMultiLine(wanted ? nullptr : &refused, maxTopBytes, &cut));
             } catch (const EWinSockAbort&) {
                 throw;
             } catch (const EWinSockError& e) {

@@ -150,8 +150,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     const bool nothingKept =
         (settings_.cacheDir.isEmpty() ||
          !QFileInfo::exists(HeaderCache::filePath(settings_.cacheDir, cacheIdentity_))) &&
-        (mails_.empty() || scanIdentity_ != cacheIdentity_ ||
-         scanLines_ != settings_.previewLines);
+        (mails_.empty() || scanIdentity_ != cacheIdentity_ || scanLines_ != settings_.previewLines);
     pop3_->firstTops = {};
     if (!settings_.sizeOnly && nothingKept)
         pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),

@@ -126,8 +126,7 @@ private:
             QCryptographicHash::Sha256, "s3cret", "saltsaltsalt", 4096, 32);
         const QByteArray serverKey =
             QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha256);
-        return QMessageAuthenticationCode::hash(authMessage, serverKey,
-                                                QCryptographicHash::Sha256);
+        return QMessageAuthenticationCode::hash(authMessage, serverKey, QCryptographicHash::Sha256);
     }
 
     Mode mode;

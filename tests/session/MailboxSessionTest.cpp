@@ -706,8 +706,8 @@ void TestMailboxSession::misframedPipelineStopsTheScan() {
 }
 
 void TestMailboxSession::firstTopsTakeEachHeaderOnce_data() {
-    QTest::addColumn<int>("stat"); // mails STAT counts
-    QTest::addColumn<int>("listed"); // lines of LIST and UIDL
+    QTest::addColumn<int>("stat");     // mails STAT counts
+    QTest::addColumn<int>("listed");   // lines of LIST and UIDL
     QTest::addColumn<int>("answered"); // TOPs answered "+OK", from 1 on
     const int window = int(TPop3Socket::defaultFirstTops);
     QTest::newRow("fewer than the window") << 3 << 3 << 3;
@@ -732,8 +732,8 @@ void TestMailboxSession::firstTopsTakeEachHeaderOnce() {
     std::string list = "+OK\r\n";
     std::string uidl = "+OK\r\n";
     for (int n = 1; n <= listed; ++n) {
-        list += std::to_string(n) + " " + std::to_string(namedMail("m" + std::to_string(n)).size()) +
-                "\r\n";
+        list += std::to_string(n) + " " +
+                std::to_string(namedMail("m" + std::to_string(n)).size()) + "\r\n";
         uidl += std::to_string(n) + " u" + std::to_string(n) + "\r\n";
     }
     server.expect("STAT", "+OK " + std::to_string(stat) + " 999\r\n");
