@@ -383,26 +383,37 @@ void Pop3Auth::sasl(const std::string& mechanism) {
         pop.PopError(e.message());
     }
     sendAuth(mechanism, response);
+    const bool scram = mechanism.rfind("SCRAM-", 0) == 0;
+    // Pipelined, SCRAM's proof goes out with the empty answer to the server's final
+    // message and the mailbox commands: one round trip less. That final message
+    // then is the one challenge still allowed, and its signature is checked before
+    // any reply behind it is read (RFC 5802 5).
+    bool answered = false;
+    int challengesLeft = 0;
+    const auto stop = [&](const std::string& message) {
+        // The empty answer already sent stands for the "*" of a cancel.
+        if (!answered)
+            cancelExchange();
+        pop.Disconnect();
+        pop.PopError(message);
+    };
     // SCRAM takes two rounds; a server that keeps on asking is stopped.
     for (int round = 0;; ++round) {
         std::string challenge;
         if (!readExchange(challenge))
             break;
         // The mailbox commands behind a whole PLAIN line would be read as its answer.
-        if (pop.mailboxSent) {
+        if (pop.mailboxSent && challengesLeft-- <= 0) {
             pop.Disconnect();
             pop.PopError("The server broke the " + mechanism +
                          " exchange: it asked for more than the sign-in.");
         }
-        if (round >= maxSaslRounds) {
-            cancelExchange();
-            pop.Disconnect();
-            pop.PopError("The server broke the " + mechanism + " exchange: it kept on asking.");
-        }
-        const std::string serverError =
-            mechanism.rfind("SCRAM-", 0) == 0 ? scramServerError(challenge) : std::string();
+        if (round >= maxSaslRounds)
+            stop("The server broke the " + mechanism + " exchange: it kept on asking.");
+        const std::string serverError = scram ? scramServerError(challenge) : std::string();
         if (!serverError.empty()) {
-            cancelExchange();
+            if (!answered)
+                cancelExchange();
             pop.Disconnect();
             // A refusal like a "-ERR": it judges the password.
             pop.lastRefusal = mechanism + " error " + serverError;
@@ -411,6 +422,9 @@ void Pop3Auth::sasl(const std::string& mechanism) {
                          " error: " + serverError + ").");
         }
         if (step == SaslSession::Step::done && challenge.empty()) {
+            if (answered)
+                stop("The server broke the " + mechanism +
+                     " exchange: it asked for more than the sign-in.");
             pop.SendLine("");
             pop.PopTrace("*****");
             continue;
@@ -420,15 +434,27 @@ void Pop3Auth::sasl(const std::string& mechanism) {
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
-            cancelExchange();
-            pop.Disconnect();
-            pop.PopError(e.message());
+            stop(e.message());
+        }
+        if (answered) {
+            // The server's final message: nothing more is owed to it.
+            if (step != SaslSession::Step::done || !response.empty())
+                stop("The server broke the " + mechanism +
+                     " exchange: it asked for more than the sign-in.");
+            continue;
+        }
+        if (scram && step == SaslSession::Step::needsMore && pop.pipelining()) {
+            const SecretWrites secret(pop);
+            pop.sendSignIn(response + "\r\n\r\n", 2, {"*****", "*****"});
+            answered = true;
+            challengesLeft = 1;
+            continue;
         }
         pop.SendLine(response);
         pop.PopTrace("*****");
     }
     // "+OK": for SCRAM the server must have proved itself first (RFC 5802 5).
-    if (mechanism.rfind("SCRAM-", 0) == 0 && !session.complete()) {
+    if (scram && !session.complete()) {
         pop.Disconnect();
         pop.PopError("The server accepted the sign-in without proving that it knows the "
                      "password, so the connection was stopped.");

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <unordered_map>
 
 // StrToInt's rules: an optional sign and decimal digits, nothing else.
@@ -165,6 +166,7 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter, std::size_t limi
 // it would be taken as the answer to the next command. If this read is cut
 // short too, its own reply stays owed behind the older ones.
 std::size_t TPop3Socket::nextReply(bool multiLine, int* counter, std::size_t limit, bool* cut) {
+    firstTopsOwed = 0;
     owed.push_back(multiLine ? Owed::multiLine : Owed::line);
     while (owed.size() > 1)
         skipOwedReply();
@@ -275,6 +277,7 @@ void TPop3Socket::openSession() {
     owed.clear();
     mailboxSent = false;
     signInOwed = 0;
+    firstTopsOwed = 0;
     m_capabilities.clear();
     m_greeting.clear();
     Connect(server, port);
@@ -328,6 +331,8 @@ bool TPop3Socket::offers(const std::string& capability) const {
 void TPop3Socket::Login() {
     if (DeepTrace)
         onSocketTrace = onTrace;
+    batchTops = firstTops;
+    firstTops = {};
     try {
         m_loggedIn = false;
         // A line break would let the text after it run as a command of its own.
@@ -392,6 +397,7 @@ void TPop3Socket::readMailbox() {
     const bool sent = mailboxSent;
     mailboxSent = false;
     if (!pipelining()) {
+        batchTops = {};
         if (Stat() != 0) {
             List();
             if (uidl) {
@@ -408,10 +414,7 @@ void TPop3Socket::readMailbox() {
     if (!sent) {
         const std::string batch = mailboxCommands();
         SendData(batch.data(), int(batch.size()));
-        PopTrace("STAT");
-        PopTrace("LIST");
-        if (uidl)
-            PopTrace("UIDL");
+        traceMailboxCommands();
     }
     // Each reply is read even when an earlier one failed, so none is left for
     // a later command to take as its own.
@@ -451,6 +454,12 @@ void TPop3Socket::readMailbox() {
         if (!refused)
             readUniqueIds(reply);
     }
+    // The first TOPs' replies come next: TopMany takes them, any other read skips them.
+    for (std::size_t i = 0; i < batchTops.count; ++i)
+        owed.push_back(Owed::multiLine);
+    firstTopsOwed = batchTops.count;
+    firstTopsLines = batchTops.lines;
+    batchTops = {};
     if (!failure.empty())
         PopError(failure);
     if (conversion)
@@ -460,7 +469,20 @@ void TPop3Socket::readMailbox() {
 }
 
 std::string TPop3Socket::mailboxCommands() const {
-    return offers("UIDL") ? "STAT\r\nLIST\r\nUIDL\r\n" : "STAT\r\nLIST\r\n";
+    std::string batch = offers("UIDL") ? "STAT\r\nLIST\r\nUIDL\r\n" : "STAT\r\nLIST\r\n";
+    const std::string rest = " " + std::to_string(batchTops.lines) + "\r\n";
+    for (std::size_t n = 1; n <= batchTops.count; ++n)
+        batch += "TOP " + std::to_string(n) + rest;
+    return batch;
+}
+
+void TPop3Socket::traceMailboxCommands() {
+    PopTrace("STAT");
+    PopTrace("LIST");
+    if (offers("UIDL"))
+        PopTrace("UIDL");
+    for (std::size_t n = 1; n <= batchTops.count; ++n)
+        PopTrace("TOP " + std::to_string(n) + " " + std::to_string(batchTops.lines));
 }
 
 // One round trip from the password to the mailbox's list: a refused password
@@ -476,12 +498,8 @@ void TPop3Socket::sendSignIn(const std::string& lines, std::size_t replies,
         PopTrace(line);
     mailboxSent = joined;
     signInOwed = replies;
-    if (!joined)
-        return;
-    PopTrace("STAT");
-    PopTrace("LIST");
-    if (offers("UIDL"))
-        PopTrace("UIDL");
+    if (joined)
+        traceMailboxCommands();
 }
 
 void TPop3Socket::discardSignInReplies() {
@@ -501,7 +519,10 @@ void TPop3Socket::discardSignInReplies() {
         owed.push_back(Owed::multiLine);
         if (offers("UIDL"))
             owed.push_back(Owed::multiLine);
+        for (std::size_t i = 0; i < batchTops.count; ++i)
+            owed.push_back(Owed::multiLine);
     }
+    batchTops = {};
     mailboxSent = false;
     const auto silent = onTrace;
     onTrace = nullptr;
@@ -728,6 +749,7 @@ void TPop3Socket::Logout() {
 void TPop3Socket::DropSession() {
     pending.clear();
     owed.clear();
+    firstTopsOwed = 0;
     m_loggedIn = false;
     Disconnect();
 }
@@ -747,6 +769,17 @@ void TPop3Socket::sendBatch(const std::vector<int>& numbers, std::size_t& sent, 
 }
 
 void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopHandler& onText) {
+    // The first TOPs went out with the mailbox commands: their replies are taken
+    // when nothing else came between and the numbers run upwards from 1 on.
+    std::size_t early = 0;
+    if (firstTopsOwed > 0 && owed.size() == firstTopsOwed && firstTopsLines == lines &&
+        (numbers.empty() || numbers.front() >= 1) &&
+        std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<int>()) ==
+            numbers.end()) {
+        early = firstTopsOwed;
+        owed.clear();
+    }
+    firstTopsOwed = 0;
     if (!pipelining()) {
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             bool cut = false;
@@ -755,20 +788,42 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
         }
         return;
     }
+    // Every command in the order sent, with the index in `numbers` its reply
+    // goes to; an early one nobody asked for (beyond the mailbox) goes nowhere.
+    constexpr std::size_t nowhere = std::size_t(-1);
+    std::vector<int> commands;
+    std::vector<std::size_t> targets;
+    commands.reserve(early + numbers.size());
+    targets.reserve(early + numbers.size());
+    std::size_t next = 0;
+    for (std::size_t k = 1; k <= early; ++k) {
+        commands.push_back(int(k));
+        const bool asked = next < numbers.size() && numbers[next] == int(k);
+        targets.push_back(asked ? next++ : nowhere);
+    }
+    for (; next < numbers.size(); ++next) {
+        commands.push_back(numbers[next]);
+        targets.push_back(next);
+    }
     PopTrace("Pipelining " + std::to_string(numbers.size()) + " TOP commands, at most " +
-             std::to_string(topWindow) + " in flight.");
+             std::to_string(topWindow) + " in flight" +
+             (early > 0 ? ", the first " + std::to_string(early) + " sent with the sign-in."
+                        : std::string(".")));
     const std::size_t window = std::max<std::size_t>(topWindow, 1);
-    std::size_t sent = 0;
+    std::size_t sent = early;
     std::size_t done = 0;
+    std::size_t dropped = 0;
     try {
-        while (done < numbers.size()) {
-            if (sent < numbers.size() && sent - done <= window / 2)
-                sendBatch(numbers, sent, done + window, "TOP ", " " + std::to_string(lines));
-            const int n = numbers[done];
+        while (done < commands.size()) {
+            if (sent < commands.size() && sent - done <= window / 2)
+                sendBatch(commands, sent, done + window, "TOP ", " " + std::to_string(lines));
+            const int n = commands[done];
+            const bool wanted = targets[done] != nowhere;
             std::string text;
             bool cut = false;
+            bool refused = false;
             try {
-                text = StripReply(receiveMultiLine(nullptr, maxTopBytes, &cut));
+                text = StripReply(receiveMultiLine(wanted ? nullptr : &refused, maxTopBytes, &cut));
             } catch (const EWinSockAbort&) {
                 throw;
             } catch (const EWinSockError& e) {
@@ -777,12 +832,16 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
             }
             // A status line inside the text means the replies slipped against the
             // commands: every later mail would get another mail's header.
-            if (text.rfind("+OK", 0) == 0 || text.rfind("-ERR", 0) == 0)
+            if (!refused && (text.rfind("+OK", 0) == 0 || text.rfind("-ERR", 0) == 0))
                 PopError("The server's replies do not match the commands sent (mail " +
                          std::to_string(n) + "); the scan was stopped.");
-            traceTop(n, lines, text, cut);
-            onText(done, std::move(text), cut);
             ++done;
+            if (!wanted) {
+                ++dropped;
+                continue;
+            }
+            traceTop(n, lines, text, cut);
+            onText(targets[done - 1], std::move(text), cut);
         }
     } catch (...) {
         // Replies still in flight would be taken for later commands' answers.
@@ -790,6 +849,9 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
             DropSession();
         throw;
     }
+    if (dropped > 0)
+        PopTrace(std::to_string(dropped) +
+                 " TOP replies sent with the sign-in for mails beyond the list were dropped.");
 }
 
 // One multi-line reply handed on as it arrives: only one read's worth of it is
@@ -797,6 +859,7 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
 // the rest is read and dropped.
 TPop3Socket::FetchEnd TPop3Socket::streamReply(std::size_t index, std::size_t limit, bool mayCut,
                                                const ChunkHandler& onChunk) {
+    firstTopsOwed = 0;
     owed.push_back(Owed::multiLine);
     while (owed.size() > 1)
         skipOwedReply();

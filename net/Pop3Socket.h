@@ -139,6 +139,19 @@ public:
     bool lockstepOnly = false;
     std::size_t pipelineWindow = defaultPipelineWindow;
     std::size_t topWindow = defaultTopWindow;
+    // TOPs of mails 1..count (`lines` body lines) to send with STAT/LIST/UIDL in
+    // the sign-in's write when the server pipelines: on a check without cache the
+    // first headers come back in that same round trip. Only for the next Login
+    // (cleared by it); TopMany takes their replies, those beyond the mailbox are
+    // read and dropped, and any other command skips them.
+    struct FirstTops {
+        std::size_t count = 0;
+        int lines = 0;
+    };
+    FirstTops firstTops;
+    // A guess at a small mailbox: beyond it the replies are "-ERR"s, cheap to
+    // drop, but servers end a session after some 20 refused commands in a row.
+    static constexpr std::size_t defaultFirstTops = 16;
 
     // Sign-in (net/Pop3Auth): a SignIn value (base/SignIn.h). USER/PASS unless told.
     int signIn = 1;
@@ -173,8 +186,10 @@ private:
     std::string receiveMultiLine(bool* refused, std::size_t limit = std::string::npos,
                                  bool* cut = nullptr);
     void readMailbox();
-    // STAT, LIST and (when offered) UIDL as one write's worth of commands.
+    // STAT, LIST, (when offered) UIDL and the first TOPs as one write's worth of
+    // commands; traceMailboxCommands() traces them.
     std::string mailboxCommands() const;
+    void traceMailboxCommands();
     // Sends the last commands of a sign-in and, when the server pipelines, the
     // mailbox commands behind them in the same write: `replies` is how many
     // replies the sign-in lines are owed, `traced` what the trace shows for them.
@@ -216,6 +231,11 @@ private:
     // The mailbox commands went out with the sign-in; and the sign-in replies not read yet.
     bool mailboxSent = false;
     std::size_t signInOwed = 0;
+    // The first TOPs of this Login's mailbox commands; and, after Login, how many
+    // of their replies are the only ones owed (for TopMany to take).
+    FirstTops batchTops;
+    std::size_t firstTopsOwed = 0;
+    int firstTopsLines = 0;
     int m_mailCount = 0;
     int64_t m_mailboxSize = 0;
     // Bytes read but not yet consumed: replies may arrive back to back.

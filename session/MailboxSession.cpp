@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -199,6 +200,16 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
                "Connecting to " + account.server + " with user id = " + account.user +
                    "... Please wait.");
     std::unordered_map<std::string, std::unique_ptr<TMail>> held;
+    // Without a cache or records from the last check every header is fetched: the
+    // first ones go out with the sign-in.
+    const bool nothingKept =
+        (settings_.cacheDir.isEmpty() ||
+         !QFileInfo::exists(HeaderCache::filePath(settings_.cacheDir, cacheIdentity_))) &&
+        (mails_.empty() || scanIdentity_ != cacheIdentity_ || scanLines_ != settings_.previewLines);
+    pop3_->firstTops = {};
+    if (!settings_.sizeOnly && nothingKept)
+        pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),
+                            settings_.previewLines};
     try {
         pop3_->Login();
         ruleInputs_.clear();

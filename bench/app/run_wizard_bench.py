@@ -30,6 +30,22 @@ def run_once(cmd, env):
     return [l.split()[1:] for l in out.stdout.splitlines() if l.startswith("run ")][0]
 
 
+def system_trust(work, ca):
+    """A copy of /etc/ssl/certs with the authority added as update-ca-certificates leaves it
+    (a file, its hash link, the bundle), and the command prefix that runs a client with that
+    copy bound over /etc/ssl/certs in a private mount namespace: nothing of the machine
+    changes."""
+    certs = os.path.join(work, "certs")
+    shutil.copytree("/etc/ssl/certs", certs, symlinks=True)
+    shutil.copy(ca, os.path.join(certs, "velmora-bench-ca.pem"))
+    digest = subprocess.run(["openssl", "x509", "-hash", "-noout", "-in", ca], check=True,
+                            capture_output=True, text=True).stdout.strip()
+    os.symlink("velmora-bench-ca.pem", os.path.join(certs, digest + ".0"))
+    with open(ca) as src, open(os.path.join(certs, "ca-certificates.crt"), "a") as bundle:
+        bundle.write(src.read())
+    return ["unshare", "-m", "sh", "-c", 'mount --bind "$0" /etc/ssl/certs && exec "$@"', certs]
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--driver", default=os.path.join(ROOT, "build-rel", "bench", "app",
@@ -40,7 +56,17 @@ def main():
     p.add_argument("--delay-ms", type=float, default=25, help="delay each way; 0: none")
     p.add_argument("--modes", default="plain,delayed",
                    help="of plain, delayed, pop3s, stls, pop3s-delayed, stls-delayed")
+    can_mount = os.geteuid() == 0 and shutil.which("unshare") is not None
+    p.add_argument("--trust", choices=("system", "extra"),
+                   default="system" if can_mount else "extra",
+                   help="TLS: the test authority installed in the system's store, as a user's "
+                        "own server's would be (a private copy of /etc/ssl/certs bound over it "
+                        "in a mount namespace; root only, the default there), or named by "
+                        "VELMORA_TLS_CA_FILE, which makes the program load every system root "
+                        "itself")
     args = p.parse_args()
+    if args.trust == "system" and not can_mount:
+        sys.exit("--trust system needs root and unshare")
     if not os.access(args.driver, os.X_OK):
         sys.exit("no driver at %s (build the target velmora_wizard_bench)" % args.driver)
     sizes = [int(n) for n in args.mails.split(",")]
@@ -90,8 +116,14 @@ def main():
             modes.append((mode, security, port))
 
         env = dict(os.environ, VELMORA_BENCH_PASSWORD=password, QT_QPA_PLATFORM="offscreen")
-        if state.get("ca"):
+        env.pop("VELMORA_TLS_CA_FILE", None)
+        wrap = []
+        if state.get("ca") and args.trust == "extra":
             env["VELMORA_TLS_CA_FILE"] = state["ca"]
+        elif state.get("ca"):
+            wrap = system_trust(work, state["ca"])
+        print("TLS trust: %s" % ("the test authority in the system's store" if wrap else
+                                 "VELMORA_TLS_CA_FILE"), flush=True)
         results = {}
         for mode, security, port in modes:
             # The server builds its index of a mailbox at the first visit: not timed.
@@ -112,7 +144,7 @@ def main():
                                host, port, boxes[n], str(args.lines)]
                         if security != "plain":
                             cmd += ["1", security]
-                    fields = run_once(cmd, env)
+                    fields = run_once((wrap if security != "plain" else []) + cmd, env)
                     results.setdefault((mode, client, n), []).append(fields)
                     print("  %-14s %-6s %6d mails run %d: %s" % (mode, client, n, r + 1,
                                                                  " ".join(fields)), flush=True)

@@ -2,7 +2,8 @@
 """An all-in-flight pipelining POP3 peer (RFC 2449): after USER and PASS it writes STAT,
 LIST and every TOP at once and then reads the replies in order. Same output as
 velmora_pop3_bench:  run <wall seconds> <cpu seconds> <mails> <bytes of all TOP texts>
-SECURITY "pop3s" or "stls" speaks TLS (Python's ssl, the authority in VELMORA_TLS_CA_FILE).
+SECURITY "pop3s" or "stls" speaks TLS (Python's ssl: the authority in VELMORA_TLS_CA_FILE,
+else the system's store).
 The password comes from VELMORA_BENCH_PASSWORD."""
 import os
 import socket

@@ -8,6 +8,9 @@
 #include "tests/support/FakePop3Server.h"
 #include "tests/support/Raised.h"
 
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -30,8 +33,16 @@ static QByteArray b64(const QByteArray& bytes) {
 // carry them.
 class BadScramServer : public QObject {
 public:
-    enum Mode { wrongSignature, okWithoutSignature, serverError, endlessChallenges, notBase64 };
-    explicit BadScramServer(Mode m) : mode(m) {
+    enum Mode {
+        wrongSignature,
+        okWithoutSignature,
+        serverError,
+        endlessChallenges,
+        notBase64,
+        rightSignature,
+        refusedProof
+    };
+    explicit BadScramServer(Mode m, bool pipelining = false) : mode(m), pipelined(pipelining) {
         server.listen(QHostAddress::LocalHost, 0);
         connect(&server, &QTcpServer::newConnection, this, [this] {
             client = server.nextPendingConnection();
@@ -41,39 +52,58 @@ public:
     }
     std::string port() const { return std::to_string(server.serverPort()); }
     QList<QByteArray> received;
+    // The read (1, 2, ...) in which each line of `received` arrived.
+    QList<int> arrival;
 
 private:
     void onRead() {
         inbox += client->readAll();
+        ++reads;
         for (qsizetype lf; (lf = inbox.indexOf("\r\n")) >= 0;) {
             const QByteArray line = inbox.left(lf);
             inbox.remove(0, lf + 2);
             received << line;
+            arrival << reads;
             client->write(answer(line));
         }
     }
     QByteArray answer(const QByteArray& line) {
         if (line == "CAPA")
-            return "+OK\r\nUSER\r\nSASL SCRAM-SHA-256\r\n.\r\n";
+            return QByteArray("+OK\r\nUSER\r\nSASL SCRAM-SHA-256\r\n") +
+                   (pipelined ? "PIPELINING\r\n" : "") + ".\r\n";
+        if (line == "LIST")
+            return loggedIn ? "+OK\r\n1 120\r\n2 180\r\n.\r\n" : "-ERR not signed in\r\n";
         if (line.startsWith("AUTH SCRAM-SHA-256 ") && mode == notBase64)
             return "+ r=not*base64\r\n";
         if (line.startsWith("AUTH SCRAM-SHA-256 ")) {
             const QByteArray first = QByteArray::fromBase64(line.mid(19));
             const qsizetype r = first.indexOf(",r=");
             nonce = first.mid(r + 3);
-            return "+ " + b64("r=" + nonce + "srv7Hq,s=" + b64("saltsaltsalt") + ",i=4096") +
-                   "\r\n";
+            clientFirstBare = first.mid(3);
+            serverFirst = "r=" + nonce + "srv7Hq,s=" + b64("saltsaltsalt") + ",i=4096";
+            return "+ " + b64(serverFirst) + "\r\n";
         }
         if (line == "*")
             return "-ERR exchange cancelled\r\n";
         if (line.isEmpty() && mode == endlessChallenges)
             return "+ \r\n";
-        if (line.isEmpty() || line == "STAT")
-            return line.isEmpty() ? "+OK logged in\r\n" : "+OK 0 0\r\n";
+        if (line.isEmpty() && answeredProof && mode != serverError && mode != refusedProof) {
+            loggedIn = true;
+            return "+OK logged in\r\n";
+        }
+        if (line.isEmpty())
+            return "-ERR unknown command\r\n";
+        if (line == "STAT")
+            return loggedIn ? "+OK 2 300\r\n" : "-ERR not signed in\r\n";
         if (line == "QUIT")
             return "+OK bye\r\n";
         // The client's final message with its proof.
+        answeredProof = true;
         switch (mode) {
+        case rightSignature:
+            return "+ " + b64("v=" + b64(serverSignature(line))) + "\r\n";
+        case refusedProof:
+            return "-ERR [AUTH] Authentication failed.\r\n";
         case wrongSignature:
             return "+ " + b64("v=" + b64(QByteArray(32, 'x'))) + "\r\n";
         case okWithoutSignature:
@@ -87,11 +117,29 @@ private:
         return "-ERR\r\n";
     }
 
+    // RFC 5802 3: HMAC(ServerKey, AuthMessage) for the password "s3cret".
+    QByteArray serverSignature(const QByteArray& clientFinal64) const {
+        const QByteArray clientFinal = QByteArray::fromBase64(clientFinal64);
+        const QByteArray authMessage = clientFirstBare + "," + serverFirst + "," +
+                                       clientFinal.left(clientFinal.indexOf(",p="));
+        const QByteArray salted = QPasswordDigestor::deriveKeyPbkdf2(
+            QCryptographicHash::Sha256, "s3cret", "saltsaltsalt", 4096, 32);
+        const QByteArray serverKey =
+            QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha256);
+        return QMessageAuthenticationCode::hash(authMessage, serverKey, QCryptographicHash::Sha256);
+    }
+
     Mode mode;
+    bool pipelined;
     QTcpServer server;
     QTcpSocket* client = nullptr;
     QByteArray inbox;
     QByteArray nonce;
+    QByteArray clientFirstBare;
+    QByteArray serverFirst;
+    bool answeredProof = false;
+    bool loggedIn = false;
+    int reads = 0;
 };
 
 class TestPop3Auth : public QObject {
@@ -122,6 +170,8 @@ private slots:
     void refusalsGetTheirOwnAdvice();
     void scramServerThatCannotProveItselfIsRefused_data();
     void scramServerThatCannotProveItselfIsRefused();
+    void scramProofCarriesTheMailboxCommands_data();
+    void scramProofCarriesTheMailboxCommands();
     void plainTextNeedsConsent_data();
     void plainTextNeedsConsent();
     void cancelWhileTheTokenCommandRuns();
@@ -639,6 +689,66 @@ void TestPop3Auth::scramServerThatCannotProveItselfIsRefused() {
     for (const QString& line : trace)
         QVERIFY2((proof.isEmpty() || !line.contains(proof)) && !line.contains("s3cret"),
                  qPrintable(line));
+}
+
+void TestPop3Auth::scramProofCarriesTheMailboxCommands_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message"); // empty: signed in
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("right signature") << int(BadScramServer::rightSignature) << "" << false;
+    // The mailbox's replies behind a false signature are never read.
+    QTest::newRow("wrong signature")
+        << int(BadScramServer::wrongSignature)
+        << "The server could not prove that it knows the password (its SCRAM-SHA-256 signature is "
+           "wrong), so the sign-in was stopped."
+        << false;
+    QTest::newRow("server error")
+        << int(BadScramServer::serverError)
+        << "The server did not accept the password (its SCRAM-SHA-256 error: invalid-proof)."
+        << true;
+    QTest::newRow("password refused")
+        << int(BadScramServer::refusedProof)
+        << "The server did not accept the user name, password or token. Check them in the "
+           "account's settings. [AUTH] Authentication failed."
+        << true;
+}
+
+// Pipelined, the proof, the empty answer to the server's final message and
+// STAT/LIST go out in one write; the signature is checked before the mailbox's
+// replies are taken.
+void TestPop3Auth::scramProofCarriesTheMailboxCommands() {
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    QFETCH(bool, refused);
+    BadScramServer server(static_cast<BadScramServer::Mode>(mode), true);
+    TPop3Socket pop;
+    pop.server = "127.0.0.1";
+    pop.port = server.port();
+    pop.account = "joe";
+    pop.password = "s3cret";
+    pop.signIn = signInAutomatic;
+    const QString error = raised([&] { pop.Login(); });
+    QTRY_VERIFY(server.received.size() >= 6);
+    QCOMPARE(server.received.size(), 6);
+    QCOMPARE(server.received[0], QByteArray("CAPA"));
+    QCOMPARE(server.received[1].left(19), QByteArray("AUTH SCRAM-SHA-256 "));
+    QVERIFY(server.received[2].startsWith("Yz1"));
+    QCOMPARE(server.received.mid(3), (QList<QByteArray>{"", "STAT", "LIST"}));
+    // One write from the proof on: no line waited for a reply.
+    QCOMPARE(server.arrival[5], server.arrival[2]);
+    QVERIFY(server.arrival[2] > server.arrival[1]);
+    if (message.isEmpty()) {
+        QCOMPARE(error, QString());
+        QVERIFY(pop.loggedIn());
+        QCOMPARE(pop.mailCount(), 2);
+        QCOMPARE(pop.listedSize(2), 180);
+        return;
+    }
+    QCOMPARE(error, "error: Unable to login to mail server (" + message + ")");
+    QVERIFY(!pop.loggedIn());
+    QCOMPARE(pop.credentialsRefused(), refused);
+    QCOMPARE(pop.mailCount(), 0);
+    QVERIFY(pop.f_MailList.empty());
 }
 
 void TestPop3Auth::plainTextNeedsConsent_data() {

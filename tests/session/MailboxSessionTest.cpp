@@ -161,6 +161,8 @@ private slots:
     void cutHeaderKeepsSenderAndSubject();
     void symlinkedCacheFolderIsNotFollowed();
     void misframedPipelineStopsTheScan();
+    void firstTopsTakeEachHeaderOnce_data();
+    void firstTopsTakeEachHeaderOnce();
     void cancelDuringPipelinedScan();
     void removedAccountLosesItsCache();
     void hostileHeadersAreCutAndSaid();
@@ -404,7 +406,9 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     v.settings.previewLines = 10;
     v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     QVERIFY(v.check().ok);
-    QCOMPARE(v.user.sent("TOP "), 6);
+    // Without a cache the first TOPs went out with the sign-in, beyond the six too.
+    QCOMPARE(v.user.sent("TOP "), int(TPop3Socket::defaultFirstTops));
+    QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     const QString cacheFile = HeaderCache::filePath(
         v.settings.cacheDir,
         HeaderCache::identityOf(box.user, dovecot.host(), std::to_string(dovecot.port())));
@@ -701,6 +705,64 @@ void TestMailboxSession::misframedPipelineStopsTheScan() {
         QVERIFY2(line.rfind("DELE", 0) != 0 && line != "QUIT", line.c_str());
 }
 
+void TestMailboxSession::firstTopsTakeEachHeaderOnce_data() {
+    QTest::addColumn<int>("stat");     // mails STAT counts
+    QTest::addColumn<int>("listed");   // lines of LIST and UIDL
+    QTest::addColumn<int>("answered"); // TOPs answered "+OK", from 1 on
+    const int window = int(TPop3Socket::defaultFirstTops);
+    QTest::newRow("fewer than the window") << 3 << 3 << 3;
+    QTest::newRow("as many as the window") << window << window << window;
+    QTest::newRow("more than the window") << window + 4 << window + 4 << window + 4;
+    QTest::newRow("empty mailbox") << 0 << 0 << 0;
+    // The server has more than it counts: what STAT does not count stays out.
+    QTest::newRow("LIST and TOP beyond STAT") << 3 << 4 << 5;
+}
+
+// Without a cache the first TOPs go out with the sign-in: each mail's header
+// reaches its record once, replies beyond the mailbox are read and dropped, and
+// the log-out still gets its own reply.
+void TestMailboxSession::firstTopsTakeEachHeaderOnce() {
+    QFETCH(int, stat);
+    QFETCH(int, listed);
+    QFETCH(int, answered);
+    FakePop3Server server;
+    server.expect("CAPA", "+OK\r\nUIDL\r\nPIPELINING\r\n.\r\n");
+    server.expect("USER jane", "+OK\r\n");
+    server.expect("PASS secret", "+OK logged in\r\n");
+    std::string list = "+OK\r\n";
+    std::string uidl = "+OK\r\n";
+    for (int n = 1; n <= listed; ++n) {
+        list += std::to_string(n) + " " +
+                std::to_string(namedMail("m" + std::to_string(n)).size()) + "\r\n";
+        uidl += std::to_string(n) + " u" + std::to_string(n) + "\r\n";
+    }
+    server.expect("STAT", "+OK " + std::to_string(stat) + " 999\r\n");
+    server.expect("LIST", list + ".\r\n");
+    server.expect("UIDL", uidl + ".\r\n");
+    const int asked = std::max(stat, int(TPop3Socket::defaultFirstTops));
+    for (int n = 1; n <= asked; ++n)
+        server.expect("TOP " + std::to_string(n) + " 10",
+                      n <= answered ? "+OK\r\n" + namedMail("m" + std::to_string(n)) + ".\r\n"
+                                    : std::string("-ERR no such message\r\n"));
+    server.expect("QUIT", "+OK bye\r\n");
+    Visit v;
+    v.account(server.host(), server.portText(), "jane", "secret");
+    QVERIFY(v.check().ok);
+    std::vector<std::string> subjects;
+    std::vector<int> numbers;
+    for (int n = 1; n <= stat; ++n) {
+        subjects.push_back("m" + std::to_string(n));
+        numbers.push_back(n);
+    }
+    QCOMPARE(v.subjects(), subjects);
+    QCOMPARE(v.checked.fetched, numbers);
+    QVERIFY(v.checked.fromCache.empty());
+    v.session.logoutMailbox();
+    QVERIFY(server.scriptDone());
+    QCOMPARE(server.unexpected(), std::vector<std::string>{});
+    QCOMPARE(server.received().back(), std::string("QUIT"));
+}
+
 void TestMailboxSession::cancelDuringPipelinedScan() {
     FakePop3Server server;
     loginScript(server, 50, "PIPELINING\r\n");
@@ -858,7 +920,9 @@ void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
         QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
         v.session.logoutMailbox();
         v.session.writeCache();
-        QCOMPARE(v.user.sent("TOP "), 3);
+        // No cache: the first TOPs go with the sign-in each time.
+        QCOMPARE(v.user.sent("TOP "), int(TPop3Socket::defaultFirstTops));
+        QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3}));
         QVERIFY(v.user.traced("is a symbolic link"));
     }
     pruneHeaderCaches(link, TOptions());
