@@ -207,7 +207,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
          !QFileInfo::exists(HeaderCache::filePath(settings_.cacheDir, cacheIdentity_))) &&
         (mails_.empty() || scanIdentity_ != cacheIdentity_ || scanLines_ != settings_.previewLines);
     pop3_->firstTops = {};
-    if (!settings_.sizeOnly && nothingKept)
+    if (settings_.topsWithSignIn && !settings_.sizeOnly && nothingKept)
         pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),
                             settings_.previewLines};
     try {

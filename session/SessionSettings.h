@@ -36,6 +36,11 @@ struct SessionSettings {
     MailboxAccount account;
     // Sizes only: no header is fetched (nor taken from the cache).
     bool sizeOnly = false;
+    // The first TOPs in the sign-in's write on a check without cache. Off: on a
+    // small mailbox the TOPs beyond it are refused, and servers end sessions (or
+    // block addresses) after a run of refused commands; it saves a round trip
+    // only where the whole mailbox fits in the first window.
+    bool topsWithSignIn = false;
     int previewLines = storedDefault::previewLines;
     // Seconds a silent server is waited for; 0 waits until Cancel.
     int timeoutSeconds = storedDefault::serverTimeout;

@@ -148,16 +148,12 @@ void TestMailboxOperations::headersFetchedInOrder() {
         if (s.line.rfind("TOP", 0) != 0)
             continue;
         tops.push_back(s.line);
-        // Pipelined, without a cache, the first TOPs go out with the sign-in.
-        if (lockstep)
-            QCOMPARE(s.status,
-                     QString("Retrieving header %1 of 3 ... Please wait.").arg(tops.size()));
+        // Pipelined, all three go out while the first header is awaited.
+        const int p = lockstep ? static_cast<int>(tops.size()) : 1;
+        QCOMPARE(s.status, QString("Retrieving header %1 of 3 ... Please wait.").arg(p));
         QVERIFY(!s.wizardEnabled);
     }
-    std::vector<std::string> expected{"TOP 1 10", "TOP 2 10", "TOP 3 10"};
-    for (std::size_t n = 4; !lockstep && n <= TPop3Socket::defaultFirstTops; ++n)
-        expected.push_back("TOP " + std::to_string(n) + " 10");
-    QCOMPARE(tops, expected);
+    QCOMPARE(tops, (std::vector<std::string>{"TOP 1 10", "TOP 2 10", "TOP 3 10"}));
     QCOMPARE(sent->front().status,
              QString::fromStdString("Connecting to " + dovecot.host() +
                                     " with user id = " + box.user + "... Please wait."));

@@ -406,8 +406,7 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
     v.settings.previewLines = 10;
     v.account(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     QVERIFY(v.check().ok);
-    // Without a cache the first TOPs went out with the sign-in, beyond the six too.
-    QCOMPARE(v.user.sent("TOP "), int(TPop3Socket::defaultFirstTops));
+    QCOMPARE(v.user.sent("TOP "), 6);
     QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     const QString cacheFile = HeaderCache::filePath(
         v.settings.cacheDir,
@@ -746,6 +745,7 @@ void TestMailboxSession::firstTopsTakeEachHeaderOnce() {
                                     : std::string("-ERR no such message\r\n"));
     server.expect("QUIT", "+OK bye\r\n");
     Visit v;
+    v.settings.topsWithSignIn = true;
     v.account(server.host(), server.portText(), "jane", "secret");
     QVERIFY(v.check().ok);
     std::vector<std::string> subjects;
@@ -920,8 +920,7 @@ void TestMailboxSession::symlinkedCacheFolderIsNotFollowed() {
         QCOMPARE(v.subjects(), (std::vector<std::string>{"Subject 1", "Subject 2", "Subject 3"}));
         v.session.logoutMailbox();
         v.session.writeCache();
-        // No cache: the first TOPs go with the sign-in each time.
-        QCOMPARE(v.user.sent("TOP "), int(TPop3Socket::defaultFirstTops));
+        QCOMPARE(v.user.sent("TOP "), 3);
         QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3}));
         QVERIFY(v.user.traced("is a symbolic link"));
     }
