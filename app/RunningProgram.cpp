@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -18,10 +19,9 @@ RunningProgram::RunningProgram(SingleInstance& instance, bool background, QObjec
     : QObject(parent), watch_(std::make_unique<BackgroundWatch>(headerCacheDir())),
       keepRunning_(background) {
     connect(&instance, &SingleInstance::requested, this, &RunningProgram::handle);
-    connect(watch_.get(), &BackgroundWatch::reviewRequested, this,
-            [this](const QString& account) { openWizard(account); });
-    connect(watch_.get(), &BackgroundWatch::answerRequested, this,
-            [this](const QString& account) { openWizard(account); });
+    connect(watch_.get(), &BackgroundWatch::reviewRequested, this, &RunningProgram::review);
+    // A question the background could not ask: the same check, in the wizard, asks it.
+    connect(watch_.get(), &BackgroundWatch::answerRequested, this, &RunningProgram::review);
 }
 
 RunningProgram::~RunningProgram() = default;
@@ -31,7 +31,7 @@ bool RunningProgram::start() {
         tray_ = new TrayIcon(*watch_, this);
         connect(tray_, &TrayIcon::reviewRequested, this, [this](const QString& account) {
             watch_->reviewed(account);
-            openWizard(account);
+            review(account);
         });
         connect(tray_, &TrayIcon::optionsRequested, this, [this] { openWizard({}, true); });
         connect(tray_, &TrayIcon::quitRequested, this, &RunningProgram::quit);
@@ -56,7 +56,11 @@ void RunningProgram::handle(const QString& request) {
     openWizard({});
 }
 
-bool RunningProgram::openWizard(const QString& account, bool options) {
+void RunningProgram::review(const QString& account) {
+    openWizard(account, false, true);
+}
+
+bool RunningProgram::openWizard(const QString& account, bool options, bool check) {
     if (windows_) {
         TmainForm* wizard = windows_->wizard();
         wizard->showNormal();
@@ -76,12 +80,14 @@ bool RunningProgram::openWizard(const QString& account, bool options) {
     connect(wizard, &TmainForm::wizardClosed, this, &RunningProgram::wizardClosed,
             Qt::QueuedConnection);
     // On the account the notification or the tray named, as if chosen in its list.
+    bool found = false;
     for (int i = 0; i < wizard->options.accounts.count() && !account.isEmpty(); ++i) {
         if (toDisplay(wizard->options.accounts[i].name) != account)
             continue;
         wizard->accountsComboChange(i);
         if (auto* combo = wizard->findChild<QComboBox*>(QStringLiteral("accountsCombo")))
             combo->setCurrentIndex(i);
+        found = true;
         break;
     }
     wizard->adjustSize();
@@ -95,6 +101,14 @@ bool RunningProgram::openWizard(const QString& account, bool options) {
     wizard->activateWindow();
     if (options)
         QTimer::singleShot(0, wizard, [wizard] { wizard->Options1Click(); });
+    // Straight on to the list, as the user's Next would: the welcome page's check.
+    if (check && found)
+        QTimer::singleShot(0, wizard, [wizard] {
+            if (wizard->currentPage() != TmainForm::welcomePage)
+                return;
+            wizard->RetrieveNowRadio->setChecked(true);
+            wizard->NextButtonClick();
+        });
     return true;
 }
 

@@ -25,6 +25,10 @@ public:
     // A later start's request: "show" raises the wizard, "background" keeps running.
     void handle(const QString& request);
 
+    // "Review" of a notification or the tray: the wizard on that account, straight on
+    // its list (the check takes the headers the background check cached).
+    void review(const QString& account);
+
     BackgroundWatch& watch() { return *watch_; }
     // The settings as the wizard holds them while it is open, else as last read.
     const TOptions& options() const;
@@ -32,8 +36,8 @@ public:
 
 private:
     // account: the account to put first (empty: as the settings say); options: open the
-    // options dialog once the wizard shows.
-    bool openWizard(const QString& account, bool options = false);
+    // options dialog once the wizard shows; check: check that account at once.
+    bool openWizard(const QString& account, bool options = false, bool check = false);
     void wizardClosed();
     void quit();
 
