@@ -21,9 +21,10 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("CheckCommand", text);
-}
+// The context of this file's texts in the translations.
+struct CheckCommand {
+    Q_DECLARE_TR_FUNCTIONS(CheckCommand)
+};
 
 void print(std::FILE* to, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -71,16 +72,16 @@ public:
         if (!onTerminal())
             return std::nullopt;
         return readPassword(
-            tr("Password for %1 at %2: ").arg(toDisplay(account.user), toDisplay(account.server)));
+            CheckCommand::tr("Password for %1 at %2: ").arg(toDisplay(account.user), toDisplay(account.server)));
     }
     bool allowPlainText(const std::string& server) override {
-        question = tr("The password for %1 would cross the network unencrypted, and you have "
+        question = CheckCommand::tr("The password for %1 would cross the network unencrypted, and you have "
                       "not agreed to that yet.")
                        .arg(toDisplay(server));
         return false;
     }
     bool trustCertificate(const std::string& server, const CertificateProblem&) override {
-        question = tr("The certificate of %1 could not be verified.").arg(toDisplay(server));
+        question = CheckCommand::tr("The certificate of %1 could not be verified.").arg(toDisplay(server));
         return false;
     }
     void trace(const std::string&) override {}
@@ -105,7 +106,7 @@ QString dateText(double date) {
 QString verdictText(const CheckedMail& mail) {
     if (mail.reason.empty())
         return {};
-    return mail.marked ? tr("marked") : tr("kept");
+    return mail.marked ? CheckCommand::tr("marked") : CheckCommand::tr("kept");
 }
 
 // One line of a table cell: the server's text may hold line ends and tabs.
@@ -123,14 +124,14 @@ QString padded(const QString& text, int width) {
 
 void printTable(const TAccount& account, const AccountCheck& check) {
     const int count = int(check.mails.size());
-    const QString mails = count == 1 ? tr("1 mail") : tr("%1 mails").arg(count);
+    const QString mails = count == 1 ? CheckCommand::tr("1 mail") : CheckCommand::tr("%1 mails").arg(count);
     print(stdout,
-          tr("%1 (%2): %3").arg(toDisplay(account.name), toDisplay(account.popServer), mails) +
+          CheckCommand::tr("%1 (%2): %3").arg(toDisplay(account.name), toDisplay(account.popServer), mails) +
               QStringLiteral("\n"));
     if (check.mails.empty())
         return;
-    const QStringList heads{tr("No."),  tr("Unique id"), tr("Size"),    tr("Date"),
-                            tr("From"), tr("Subject"),   tr("Verdict"), tr("Reason")};
+    const QStringList heads{CheckCommand::tr("No."),  CheckCommand::tr("Unique id"), CheckCommand::tr("Size"),    CheckCommand::tr("Date"),
+                            CheckCommand::tr("From"), CheckCommand::tr("Subject"),   CheckCommand::tr("Verdict"), CheckCommand::tr("Reason")};
     std::vector<QStringList> rows;
     for (const CheckedMail& mail : check.mails)
         rows.push_back({QString::number(mail.number), cell(mail.uid), QString::number(mail.size),
@@ -213,7 +214,7 @@ int runCheckCommand(const CheckCommandOptions& command) {
         loadSettings(options, firstTime, sizeOnly);
     } catch (const Exception& e) {
         print(stderr, program + QStringLiteral(": ") +
-                          tr("cannot read the settings: %1").arg(toDisplay(e.message())) +
+                          CheckCommand::tr("cannot read the settings: %1").arg(toDisplay(e.message())) +
                           QStringLiteral("\n"));
         return checkFailed;
     }
@@ -223,7 +224,7 @@ int runCheckCommand(const CheckCommandOptions& command) {
         const int index = accountIndex(options, fromDisplay(command.account));
         if (index < 0) {
             print(stderr, program + QStringLiteral(": ") +
-                              tr("there is no account named '%1'").arg(command.account) +
+                              CheckCommand::tr("there is no account named '%1'").arg(command.account) +
                               QStringLiteral("\n"));
             return checkUsage;
         }
@@ -234,7 +235,7 @@ int runCheckCommand(const CheckCommandOptions& command) {
                 chosen.push_back(i);
         if (chosen.empty()) {
             print(stderr, program + QStringLiteral(": ") +
-                              tr("no account has a saved password; name one with --account "
+                              CheckCommand::tr("no account has a saved password; name one with --account "
                                  "to type its password") +
                               QStringLiteral("\n"));
             return checkNoPassword;
@@ -250,12 +251,12 @@ int runCheckCommand(const CheckCommandOptions& command) {
         const AccountCheck check = checkStoredAccount(user, options, index, cacheDir);
         QString error;
         if (check.result.outcome == CheckResult::Outcome::noPassword) {
-            error = tr("%1: a password is needed and none is saved; run velmora once to save "
+            error = CheckCommand::tr("%1: a password is needed and none is saved; run velmora once to save "
                        "it, or run this on a terminal to type it")
                         .arg(toDisplay(account.name));
             status = std::max(status, int(checkNoPassword));
         } else if (!check.result.ok && !user.question.isEmpty()) {
-            error = tr("%1: %2 Run velmora once and check this account to answer that "
+            error = CheckCommand::tr("%1: %2 Run velmora once and check this account to answer that "
                        "question; later checks need no answer.")
                         .arg(toDisplay(account.name), user.question);
             status = status == checkNoPassword ? status : int(checkFailed);

@@ -18,9 +18,10 @@
 
 namespace {
 
-QString tr(const char* text, int n = -1) {
-    return QCoreApplication::translate("CleanCommand", text, nullptr, n);
-}
+// The context of this file's texts in the translations.
+struct CleanCommand {
+    Q_DECLARE_TR_FUNCTIONS(CleanCommand)
+};
 
 void print(std::FILE* to, const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
@@ -63,7 +64,7 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
         loadSettings(options, firstTime, sizeOnly);
     } catch (const std::exception& e) {
         print(stderr,
-              tr("velmora: cannot read the settings: %1\n").arg(QString::fromLocal8Bit(e.what())));
+              CleanCommand::tr("velmora: cannot read the settings: %1\n").arg(QString::fromLocal8Bit(e.what())));
         return cleanFailed;
     }
     int index = options.defaultAccount;
@@ -73,16 +74,16 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
             if (toDisplay(options.accounts.displayString(i)) == accountName)
                 index = i;
         if (index < 0) {
-            print(stderr, tr("velmora: there is no account named '%1'\n").arg(accountName));
+            print(stderr, CleanCommand::tr("velmora: there is no account named '%1'\n").arg(accountName));
             return cleanUsage;
         }
     }
     if (!options.accounts.valid(index)) {
-        print(stderr, tr("velmora: no account is set up yet\n"));
+        print(stderr, CleanCommand::tr("velmora: no account is set up yet\n"));
         return cleanUsage;
     }
     if (!dryRun && !options.keepRemovedCopies) {
-        print(stderr, tr("velmora: --clean deletes only with a kept copy of each mail, and "
+        print(stderr, CleanCommand::tr("velmora: --clean deletes only with a kept copy of each mail, and "
                          "\"Keep a copy of deleted mails\" is off in the options\n"));
         return cleanUsage;
     }
@@ -94,7 +95,7 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     MailboxSession session(user);
     const CheckResult checked = session.retrieveHeaders(settings);
     if (checked.outcome == CheckResult::Outcome::noPassword) {
-        print(stderr, tr("velmora: account '%1' has no saved password; check it once in the "
+        print(stderr, CleanCommand::tr("velmora: account '%1' has no saved password; check it once in the "
                          "window and save the password\n")
                           .arg(toDisplay(options.accounts.displayString(index))));
         return cleanNoPassword;
@@ -111,16 +112,16 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
             continue;
         ++marked;
         print(stdout,
-              tr("%1 #%2  %3  %4  (%5)\n")
-                  .arg(dryRun ? tr("would remove") : tr("removing"))
+              CleanCommand::tr("%1 #%2  %3  %4  (%5)\n")
+                  .arg(dryRun ? CleanCommand::tr("would remove") : CleanCommand::tr("removing"))
                   .arg(mail->msgNumber)
                   .arg(toDisplay(mailFromDisplayText(*mail)),
                        toDisplay(mailSubjectDisplayText(*mail)), toDisplay(mail->ruleReason)));
     }
     if (dryRun || marked == 0) {
         const SessionResult out = session.logoutMailbox();
-        print(stdout, dryRun ? tr("%n mail(s) would be removed; nothing was deleted.\n", marked)
-                             : tr("No mail is marked by the rules.\n"));
+        print(stdout, dryRun ? CleanCommand::tr("%n mail(s) would be removed; nothing was deleted.\n", nullptr, marked)
+                             : CleanCommand::tr("No mail is marked by the rules.\n"));
         if (!out.ok) {
             tell(out);
             return cleanFailed;
@@ -132,9 +133,9 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     tell(deleted);
     tell(out);
     print(stdout,
-          tr("%n mail(s) removed", deleted.deleted) +
+          CleanCommand::tr("%n mail(s) removed", nullptr, deleted.deleted) +
               (deleted.copied > 0
-                   ? tr("; copies kept in %1").arg(QString::fromStdString(deleted.copiesFolder))
+                   ? CleanCommand::tr("; copies kept in %1").arg(QString::fromStdString(deleted.copiesFolder))
                    : QString()) +
               QStringLiteral(".\n"));
     return deleted.ok && out.ok && deleted.keptOnServer == 0 ? cleanDone : cleanFailed;

@@ -21,19 +21,21 @@
 namespace {
 
 const char* const closingParagraph =
-    "Newer versions of Velmora are published on its home page:\r"
-    "https://velmora.example.org\r"
-    "We would like to hear what you think of the program. Write to us at "
-    "support@velmora.example.org.";
-const char* const abortedText =
-    "The connection has been aborted.  Your mailbox may not close properly.  It is "
-    "advisable to end this program, wait for 10 min for the mail server to unlock the "
-    "mailbox, before youtry again.";
-const char* const noProgramText = "You have to configure at your email program first before "
-                                  "you can enable this option.";
+    QT_TRANSLATE_NOOP("TmainForm", "Newer versions of Velmora are published on its home page:\r"
+                                   "https://velmora.example.org\r"
+                                   "We would like to hear what you think of the program. Write "
+                                   "to us at support@velmora.example.org.");
+const char* const abortedText = QT_TRANSLATE_NOOP(
+    "TmainForm", "The connection has been aborted.  Your mailbox may not close properly.  It is "
+                 "advisable to end this program, wait for 10 min for the mail server to unlock "
+                 "the mailbox, before youtry again.");
+const char* const noProgramText =
+    QT_TRANSLATE_NOOP("TmainForm", "You have to configure at your email program first before "
+                                   "you can enable this option.");
 const char* const noProgramChosenText =
-    "No email program is selected, so none was started. Choose one below "
-    "\"Launch my favorite Email Client upon exit\" next time.";
+    QT_TRANSLATE_NOOP("TmainForm", "No email program is selected, so none was started. Choose "
+                                   "one below \"Launch my favorite Email Client upon exit\" "
+                                   "next time.");
 
 // The label breaks lines at newlines; the program's texts use carriage returns.
 QString labelText(const std::string& text) {
@@ -82,20 +84,26 @@ void TmainForm::showFinishPage() {
         return options.eclients.entry(index);
     });
     std::string text;
+    const std::string closing = tr(closingParagraph).toStdString();
     if (launchEclientRadio->isChecked()) {
-        text = closingParagraph;
+        text = closing;
     } else if (lastDeletion_.cancelled) {
-        text = "The deletion was cancelled after " + std::to_string(deletedCount()) + " of " +
-               std::to_string(lastDeletion_.asked) + " mail(s)." + "\r\r" + closingParagraph;
+        text = tr("The deletion was cancelled after %1 of %n mail(s).", nullptr,
+                  static_cast<int>(lastDeletion_.asked))
+                   .arg(deletedCount())
+                   .toStdString() +
+               "\r\r" + closing;
     } else if (pop3() != nullptr && pop3()->aborted()) {
-        text = abortedText;
+        text = tr(abortedText).toStdString();
     } else if (mails().empty()) {
-        text = std::string("You don't have any new mail.") + "\r\r" + closingParagraph;
+        text = tr("You don't have any new mail.").toStdString() + "\r\r" + closing;
     } else if (deletedCount() == 0) {
-        text = std::string("You did not delete any mail.") + "\r\r" + closingParagraph;
+        text = tr("You did not delete any mail.").toStdString() + "\r\r" + closing;
     } else {
-        text = "You have successfully deleted " + std::to_string(deletedCount()) + " mail(s)." +
-               "\r\r" + closingParagraph;
+        text = tr("You have successfully deleted %n mail(s).", nullptr,
+                  static_cast<int>(deletedCount()))
+                   .toStdString() +
+               "\r\r" + closing;
     }
     if (!launchEclientRadio->isChecked() && lastDeletion_.copied > 0)
         text.insert(text.find("\r\r") == std::string::npos ? text.size() : text.find("\r\r"),

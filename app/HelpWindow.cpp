@@ -12,7 +12,7 @@
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("helpWindow");
-    setWindowTitle("Velmora Help");
+    setWindowTitle(tr("Velmora Help"));
     installAccessibility();
     setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new QTextBrowser(this);

@@ -9,6 +9,7 @@
 #include "rules/ApplyRules.h"
 #include "session/MailboxSession.h"
 #include "ui/MailListForm.h"
+#include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
 
 void TmainForm::runMailListPage() {
@@ -34,8 +35,10 @@ void TmainForm::runMailListPage() {
                 const AddressList friends(options.rules.friends);
                 const int entry = friends.match(address);
                 if (entry >= 0)
-                    infoBox("Mails from " + address + " stay unmarked: the friend entry " +
-                            friends.entry(entry) + " covers them, and friends are never marked.");
+                    infoBox(tr("Mails from %1 stay unmarked: the friend entry %2 covers them, "
+                               "and friends are never marked.")
+                                .arg(toDisplay(address), toDisplay(friends.entry(entry)))
+                                .toStdString());
             }
             saveSettingsOrTell(options, firstTime, sizeOnly());
         });

@@ -52,17 +52,21 @@ TmainForm* mainForm = nullptr;
 
 namespace {
 
-const char* const welcomeFirstText =
+const char* const welcomeFirstText = QT_TRANSLATE_NOOP(
+    "TmainForm",
     "Welcome to Velmora! This wizard will help you delete mails from the server.  Since it "
-    "is your first time, you need to setup your email account. ";
+    "is your first time, you need to setup your email account. ");
 const char* const welcomeBackText =
-    "Welcome back to Velmora!  Please connect to your Internet Service Provider before "
-    "continue. ";
-const char* const incompleteText = "Please complete all information before you continue. "
-                                   "These include user id, pop server and port number.";
+    QT_TRANSLATE_NOOP("TmainForm",
+                      "Welcome back to Velmora!  Please connect to your Internet Service "
+                      "Provider before continue. ");
+const char* const incompleteText =
+    QT_TRANSLATE_NOOP("TmainForm", "Please complete all information before you continue. "
+                                   "These include user id, pop server and port number.");
 const char* const networkFailedText =
-    "Sorry, I am not able to initialize Windows networking Please make sure you have TCP/IP "
-    "protocol installed on your system.";
+    QT_TRANSLATE_NOOP("TmainForm", "Sorry, I am not able to initialize Windows networking "
+                                   "Please make sure you have TCP/IP protocol installed on "
+                                   "your system.");
 
 // Blanks and control characters at both ends do not count as an entry.
 std::string trimmed(const std::string& s) {
@@ -127,7 +131,7 @@ TStatusForm* TmainForm::statusWindow() const {
 
 void TmainForm::buildWindow() {
     setObjectName("mainForm");
-    setWindowTitle("Velmora");
+    setWindowTitle(tr("Velmora"));
     installAccessibility();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
@@ -143,8 +147,8 @@ void TmainForm::buildWindow() {
         named(new QPushButton(QIcon(loadPicture(":/pictures/help", QSize(16, 16))), "&Help"),
               "helpButton");
     BackButton = named(new QPushButton, "BackButton");
-    NextButton = named(new QPushButton("&Next >"), "NextButton");
-    CancelButton = named(new QPushButton("&Cancel"), "CancelButton");
+    NextButton = named(new QPushButton(tr("&Next >")), "NextButton");
+    CancelButton = named(new QPushButton(tr("&Cancel")), "CancelButton");
     NextButton->setDefault(true);
     for (QPushButton* b : {helpButton, BackButton, NextButton, CancelButton})
         b->setAutoDefault(false);
@@ -169,7 +173,7 @@ void TmainForm::buildWindow() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
-    QAction* options1 = PopupMenu1->addAction("Options ...");
+    QAction* options1 = PopupMenu1->addAction(tr("Options ..."));
     options1->setObjectName("Options1");
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -208,7 +212,7 @@ QWidget* TmainForm::buildWelcomePage() {
     QFont bold = TitleLabel->font();
     bold.setBold(true);
     TitleLabel->setFont(bold);
-    makerLabel = named(new QLabel("Keeps your mailbox tidy before your mail program opens it."),
+    makerLabel = named(new QLabel(tr("Keeps your mailbox tidy before your mail program opens it.")),
                        "makerLabel");
     makerLabel->setWordWrap(true);
     descLabel = named(new QLabel, "descLabel");
@@ -219,17 +223,17 @@ QWidget* TmainForm::buildWelcomePage() {
 
     settingPanel = named(new QFrame, "settingPanel");
     ChangeSettingRadio =
-        named(new QRadioButton("I want to change existing &settings"), "ChangeSettingRadio");
+        named(new QRadioButton(tr("I want to change existing &settings")), "ChangeSettingRadio");
     launchEclientRadio =
-        named(new QRadioButton("I want to go to &Finish Screen without checking mails"),
+        named(new QRadioButton(tr("I want to go to &Finish Screen without checking mails")),
               "launchEclientRadio");
     RetrieveNowRadio =
-        named(new QRadioButton("I want to &retreive mail headers using below account"),
+        named(new QRadioButton(tr("I want to &retreive mail headers using below account")),
               "RetrieveNowRadio");
     RetrieveNowRadio->setChecked(true);
     accountsCombo = named(new QComboBox, "accountsCombo");
     SizeOnlyCheck =
-        named(new QCheckBox("&Just check the size, don't down load headers"), "SizeOnlyCheck");
+        named(new QCheckBox(tr("&Just check the size, don't down load headers")), "SizeOnlyCheck");
 
     auto* panel = new QGridLayout(settingPanel);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -297,34 +301,34 @@ QWidget* TmainForm::buildWelcomePage() {
 QWidget* TmainForm::buildAccountPage() {
     auto* page = named(new QWidget, "accountPage");
     Image1 = sidePicture("Image1", ":/pictures/account");
-    accDescLabel = named(new QLabel("Enter your account information here.   For more options, "
-                                    "click the \"Advance\" button."),
+    accDescLabel = named(new QLabel(tr("Enter your account information here.   For more options, "
+                                    "click the \"Advance\" button.")),
                          "accDescLabel");
     accDescLabel->setWordWrap(true);
     accDescLabel->setTextFormat(Qt::PlainText);
 
-    accountGroup = named(new QGroupBox(" Default Account "), "accountGroup");
+    accountGroup = named(new QGroupBox(tr(" Default Account ")), "accountGroup");
     userIDEdit = named(new QLineEdit, "userIDEdit");
-    userIDEdit->setToolTip("Also call account.  It is usually the first part of your email "
-                           "address. For example, jane for jane@example.net.");
+    userIDEdit->setToolTip(tr("Also call account.  It is usually the first part of your email "
+                           "address. For example, jane for jane@example.net."));
     passWordEdit = named(new QLineEdit, "passWordEdit");
     passWordEdit->setEchoMode(QLineEdit::Password);
-    passWordEdit->setToolTip("Enter your password here");
-    SavePasswordCheck = named(new QCheckBox("&save"), "SavePasswordCheck");
-    SavePasswordCheck->setToolTip("Allows you to save your password");
+    passWordEdit->setToolTip(tr("Enter your password here"));
+    SavePasswordCheck = named(new QCheckBox(tr("&save")), "SavePasswordCheck");
+    SavePasswordCheck->setToolTip(tr("Allows you to save your password"));
     SavePasswordCheck->setAccessibleName(tr("Save password"));
     popServerEdit = named(new QLineEdit, "popServerEdit");
-    popServerEdit->setToolTip("Your email server. For example, pop.example.net.");
+    popServerEdit->setToolTip(tr("Your email server. For example, pop.example.net."));
     portEdit = named(new QLineEdit(toDisplay(TAccount().port)), "portEdit");
-    portEdit->setToolTip("Default port is 995 (SSL/TLS); 110 is for STARTTLS or no "
-                         "encryption.  Change only when instructed by your ISP.");
+    portEdit->setToolTip(tr("Default port is 995 (SSL/TLS); 110 is for STARTTLS or no "
+                         "encryption.  Change only when instructed by your ISP."));
     portEdit->setMaximumWidth(70);
     securityCombo = named(new QComboBox, "securityCombo");
     for (int i = 0; i < securityCount; ++i)
-        securityCombo->addItem(securityText(i));
+        securityCombo->addItem(QCoreApplication::translate("Settings", securityText(i)));
     securityCombo->setCurrentIndex(TAccount().security);
-    securityCombo->setToolTip("How the connection to the server is protected. SSL/TLS uses "
-                              "port 995 unless your ISP says otherwise.");
+    securityCombo->setToolTip(tr("How the connection to the server is protected. SSL/TLS uses "
+                              "port 995 unless your ISP says otherwise."));
 
     securityCombo->setAccessibleName(tr("Security"));
     protocolCombo = named(new QComboBox, "protocolCombo");
@@ -336,16 +340,16 @@ QWidget* TmainForm::buildAccountPage() {
     signInCombo = named(new QComboBox, "signInCombo");
     signInCombo->setAccessibleName(tr("Sign-in"));
     for (int i = 0; i < signInCount; ++i)
-        signInCombo->addItem(signInText(i));
-    signInCombo->setToolTip("How Velmora proves who you are. Automatic takes the strongest "
-                            "method your server offers.");
+        signInCombo->addItem(QCoreApplication::translate("Settings", signInText(i)));
+    signInCombo->setToolTip(tr("How Velmora proves who you are. Automatic takes the strongest "
+                            "method your server offers."));
 
     auto* grid = new QGridLayout(accountGroup);
-    auto* userLabel = new QLabel("&User ID");
-    auto* passLabel = new QLabel("&Password");
-    auto* serverLabel = new QLabel("Pop Se&rver");
-    auto* portLabel = new QLabel("Por&t");
-    auto* securityLabel = new QLabel("Securit&y");
+    auto* userLabel = new QLabel(tr("&User ID"));
+    auto* passLabel = new QLabel(tr("&Password"));
+    auto* serverLabel = new QLabel(tr("Pop Se&rver"));
+    auto* portLabel = new QLabel(tr("Por&t"));
+    auto* securityLabel = new QLabel(tr("Securit&y"));
     userLabel->setBuddy(userIDEdit);
     passLabel->setBuddy(passWordEdit);
     serverLabel->setBuddy(popServerEdit);
@@ -362,7 +366,7 @@ QWidget* TmainForm::buildAccountPage() {
     grid->addWidget(portEdit, 3, 1);
     grid->addWidget(securityLabel, 3, 2, Qt::AlignRight);
     grid->addWidget(securityCombo, 3, 3);
-    auto* signInLabel = new QLabel("S&ign-in");
+    auto* signInLabel = new QLabel(tr("S&ign-in"));
     signInLabel->setBuddy(signInCombo);
     grid->addWidget(signInLabel, 4, 0);
     grid->addWidget(signInCombo, 4, 1, 1, 3);
@@ -372,7 +376,7 @@ QWidget* TmainForm::buildAccountPage() {
     grid->addWidget(protocolCombo, 5, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
-    AdvanceButton = named(new QPushButton("&Advance ..."), "AdvanceButton");
+    AdvanceButton = named(new QPushButton(tr("&Advance ...")), "AdvanceButton");
     AdvanceButton->setAutoDefault(false);
     auto* advance = new QHBoxLayout;
     advance->addStretch(1);
@@ -397,7 +401,7 @@ QWidget* TmainForm::buildAccountPage() {
 QWidget* TmainForm::buildFinishPage() {
     auto* page = named(new QWidget, "finishPage");
     Image2 = sidePicture("Image2", ":/pictures/finish");
-    Label5 = named(new QLabel("Thanks for using Velmora"), "Label5");
+    Label5 = named(new QLabel(tr("Thanks for using Velmora")), "Label5");
     QFont heading("Serif");
     heading.setStyleHint(QFont::Serif);
     heading.setBold(true);
@@ -410,7 +414,7 @@ QWidget* TmainForm::buildFinishPage() {
     FinishLabel->setMinimumSize(297, 129);
     FinishLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     LaunchEclientCheck =
-        named(new QCheckBox("&Launch my favorite Email Client upon exit"), "LaunchEclientCheck");
+        named(new QCheckBox(tr("&Launch my favorite Email Client upon exit")), "LaunchEclientCheck");
     eclientsCombo = named(new QComboBox, "eclientsCombo");
     eclientsCombo->setAccessibleName(tr("E-mail program"));
 
@@ -439,7 +443,7 @@ void TmainForm::FormCreate() {
     try {
         StartWinSock();
     } catch (const EWinSockError&) {
-        errorBox(networkFailedText);
+        errorBox(tr(networkFailedText).toStdString());
         return;
     }
     bool sizeOnlyValue = false;
@@ -458,7 +462,7 @@ void TmainForm::FormCreate() {
     session_ = std::make_unique<MailboxSession>(*user_);
     cacheDir_ = headerCacheDir();
     pruneHeaderCaches();
-    TitleLabel->setText("Velmora 2.4 ");
+    TitleLabel->setText(tr("Velmora 2.4 "));
     Notebook1->setCurrentIndex(welcomePage);
     setupPage();
     NextButton->setFocus();
@@ -494,35 +498,35 @@ void TmainForm::setupPage() {
     case welcomePage:
         BackButton->setText(QString());
         BackButton->hide();
-        NextButton->setText("&Next >");
-        CancelButton->setText("&Cancel");
+        NextButton->setText(tr("&Next >"));
+        CancelButton->setText(tr("&Cancel"));
         NextButton->show();
         CancelButton->show();
         setHelpContext(NextButton, HelpTopic::next);
         showWelcomePage();
         break;
     case accountPage:
-        BackButton->setText("< &Back");
+        BackButton->setText(tr("< &Back"));
         BackButton->hide();
-        NextButton->setText("&Next >");
-        CancelButton->setText("&Cancel");
+        NextButton->setText(tr("&Next >"));
+        CancelButton->setText(tr("&Cancel"));
         NextButton->show();
         CancelButton->show();
         showAccountPage();
         break;
     case mailListPage:
-        BackButton->setText("< &Back");
-        NextButton->setText("&Next >");
-        CancelButton->setText("&Cancel");
+        BackButton->setText(tr("< &Back"));
+        NextButton->setText(tr("&Next >"));
+        CancelButton->setText(tr("&Cancel"));
         BackButton->show();
         NextButton->show();
         CancelButton->show();
         runMailListPage();
         break;
     case finishPage:
-        BackButton->setText("&Restart");
-        NextButton->setText("&Finish");
-        CancelButton->setText("&Cancel");
+        BackButton->setText(tr("&Restart"));
+        NextButton->setText(tr("&Finish"));
+        CancelButton->setText(tr("&Cancel"));
         BackButton->show();
         NextButton->show();
         CancelButton->show();
@@ -584,7 +588,7 @@ void TmainForm::CancelButtonClick() {
 }
 
 void TmainForm::confirmCancel() {
-    if (confirmBox("Are you sure you want to cancel?"))
+    if (confirmBox(tr("Are you sure you want to cancel?").toStdString()))
         close();
 }
 
@@ -606,11 +610,11 @@ void TmainForm::accountsComboChange(int index) {
 void TmainForm::showWelcomePage() {
     demoPanel->setVisible(firstTime && demoAvailable());
     if (firstTime) {
-        descLabel->setText(welcomeFirstText);
+        descLabel->setText(tr(welcomeFirstText));
         settingPanel->hide();
         return;
     }
-    descLabel->setText(welcomeBackText);
+    descLabel->setText(tr(welcomeBackText));
     settingPanel->show();
     accountsCombo->clear();
     for (int i = 0; i < options.accounts.count(); ++i)
@@ -705,7 +709,7 @@ bool TmainForm::validateAccountPage() {
         firstTime = false;
         return true;
     }
-    errorBox(incompleteText);
+    errorBox(tr(incompleteText).toStdString());
     return false;
 }
 

@@ -120,7 +120,9 @@ bool TTraceForm::saveLog(const std::string& path, std::string* error) const {
 void TTraceForm::saveLogOrTell(const std::string& path) const {
     std::string why;
     if (!saveLog(path, &why))
-        errorBox("The trace log " + path + " could not be written: " + why + ".");
+        errorBox(tr("The trace log %1 could not be written: %2.")
+                     .arg(toDisplay(path), toDisplay(why))
+                     .toStdString());
 }
 
 void TTraceForm::clear() {

@@ -64,9 +64,11 @@ std::optional<std::string> WizardMailboxUser::askPassword(const MailboxAccount&)
 }
 
 bool WizardMailboxUser::allowPlainText(const std::string& host) {
-    const bool agreed = confirmBox("The connection to " + host +
-                                   " is not encrypted: your password would be sent as "
-                                   "plain text. Continue?");
+    const bool agreed =
+        confirmBox(fromDisplay(QCoreApplication::translate(
+                                   "TmainForm", "The connection to %1 is not encrypted: your "
+                                                "password would be sent as plain text. Continue?")
+                                   .arg(toDisplay(host))));
     TAccount* stored = wizard_.options.currentAccount();
     if (agreed && stored != nullptr) {
         stored->plainTextConsent = true;
@@ -86,12 +88,19 @@ bool WizardMailboxUser::trustCertificate(const std::string& server,
                               "TmainForm", "The certificate of %1 has changed since you trusted "
                                            "it, and the new one could not be verified: ")
                               .arg(toDisplay(server)))
-            : "The certificate of " + server + " could not be verified: ";
-    const bool trust =
-        confirmBox(opening + problem.reason + "\r\rSHA-256 fingerprint:\r" + problem.fingerprint +
-                   "\r\rOnly trust it if you have checked this fingerprint with your ISP. Do you "
-                   "want to trust this certificate for " +
-                   server + " from now on?");
+            : fromDisplay(QCoreApplication::translate("TmainForm",
+                                                      "The certificate of %1 could not be "
+                                                      "verified: ")
+                              .arg(toDisplay(server)));
+    const bool trust = confirmBox(
+        opening + problem.reason +
+        fromDisplay(QCoreApplication::translate("TmainForm", "\r\rSHA-256 fingerprint:\r")) +
+        problem.fingerprint +
+        fromDisplay(QCoreApplication::translate(
+                        "TmainForm", "\r\rOnly trust it if you have checked this fingerprint "
+                                     "with your ISP. Do you want to trust this certificate for "
+                                     "%1 from now on?")
+                        .arg(toDisplay(server))));
     TAccount* chosen = wizard_.options.currentAccount();
     if (trust && chosen != nullptr) {
         chosen->trustedCertificate = problem.fingerprint;

@@ -18,6 +18,7 @@
 #include "settings/SessionBus.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredValues.h"
+#include "translations/Translations.h"
 #include "watch/SingleInstance.h"
 
 namespace {
@@ -112,6 +113,7 @@ int demoFailed(int argc, char* argv[], const QString& kind, const QString& detai
     if (display) {
         QApplication app(argc, argv);
         QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+        installTranslations(chosenLocale(QString()));
         QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Demo", "Velmora Demo"),
                         text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("demoFailedBox"));
@@ -181,7 +183,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("background"),
         QStringLiteral("Start without the wizard and check the accounts that have \"Check in "
                        "the background\" on; tell of new mail by notifications."));
-    parser.addOptions({checkOption, jsonOption, verboseOption, backgroundOption});
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QStringLiteral("Speak the language CODE (de, en, fr) instead of the desktop's."),
+        QStringLiteral("CODE"));
+    parser.addOptions({checkOption, jsonOption, verboseOption, backgroundOption, langOption});
     // Used by the demo script only.
     QCommandLineOption demoSettingsOption(QStringLiteral("write-demo-settings"), QString());
     demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -252,6 +258,7 @@ int main(int argc, char* argv[]) {
         prepareSessionBus();
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName("Velmora");
+        installTranslations(chosenLocale(parser.value(langOption)));
         if (parser.isSet(configDirOption))
             setConfigDir(parser.value(configDirOption));
         return runCleanCommand(parser.value(accountOption), parser.isSet(dryRunOption));
@@ -289,6 +296,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName("Velmora");
         QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+        installTranslations(chosenLocale(parser.value(langOption)));
         if (parser.isSet(configDirOption))
             setConfigDir(parser.value(configDirOption));
         CheckCommandOptions command;
@@ -306,6 +314,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName("Velmora");
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setDesktopFileName("velmora");
+    installTranslations(chosenLocale(parser.value(langOption)));
     // The program ends with the wizard, and only then: other windows closing while the
     // wizard is hidden (the mail list, the status window) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

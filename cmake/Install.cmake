@@ -32,6 +32,9 @@ install(FILES ${velmora_res}/velmora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${velmora_res}/velmora.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME com.quorvane.velmora.metainfo.xml)
 install(FILES ${velmora_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The program reads its translations from its resources; the installed copies are for
+# translators and other tools.
+install(FILES ${VELMORA_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora/translations)
 # `velmora --demo` runs these from share/velmora.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/demo.sh
                  ${PROJECT_SOURCE_DIR}/tests/fixtures/dovecot.sh

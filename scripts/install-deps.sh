@@ -9,6 +9,7 @@ set -euo pipefail
 PKGS=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libsodium-dev qtkeychain-qt6-dev
   dovecot-core dovecot-pop3d dovecot-imapd openssl
   gnome-keyring dbus dbus-x11 libsecret-tools

@@ -22,15 +22,15 @@
 
 namespace {
 
-const char* const deleteAbortText =
-    "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
-    "stopped. Click OK to go on to the finish page.";
-const char* const fetchFailedText =
-    "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ";
-const char* const lostWithoutIdsText =
-    "The connection to the server was lost while the list was open, and this server cannot "
+const char* const deleteAbortText = QT_TRANSLATE_NOOP(
+    "MailboxSession", "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
+    "stopped. Click OK to go on to the finish page.");
+const char* const fetchFailedText = QT_TRANSLATE_NOOP(
+    "MailboxSession", "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ");
+const char* const lostWithoutIdsText = QT_TRANSLATE_NOOP(
+    "MailboxSession", "The connection to the server was lost while the list was open, and this server cannot "
     "name its mails by a unique id (it has no UIDL). After a new login the same numbers may "
-    "belong to other mails, so no mail was deleted. Check the mailbox again to delete them.";
+    "belong to other mails, so no mail was deleted. Check the mailbox again to delete them.");
 
 std::string format(const char* pattern, int a, int b = 0) {
     char buffer[128];
@@ -196,9 +196,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     }
     applyTimeout();
     cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);
-    showStatus(MailboxUser::Step::connect, "Connecting ...",
-               "Connecting to " + account.server + " with user id = " + account.user +
-                   "... Please wait.");
+    showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
+               fillText(tr("Connecting to %1 with user id = %2... Please wait."),
+                        {account.server, account.user}));
     std::unordered_map<std::string, std::unique_ptr<TMail>> held;
     // Without a cache or records from the last check every header is fetched: the
     // first ones go out with the sign-in.
@@ -231,7 +231,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
             scanHeaders(result, held);
     } catch (const EWinSockAbort&) {
         endOperation();
-        result.tell(SessionNotice::Kind::info, loginAbortText);
+        result.tell(SessionNotice::Kind::info, sessionText(loginAbortText));
         result.ok = false;
         result.outcome = CheckResult::Outcome::cancelled;
         if (pop3_->loggedIn())
@@ -246,7 +246,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         endOperation();
         std::string text = loginFailedText(e.message(), account.user, account.server);
         if (pop3_->credentialsRefused() && account.passwordSaved)
-            text += savedPasswordRefusedText;
+            text += sessionText(savedPasswordRefusedText);
         result.tell(SessionNotice::Kind::error, text);
         result.ok = false;
         result.outcome = CheckResult::Outcome::failed;
@@ -307,8 +307,9 @@ void MailboxSession::scanHeaders(CheckResult& result,
     std::vector<TMail*> targets;
     const auto progress = [&](int position) {
         showStatus(
-            MailboxUser::Step::receive, "Retrieving ...",
-            format("Retrieving header %d of %d ... Please wait.", position, pop3_->mailCount()));
+            MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
+            format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving header %d of %d ... Please wait.")).c_str(), position,
+                   pop3_->mailCount()));
         user_.showProgress(position, pop3_->mailCount());
     };
     // Records already held are taken over; the file is read only for the others.
@@ -511,29 +512,30 @@ DeletionResult MailboxSession::deleteSelectedMails() {
     if (!settings_.removedDir.isEmpty())
         result.copiesFolder = settings_.removedDir.toStdString();
     const auto progress = [&](int done) {
-        showStatus(MailboxUser::Step::remove, "Deleting ...",
-                   format("Deleting mail %d of %d ...", std::min(done + 1, total), total));
+        showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+                   format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), std::min(done + 1, total),
+                          total));
         user_.showProgress(done, total);
     };
-    showStatus(MailboxUser::Step::remove, "Deleting ...",
-               format("Deleting mail %d of %d ...", 1, total));
+    showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+               format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), 1, total));
     try {
         if (!sessionUsable()) {
             if (scanIds_.empty()) {
                 endOperation();
-                result.tell(SessionNotice::Kind::error, lostWithoutIdsText);
+                result.tell(SessionNotice::Kind::error, sessionText(lostWithoutIdsText));
                 result.ok = false;
                 result.refused = total;
                 return result;
             }
             trace("SESSION: lost while the list was open; logging in again to delete by "
                   "unique id.");
-            showStatus(MailboxUser::Step::connect, "Connecting ...",
-                       "Connecting to " + pop3_->server + " with user id = " + pop3_->account +
-                           "... Please wait.");
+            showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
+                       fillText(tr("Connecting to %1 with user id = %2... Please wait."),
+                                {pop3_->server, pop3_->account}));
             pop3_->Login();
             if (!pop3_->hasUniqueIds())
-                throw EWinSockError(lostWithoutIdsText);
+                throw EWinSockError(sessionText(lostWithoutIdsText));
             result.reconnected = true;
         }
         std::vector<const TMail*> records;
@@ -565,7 +567,7 @@ DeletionResult MailboxSession::deleteSelectedMails() {
         endOperation();
         result.cancelled = true;
         char text[512];
-        std::snprintf(text, sizeof text, deleteAbortText, result.deleted, total);
+        std::snprintf(text, sizeof text, sessionText(deleteAbortText).c_str(), result.deleted, total);
         result.tell(SessionNotice::Kind::info, text);
         result.ok = false;
         // No further DELE: QUIT now commits those the server has marked.
@@ -610,7 +612,7 @@ std::vector<int> MailboxSession::keepCopies(const std::vector<int>& numbers,
         infos.push_back(std::move(info));
     }
     const auto progress = [&](int done) {
-        showStatus(MailboxUser::Step::receive, "Copying ...", copyingText(done, total));
+        showStatus(MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Copying ...")), copyingText(done, total));
         user_.showProgress(done, total);
     };
     progress(0);
@@ -695,21 +697,21 @@ void MailboxSession::quit(bool afterAbort, SessionResult& result) {
     applyTimeout();
     if (afterAbort)
         pop3_->readTimeoutMs = 2000;
-    showStatus(MailboxUser::Step::connect, "Logging out ...",
-               "Logging out from " + pop3_->server + " ...");
+    showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Logging out ...")),
+               fillText(tr("Logging out from %1 ..."), {pop3_->server}));
     try {
         pop3_->Logout();
     } catch (const EWinSockAbort&) {
         pop3_->DropSession();
-        result.tell(SessionNotice::Kind::info, logoutAbortText);
+        result.tell(SessionNotice::Kind::info, sessionText(logoutAbortText));
         result.ok = false;
     } catch (const EWinSockTimeout&) {
         // The QUIT was sent; a server that does not answer it is not waited for.
         pop3_->DropSession();
         if (!afterAbort) {
             result.tell(SessionNotice::Kind::error,
-                        std::string("Cannot logout properly. (Reason: ") +
-                            TIPSocket::timeoutText(pop3_->readTimeoutMs) + ")");
+                        fillText(tr("Cannot logout properly. (Reason: %1)"),
+                                 {TIPSocket::timeoutText(pop3_->readTimeoutMs)}));
             result.ok = false;
         }
     } catch (const EWinSockError& e) {
@@ -729,8 +731,8 @@ void MailboxSession::quit(bool afterAbort, SessionResult& result) {
 SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
     applyTimeout();
     SessionResult result;
-    showStatus(MailboxUser::Step::receive, "Retrieving ...",
-               format("Retrieving mail %d ... Please wait.", mail.msgNumber));
+    showStatus(MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
+               format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving mail %d ... Please wait.")).c_str(), mail.msgNumber));
     try {
         bool cut = false;
         std::string text;
@@ -754,7 +756,7 @@ SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
         const auto* own = dynamic_cast<const Exception*>(&e);
         endOperation();
         result.tell(SessionNotice::Kind::info,
-                    fetchFailedText + (own != nullptr ? own->message() : std::string(e.what())));
+                    sessionText(fetchFailedText) + (own != nullptr ? own->message() : std::string(e.what())));
         result.ok = false;
         if (imapVisit() && imap_->connection().loggedIn()) {
             keepAliveTimer_.stop();
@@ -833,9 +835,9 @@ void MailboxSession::reopenImap(DeletionResult& result) {
     if (!usable) {
         trace("SESSION: lost while the list was open; logging in again to move the mails by "
               "UID.");
-        showStatus(MailboxUser::Step::connect, "Connecting ...",
-                   "Connecting to " + imap.server + " with user id = " + imap.account +
-                       "... Please wait.");
+        showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
+                   fillText(tr("Connecting to %1 with user id = %2... Please wait."),
+                            {imap.server, imap.account}));
         imap.Login();
         result.reconnected = true;
     }
@@ -869,8 +871,8 @@ DeletionResult MailboxSession::deleteImapMails() {
     if (total == 0)
         return result;
     TImapSocket& imap = imap_->connection();
-    showStatus(MailboxUser::Step::remove, "Deleting ...",
-               format("Deleting mail %d of %d ...", 1, total));
+    showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+               format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), 1, total));
     try {
         reopenImap(result);
         const std::vector<std::uint32_t>& now = imap.uidsBySequence();
@@ -902,8 +904,8 @@ DeletionResult MailboxSession::deleteImapMails() {
             }
         }
         if (!uids.empty()) {
-            showStatus(MailboxUser::Step::remove, "Deleting ...",
-                       format("Deleting mail %d of %d ...", 1, total));
+            showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+                       format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), 1, total));
             user_.showProgress(0, total);
             const std::string trash = imap.FindTrash();
             if (trash.empty())
@@ -962,7 +964,7 @@ std::vector<std::uint32_t> MailboxSession::keepImapCopies(const std::vector<std:
     std::vector<std::uint32_t> safe;
     std::string firstError;
     for (std::size_t i = 0; i < uids.size(); ++i) {
-        showStatus(MailboxUser::Step::receive, "Copying ...", copyingText(int(i), total));
+        showStatus(MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Copying ...")), copyingText(int(i), total));
         user_.showProgress(int(i), total);
         const TMail& mail = *records[i];
         RemovedInfo info;

@@ -1,22 +1,51 @@
 #pragma once
-// Texts of a check that both protocols' paths show, each in one place.
+// Texts of a check that both protocols' paths show, each in one place. They are marked for
+// translation in the context "MailboxSession"; sessionText gives one in the user's language.
+#include <QCoreApplication>
+
+#include <initializer_list>
 #include <string>
 
 inline constexpr const char* sizeOnlySubject = "[Only size information is valid]";
 inline constexpr const char* headerCutMark = "[Header too large, only its start was fetched] ";
-inline constexpr const char* loginAbortText =
-    "You have aborted the login process. \r\rYou have cancelled a read operation while the "
+inline constexpr const char* loginAbortText = QT_TRANSLATE_NOOP(
+    "MailboxSession", "You have aborted the login process. \r\rYou have cancelled a read operation while the "
     "program is waiting for data. This may cause communication problem between the program "
     "and your email server which may lead to improper shutdown of connection.  If you "
     "experience problem, you can cancel the Wizard and try again later. \r\rClick OK to "
-    "continue.";
-inline constexpr const char* savedPasswordRefusedText =
-    "\r\rThe saved password was refused: check the user id and password under 'change existing "
-    "settings'. You will be asked for the password at the next check.";
-inline constexpr const char* logoutAbortText = "Aborted while logging out";
+    "continue.");
+inline constexpr const char* savedPasswordRefusedText = QT_TRANSLATE_NOOP(
+    "MailboxSession", "\r\rThe saved password was refused: check the user id and password under 'change existing "
+    "settings'. You will be asked for the password at the next check.");
+inline constexpr const char* logoutAbortText = QT_TRANSLATE_NOOP(
+    "MailboxSession", "Aborted while logging out");
+
+// A text of the program's in the user's language, as bytes for the results.
+inline std::string sessionText(const char* source) {
+    return QCoreApplication::translate("MailboxSession", source).toStdString();
+}
+
+// PATTERN with %1, %2, ... replaced by ARGS in one pass, byte for byte: the server's words
+// and names stay as they came.
+inline std::string fillText(const QString& pattern, std::initializer_list<std::string> args) {
+    const std::string p = pattern.toStdString();
+    std::string out;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const std::size_t n = i + 1 < p.size() ? std::size_t(p[i + 1] - '1') : args.size();
+        if (p[i] == '%' && n < args.size()) {
+            out += *(args.begin() + n);
+            ++i;
+        } else {
+            out += p[i];
+        }
+    }
+    return out;
+}
 
 inline std::string loginFailedText(const std::string& details, const std::string& user,
                                    const std::string& server) {
-    return "Sorry,  I am not able to login. \r\rDetails: " + details + "\r\rUser id: " + user +
-           ", server: " + server + ".";
+    return fillText(QCoreApplication::translate(
+                        "MailboxSession",
+                        "Sorry,  I am not able to login. \r\rDetails: %1\r\rUser id: %2, server: %3."),
+                    {details, user, server});
 }

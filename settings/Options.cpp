@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include <QtGlobal>
+
 const char* securityText(int security) {
     switch (security) {
     case securityNone:
-        return "None";
+        return QT_TRANSLATE_NOOP("Settings", "None");
     case securityStartTls:
-        return "STARTTLS (STLS)";
+        return QT_TRANSLATE_NOOP("Settings", "STARTTLS (STLS)");
     case securitySslTls:
-        return "SSL/TLS";
+        return QT_TRANSLATE_NOOP("Settings", "SSL/TLS");
     default:
         return "";
     }

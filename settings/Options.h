@@ -14,6 +14,7 @@
 
 // The security choice's text for position 0..2 ("None", "STARTTLS (STLS)",
 // "SSL/TLS"); empty for anything else.
+// Marked for translation in the context "Settings".
 const char* securityText(int security);
 
 // Which protocol reads an account's mailbox (stored with it, same numbers).

@@ -7,4 +7,5 @@
 #include "settings/Options.h"
 
 // The choice's text for position 0..6; empty for anything else.
+// Marked for translation in the context "Settings".
 const char* signInText(int signIn);

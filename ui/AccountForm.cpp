@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,7 +25,7 @@
 
 TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     setObjectName("AccountForm");
-    setWindowTitle("Account Properties");
+    setWindowTitle(tr("Account Properties"));
     setPropertiesWindowFlags(this);
 
     auto* pages = new QTabWidget(this);
@@ -34,7 +35,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     UserIDEdit = makeEdit(group, "UserIDEdit");
     passwordEdit = makeEdit(group, "passwordEdit");
     passwordEdit->setEchoMode(QLineEdit::Password);
-    saveCheck = new QCheckBox("&save", group);
+    saveCheck = new QCheckBox(tr("&save"), group);
     saveCheck->setObjectName("saveCheck");
     // The caption alone says "save" beside the password; read aloud it needs its object.
     saveCheck->setAccessibleName(tr("Save password"));
@@ -46,7 +47,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     // times it has no entry.
     securityCombo->setAccessibleName(tr("Security"));
     for (int i = 0; i < securityCount; ++i) {
-        securityCombo->addItem(securityText(i));
+        securityCombo->addItem(QCoreApplication::translate("Settings", securityText(i)));
     }
     protocolCombo = new QComboBox(group);
     protocolCombo->setObjectName("protocolCombo");
@@ -59,13 +60,13 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     signInCombo->setObjectName("signInCombo");
     signInCombo->setAccessibleName(tr("Sign-in"));
     for (int i = 0; i < signInCount; ++i) {
-        signInCombo->addItem(signInText(i));
+        signInCombo->addItem(QCoreApplication::translate("Settings", signInText(i)));
     }
     tokenCommandEdit = makeEdit(group, "tokenCommandEdit");
-    tokenCommandEdit->setToolTip("For the OAuth2 sign-in: the command that prints an access "
-                                 "token for this account");
-    tokenCommandEdit->setPlaceholderText("OAuth2 only");
-    launchEclientCheck = new QCheckBox("&Launch Program", group);
+    tokenCommandEdit->setToolTip(tr("For the OAuth2 sign-in: the command that prints an access "
+                                 "token for this account"));
+    tokenCommandEdit->setPlaceholderText(tr("OAuth2 only"));
+    launchEclientCheck = new QCheckBox(tr("&Launch Program"), group);
     launchEclientCheck->setObjectName("launchEclientCheck");
     EclientsCombo = new QComboBox(group);
     EclientsCombo->setObjectName("EclientsCombo");
@@ -75,24 +76,24 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     EclientsCombo->setMinimumContentsLength(12);
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(makeLabel(group, "Label1", "Account &Name", nameEdit), 0, 0);
+    grid->addWidget(makeLabel(group, "Label1", tr("Account &Name"), nameEdit), 0, 0);
     grid->addWidget(nameEdit, 0, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "Label2", "&User ID", UserIDEdit), 1, 0);
+    grid->addWidget(makeLabel(group, "Label2", tr("&User ID"), UserIDEdit), 1, 0);
     grid->addWidget(UserIDEdit, 1, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "Label5", "&Password", passwordEdit), 2, 0);
+    grid->addWidget(makeLabel(group, "Label5", tr("&Password"), passwordEdit), 2, 0);
     grid->addWidget(passwordEdit, 2, 1, 1, 2);
     grid->addWidget(saveCheck, 2, 3);
-    grid->addWidget(makeLabel(group, "Label3", "Pop Se&rver", popServerEdit), 3, 0);
+    grid->addWidget(makeLabel(group, "Label3", tr("Pop Se&rver"), popServerEdit), 3, 0);
     grid->addWidget(popServerEdit, 3, 1, 1, 3);
     grid->addWidget(makeLabel(group, "protocolLabel", tr("Read mail &with"), protocolCombo), 4, 0);
     grid->addWidget(protocolCombo, 4, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "Label4", "Por&t", portEdit), 5, 0);
+    grid->addWidget(makeLabel(group, "Label4", tr("Por&t"), portEdit), 5, 0);
     grid->addWidget(portEdit, 5, 1);
-    grid->addWidget(makeLabel(group, "securityLabel", "Securit&y", securityCombo), 5, 2);
+    grid->addWidget(makeLabel(group, "securityLabel", tr("Securit&y"), securityCombo), 5, 2);
     grid->addWidget(securityCombo, 5, 3);
-    grid->addWidget(makeLabel(group, "signInLabel", "S&ign-in", signInCombo), 6, 0);
+    grid->addWidget(makeLabel(group, "signInLabel", tr("S&ign-in"), signInCombo), 6, 0);
     grid->addWidget(signInCombo, 6, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "tokenCommandLabel", "To&ken command", tokenCommandEdit), 7,
+    grid->addWidget(makeLabel(group, "tokenCommandLabel", tr("To&ken command"), tokenCommandEdit), 7,
                     0);
     grid->addWidget(tokenCommandEdit, 7, 1, 1, 3);
     grid->addWidget(launchEclientCheck, 8, 0, 1, 4);
@@ -100,10 +101,10 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    OkButton = new QPushButton("&OK", this);
+    OkButton = new QPushButton(tr("&OK"), this);
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
-    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName("cancelButton");
 
     findSettingsPanel = new FindSettingsPanel({UserIDEdit, passwordEdit, popServerEdit, portEdit,
@@ -236,8 +237,8 @@ TAccount* TAccountForm::getAccount() {
 void TAccountForm::launchEclientCheckClick() {
     if (launchEclientCheck->isChecked()) {
         if (EclientsCombo->count() == 0) {
-            infoBox("You need to configure at leased one Email program first before you can "
-                    "enable this option.");
+            infoBox(tr("You need to configure at leased one Email program first before you can "
+                    "enable this option.").toStdString());
             const QSignalBlocker block(launchEclientCheck);
             launchEclientCheck->setChecked(false);
             EclientsCombo->setEnabled(false);
@@ -290,21 +291,21 @@ bool TAccountForm::validate() {
         QLineEdit* edit;
         const char* message;
     } required[] = {
-        {nameEdit, "Account name cannot be empty."},
-        {UserIDEdit, "User ID cannot be empty."},
-        {popServerEdit, "Pop server cannot be empty."},
-        {portEdit, "Port cannot be empty."},
+        {nameEdit, QT_TR_NOOP("Account name cannot be empty.")},
+        {UserIDEdit, QT_TR_NOOP("User ID cannot be empty.")},
+        {popServerEdit, QT_TR_NOOP("Pop server cannot be empty.")},
+        {portEdit, QT_TR_NOOP("Port cannot be empty.")},
     };
     for (const auto& field : required) {
         if (field.edit->text().isEmpty()) {
-            infoBox(field.message);
+            infoBox(tr(field.message).toStdString());
             field.edit->setFocus();
             return false;
         }
     }
     if (signInCombo->currentIndex() == signInOAuth2 &&
         tokenCommandEdit->text().trimmed().isEmpty()) {
-        infoBox("Token command cannot be empty for the OAuth2 sign-in.");
+        infoBox(tr("Token command cannot be empty for the OAuth2 sign-in.").toStdString());
         tokenCommandEdit->setFocus();
         return false;
     }

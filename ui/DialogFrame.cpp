@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDialog>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,8 +58,8 @@ QGroupBox* makeDetailsPage(QTabWidget* pages, const char* groupName) {
     pages->setObjectName("PageControl1");
     auto* sheet = new QWidget(pages);
     sheet->setObjectName("TabSheet1");
-    pages->addTab(sheet, "&General");
-    auto* group = new QGroupBox("&Details", sheet);
+    pages->addTab(sheet, QCoreApplication::translate("DialogFrame", "&General"));
+    auto* group = new QGroupBox(QCoreApplication::translate("DialogFrame", "&Details"), sheet);
     group->setObjectName(groupName);
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->addWidget(group);

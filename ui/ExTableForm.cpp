@@ -24,7 +24,7 @@ constexpr int runModeCount = 3;
 
 TExTableForm::TExTableForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ExTableForm");
-    setWindowTitle("Program Properties");
+    setWindowTitle(tr("Program Properties"));
     setPropertiesWindowFlags(this);
 
     auto* pages = new QTabWidget(this);
@@ -36,29 +36,29 @@ TExTableForm::TExTableForm(QWidget* parent) : QDialog(parent) {
     openButton->setObjectName("openButton");
     openButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     openButton->setFixedSize(QSize(20, 20).expandedTo(openButton->iconSize() + QSize(4, 4)));
-    openButton->setAccessibleName("Browse");
+    openButton->setAccessibleName(tr("Browse"));
     startInEdit = makeEdit(group, "startInEdit");
     runCombo = new QComboBox(group);
     runCombo->setObjectName("runCombo");
     runCombo->setAccessibleName(tr("Run"));
-    runCombo->addItems({"Normal Window", "Maximized", "Minimized"});
+    runCombo->addItems({tr("Normal Window"), tr("Maximized"), tr("Minimized")});
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(makeLabel(group, "Label1", "D&escription", programNameEdit), 0, 0);
+    grid->addWidget(makeLabel(group, "Label1", tr("D&escription"), programNameEdit), 0, 0);
     grid->addWidget(programNameEdit, 0, 1, 1, 2);
-    grid->addWidget(makeLabel(group, "Label6", "&Target:", targetEdit), 1, 0);
+    grid->addWidget(makeLabel(group, "Label6", tr("&Target:"), targetEdit), 1, 0);
     grid->addWidget(targetEdit, 1, 1);
     grid->addWidget(openButton, 1, 2);
-    grid->addWidget(makeLabel(group, "Label9", "&Start in:", startInEdit), 2, 0);
+    grid->addWidget(makeLabel(group, "Label9", tr("&Start in:"), startInEdit), 2, 0);
     grid->addWidget(startInEdit, 2, 1, 1, 2);
-    grid->addWidget(makeLabel(group, "Label7", "&Run:", runCombo), 3, 0);
+    grid->addWidget(makeLabel(group, "Label7", tr("&Run:"), runCombo), 3, 0);
     grid->addWidget(runCombo, 3, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    okButton = new QPushButton("&OK", this);
+    okButton = new QPushButton(tr("&OK"), this);
     okButton->setObjectName("okButton");
     okButton->setDefault(true);
-    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName("cancelButton");
 
     auto* layout = new QVBoxLayout(this);
@@ -121,12 +121,12 @@ TExecutable* TExTableForm::getExecutable() {
 
 bool TExTableForm::validate() {
     if (programNameEdit->text().isEmpty()) {
-        infoBox("Program name cannot be empty.");
+        infoBox(tr("Program name cannot be empty.").toStdString());
         programNameEdit->setFocus();
         return false;
     }
     if (targetEdit->text().isEmpty()) {
-        infoBox("Target cannot be empty.");
+        infoBox(tr("Target cannot be empty.").toStdString());
         targetEdit->setFocus();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "ui/FindSettingsPanel.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -192,7 +193,7 @@ QString FindSettingsPanel::describe(const FoundSettings& found, const std::strin
     QString text = tr("Found: %1, port %2, %3, %4, %5.")
                        .arg(toPlainDisplay(s.host))
                        .arg(s.port)
-                       .arg(QString::fromLatin1(securityText(s.security)), signIn, source);
+                       .arg(QCoreApplication::translate("Settings", securityText(s.security)), signIn, source);
     if (found.unverified)
         text += QLatin1Char(' ') +
                 tr("The configuration came without encryption and is not verified: check the "

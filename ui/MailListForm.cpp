@@ -65,24 +65,27 @@ std::vector<int> firstColumnWidths(const MailListColumns& columns, const QFontMe
     return widths;
 }
 
-QString formatText(const char* format, const QString& argument) {
-    return QString::fromLatin1(format).arg(argument);
-}
 
 // The one place the window's texts are written down.
-const char* const descriptionFormat =
-    "Mailbox has %1.  You've selected %2 out of %3 mail(s) for deletion.  Double click on an item "
-    "to preview, or right click for more options. Click on Next to proceed with deletion.";
-const char* const rulesMarkedFormat = "  The rules marked %1 of them.";
-const char* const keepSenderText = "Always &keep mails from this sender";
-const char* const markSenderText = "Always &mark mails from this sender";
-const char* const showReasonText = "Show the &Reason column";
-const char* const confirmDeleteFormat = "You have selected %1 mails for deletion.  Are you sure to "
-                                        "continue? Click Yes to proceed deleting mails.";
-const char* const confirmNoneText =
-    "No mail selected.  Click Yes to proceed, or No to go back to select mails.";
-const char* const confirmCancelText =
-    "Are you sure you want to cancel the Wizard?  Canceling will not delete any mail.";
+const char* const descriptionFormat = QT_TRANSLATE_NOOP(
+    "TmailListForm",
+    "Mailbox has %1.  You've selected %2 out of %n mail(s) for deletion.  Double click on an item "
+    "to preview, or right click for more options. Click on Next to proceed with deletion.");
+const char* const rulesMarkedFormat =
+    QT_TRANSLATE_NOOP("TmailListForm", "  The rules marked %1 of them.");
+const char* const keepSenderText =
+    QT_TRANSLATE_NOOP("TmailListForm", "Always &keep mails from this sender");
+const char* const markSenderText =
+    QT_TRANSLATE_NOOP("TmailListForm", "Always &mark mails from this sender");
+const char* const showReasonText = QT_TRANSLATE_NOOP("TmailListForm", "Show the &Reason column");
+const char* const confirmDeleteFormat =
+    QT_TRANSLATE_NOOP("TmailListForm", "You have selected %n mails for deletion.  Are you sure to "
+                                       "continue? Click Yes to proceed deleting mails.");
+const char* const confirmNoneText = QT_TRANSLATE_NOOP(
+    "TmailListForm", "No mail selected.  Click Yes to proceed, or No to go back to select mails.");
+const char* const confirmCancelText = QT_TRANSLATE_NOOP(
+    "TmailListForm",
+    "Are you sure you want to cancel the Wizard?  Canceling will not delete any mail.");
 
 } // namespace
 
@@ -232,28 +235,28 @@ void TmailListForm::FormCreate() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Previewfirst10lines = addCommand("Previewfirst10lines", QStringLiteral("Preview"),
+    Previewfirst10lines = addCommand("Previewfirst10lines", tr("Preview"),
                                      &TmailListForm::Previewfirst10linesClick);
     Previewfirst100lines =
-        addCommand("Previewfirst100lines", QStringLiteral("&Retrieve first 100 lines"),
+        addCommand("Previewfirst100lines", tr("&Retrieve first 100 lines"),
                    &TmailListForm::Previewfirst100linesClick);
     Previewentiremessage1 =
-        addCommand("Previewentiremessage1", QStringLiteral("Retrieve &Entire message"),
+        addCommand("Previewentiremessage1", tr("Retrieve &Entire message"),
                    &TmailListForm::Previewentiremessage1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
     SelectAll1 =
-        addCommand("SelectAll1", QStringLiteral("Select &All"), &TmailListForm::SelectAll1Click);
-    ClearSelection1 = addCommand("ClearSelection1", QStringLiteral("&Clear All"),
+        addCommand("SelectAll1", tr("Select &All"), &TmailListForm::SelectAll1Click);
+    ClearSelection1 = addCommand("ClearSelection1", tr("&Clear All"),
                                  &TmailListForm::ClearSelection1Click);
-    Invert1 = addCommand("Invert1", QStringLiteral("&Invert "), &TmailListForm::Invert1Click);
+    Invert1 = addCommand("Invert1", tr("&Invert "), &TmailListForm::Invert1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    ExtendedSelect1 = addCommand("ExtendedSelect1", QStringLiteral("Extended Select"),
+    ExtendedSelect1 = addCommand("ExtendedSelect1", tr("Extended Select"),
                                  &TmailListForm::ExtendedSelect1Click);
     ExtendedSelect1->setCheckable(true);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    AlwaysKeepSender1 = addCommand("AlwaysKeepSender1", QString::fromLatin1(keepSenderText),
+    AlwaysKeepSender1 = addCommand("AlwaysKeepSender1", tr(keepSenderText),
                                    &TmailListForm::AlwaysKeepSender1Click);
-    AlwaysMarkSender1 = addCommand("AlwaysMarkSender1", QString::fromLatin1(markSenderText),
+    AlwaysMarkSender1 = addCommand("AlwaysMarkSender1", tr(markSenderText),
                                    &TmailListForm::AlwaysMarkSender1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N4"));
     // Mark changes are undone from anywhere in the window; the filter box
@@ -273,7 +276,7 @@ void TmailListForm::FormCreate() {
     buildSortMenu();
 
     // The reason column can be hidden from the header's own menu.
-    ShowReasonColumn1 = new QAction(QString::fromLatin1(showReasonText), this);
+    ShowReasonColumn1 = new QAction(tr(showReasonText), this);
     ShowReasonColumn1->setObjectName(QStringLiteral("ShowReasonColumn1"));
     ShowReasonColumn1->setCheckable(true);
     ShowReasonColumn1->setChecked(true);
@@ -435,16 +438,15 @@ int TmailListForm::hiddenSelectedCount() const {
 
 void TmailListForm::updateDescription() {
     const QString size = toDisplay(intToGroupedStr(mailboxSize)) + QStringLiteral(" Bytes");
-    QString text = QString::fromLatin1(descriptionFormat)
+    QString text = tr(descriptionFormat, nullptr, model_->mailCount())
                        .arg(size)
-                       .arg(selectedCount())
-                       .arg(model_->mailCount());
+                       .arg(selectedCount());
     int ruleMarked = 0;
     if (mails_)
         for (const auto& mail : *mails_)
             ruleMarked += mail->ruleMarked ? 1 : 0;
     if (ruleMarked > 0)
-        text += QString::fromLatin1(rulesMarkedFormat).arg(ruleMarked);
+        text += tr(rulesMarkedFormat).arg(ruleMarked);
     if (const int hidden = hiddenSelectedCount(); hidden > 0)
         text += QStringLiteral("  ") +
                 tr("%n of the selected mails are hidden by the filter; Next deletes them too.",
@@ -682,8 +684,7 @@ void TmailListForm::ExtendedSelect1Click() {
 
 void TmailListForm::NextButtonClick() {
     const int n = selectedCount();
-    QString question = n > 0 ? formatText(confirmDeleteFormat, QString::number(n))
-                             : QString::fromLatin1(confirmNoneText);
+    QString question = n > 0 ? tr(confirmDeleteFormat, nullptr, n) : tr(confirmNoneText);
     // Marked mails the filter hides are deleted as well; the question says so.
     if (const int hidden = hiddenSelectedCount(); n > 0 && hidden > 0)
         question +=
@@ -694,7 +695,7 @@ void TmailListForm::NextButtonClick() {
 }
 
 void TmailListForm::CancelButtonClick() {
-    if (confirmBox(confirmCancelText))
+    if (confirmBox(tr(confirmCancelText).toStdString()))
         reject();
 }
 

@@ -218,7 +218,7 @@ QVariant MailListModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     const MailListColumn& col = column(section);
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(col.caption);
+        return tr(col.caption);
     if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
         return spokenName(section);
     if (role == Qt::TextAlignmentRole)

@@ -44,7 +44,8 @@
 
 namespace {
 
-const char* const saveDialogFilter = "Mail (*.eml)|*.eml|Text (*.txt)|*.txt";
+const char* const saveDialogFilter =
+    QT_TRANSLATE_NOOP("TmailPropertyForm", "Mail (*.eml)|*.eml|Text (*.txt)|*.txt");
 const std::string mailViewKeyPath = std::string(settingsKeyPath) + "\\MailView";
 // The first size of a viewer: wide enough for a hard-wrapped mail's lines,
 // at least the classic 382 x 415.
@@ -52,13 +53,15 @@ constexpr int columns = 78;
 constexpr int minimumFirstWidth = 382;
 constexpr int defaultHeight = 440;
 
-const char* const previewNote =
+const char* const previewNote = QT_TRANSLATE_NOOP(
+    "TmailPropertyForm",
     "[Only the first lines of this mail have been fetched: the rest of its text and any "
     "further attachments are not shown. \"Retrieve Entire message\" in the list's menu "
-    "fetches the whole mail.]";
-const char* const nothingFetchedNote =
+    "fetches the whole mail.]");
+const char* const nothingFetchedNote = QT_TRANSLATE_NOOP(
+    "TmailPropertyForm",
     "[Nothing of this mail has been fetched yet, only its size. \"Preview\" after \"Retrieve "
-    "first 100 lines\" or \"Retrieve Entire message\" in the list's menu shows it.]";
+    "first 100 lines\" or \"Retrieve Entire message\" in the list's menu shows it.]");
 const char* const headerMissingNote = QT_TRANSLATE_NOOP(
     "TmailPropertyForm", "[The header of this mail could not be read: no empty line follows it. "
                          "The whole mail is shown as its text.]");
@@ -280,10 +283,11 @@ void TmailPropertyForm::FormCreate() {
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setHorizontalSpacing(8);
     panel->setVerticalSpacing(2);
-    const char* captions[] = {"From:", "Date:", "To:", "Cc:", "Bcc:", "Subject:"};
+    const char* captions[] = {QT_TR_NOOP("From:"), QT_TR_NOOP("Date:"),    QT_TR_NOOP("To:"),
+                              QT_TR_NOOP("Cc:"),   QT_TR_NOOP("Bcc:"), QT_TR_NOOP("Subject:")};
     QLabel* values[] = {fromLabel, DateLabel, ToMemo, ccMemo, bccMemo, subjectLabel};
     for (int i = 0; i < 6; ++i) {
-        QLabel* caption = boldCaption(QString::fromLatin1(captions[i]), TabSheet1);
+        QLabel* caption = boldCaption(tr(captions[i]), TabSheet1);
         caption->setBuddy(values[i]);
         panel->addWidget(caption, i, 0);
     }
@@ -510,10 +514,10 @@ QString TmailPropertyForm::readableText(const TMail& mail, ReadableMail* details
     if (readable.headerMissing)
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + tr(headerMissingNote);
     if (mail.source.empty())
-        text = QString::fromLatin1(nothingFetchedNote);
+        text = tr(nothingFetchedNote);
     else if (readable.partial)
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
-                QString::fromLatin1(previewNote);
+                tr(previewNote);
     if (details)
         *details = std::move(readable);
     return text;
@@ -684,7 +688,7 @@ void TmailPropertyForm::saveAttachmentClick() {
         return;
     FileDialogOptions options;
     options.title = tr("Save Attachment").toStdString();
-    options.filter = "All Files (*.*)|*.*";
+    options.filter = tr("All Files (*.*)|*.*").toStdString();
     options.initialDir =
         QFile::encodeName(startFolder(QStandardPaths::DownloadLocation)).toStdString();
     options.fileName = QFile::encodeName(safeAttachmentName(attachment->fileName)).toStdString();
@@ -792,8 +796,8 @@ bool TmailPropertyForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TmailPropertyForm::saveAsButtonClick() {
     FileDialogOptions options;
-    options.title = "Save As";
-    options.filter = saveDialogFilter;
+    options.title = tr("Save As").toStdString();
+    options.filter = tr(saveDialogFilter).toStdString();
     options.initialDir =
         QFile::encodeName(startFolder(QStandardPaths::DocumentsLocation)).toStdString();
     options.defaultExt = "eml";
@@ -809,7 +813,9 @@ void TmailPropertyForm::saveAsButtonClick() {
     if (QFileInfo(name).suffix().isEmpty() && !name.endsWith(QLatin1Char('.')))
         path += ".eml";
     const QFileInfo target(QFile::decodeName(path.c_str()));
-    if (target.exists() && !confirmBox(path + " already exists.\rDo you want to replace it?"))
+    if (target.exists() && !confirmBox(tr("%1 already exists.\rDo you want to replace it?")
+                                               .arg(toDisplay(path))
+                                               .toStdString()))
         return;
     saveSource(path);
 }
@@ -830,7 +836,9 @@ bool TmailPropertyForm::saveSource(const std::string& path) {
     if (!ok) {
         const std::string reason = file.errorString().toStdString();
         file.cancelWriting();
-        errorBox("Unable to save the mail to " + path + ". (Reason: " + reason + ")");
+        errorBox(tr("Unable to save the mail to %1. (Reason: %2)")
+                     .arg(toDisplay(path), toDisplay(reason))
+                     .toStdString());
     }
     return ok;
 }

@@ -78,20 +78,6 @@ QHBoxLayout* listWithButtons(QListWidget* list, QPushButton* add, QPushButton* r
     return row;
 }
 
-std::string formatText(const char* pattern, std::initializer_list<std::string> args) {
-    std::string out;
-    auto arg = args.begin();
-    for (const char* p = pattern; *p != '\0'; ++p) {
-        if (p[0] == '%' && p[1] == 's' && arg != args.end()) {
-            out += *arg++;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* programs)
@@ -99,7 +85,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
       exTableForm_(programs ? programs : new TExTableForm(this)) {
     setObjectName("optionForm");
     installAccessibility();
-    setWindowTitle("Advance Options");
+    setWindowTitle(tr("Advance Options"));
     setPropertiesWindowFlags(this);
 
     PageControl1 = new QTabWidget(this);
@@ -108,7 +94,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     // Accounts
     auto* accountsPage = new QWidget(PageControl1);
     accountsPage->setObjectName("AccountsTab");
-    PageControl1->addTab(accountsPage, "Acco&unts");
+    PageControl1->addTab(accountsPage, tr("Acco&unts"));
     QLabel* accountsExplain = makeLabel(accountsPage, "accountsTabExplainLabel");
     accountsExplain->setWordWrap(true);
     defaultAccCombo = new QComboBox(accountsPage);
@@ -116,14 +102,14 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     defaultAccCombo->setAccessibleName(tr("Default account"));
     defaultAccCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     defaultAccCombo->setMinimumContentsLength(10);
-    QLabel* label3 = makeLabel(accountsPage, "Label3", "&Default Account: ");
+    QLabel* label3 = makeLabel(accountsPage, "Label3", tr("&Default Account: "));
     label3->setBuddy(defaultAccCombo);
     accListBox = makeList(accountsPage, "accListBox");
     accListBox->setAccessibleName(tr("Accounts"));
-    AddAccButton = makeButton(accountsPage, "AddAccButton", "&Add");
-    RemoveAccButton = makeButton(accountsPage, "RemoveAccButton", "R&emove");
-    PropAccButton = makeButton(accountsPage, "PropAccButton", "&Properties");
-    auto* details = new QGroupBox("De&scription", accountsPage);
+    AddAccButton = makeButton(accountsPage, "AddAccButton", tr("&Add"));
+    RemoveAccButton = makeButton(accountsPage, "RemoveAccButton", tr("R&emove"));
+    PropAccButton = makeButton(accountsPage, "PropAccButton", tr("&Properties"));
+    auto* details = new QGroupBox(tr("De&scription"), accountsPage);
     details->setObjectName("Details");
     accDescLabel = makeDescription(details, "accDescLabel");
     (new QVBoxLayout(details))->addWidget(accDescLabel);
@@ -141,15 +127,15 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     // Programs
     auto* programsPage = new QWidget(PageControl1);
     programsPage->setObjectName("programsTab");
-    PageControl1->addTab(programsPage, "Pro&grams");
+    PageControl1->addTab(programsPage, tr("Pro&grams"));
     QLabel* programsExplain = makeLabel(programsPage, "programsTabExplainLabel");
     programsExplain->setWordWrap(true);
     prgListBox = makeList(programsPage, "prgListBox");
     prgListBox->setAccessibleName(tr("E-mail programs"));
-    AddPrgButton = makeButton(programsPage, "AddPrgButton", "&Add");
-    RemovePrgButton = makeButton(programsPage, "RemovePrgButton", "R&emove");
-    PropPrgButton = makeButton(programsPage, "PropPrgButton", "&Properties");
-    auto* prgDetails = new QGroupBox("De&tails", programsPage);
+    AddPrgButton = makeButton(programsPage, "AddPrgButton", tr("&Add"));
+    RemovePrgButton = makeButton(programsPage, "RemovePrgButton", tr("R&emove"));
+    PropPrgButton = makeButton(programsPage, "PropPrgButton", tr("&Properties"));
+    auto* prgDetails = new QGroupBox(tr("De&tails"), programsPage);
     prgDetails->setObjectName("GroupBox1");
     prgDescLabel = makeDescription(prgDetails, "prgDescLabel");
     (new QVBoxLayout(prgDetails))->addWidget(prgDescLabel);
@@ -182,32 +168,32 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     // Others
     auto* othersPage = new QWidget(PageControl1);
     othersPage->setObjectName("OthersTab");
-    PageControl1->addTab(othersPage, "Ot&hers");
+    PageControl1->addTab(othersPage, tr("Ot&hers"));
     QLabel* othersExplain = makeLabel(othersPage, "othersTabExplainLabel");
     othersExplain->setWordWrap(true);
-    AutoLoginCheck = new QCheckBox("Check &Mail Immediately on Startup", othersPage);
+    AutoLoginCheck = new QCheckBox(tr("Check &Mail Immediately on Startup"), othersPage);
     AutoLoginCheck->setObjectName("AutoLoginCheck");
-    TraceCheck = new QCheckBox("Enable &tracing to velmora.log", othersPage);
+    TraceCheck = new QCheckBox(tr("Enable &tracing to velmora.log"), othersPage);
     TraceCheck->setObjectName("TraceCheck");
     previewLinesEdit = new QLineEdit(othersPage);
     previewLinesEdit->setObjectName("previewLinesEdit");
     previewLinesEdit->setMaximumWidth(previewLinesEdit->fontMetrics().horizontalAdvance("0") * 8 +
                                       12);
     QLabel* label5 =
-        makeLabel(othersPage, "Label5", "Default no of &lines to download for preview:");
+        makeLabel(othersPage, "Label5", tr("Default no of &lines to download for preview:"));
     label5->setWordWrap(true);
     label5->setBuddy(previewLinesEdit);
-    QLabel* label8 = makeLabel(othersPage, "Label8", "at most");
+    QLabel* label8 = makeLabel(othersPage, "Label8", tr("at most"));
     label8->setBuddy(previewLinesEdit);
-    QLabel* label6 = makeLabel(othersPage, "Label6", "line(s)");
+    QLabel* label6 = makeLabel(othersPage, "Label6", tr("line(s)"));
 
     timeoutSpin = new QSpinBox(othersPage);
     timeoutSpin->setObjectName("timeoutSpin");
     timeoutSpin->setRange(0, 3600);
-    timeoutSpin->setSuffix(" s");
-    timeoutSpin->setSpecialValueText("never");
+    timeoutSpin->setSuffix(tr(" s"));
+    timeoutSpin->setSpecialValueText(tr("never"));
     QLabel* timeoutLabel =
-        makeLabel(othersPage, "timeoutLabel", "&Wait for a server that sends nothing at most");
+        makeLabel(othersPage, "timeoutLabel", tr("&Wait for a server that sends nothing at most"));
     timeoutLabel->setBuddy(timeoutSpin);
     auto* timeoutRow = new QHBoxLayout;
     timeoutRow->addWidget(timeoutLabel);
@@ -246,11 +232,11 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
         if (auto* list = rulesPage_->findChild<QWidget*>(object);
             list && list->accessibleName().isEmpty())
             list->setAccessibleName(name);
-    PageControl1->addTab(rulesPage_, "&Rules");
+    PageControl1->addTab(rulesPage_, tr("&Rules"));
 
-    auto* okButton = makeButton(this, "okButton", "&OK");
+    auto* okButton = makeButton(this, "okButton", tr("&OK"));
     okButton->setDefault(true);
-    auto* cancelButton = makeButton(this, "cancelButton", "&Cancel");
+    auto* cancelButton = makeButton(this, "cancelButton", tr("&Cancel"));
     setHelpContext(okButton, HelpTopic::ok);
     setHelpContext(cancelButton, HelpTopic::cancel);
 
@@ -284,11 +270,11 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
 
 void ToptionForm::FormCreate() {
     findChild<QLabel*>("accountsTabExplainLabel")
-        ->setText("This tab lets you configure multiple email accounts.");
+        ->setText(tr("This tab lets you configure multiple email accounts."));
     findChild<QLabel*>("programsTabExplainLabel")
-        ->setText("This tab lets you configure your email clients for auto-launching.");
+        ->setText(tr("This tab lets you configure your email clients for auto-launching."));
     findChild<QLabel*>("othersTabExplainLabel")
-        ->setText("This tab lets change other advance settings.");
+        ->setText(tr("This tab lets change other advance settings."));
     setHelpContext(defaultAccCombo, HelpTopic::chooseAccount);
     setHelpContext(accListBox, HelpTopic::accounts);
     setHelpContext(AddAccButton, HelpTopic::addAccount);
@@ -437,16 +423,17 @@ void ToptionForm::updateAccountDetails() {
     RemoveAccButton->setEnabled(selected);
     PropAccButton->setEnabled(selected);
     if (!selected) {
-        accDescLabel->setText("No account selected.");
+        accDescLabel->setText(tr("No account selected."));
         return;
     }
     const TAccount& account = accounts_.entry(index);
-    const std::string text = formatText("Account for %s connecting to %s at port %s",
-                                        {account.userId, account.popServer, account.port}) +
-                             " (" + TAccountForm::protocolText(account.protocol).toStdString() +
-                             ", " + securityText(account.security) +
-                             ", sign-in: " + signInText(account.signIn) + ")";
-    accDescLabel->setText(toPlainDisplay(text));
+    const QString text =
+        tr("Account for %1 connecting to %2 at port %3 (%4, %5, sign-in: %6)")
+            .arg(toPlainDisplay(account.userId), toPlainDisplay(account.popServer),
+                 toPlainDisplay(account.port), TAccountForm::protocolText(account.protocol),
+                 QCoreApplication::translate("Settings", securityText(account.security)),
+                 QCoreApplication::translate("Settings", signInText(account.signIn)));
+    accDescLabel->setText(text);
 }
 
 void ToptionForm::updateProgramDetails() {
@@ -459,8 +446,8 @@ void ToptionForm::updateProgramDetails() {
         return;
     }
     const TExecutable& program = programs_.entry(index);
-    prgDescLabel->setText(toPlainDisplay(
-        formatText("Target = %s, working dirctory = %s", {program.target, program.startIn})));
+    prgDescLabel->setText(tr("Target = %1, working dirctory = %2")
+                              .arg(toPlainDisplay(program.target), toPlainDisplay(program.startIn)));
 }
 
 void ToptionForm::AddAccButtonClick() {
@@ -483,8 +470,8 @@ void ToptionForm::RemoveAccButtonClick() {
         selectedCount += accListBox->item(i)->isSelected() ? 1 : 0;
     }
     if (accListBox->count() - selectedCount <= 0) {
-        infoBox("Sorry, you should leave at least one account.");
-    } else if (confirmBox("Are you sure to delete selected account(s)?")) {
+        infoBox(tr("Sorry, you should leave at least one account.").toStdString());
+    } else if (confirmBox(tr("Are you sure to delete selected account(s)?").toStdString())) {
         const QSignalBlocker block(accListBox);
         int current = defaultAccCombo->currentIndex();
         for (int i = 0; i < accListBox->count();) {
@@ -535,7 +522,7 @@ void ToptionForm::AddPrgButtonClick() {
 }
 
 void ToptionForm::RemovePrgButtonClick() {
-    if (confirmBox("Are you sure to delete selected entry or entries?")) {
+    if (confirmBox(tr("Are you sure to delete selected entry or entries?").toStdString())) {
         std::vector<int> positions;
         for (int i = 0; i < prgListBox->count(); ++i) {
             if (prgListBox->item(i)->isSelected()) {
@@ -543,11 +530,11 @@ void ToptionForm::RemovePrgButtonClick() {
             }
         }
         const auto ask = [](int, const std::string& program, const TAccount& account) {
-            return confirmBox(
-                formatText("\"%s\" is currently being referenced by at leased one "
-                           "account, ie. %s. Deleting this entry will also remove the "
-                           "reference.  Continue?",
-                           {program, account.name}));
+            return confirmBox(tr("\"%1\" is currently being referenced by at leased one "
+                                 "account, ie. %2. Deleting this entry will also remove the "
+                                 "reference.  Continue?")
+                                  .arg(toDisplay(program), toDisplay(account.name))
+                                  .toStdString());
         };
         const std::vector<int> removed = removePrograms(programs_, accounts_, positions, ask);
         const QSignalBlocker block(prgListBox);
@@ -576,7 +563,7 @@ bool ToptionForm::validate() {
     bool ok = false;
     previewLinesEdit->text().trimmed().toInt(&ok);
     if (!ok) {
-        infoBox("Please enter a valid number for preview lines.");
+        infoBox(tr("Please enter a valid number for preview lines.").toStdString());
         PageControl1->setCurrentIndex(OthersTab);
         previewLinesEdit->setFocus();
         return false;

@@ -14,12 +14,12 @@
 
 TPassForm::TPassForm(QWidget* parent) : QDialog(parent) {
     setObjectName("PassForm");
-    setWindowTitle("Enter Password");
+    setWindowTitle(tr("Enter Password"));
     // A plain dialog frame: no system menu and no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* Label10 = new QLabel(
-        "Enter your password here, check save so that you don't have to key in again next time.",
+        tr("Enter your password here, check save so that you don't have to key in again next time."),
         this);
     Label10->setObjectName("Label10");
     Label10->setTextFormat(Qt::PlainText);
@@ -28,16 +28,16 @@ TPassForm::TPassForm(QWidget* parent) : QDialog(parent) {
     passwordEdit = new QLineEdit(this);
     passwordEdit->setObjectName("passwordEdit");
     passwordEdit->setEchoMode(QLineEdit::Password);
-    auto* Label2 = new QLabel("&Password", this);
+    auto* Label2 = new QLabel(tr("&Password"), this);
     Label2->setObjectName("Label2");
     Label2->setBuddy(passwordEdit);
-    SavePasswordCheck = new QCheckBox("&Save", this);
+    SavePasswordCheck = new QCheckBox(tr("&Save"), this);
     SavePasswordCheck->setObjectName("SavePasswordCheck");
 
-    auto* BitBtn1 = new QPushButton("&OK", this);
+    auto* BitBtn1 = new QPushButton(tr("&OK"), this);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setDefault(true);
-    auto* BitBtn2 = new QPushButton("&Cancel", this);
+    auto* BitBtn2 = new QPushButton(tr("&Cancel"), this);
     BitBtn2->setObjectName("BitBtn2");
 
     auto* row = new QHBoxLayout;

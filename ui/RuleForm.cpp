@@ -17,10 +17,10 @@
 namespace {
 
 const char* const sizeField = "Size";
-const char* const noFieldText = "Please enter the name of a header field, such as Subject.";
-const char* const noTextText = "Please enter the text to look for.";
-const char* const badPatternText = "The pattern cannot be used: ";
-const char* const badSizeText = "Please enter the size in K as a whole number.";
+const char* const noFieldText = QT_TRANSLATE_NOOP("RuleForm", "Please enter the name of a header field, such as Subject.");
+const char* const noTextText = QT_TRANSLATE_NOOP("RuleForm", "Please enter the text to look for.");
+const char* const badPatternText = QT_TRANSLATE_NOOP("RuleForm", "The pattern cannot be used: ");
+const char* const badSizeText = QT_TRANSLATE_NOOP("RuleForm", "Please enter the size in K as a whole number.");
 
 // Header field names are printable ASCII without blanks and colons (RFC 5322 2.2).
 bool validFieldName(const std::string& name) {
@@ -36,7 +36,7 @@ bool validFieldName(const std::string& name) {
 
 RuleForm::RuleForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ruleForm");
-    setWindowTitle("Rule");
+    setWindowTitle(tr("Rule"));
     setPropertiesWindowFlags(this);
 
     ruleFieldCombo = new QComboBox(this);
@@ -45,36 +45,36 @@ RuleForm::RuleForm(QWidget* parent) : QDialog(parent) {
     ruleFieldCombo->setInsertPolicy(QComboBox::NoInsert);
     ruleFieldCombo->addItems({"Subject", "From", "To", "Cc", sizeField});
     ruleFieldCombo->setToolTip(
-        "A header field, or any field name typed in (List-Id, X-Mailer, ...)");
+        tr("A header field, or any field name typed in (List-Id, X-Mailer, ...)"));
     ruleTestCombo = new QComboBox(this);
     ruleTestCombo->setObjectName("ruleTestCombo");
     ruleTextEdit = makeEdit(this, "ruleTextEdit");
-    ruleUnitLabel = new QLabel("K", this);
+    ruleUnitLabel = new QLabel(tr("K"), this);
     ruleUnitLabel->setObjectName("ruleUnitLabel");
     ruleActionCombo = new QComboBox(this);
     ruleActionCombo->setObjectName("ruleActionCombo");
     for (int a = 0; a < ruleActionCount; ++a)
         ruleActionCombo->addItem(ruleActionText(a));
-    ruleEnabledCheck = new QCheckBox("&Enabled", this);
+    ruleEnabledCheck = new QCheckBox(tr("&Enabled"), this);
     ruleEnabledCheck->setObjectName("ruleEnabledCheck");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(makeLabel(this, "ruleFieldLabel", "&Field:", ruleFieldCombo), 0, 0);
+    grid->addWidget(makeLabel(this, "ruleFieldLabel", tr("&Field:"), ruleFieldCombo), 0, 0);
     grid->addWidget(ruleFieldCombo, 0, 1, 1, 2);
-    grid->addWidget(makeLabel(this, "ruleTestLabel", "&Test:", ruleTestCombo), 1, 0);
+    grid->addWidget(makeLabel(this, "ruleTestLabel", tr("&Test:"), ruleTestCombo), 1, 0);
     grid->addWidget(ruleTestCombo, 1, 1, 1, 2);
-    grid->addWidget(makeLabel(this, "ruleTextLabel", "Te&xt:", ruleTextEdit), 2, 0);
+    grid->addWidget(makeLabel(this, "ruleTextLabel", tr("Te&xt:"), ruleTextEdit), 2, 0);
     grid->addWidget(ruleTextEdit, 2, 1);
     grid->addWidget(ruleUnitLabel, 2, 2);
-    grid->addWidget(makeLabel(this, "ruleActionLabel", "T&hen:", ruleActionCombo), 3, 0);
+    grid->addWidget(makeLabel(this, "ruleActionLabel", tr("T&hen:"), ruleActionCombo), 3, 0);
     grid->addWidget(ruleActionCombo, 3, 1, 1, 2);
     grid->addWidget(ruleEnabledCheck, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    okButton = new QPushButton("&OK", this);
+    okButton = new QPushButton(tr("&OK"), this);
     okButton->setObjectName("okButton");
     okButton->setDefault(true);
-    cancelButton = new QPushButton("&Cancel", this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName("cancelButton");
     cancelButton->setAutoDefault(false);
 
@@ -154,26 +154,26 @@ bool RuleForm::validate() {
         bool ok = false;
         const int k = ruleTextEdit->text().trimmed().toInt(&ok);
         if (!ok || k < 0 || k > 2000000) {
-            infoBox(badSizeText);
+            infoBox(tr(badSizeText).toStdString());
             ruleTextEdit->setFocus();
             return false;
         }
         return true;
     }
     if (!validFieldName(r.field)) {
-        infoBox(noFieldText);
+        infoBox(tr(noFieldText).toStdString());
         ruleFieldCombo->setFocus();
         return false;
     }
     if (ruleTextEdit->text().trimmed().isEmpty()) {
-        infoBox(noTextText);
+        infoBox(tr(noTextText).toStdString());
         ruleTextEdit->setFocus();
         return false;
     }
     if (r.test == ruleMatches) {
         const std::string problem = checkPattern(r.text);
         if (!problem.empty()) {
-            infoBox(badPatternText + problem);
+            infoBox(tr(badPatternText).toStdString() + problem);
             ruleTextEdit->setFocus();
             return false;
         }

@@ -99,7 +99,7 @@ RulesPage::RulesPage(QWidget* parent, RuleForm* ruleForm)
     rulesSectionCombo->setObjectName("rulesSectionCombo");
     rulesSectionCombo->addItems({tr("Friends"), tr("Blocked senders"),
                                  tr("Your provider's spam verdicts"), tr("Own rules")});
-    auto* showLabel = new QLabel("&Show:", this);
+    auto* showLabel = new QLabel(tr("&Show:"), this);
     showLabel->setObjectName("rulesSectionLabel");
     showLabel->setBuddy(rulesSectionCombo);
 
@@ -134,9 +134,9 @@ QWidget* RulesPage::entriesPage(const char* prefix, const char* listName, const 
     list->setObjectName(listName);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    auto* add = makeButton(page, QString("Add%1Button").arg(prefix), "&Add");
-    auto* remove = makeButton(page, QString("Remove%1Button").arg(prefix), "Re&move");
-    auto* edit = makeButton(page, QString("Edit%1Button").arg(prefix), "E&dit");
+    auto* add = makeButton(page, QString("Add%1Button").arg(prefix), tr("&Add"));
+    auto* remove = makeButton(page, QString("Remove%1Button").arg(prefix), tr("Re&move"));
+    auto* edit = makeButton(page, QString("Edit%1Button").arg(prefix), tr("E&dit"));
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(add);
@@ -233,11 +233,11 @@ QWidget* RulesPage::ownRulesPage() {
     userRulesListBox = new QListWidget(page);
     userRulesListBox->setObjectName("userRulesListBox");
     userRulesListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    AddRuleButton = makeButton(page, "AddRuleButton", "&Add");
-    RemoveRuleButton = makeButton(page, "RemoveRuleButton", "Re&move");
-    EditRuleButton = makeButton(page, "EditRuleButton", "E&dit");
-    RuleUpButton = makeButton(page, "RuleUpButton", "U&p");
-    RuleDownButton = makeButton(page, "RuleDownButton", "Do&wn");
+    AddRuleButton = makeButton(page, "AddRuleButton", tr("&Add"));
+    RemoveRuleButton = makeButton(page, "RemoveRuleButton", tr("Re&move"));
+    EditRuleButton = makeButton(page, "EditRuleButton", tr("E&dit"));
+    RuleUpButton = makeButton(page, "RuleUpButton", tr("U&p"));
+    RuleDownButton = makeButton(page, "RuleDownButton", tr("Do&wn"));
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b :

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("BackgroundWatch", text);
-}
-
 // Nobody is there to answer: no password is asked for (only saved ones are used), and
 // a certificate or plain-text question is declined and remembered, so that the user
 // is asked in the wizard instead.
@@ -55,10 +51,10 @@ const QString defaultAction = QStringLiteral("default");
 
 QString newMailText(const QString& who, int fresh, int marked) {
     const QString mails =
-        fresh == 1 ? tr("%1: 1 new mail").arg(who) : tr("%1: %2 new mails").arg(who).arg(fresh);
+        fresh == 1 ? BackgroundWatch::tr("%1: 1 new mail").arg(who) : BackgroundWatch::tr("%1: %2 new mails").arg(who).arg(fresh);
     if (marked == 0)
         return mails;
-    return tr("%1, %2 marked by your rules").arg(mails).arg(marked);
+    return BackgroundWatch::tr("%1, %2 marked by your rules").arg(mails).arg(marked);
 }
 
 BackgroundWatch::BackgroundWatch(const QString& cacheDir, QObject* parent, WatchClock* clock)
@@ -163,8 +159,8 @@ CheckOutcome BackgroundWatch::runCheck(const std::string& name) {
 void BackgroundWatch::notifyNew(const TAccount& account, const NewMailCount& count) {
     const QString key = toDisplay(account.name);
     asks_.remove(key);
-    notifier_->notify(key, tr("New mail"), newMailText(who(account), count.fresh, count.marked),
-                      {reviewAction, tr("Review"), laterAction, tr("Later")});
+    notifier_->notify(key, BackgroundWatch::tr("New mail"), newMailText(who(account), count.fresh, count.marked),
+                      {reviewAction, BackgroundWatch::tr("Review"), laterAction, BackgroundWatch::tr("Later")});
 }
 
 void BackgroundWatch::tell(const std::string& account, CheckFailure failure,
@@ -173,12 +169,12 @@ void BackgroundWatch::tell(const std::string& account, CheckFailure failure,
     QString body;
     switch (failure) {
     case CheckFailure::password:
-        body = tr("%1: the server refused the password. Background checks of this account "
+        body = BackgroundWatch::tr("%1: the server refused the password. Background checks of this account "
                   "stop until you type it again.")
                    .arg(key);
         break;
     case CheckFailure::question:
-        body = tr("%1: the check needs your answer (a certificate or sending the password "
+        body = BackgroundWatch::tr("%1: the check needs your answer (a certificate or sending the password "
                   "unencrypted). Open Velmora to answer it.")
                    .arg(key);
         break;
@@ -187,8 +183,8 @@ void BackgroundWatch::tell(const std::string& account, CheckFailure failure,
         break;
     }
     asks_.insert(key, true);
-    notifier_->notify(key, tr("Velmora could not check your mail"), body,
-                      {reviewAction, tr("Open Velmora"), laterAction, tr("Later")});
+    notifier_->notify(key, BackgroundWatch::tr("Velmora could not check your mail"), body,
+                      {reviewAction, BackgroundWatch::tr("Open Velmora"), laterAction, BackgroundWatch::tr("Later")});
 }
 
 void BackgroundWatch::onAction(const QString& key, const QString& action) {
@@ -248,14 +244,14 @@ QString BackgroundWatch::summary() const {
     int waiting = 0;
     for (const AccountStatus& status : status_)
         waiting += status.waiting;
-    QString text = watched == 1 ? tr("1 account") : tr("%1 accounts").arg(watched);
+    QString text = watched == 1 ? BackgroundWatch::tr("1 account") : BackgroundWatch::tr("%1 accounts").arg(watched);
     text +=
-        QStringLiteral(", ") + (waiting == 1 ? tr("1 new mail") : tr("%1 new mails").arg(waiting));
+        QStringLiteral(", ") + (waiting == 1 ? BackgroundWatch::tr("1 new mail") : BackgroundWatch::tr("%1 new mails").arg(waiting));
     if (lastCheck_.isValid())
         text +=
             QStringLiteral(", ") +
-            tr("last check %1").arg(QLocale().toString(lastCheck_.time(), QLocale::ShortFormat));
+            BackgroundWatch::tr("last check %1").arg(QLocale().toString(lastCheck_.time(), QLocale::ShortFormat));
     if (scheduler_->paused())
-        text += QStringLiteral(", ") + tr("paused");
+        text += QStringLiteral(", ") + BackgroundWatch::tr("paused");
     return text;
 }
