@@ -5,195 +5,195 @@
     <name>Accessibility</name>
     <message>
         <source>Tabs</source>
-        <translation type="unfinished"></translation>
+        <translation>Register</translation>
     </message>
 </context>
 <context>
     <name>Autostart</name>
     <message>
         <source>Cannot remove %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht entfernt werden.</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
     <name>BackgroundCheckPanel</name>
     <message>
         <source>Check in the &amp;background</source>
-        <translation type="unfinished"></translation>
+        <translation>Im &amp;Hintergrund prüfen</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> Min.</translation>
     </message>
     <message>
         <source>Check every</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfen alle</translation>
     </message>
     <message>
         <source>e&amp;very</source>
-        <translation type="unfinished"></translation>
+        <translation>a&amp;lle</translation>
     </message>
     <message>
         <source>Not checked in the background: no password is saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Prüfung im Hintergrund: Es ist kein Passwort gespeichert.</translation>
     </message>
 </context>
 <context>
     <name>BackgroundWatch</name>
     <message>
         <source>New mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Mail</translation>
     </message>
     <message>
         <source>Review</source>
-        <translation type="unfinished"></translation>
+        <translation>Ansehen</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Später</translation>
     </message>
     <message>
         <source>%1: the server refused the password. Background checks of this account stop until you type it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Der Server hat das Passwort abgelehnt. Die Prüfungen dieses Kontos im Hintergrund ruhen, bis Sie es neu eingeben.</translation>
     </message>
     <message>
         <source>%1: the check needs your answer (a certificate or sending the password unencrypted). Open Velmora to answer it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Die Prüfung braucht Ihre Antwort (ein Zertifikat oder das unverschlüsselte Senden des Passworts). Öffnen Sie Velmora, um zu antworten.</translation>
     </message>
     <message>
         <source>Velmora could not check your mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora konnte Ihre Mails nicht prüfen</translation>
     </message>
     <message>
         <source>Open Velmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora öffnen</translation>
     </message>
     <message>
         <source>1 account</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Konto</translation>
     </message>
     <message>
         <source>%1 accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Konten</translation>
     </message>
     <message>
         <source>1 new mail</source>
-        <translation type="unfinished"></translation>
+        <translation>1 neue Mail</translation>
     </message>
     <message>
         <source>%1 new mails</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 neue Mails</translation>
     </message>
     <message>
         <source>last check %1</source>
-        <translation type="unfinished"></translation>
+        <translation>zuletzt geprüft %1</translation>
     </message>
     <message>
         <source>paused</source>
-        <translation type="unfinished"></translation>
+        <translation>angehalten</translation>
     </message>
     <message>
         <source>%1: 1 new mail</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: 1 neue Mail</translation>
     </message>
     <message>
         <source>%1: %2 new mails</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 neue Mails</translation>
     </message>
     <message>
         <source>%1, %2 marked by your rules</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2 von Ihren Regeln markiert</translation>
     </message>
 </context>
 <context>
     <name>CheckCommand</name>
     <message>
         <source>Password for %1 at %2: </source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort für %1 auf %2: </translation>
     </message>
     <message>
         <source>The password for %1 would cross the network unencrypted, and you have not agreed to that yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Passwort für %1 würde unverschlüsselt über das Netz gehen, und dem haben Sie noch nicht zugestimmt.</translation>
     </message>
     <message>
         <source>The certificate of %1 could not be verified.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat von %1 konnte nicht überprüft werden.</translation>
     </message>
     <message>
         <source>marked</source>
-        <translation type="unfinished"></translation>
+        <translation>markiert</translation>
     </message>
     <message>
         <source>kept</source>
-        <translation type="unfinished"></translation>
+        <translation>behalten</translation>
     </message>
     <message>
         <source>1 mail</source>
-        <translation type="unfinished"></translation>
+        <translation>1 Mail</translation>
     </message>
     <message>
         <source>%1 mails</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Mails</translation>
     </message>
     <message>
         <source>%1 (%2): %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2): %3</translation>
     </message>
     <message>
         <source>No.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nr.</translation>
     </message>
     <message>
         <source>Unique id</source>
-        <translation type="unfinished"></translation>
+        <translation>Eindeutige ID</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Verdict</source>
-        <translation type="unfinished"></translation>
+        <translation>Urteil</translation>
     </message>
     <message>
         <source>Reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Grund</translation>
     </message>
     <message>
         <source>cannot read the settings: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungen können nicht gelesen werden: %1</translation>
     </message>
     <message>
         <source>there is no account named &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt kein Konto namens „%1“</translation>
     </message>
     <message>
         <source>no account has a saved password; name one with --account to type its password</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Konto hat ein gespeichertes Passwort; nennen Sie eines mit --account, um sein Passwort einzugeben</translation>
     </message>
     <message>
         <source>%1: a password is needed and none is saved; run velmora once to save it, or run this on a terminal to type it</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Ein Passwort wird gebraucht, aber keines ist gespeichert; starten Sie velmora einmal, um es zu speichern, oder führen Sie dies in einem Terminal aus, um es einzugeben</translation>
     </message>
     <message>
         <source>%1: %2 Run velmora once and check this account to answer that question; later checks need no answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2 Starten Sie velmora einmal und prüfen Sie dieses Konto, um diese Frage zu beantworten; spätere Prüfungen brauchen keine Antwort.</translation>
     </message>
 </context>
 <context>
@@ -201,71 +201,80 @@
     <message>
         <source>velmora: cannot read the settings: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora: Die Einstellungen können nicht gelesen werden: %1
+</translation>
     </message>
     <message>
         <source>velmora: there is no account named &apos;%1&apos;
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora: Es gibt kein Konto namens „%1“
+</translation>
     </message>
     <message>
         <source>velmora: no account is set up yet
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora: Es ist noch kein Konto eingerichtet
+</translation>
     </message>
     <message>
         <source>velmora: --clean deletes only with a kept copy of each mail, and &quot;Keep a copy of deleted mails&quot; is off in the options
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora: --clean löscht nur mit einer aufbewahrten Kopie jeder Mail, und „Kopie gelöschter Mails aufbewahren“ ist in den Optionen ausgeschaltet
+</translation>
     </message>
     <message>
         <source>velmora: account &apos;%1&apos; has no saved password; check it once in the window and save the password
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora: Das Konto „%1“ hat kein gespeichertes Passwort; prüfen Sie es einmal im Fenster und speichern Sie das Passwort
+</translation>
     </message>
     <message>
         <source>%1 #%2  %3  %4  (%5)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 #%2  %3  %4  (%5)
+</translation>
     </message>
     <message>
         <source>would remove</source>
-        <translation type="unfinished"></translation>
+        <translation>würde entfernen</translation>
     </message>
     <message>
         <source>removing</source>
-        <translation type="unfinished"></translation>
+        <translation>entferne</translation>
     </message>
     <message numerus="yes">
         <source>%n mail(s) would be removed; nothing was deleted.
 </source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Mail würde entfernt; nichts wurde gelöscht.
+</numerusform>
+            <numerusform>%n Mails würden entfernt; nichts wurde gelöscht.
+</numerusform>
         </translation>
     </message>
     <message>
         <source>No mail is marked by the rules.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Mail ist von den Regeln markiert.
+</translation>
     </message>
     <message numerus="yes">
         <source>%n mail(s) removed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Mail entfernt</numerusform>
+            <numerusform>%n Mails entfernt</numerusform>
         </translation>
     </message>
     <message>
         <source>; copies kept in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>; Kopien aufbewahrt in %1</translation>
     </message>
 </context>
 <context>
     <name>Demo</name>
     <message>
         <source>The demo needs packages that are not installed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Demo braucht Pakete, die nicht installiert sind: %1.</translation>
     </message>
     <message>
         <source>The demo runs a private POP3 server (dovecot) on this computer only. Install what is missing with
@@ -277,521 +286,529 @@ and start the demo again.
 Debian&apos;s dovecot package also starts a system mail server that listens on every network interface and accepts the logins of this computer&apos;s users. The demo does not need it; to turn it off:
 
     sudo systemctl disable --now dovecot.service dovecot.socket</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Demo startet einen privaten POP3-Server (dovecot) nur auf diesem Computer. Installieren Sie, was fehlt, mit
+
+    sudo apt install %1
+
+und starten Sie die Demo erneut.
+
+Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, der auf jeder Netzwerkschnittstelle lauscht und die Anmeldungen der Benutzer dieses Computers annimmt. Die Demo braucht ihn nicht; so schalten Sie ihn aus:
+
+    sudo systemctl disable --now dovecot.service dovecot.socket</translation>
     </message>
     <message>
         <source>The demo is not installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Demo ist nicht installiert.</translation>
     </message>
     <message>
         <source>Its scripts belong in /usr/share/velmora; reinstall the velmora package.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Skripte gehören nach /usr/share/velmora; installieren Sie das Paket velmora erneut.</translation>
     </message>
     <message>
         <source>The demo could not start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Demo konnte nicht starten.</translation>
     </message>
     <message>
         <source>The reason:</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Grund:</translation>
     </message>
     <message>
         <source>Velmora Demo</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora-Demo</translation>
     </message>
 </context>
 <context>
     <name>DialogFrame</name>
     <message>
         <source>&amp;General</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Allgemein</translation>
     </message>
     <message>
         <source>&amp;Details</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Details</translation>
     </message>
 </context>
 <context>
     <name>FindSettingsPanel</name>
     <message>
         <source>jane@example.net</source>
-        <translation type="unfinished"></translation>
+        <translation>erika@example.net</translation>
     </message>
     <message>
         <source>Your e-mail address: Find Settings looks up its server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre E-Mail-Adresse: „Einstellungen suchen“ ermittelt ihren Server.</translation>
     </message>
     <message>
         <source>E-&amp;mail address</source>
-        <translation type="unfinished"></translation>
+        <translation>E-&amp;Mail-Adresse</translation>
     </message>
     <message>
         <source>&amp;Find Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen &amp;suchen</translation>
     </message>
     <message>
         <source>T&amp;est</source>
-        <translation type="unfinished"></translation>
+        <translation>T&amp;esten</translation>
     </message>
     <message>
         <source>Signs in with the settings below, then signs out again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Meldet sich mit den Einstellungen unten an und wieder ab.</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhalten</translation>
     </message>
     <message>
         <source>Settings found</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefundene Einstellungen</translation>
     </message>
     <message>
         <source>Looking for the settings: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche nach den Einstellungen: %1</translation>
     </message>
     <message>
         <source>Enter your e-mail address first, for example jane@example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie zuerst Ihre E-Mail-Adresse ein, zum Beispiel erika@example.net.</translation>
     </message>
     <message>
         <source>Looking for the settings of %1 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche die Einstellungen von %1 ...</translation>
     </message>
     <message>
         <source>Stopped. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehalten. Nichts wurde geändert.</translation>
     </message>
     <message>
         <source>No settings were found for %1 (%2). Enter the server your provider names.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für %1 wurden keine Einstellungen gefunden (%2). Geben Sie den Server ein, den Ihr Anbieter nennt.</translation>
     </message>
     <message>
         <source>from the provider&apos;s configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>aus der Konfiguration des Anbieters</translation>
     </message>
     <message>
         <source>from the domain&apos;s DNS records</source>
-        <translation type="unfinished"></translation>
+        <translation>aus den DNS-Einträgen der Domain</translation>
     </message>
     <message>
         <source>from the settings of %1, which receives this domain&apos;s mail</source>
-        <translation type="unfinished"></translation>
+        <translation>aus den Einstellungen von %1, das die Mails dieser Domain empfängt</translation>
     </message>
     <message>
         <source>by trying the usual server names</source>
-        <translation type="unfinished"></translation>
+        <translation>durch Ausprobieren der üblichen Servernamen</translation>
     </message>
     <message>
         <source>sign in with the full address</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung mit der vollen Adresse</translation>
     </message>
     <message>
         <source>sign in as %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung als %1</translation>
     </message>
     <message>
         <source>Found: %1, port %2, %3, %4, %5.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefunden: %1, Port %2, %3, %4, %5.</translation>
     </message>
     <message>
         <source>The configuration came without encryption and is not verified: check the server name with your provider.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Konfiguration kam unverschlüsselt und ist nicht überprüft: Prüfen Sie den Servernamen mit Ihrem Anbieter.</translation>
     </message>
     <message>
         <source>The server&apos;s certificate could not be verified; you will be asked whether to trust it when you sign in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat des Servers konnte nicht überprüft werden; bei der Anmeldung werden Sie gefragt, ob Sie ihm vertrauen.</translation>
     </message>
     <message>
         <source>This server offers no encryption: your password would be sent as plain text.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Server bietet keine Verschlüsselung: Ihr Passwort würde als Klartext gesendet.</translation>
     </message>
     <message>
         <source>This provider signs in with OAuth2 only: a token command is needed, a program that prints an access token for this account (for example one that your provider or your desktop&apos;s online accounts offer). Enter it in the account&apos;s properties.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Anbieter meldet nur mit OAuth2 an: Ein Token-Befehl wird gebraucht, ein Programm, das ein Zugriffstoken für dieses Konto ausgibt (zum Beispiel eines, das Ihr Anbieter oder die Online-Konten Ihres Desktops anbieten). Geben Sie ihn in den Eigenschaften des Kontos ein.</translation>
     </message>
     <message>
         <source>The connection to %1 is not encrypted: your password would be sent as plain text. Test anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung zu %1 ist nicht verschlüsselt: Ihr Passwort würde als Klartext gesendet. Trotzdem testen?</translation>
     </message>
     <message>
         <source>Signing in to %1 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung bei %1 ...</translation>
     </message>
     <message numerus="yes">
         <source>The test worked: signed in to %1 with %2, %3; %n mail(s) waiting.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Der Test hat geklappt: bei %1 angemeldet mit %2, %3; %n Mail wartet.</numerusform>
+            <numerusform>Der Test hat geklappt: bei %1 angemeldet mit %2, %3; %n Mails warten.</numerusform>
         </translation>
     </message>
     <message>
         <source>encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>verschlüsselt</translation>
     </message>
     <message>
         <source>not encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>nicht verschlüsselt</translation>
     </message>
     <message>
         <source>The test was stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Test wurde angehalten.</translation>
     </message>
     <message>
         <source>The test failed: the server&apos;s certificate could not be verified (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Test ist fehlgeschlagen: Das Zertifikat des Servers konnte nicht überprüft werden (%1).</translation>
     </message>
     <message>
         <source>The test failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Test ist fehlgeschlagen: %1</translation>
     </message>
 </context>
 <context>
     <name>HelpWindow</name>
     <message>
         <source>Velmora Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora-Hilfe</translation>
     </message>
     <message>
         <source>Help text</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfetext</translation>
     </message>
 </context>
 <context>
     <name>KeptCopiesBox</name>
     <message>
         <source>Deleted mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelöschte Mails</translation>
     </message>
     <message>
         <source>&amp;Keep a copy of deleted mails</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kopie gelöschter Mails aufbewahren</translation>
     </message>
     <message>
         <source> KB</source>
-        <translation type="unfinished"></translation>
+        <translation> KB</translation>
     </message>
     <message>
         <source> days</source>
-        <translation type="unfinished"></translation>
+        <translation> Tage</translation>
     </message>
     <message>
         <source>no limit</source>
-        <translation type="unfinished"></translation>
+        <translation>unbegrenzt</translation>
     </message>
     <message>
         <source> MB</source>
-        <translation type="unfinished"></translation>
+        <translation> MB</translation>
     </message>
     <message>
         <source>Recently Remo&amp;ved...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zuletzt entfernt...</translation>
     </message>
     <message>
         <source>Whole mails up to</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganze Mails bis</translation>
     </message>
     <message>
         <source>Keep copies for</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopien aufbewahren für</translation>
     </message>
     <message>
         <source>Keep at most</source>
-        <translation type="unfinished"></translation>
+        <translation>Höchstens aufbewahren</translation>
     </message>
 </context>
 <context>
     <name>MailListModel</name>
     <message>
         <source>Urgent</source>
-        <translation type="unfinished"></translation>
+        <translation>Dringend</translation>
     </message>
     <message>
         <source>Attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhang</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Grund</translation>
     </message>
     <message>
         <source>Marked for deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Löschen markiert</translation>
     </message>
     <message>
         <source>No attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Anhang</translation>
     </message>
     <message>
         <source>From %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Von %1</translation>
     </message>
     <message>
         <source>unknown sender</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannter Absender</translation>
     </message>
     <message>
         <source>Subject %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff %1</translation>
     </message>
     <message>
         <source>marked by the rules: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>von den Regeln markiert: %1</translation>
     </message>
     <message>
         <source>Size %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe %1</translation>
     </message>
     <message>
         <source>Date %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum %1</translation>
     </message>
     <message>
         <source>marked for deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>zum Löschen markiert</translation>
     </message>
     <message>
         <source>Unmark</source>
-        <translation type="unfinished"></translation>
+        <translation>Markierung aufheben</translation>
     </message>
     <message>
         <source>Mark</source>
-        <translation type="unfinished"></translation>
+        <translation>Markieren</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle auswählen</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle abwählen</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>Umkehren</translation>
     </message>
     <message>
         <source>PRIORITY</source>
-        <translation type="unfinished"></translation>
+        <translation>PRIORITÄT</translation>
     </message>
     <message>
         <source>ATTACH</source>
-        <translation type="unfinished"></translation>
+        <translation>ANHANG</translation>
     </message>
     <message>
         <source>Marked</source>
-        <translation type="unfinished"></translation>
+        <translation>Markiert</translation>
     </message>
 </context>
 <context>
     <name>MailboxSession</name>
     <message numerus="yes">
         <source>No mail was deleted: the connection ended while copies of the marked mails were made, so all %n of them were left on the server.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Keine Mail wurde gelöscht: Die Verbindung endete, während Kopien der markierten Mails angelegt wurden, daher blieb die %n Mail auf dem Server.</numerusform>
+            <numerusform>Keine Mail wurde gelöscht: Die Verbindung endete, während Kopien der markierten Mails angelegt wurden, daher blieben alle %n auf dem Server.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n marked mail(s) could not be found again on the server and were not deleted.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n markierte Mail wurde auf dem Server nicht wiedergefunden und nicht gelöscht.</numerusform>
+            <numerusform>%n markierte Mails wurden auf dem Server nicht wiedergefunden und nicht gelöscht.</numerusform>
         </translation>
     </message>
     <message>
         <source>Larger than %1 KB (%2 bytes): only the header and the first %3 body lines were kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Größer als %1 KB (%2 Bytes): Nur der Kopf und die ersten %3 Zeilen des Textes wurden aufbewahrt.</translation>
     </message>
     <message>
         <source>Keeping a copy of mail %1 of %2 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bewahre eine Kopie von Mail %1 von %2 auf ...</translation>
     </message>
     <message>
         <source>The server refused to send mail %1 (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat sich geweigert, Mail %1 zu senden (%2).</translation>
     </message>
     <message numerus="yes">
         <source>%n marked mail(s) were kept on the server because no copy of them could be made: %1</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n markierte Mail blieb auf dem Server, weil keine Kopie davon angelegt werden konnte: %1</numerusform>
+            <numerusform>%n markierte Mails blieben auf dem Server, weil keine Kopie davon angelegt werden konnte: %1</numerusform>
         </translation>
     </message>
     <message>
         <source>You have aborted the login process. <byte value="xd"/><byte value="xd"/>You have cancelled a read operation while the program is waiting for data. This may cause communication problem between the program and your email server which may lead to improper shutdown of connection.  If you experience problem, you can cancel the Wizard and try again later. <byte value="xd"/><byte value="xd"/>Click OK to continue.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben die Anmeldung abgebrochen. <byte value="xd"/><byte value="xd"/>Sie haben einen Lesevorgang abgebrochen, während das Programm auf Daten wartete. Das kann die Verständigung zwischen dem Programm und Ihrem Mailserver stören und dazu führen, dass die Verbindung nicht sauber beendet wird.  Wenn Probleme auftreten, brechen Sie den Assistenten ab und versuchen Sie es später erneut. <byte value="xd"/><byte value="xd"/>Klicken Sie auf OK, um fortzufahren.</translation>
     </message>
     <message>
         <source>You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it stopped. Click OK to go on to the finish page.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben das Löschen abgebrochen. %d der %d markierten Mails wurden gelöscht, bevor es anhielt. Klicken Sie auf OK, um zur Abschlussseite zu gehen.</translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>The saved password was refused: check the user id and password under &apos;change existing settings&apos;. You will be asked for the password at the next check.</source>
-        <translation type="unfinished"></translation>
+        <translation><byte value="xd"/><byte value="xd"/>Das gespeicherte Passwort wurde abgelehnt: Prüfen Sie Benutzerkennung und Passwort unter „Bestehende Einstellungen ändern“. Bei der nächsten Prüfung werden Sie nach dem Passwort gefragt.</translation>
     </message>
     <message>
         <source>Aborted while logging out</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Abmelden abgebrochen</translation>
     </message>
     <message>
         <source>Sorry, I am having problem retrieving the message you&apos;ve requested. <byte value="xd"/><byte value="xd"/>Details: </source>
-        <translation type="unfinished"></translation>
+        <translation>Leider gibt es ein Problem beim Abrufen der gewünschten Nachricht. <byte value="xd"/><byte value="xd"/>Einzelheiten: </translation>
     </message>
     <message>
         <source>The connection to the server was lost while the list was open, and this server cannot name its mails by a unique id (it has no UIDL). After a new login the same numbers may belong to other mails, so no mail was deleted. Check the mailbox again to delete them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung zum Server ging verloren, während die Liste offen war, und dieser Server kann seine Mails nicht mit einer eindeutigen ID benennen (er hat kein UIDL). Nach einer neuen Anmeldung können dieselben Nummern zu anderen Mails gehören, daher wurde keine Mail gelöscht. Prüfen Sie das Postfach erneut, um sie zu löschen.</translation>
     </message>
     <message>
         <source>Connecting ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinde ...</translation>
     </message>
     <message>
         <source>Connecting to %1 with user id = %2... Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbinde mit %1 als Benutzer %2... Bitte warten.</translation>
     </message>
     <message>
         <source>Sorry,  I am not able to login. <byte value="xd"/><byte value="xd"/>Details: %1<byte value="xd"/><byte value="xd"/>User id: %2, server: %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Leider kann ich mich nicht anmelden. <byte value="xd"/><byte value="xd"/>Einzelheiten: %1<byte value="xd"/><byte value="xd"/>Benutzerkennung: %2, Server: %3.</translation>
     </message>
     <message>
         <source>Retrieving ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Rufe ab ...</translation>
     </message>
     <message>
         <source>Retrieving header %d of %d ... Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rufe Kopf %d von %d ab ... Bitte warten.</translation>
     </message>
     <message>
         <source>Deleting ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Lösche ...</translation>
     </message>
     <message>
         <source>Deleting mail %d of %d ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Lösche Mail %d von %d ...</translation>
     </message>
     <message>
         <source>Copying ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopiere ...</translation>
     </message>
     <message>
         <source>Logging out ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Melde ab ...</translation>
     </message>
     <message>
         <source>Logging out from %1 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Melde von %1 ab ...</translation>
     </message>
     <message>
         <source>Cannot logout properly. (Reason: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Abmeldung hat nicht sauber geklappt. (Grund: %1)</translation>
     </message>
     <message>
         <source>Retrieving mail %d ... Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rufe Mail %d ab ... Bitte warten.</translation>
     </message>
 </context>
 <context>
     <name>RemovedForm</name>
     <message>
         <source>Recently Removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Zuletzt entfernt</translation>
     </message>
     <message>
         <source>Copies of the mails Velmora deleted on the server. A POP3 server cannot take a mail back: to restore one, open it in your mail program or save it as a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopien der Mails, die Velmora auf dem Server gelöscht hat. Ein POP3-Server kann eine Mail nicht zurücknehmen: Um eine wiederherzustellen, öffnen Sie sie in Ihrem Mailprogramm oder speichern Sie sie als Datei.</translation>
     </message>
     <message>
         <source>Filter by sender, subject, account or reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Absender, Betreff, Konto oder Grund filtern</translation>
     </message>
     <message>
         <source>Removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernt</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>Von</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Why</source>
-        <translation type="unfinished"></translation>
+        <translation>Warum</translation>
     </message>
     <message>
         <source>Kept in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufbewahrt in %1</translation>
     </message>
     <message>
         <source>&amp;Save As...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern unter...</translation>
     </message>
     <message>
         <source>&amp;Open in Mail Program</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Mail&amp;programm öffnen</translation>
     </message>
     <message>
         <source>&amp;Delete for Good</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Endgültig löschen</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern unter</translation>
     </message>
     <message>
         <source> already exists.<byte value="xd"/>Do you want to replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation> ist bereits vorhanden.<byte value="xd"/>Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Cannot save %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht gespeichert werden: %2</translation>
     </message>
     <message>
         <source>Cannot hand the mail to the mail program: %1 cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Mail kann nicht an das Mailprogramm übergeben werden: %1 kann nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>No program on this desktop opens e-mail files. The mail was saved as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Programm auf diesem Desktop öffnet E-Mail-Dateien. Die Mail wurde als %1 gespeichert.</translation>
     </message>
     <message numerus="yes">
         <source>Delete %n kept mail(s) for good? They cannot be restored afterwards.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n aufbewahrte Mail endgültig löschen? Sie kann danach nicht wiederhergestellt werden.</numerusform>
+            <numerusform>%n aufbewahrte Mails endgültig löschen? Sie können danach nicht wiederhergestellt werden.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n kept mail(s) could not be deleted.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n aufbewahrte Mail konnte nicht gelöscht werden.</numerusform>
+            <numerusform>%n aufbewahrte Mails konnten nicht gelöscht werden.</numerusform>
         </translation>
     </message>
 </context>
@@ -799,1167 +816,1175 @@ Debian&apos;s dovecot package also starts a system mail server that listens on e
     <name>RuleForm</name>
     <message>
         <source>Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Regel</translation>
     </message>
     <message>
         <source>A header field, or any field name typed in (List-Id, X-Mailer, ...)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Kopffeld oder ein beliebiger eingegebener Feldname (List-Id, X-Mailer, ...)</translation>
     </message>
     <message>
         <source>K</source>
-        <translation type="unfinished"></translation>
+        <translation>K</translation>
     </message>
     <message>
         <source>&amp;Enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Aktiv</translation>
     </message>
     <message>
         <source>&amp;Field:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Feld:</translation>
     </message>
     <message>
         <source>&amp;Test:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Prüfung:</translation>
     </message>
     <message>
         <source>Te&amp;xt:</source>
-        <translation type="unfinished"></translation>
+        <translation>Te&amp;xt:</translation>
     </message>
     <message>
         <source>T&amp;hen:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Dann:</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>Please enter the name of a header field, such as Subject.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie den Namen eines Kopffelds ein, etwa Subject.</translation>
     </message>
     <message>
         <source>Please enter the text to look for.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie den gesuchten Text ein.</translation>
     </message>
     <message>
         <source>The pattern cannot be used: </source>
-        <translation type="unfinished"></translation>
+        <translation>Das Muster kann nicht verwendet werden: </translation>
     </message>
     <message>
         <source>Please enter the size in K as a whole number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie die Größe in K als ganze Zahl ein.</translation>
     </message>
 </context>
 <context>
     <name>RulesPage</name>
     <message>
         <source>Mails these rules pick are marked before you see the list; nothing is deleted until you confirm. The list&apos;s Reason column says which rule marked a mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails, die diese Regeln auswählen, werden markiert, bevor Sie die Liste sehen; nichts wird gelöscht, bevor Sie zustimmen. Die Spalte „Grund“ der Liste nennt die Regel, die eine Mail markiert hat.</translation>
     </message>
     <message>
         <source>Mails from these senders are never marked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails dieser Absender werden nie markiert.</translation>
     </message>
     <message>
         <source>Mails from these senders are marked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails dieser Absender werden markiert.</translation>
     </message>
     <message>
         <source>An address, a domain, or a wildcard such as *@news.example.com or *.example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Adresse, eine Domain oder ein Platzhalter wie *@news.example.com oder *.example.net.</translation>
     </message>
     <message>
         <source>Most providers run a spam filter that writes its verdict into each mail&apos;s header. Mark these mails:</source>
-        <translation type="unfinished"></translation>
+        <translation>Die meisten Anbieter betreiben einen Spamfilter, der sein Urteil in den Kopf jeder Mail schreibt. Diese Mails markieren:</translation>
     </message>
     <message>
         <source>The first rule that applies decides:</source>
-        <translation type="unfinished"></translation>
+        <translation>Die erste zutreffende Regel entscheidet:</translation>
     </message>
     <message>
         <source>&quot;contains&quot; and &quot;is&quot; take plain text; &quot;matches&quot; takes a regular expression, such as ^(win|free)\b. Case does not matter.</source>
-        <translation type="unfinished"></translation>
+        <translation>„enthält“ und „ist“ nehmen einfachen Text; „passt auf“ nimmt einen regulären Ausdruck, etwa ^(win|free)\b. Groß- und Kleinschreibung spielt keine Rolle.</translation>
     </message>
     <message>
         <source>Friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Freunde</translation>
     </message>
     <message>
         <source>Blocked senders</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesperrte Absender</translation>
     </message>
     <message>
         <source>Your provider&apos;s spam verdicts</source>
-        <translation type="unfinished"></translation>
+        <translation>Spam-Urteile Ihres Anbieters</translation>
     </message>
     <message>
         <source>Own rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene Regeln</translation>
     </message>
     <message>
         <source>&amp;Show:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zeigen:</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>Re&amp;move</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Entfernen</translation>
     </message>
     <message>
         <source>E&amp;dit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
         <source>U&amp;p</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach &amp;oben</translation>
     </message>
     <message>
         <source>Do&amp;wn</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach &amp;unten</translation>
     </message>
     <message>
         <source>%1 (not in use)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (nicht in Gebrauch)</translation>
     </message>
     <message>
         <source>Not in use: the pattern cannot be used (%1). Edit the rule to correct it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht in Gebrauch: Das Muster kann nicht verwendet werden (%1). Bearbeiten Sie die Regel, um es zu berichtigen.</translation>
     </message>
 </context>
 <context>
     <name>Settings</name>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine</translation>
     </message>
     <message>
         <source>STARTTLS (STLS)</source>
-        <translation type="unfinished"></translation>
+        <translation>STARTTLS (STLS)</translation>
     </message>
     <message>
         <source>SSL/TLS</source>
-        <translation type="unfinished"></translation>
+        <translation>SSL/TLS</translation>
     </message>
     <message>
         <source>Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatisch</translation>
     </message>
     <message>
         <source>Password (USER/PASS)</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort (USER/PASS)</translation>
     </message>
     <message>
         <source>APOP</source>
-        <translation type="unfinished"></translation>
+        <translation>APOP</translation>
     </message>
     <message>
         <source>SASL PLAIN</source>
-        <translation type="unfinished"></translation>
+        <translation>SASL PLAIN</translation>
     </message>
     <message>
         <source>SCRAM-SHA-256</source>
-        <translation type="unfinished"></translation>
+        <translation>SCRAM-SHA-256</translation>
     </message>
     <message>
         <source>SCRAM-SHA-1</source>
-        <translation type="unfinished"></translation>
+        <translation>SCRAM-SHA-1</translation>
     </message>
     <message>
         <source>OAuth2</source>
-        <translation type="unfinished"></translation>
+        <translation>OAuth2</translation>
     </message>
 </context>
 <context>
     <name>SingleInstance</name>
     <message>
         <source>Another copy of Velmora is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine andere Instanz von Velmora läuft bereits.</translation>
     </message>
 </context>
 <context>
     <name>TAccountForm</name>
     <message>
         <source>Account Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontoeigenschaften</translation>
     </message>
     <message>
         <source>&amp;save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;speichern</translation>
     </message>
     <message>
         <source>Save password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort speichern</translation>
     </message>
     <message>
         <source>Security</source>
-        <translation type="unfinished"></translation>
+        <translation>Sicherheit</translation>
     </message>
     <message>
         <source>Sign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung</translation>
     </message>
     <message>
         <source>For the OAuth2 sign-in: the command that prints an access token for this account</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die OAuth2-Anmeldung: der Befehl, der ein Zugriffstoken für dieses Konto ausgibt</translation>
     </message>
     <message>
         <source>OAuth2 only</source>
-        <translation type="unfinished"></translation>
+        <translation>nur OAuth2</translation>
     </message>
     <message>
         <source>&amp;Launch Program</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm aus&amp;führen</translation>
     </message>
     <message>
         <source>E-mail program</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Programm</translation>
     </message>
     <message>
         <source>Account &amp;Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto&amp;name</translation>
     </message>
     <message>
         <source>&amp;User ID</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Benutzerkennung</translation>
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Passwort</translation>
     </message>
     <message>
         <source>Pop Se&amp;rver</source>
-        <translation type="unfinished"></translation>
+        <translation>POP-Se&amp;rver</translation>
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation type="unfinished"></translation>
+        <translation>Por&amp;t</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
-        <translation type="unfinished"></translation>
+        <translation>Sicherh&amp;eit</translation>
     </message>
     <message>
         <source>S&amp;ign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Anme&amp;ldung</translation>
     </message>
     <message>
         <source>To&amp;ken command</source>
-        <translation type="unfinished"></translation>
+        <translation>To&amp;ken-Befehl</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>You need to configure at leased one Email program first before you can enable this option.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie müssen zuerst mindestens ein E-Mail-Programm einrichten, bevor Sie diese Option einschalten können.</translation>
     </message>
     <message>
         <source>Token command cannot be empty for the OAuth2 sign-in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Token-Befehl darf für die OAuth2-Anmeldung nicht leer sein.</translation>
     </message>
     <message>
         <source>Account name cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Kontoname darf nicht leer sein.</translation>
     </message>
     <message>
         <source>User ID cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Benutzerkennung darf nicht leer sein.</translation>
     </message>
     <message>
         <source>Pop server cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der POP-Server darf nicht leer sein.</translation>
     </message>
     <message>
         <source>Port cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Port darf nicht leer sein.</translation>
     </message>
 </context>
 <context>
     <name>TExTableForm</name>
     <message>
         <source>Program Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmeigenschaften</translation>
     </message>
     <message>
         <source>Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsuchen</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausführen</translation>
     </message>
     <message>
         <source>D&amp;escription</source>
-        <translation type="unfinished"></translation>
+        <translation>B&amp;eschreibung</translation>
     </message>
     <message>
         <source>&amp;Target:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ziel:</translation>
     </message>
     <message>
         <source>&amp;Start in:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Starten in:</translation>
     </message>
     <message>
         <source>&amp;Run:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ausführen:</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbre&amp;chen</translation>
     </message>
     <message>
         <source>Program name cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Programmname darf nicht leer sein.</translation>
     </message>
     <message>
         <source>Target cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Ziel darf nicht leer sein.</translation>
     </message>
     <message>
         <source>Choose the e-mail program</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Programm wählen</translation>
     </message>
     <message>
         <source>Programs|*|All Files (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Programme|*|Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
         <source>Normal Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Normales Fenster</translation>
     </message>
     <message>
         <source>Maximized</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximiert</translation>
     </message>
     <message>
         <source>Minimized</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimiert</translation>
     </message>
 </context>
 <context>
     <name>TPassForm</name>
     <message>
         <source>Enter Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort eingeben</translation>
     </message>
     <message>
         <source>Enter your password here, check save so that you don&apos;t have to key in again next time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie hier Ihr Passwort ein; wählen Sie „Speichern“, damit Sie es nächstes Mal nicht erneut eintippen müssen.</translation>
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Passwort</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>TStatusForm</name>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Fortschritt</translation>
     </message>
 </context>
 <context>
     <name>TTraceForm</name>
     <message>
         <source>The trace log %1 could not be written: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Protokoll %1 konnte nicht geschrieben werden: %2.</translation>
     </message>
 </context>
 <context>
     <name>TmailListForm</name>
     <message>
         <source>Sender, subject or reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Absender, Betreff oder Grund</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filter</translation>
     </message>
     <message>
         <source>&amp;Filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Filter:</translation>
     </message>
     <message>
         <source>Columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalten</translation>
     </message>
     <message>
         <source>Left and Right choose a column, Space sorts by it, again for the other direction.</source>
-        <translation type="unfinished"></translation>
+        <translation>Links und Rechts wählen eine Spalte, die Leertaste sortiert danach, erneut für die andere Richtung.</translation>
     </message>
     <message>
         <source>Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails</translation>
     </message>
     <message>
         <source>Checked mails are marked for deletion. Space marks or unmarks, Enter opens the viewer, the Menu key opens more commands.</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehakte Mails sind zum Löschen markiert. Die Leertaste markiert oder hebt die Markierung auf, Eingabe öffnet die Ansicht, die Menütaste öffnet weitere Befehle.</translation>
     </message>
     <message>
         <source>Ctrl+F</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+F</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig</translation>
     </message>
     <message>
         <source>Re&amp;do</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederholen</translation>
     </message>
     <message>
         <source>Sort &amp;by</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortieren &amp;nach</translation>
     </message>
     <message>
         <source>Marks</source>
-        <translation type="unfinished"></translation>
+        <translation>Markierungen</translation>
     </message>
     <message numerus="yes">
         <source>%n of the selected mails are hidden by the filter; Next deletes them too.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n der ausgewählten Mails ist vom Filter verborgen; „Weiter“ löscht sie auch.</numerusform>
+            <numerusform>%n der ausgewählten Mails sind vom Filter verborgen; „Weiter“ löscht sie auch.</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 of %2 shown</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2 angezeigt</translation>
     </message>
     <message>
         <source>Always keep mails from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails von %1 immer behalten</translation>
     </message>
     <message>
         <source>Always mark mails from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails von %1 immer markieren</translation>
     </message>
     <message numerus="yes">
         <source>%n of them are hidden by the filter and will be deleted as well.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n davon ist vom Filter verborgen und wird ebenfalls gelöscht.</numerusform>
+            <numerusform>%n davon sind vom Filter verborgen und werden ebenfalls gelöscht.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Mailbox has %1.  You&apos;ve selected %2 out of %n mail(s) for deletion.  Double click on an item to preview, or right click for more options. Click on Next to proceed with deletion.</source>
+        <translation>
+            <numerusform>Das Postfach enthält %1.  Sie haben %2 von %n Mail zum Löschen ausgewählt.  Doppelklicken Sie auf einen Eintrag für eine Vorschau oder klicken Sie rechts für weitere Möglichkeiten. Klicken Sie auf „Weiter“, um mit dem Löschen fortzufahren.</numerusform>
+            <numerusform>Das Postfach enthält %1.  Sie haben %2 von %n Mails zum Löschen ausgewählt.  Doppelklicken Sie auf einen Eintrag für eine Vorschau oder klicken Sie rechts für weitere Möglichkeiten. Klicken Sie auf „Weiter“, um mit dem Löschen fortzufahren.</numerusform>
         </translation>
     </message>
     <message>
-        <source>Mailbox has %1.  You&apos;ve selected %2 out of %n mail(s) for deletion.  Double click on an item to preview, or right click for more options. Click on Next to proceed with deletion.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>  The rules marked %1 of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>  Die Regeln haben %1 davon markiert.</translation>
     </message>
     <message>
         <source>Always &amp;keep mails from this sender</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails von diesem Absender immer &amp;behalten</translation>
     </message>
     <message>
         <source>Always &amp;mark mails from this sender</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails von diesem Absender immer &amp;markieren</translation>
     </message>
     <message>
         <source>Show the &amp;Reason column</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalte „&amp;Grund“ zeigen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>You have selected %n mails for deletion.  Are you sure to continue? Click Yes to proceed deleting mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Sie haben %n Mail zum Löschen ausgewählt.  Wirklich fortfahren? Klicken Sie auf „Ja“, um die Mail zu löschen.</numerusform>
+            <numerusform>Sie haben %n Mails zum Löschen ausgewählt.  Wirklich fortfahren? Klicken Sie auf „Ja“, um die Mails zu löschen.</numerusform>
+        </translation>
     </message>
     <message>
         <source>No mail selected.  Click Yes to proceed, or No to go back to select mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Mail ausgewählt.  Klicken Sie auf „Ja“, um fortzufahren, oder auf „Nein“, um zurückzugehen und Mails auszuwählen.</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel the Wizard?  Canceling will not delete any mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wollen Sie den Assistenten wirklich abbrechen?  Beim Abbrechen wird keine Mail gelöscht.</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau</translation>
     </message>
     <message>
         <source>&amp;Retrieve first 100 lines</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ersten 100 Zeilen ab&amp;rufen</translation>
     </message>
     <message>
         <source>Retrieve &amp;Entire message</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ganze Nachricht abrufen</translation>
     </message>
     <message>
         <source>Select &amp;All</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Alle auswählen</translation>
     </message>
     <message>
         <source>&amp;Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle a&amp;bwählen</translation>
     </message>
     <message>
         <source>&amp;Invert </source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Umkehren </translation>
     </message>
     <message>
         <source>Extended Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Erweiterte Auswahl</translation>
     </message>
 </context>
 <context>
     <name>TmailPropertyForm</name>
     <message>
         <source>[The header of this mail could not be read: no empty line follows it. The whole mail is shown as its text.]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Der Kopf dieser Mail konnte nicht gelesen werden: Ihm folgt keine Leerzeile. Die ganze Mail wird als ihr Text gezeigt.]</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Urgency</source>
-        <translation type="unfinished"></translation>
+        <translation>Dringlichkeit</translation>
     </message>
     <message>
         <source>Attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhang</translation>
     </message>
     <message>
         <source>&amp;Attachments:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Anhänge:</translation>
     </message>
     <message>
         <source>Sa&amp;ve ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Spei&amp;chern ...</translation>
     </message>
     <message>
         <source>Save attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhang speichern</translation>
     </message>
     <message>
         <source>O&amp;pen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ö&amp;ffnen</translation>
     </message>
     <message>
         <source>Open attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhang öffnen</translation>
     </message>
     <message>
         <source>&amp;Fetch whole mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganze Mail ab&amp;rufen</translation>
     </message>
     <message>
         <source>Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe: %1</translation>
     </message>
     <message>
         <source>Urgency: urgent</source>
-        <translation type="unfinished"></translation>
+        <translation>Dringlichkeit: dringend</translation>
     </message>
     <message>
         <source>Urgency: normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Dringlichkeit: normal</translation>
     </message>
     <message>
         <source>(no name)</source>
-        <translation type="unfinished"></translation>
+        <translation>(ohne Namen)</translation>
     </message>
     <message>
         <source>not fetched</source>
-        <translation type="unfinished"></translation>
+        <translation>nicht abgerufen</translation>
     </message>
     <message>
         <source>%1
 %2, only the first %3 fetched</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+%2, nur die ersten %3 abgerufen</translation>
     </message>
     <message>
         <source>%1
 %2, %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+%2, %3</translation>
     </message>
     <message>
         <source>Only the first lines of this mail have been fetched, so an attachment marked &quot;not fetched&quot; is not complete yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Von dieser Mail wurden nur die ersten Zeilen abgerufen, daher ist ein als „nicht abgerufen“ gekennzeichneter Anhang noch nicht vollständig.</translation>
     </message>
     <message>
         <source>Only the first lines of this mail have been fetched, so an attachment marked &quot;not fetched&quot; is not complete yet. &quot;Retrieve Entire message&quot; in the list&apos;s menu fetches the whole mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Von dieser Mail wurden nur die ersten Zeilen abgerufen, daher ist ein als „nicht abgerufen“ gekennzeichneter Anhang noch nicht vollständig. „Ganze Nachricht abrufen“ im Menü der Liste ruft die ganze Mail ab.</translation>
     </message>
     <message>
         <source>This attachment has not been fetched completely. &quot;Retrieve Entire message&quot; in the list&apos;s menu fetches the whole mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Anhang wurde nicht vollständig abgerufen. „Ganze Nachricht abrufen“ im Menü der Liste ruft die ganze Mail ab.</translation>
     </message>
     <message>
         <source>This attachment has not been fetched completely. Fetch the whole mail now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Anhang wurde nicht vollständig abgerufen. Die ganze Mail jetzt abrufen?</translation>
     </message>
     <message>
         <source>Unable to save to %1. (Reason: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern nach %1 nicht möglich. (Grund: %2)</translation>
     </message>
     <message>
         <source>Save Attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Anhang speichern</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is a program or script. Opened, it may run on this computer with your rights. Open it only if you trust the sender. Open it?</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist ein Programm oder Skript. Geöffnet kann es auf diesem Computer mit Ihren Rechten laufen. Öffnen Sie es nur, wenn Sie dem Absender vertrauen. Öffnen?</translation>
     </message>
     <message>
         <source>Unable to make a folder for the attachment in %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>In %1 kann kein Ordner für den Anhang angelegt werden.</translation>
     </message>
     <message>
         <source>No program on this computer opens %1. It has been saved as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Programm auf diesem Computer öffnet %1. Der Anhang wurde als %2 gespeichert.</translation>
     </message>
     <message>
         <source>Mail (*.eml)|*.eml|Text (*.txt)|*.txt</source>
-        <translation type="unfinished"></translation>
+        <translation>Mail (*.eml)|*.eml|Text (*.txt)|*.txt</translation>
     </message>
     <message>
         <source>[Only the first lines of this mail have been fetched: the rest of its text and any further attachments are not shown. &quot;Retrieve Entire message&quot; in the list&apos;s menu fetches the whole mail.]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Von dieser Mail wurden nur die ersten Zeilen abgerufen: Der Rest ihres Textes und weitere Anhänge werden nicht gezeigt. „Ganze Nachricht abrufen“ im Menü der Liste ruft die ganze Mail ab.]</translation>
     </message>
     <message>
         <source>[Nothing of this mail has been fetched yet, only its size. &quot;Preview&quot; after &quot;Retrieve first 100 lines&quot; or &quot;Retrieve Entire message&quot; in the list&apos;s menu shows it.]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Von dieser Mail wurde bisher nichts abgerufen, nur ihre Größe. „Vorschau“ nach „Die ersten 100 Zeilen abrufen“ oder „Ganze Nachricht abrufen“ im Menü der Liste zeigt sie.]</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>Von:</translation>
     </message>
     <message>
         <source>Date:</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum:</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>An:</translation>
     </message>
     <message>
         <source>Cc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cc:</translation>
     </message>
     <message>
         <source>Bcc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bcc:</translation>
     </message>
     <message>
         <source>Subject:</source>
-        <translation type="unfinished"></translation>
+        <translation>Betreff:</translation>
     </message>
     <message>
         <source>All Files (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*.*)|*.*</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern unter</translation>
     </message>
     <message>
         <source>%1 already exists.<byte value="xd"/>Do you want to replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist bereits vorhanden.<byte value="xd"/>Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
         <source>Unable to save the mail to %1. (Reason: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Mail kann nicht nach %1 gespeichert werden. (Grund: %2)</translation>
     </message>
 </context>
 <context>
     <name>TmainForm</name>
     <message>
         <source>Recently Remo&amp;ved...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zuletzt entfernt...</translation>
     </message>
     <message numerus="yes">
         <source>Copies of %n mail(s) were kept in %1. Recently Removed shows them.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Eine Kopie von %n Mail wurde in %1 aufbewahrt. „Zuletzt entfernt“ zeigt sie.</numerusform>
+            <numerusform>Kopien von %n Mails wurden in %1 aufbewahrt. „Zuletzt entfernt“ zeigt sie.</numerusform>
         </translation>
     </message>
     <message>
         <source>Velmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora</translation>
     </message>
     <message>
         <source>&amp;Next &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Weiter &gt;</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>Options ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionen ...</translation>
     </message>
     <message>
         <source>Keeps your mailbox tidy before your mail program opens it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hält Ihr Postfach in Ordnung, bevor Ihr Mailprogramm es öffnet.</translation>
     </message>
     <message>
         <source>I want to change existing &amp;settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ich möchte bestehende &amp;Einstellungen ändern</translation>
     </message>
     <message>
         <source>I want to go to &amp;Finish Screen without checking mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Ich möchte ohne Mailprüfung zur &amp;Abschlussseite</translation>
     </message>
     <message>
         <source>I want to &amp;retreive mail headers using below account</source>
-        <translation type="unfinished"></translation>
+        <translation>Ich möchte die Mail-&amp;Köpfe mit dem Konto unten abrufen</translation>
     </message>
     <message>
         <source>&amp;Just check the size, don&apos;t down load headers</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur die Größe &amp;prüfen, keine Köpfe herunterladen</translation>
     </message>
     <message>
         <source>&amp;Account:</source>
-        <translation type="unfinished"></translation>
+        <translation>K&amp;onto:</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto</translation>
     </message>
     <message>
         <source>&amp;Options ...</source>
-        <translation type="unfinished"></translation>
+        <translation>O&amp;ptionen ...</translation>
     </message>
     <message>
         <source>No account at hand, or first a look? The demo runs Velmora on a mailbox of sample mails on this computer; nothing of yours is touched.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Konto zur Hand, oder erst einmal schauen? Die Demo führt Velmora mit einem Postfach voller Beispielmails auf diesem Computer vor; nichts von Ihnen wird angetastet.</translation>
     </message>
     <message>
         <source>Try the &amp;demo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Demo ausprobieren</translation>
     </message>
     <message>
         <source>Enter your account information here.   For more options, click the &quot;Advance&quot; button.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie hier Ihre Kontodaten ein.   Für weitere Optionen klicken Sie auf „Erweitert“.</translation>
     </message>
     <message>
         <source> Default Account </source>
-        <translation type="unfinished"></translation>
+        <translation> Standardkonto </translation>
     </message>
     <message>
         <source>Also call account.  It is usually the first part of your email address. For example, jane for jane@example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auch Konto genannt.  Meist der erste Teil Ihrer E-Mail-Adresse, zum Beispiel erika für erika@example.net.</translation>
     </message>
     <message>
         <source>Enter your password here</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie hier Ihr Passwort ein</translation>
     </message>
     <message>
         <source>&amp;save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;speichern</translation>
     </message>
     <message>
         <source>Allows you to save your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Erlaubt Ihnen, Ihr Passwort zu speichern</translation>
     </message>
     <message>
         <source>Save password</source>
-        <translation type="unfinished"></translation>
+        <translation>Passwort speichern</translation>
     </message>
     <message>
         <source>Your email server. For example, pop.example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihr Mailserver, zum Beispiel pop.example.net.</translation>
     </message>
     <message>
         <source>Default port is 995 (SSL/TLS); 110 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Standardport ist 995 (SSL/TLS); 110 gilt für STARTTLS oder ohne Verschlüsselung.  Ändern Sie ihn nur auf Anweisung Ihres Anbieters.</translation>
     </message>
     <message>
         <source>How the connection to the server is protected. SSL/TLS uses port 995 unless your ISP says otherwise.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie die Verbindung zum Server geschützt ist. SSL/TLS nutzt Port 995, wenn Ihr Anbieter nichts anderes sagt.</translation>
     </message>
     <message>
         <source>Security</source>
-        <translation type="unfinished"></translation>
+        <translation>Sicherheit</translation>
     </message>
     <message>
         <source>Sign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung</translation>
     </message>
     <message>
         <source>How Velmora proves who you are. Automatic takes the strongest method your server offers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wie Velmora nachweist, wer Sie sind. „Automatisch“ nimmt das stärkste Verfahren, das Ihr Server anbietet.</translation>
     </message>
     <message>
         <source>&amp;User ID</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Benutzerkennung</translation>
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Pass&amp;wort</translation>
     </message>
     <message>
         <source>Pop Se&amp;rver</source>
-        <translation type="unfinished"></translation>
+        <translation>POP-Se&amp;rver</translation>
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation type="unfinished"></translation>
+        <translation>Por&amp;t</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
-        <translation type="unfinished"></translation>
+        <translation>Sicherh&amp;eit</translation>
     </message>
     <message>
         <source>S&amp;ign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Anme&amp;ldung</translation>
     </message>
     <message>
         <source>&amp;Advance ...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Erweitert ...</translation>
     </message>
     <message>
         <source>Thanks for using Velmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Danke, dass Sie Velmora benutzen</translation>
     </message>
     <message>
         <source>&amp;Launch my favorite Email Client upon exit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Beenden mein bevorzugtes E-Mail-Programm &amp;starten</translation>
     </message>
     <message>
         <source>E-mail program</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Programm</translation>
     </message>
     <message>
         <source>Velmora 2.4 </source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora 2.4 </translation>
     </message>
     <message>
         <source>&lt; &amp;Back</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; &amp;Zurück</translation>
     </message>
     <message>
         <source>&amp;Restart</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neu beginnen</translation>
     </message>
     <message>
         <source>&amp;Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fertig</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel?</source>
-        <translation type="unfinished"></translation>
+        <translation>Wollen Sie wirklich abbrechen?</translation>
     </message>
     <message>
         <source>The demo could not be started: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Demo konnte nicht gestartet werden: %1</translation>
     </message>
     <message>
         <source>The certificate of %1 has changed since you trusted it, and the new one could not be verified: </source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat von %1 hat sich geändert, seit Sie ihm vertraut haben, und das neue konnte nicht überprüft werden: </translation>
     </message>
     <message>
         <source>Newer versions of Velmora are published on its home page:<byte value="xd"/>https://velmora.example.org<byte value="xd"/>We would like to hear what you think of the program. Write to us at support@velmora.example.org.</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Versionen von Velmora erscheinen auf der Homepage:<byte value="xd"/>https://velmora.example.org<byte value="xd"/>Wir würden gern hören, was Sie von dem Programm halten. Schreiben Sie uns an support@velmora.example.org.</translation>
     </message>
     <message>
         <source>The connection has been aborted.  Your mailbox may not close properly.  It is advisable to end this program, wait for 10 min for the mail server to unlock the mailbox, before youtry again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung wurde abgebrochen.  Ihr Postfach wird womöglich nicht sauber geschlossen.  Beenden Sie am besten dieses Programm und warten Sie 10 Minuten, bis der Mailserver das Postfach freigibt, bevor Sie es erneut versuchen.</translation>
     </message>
     <message>
         <source>You have to configure at your email program first before you can enable this option.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie müssen zuerst Ihr E-Mail-Programm einrichten, bevor Sie diese Option einschalten können.</translation>
     </message>
     <message>
         <source>No email program is selected, so none was started. Choose one below &quot;Launch my favorite Email Client upon exit&quot; next time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein E-Mail-Programm ist ausgewählt, daher wurde keines gestartet. Wählen Sie nächstes Mal eines unter „Beim Beenden mein bevorzugtes E-Mail-Programm starten“.</translation>
     </message>
     <message numerus="yes">
         <source>The deletion was cancelled after %1 of %n mail(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Das Löschen wurde nach %1 von %n Mail abgebrochen.</numerusform>
+            <numerusform>Das Löschen wurde nach %1 von %n Mails abgebrochen.</numerusform>
         </translation>
     </message>
     <message>
         <source>You don&apos;t have any new mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben keine neue Mail.</translation>
     </message>
     <message>
         <source>You did not delete any mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben keine Mail gelöscht.</translation>
     </message>
     <message numerus="yes">
         <source>You have successfully deleted %n mail(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sie haben erfolgreich %n Mail gelöscht.</numerusform>
+            <numerusform>Sie haben erfolgreich %n Mails gelöscht.</numerusform>
         </translation>
     </message>
     <message>
         <source>Mails from %1 stay unmarked: the friend entry %2 covers them, and friends are never marked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mails von %1 bleiben unmarkiert: Der Freundeseintrag %2 deckt sie ab, und Freunde werden nie markiert.</translation>
     </message>
     <message>
         <source>Welcome to Velmora! This wizard will help you delete mails from the server.  Since it is your first time, you need to setup your email account. </source>
-        <translation type="unfinished"></translation>
+        <translation>Willkommen bei Velmora! Dieser Assistent hilft Ihnen, Mails auf dem Server zu löschen.  Da Sie ihn zum ersten Mal benutzen, richten Sie zuerst Ihr E-Mail-Konto ein. </translation>
     </message>
     <message>
         <source>Welcome back to Velmora!  Please connect to your Internet Service Provider before continue. </source>
-        <translation type="unfinished"></translation>
+        <translation>Willkommen zurück bei Velmora!  Bitte verbinden Sie sich mit Ihrem Internetanbieter, bevor Sie fortfahren. </translation>
     </message>
     <message>
         <source>Please complete all information before you continue. These include user id, pop server and port number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte füllen Sie alle Angaben aus, bevor Sie fortfahren. Dazu gehören Benutzerkennung, POP-Server und Portnummer.</translation>
     </message>
     <message>
         <source>Sorry, I am not able to initialize Windows networking Please make sure you have TCP/IP protocol installed on your system.</source>
-        <translation type="unfinished"></translation>
+        <translation>Leider kann ich das Windows-Netzwerk nicht einrichten. Bitte stellen Sie sicher, dass das TCP/IP-Protokoll auf Ihrem System installiert ist.</translation>
     </message>
     <message>
         <source>The connection to %1 is not encrypted: your password would be sent as plain text. Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung zu %1 ist nicht verschlüsselt: Ihr Passwort würde als Klartext gesendet. Fortfahren?</translation>
     </message>
     <message>
         <source>The certificate of %1 could not be verified: </source>
-        <translation type="unfinished"></translation>
+        <translation>Das Zertifikat von %1 konnte nicht überprüft werden: </translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>SHA-256 fingerprint:<byte value="xd"/></source>
-        <translation type="unfinished"></translation>
+        <translation><byte value="xd"/><byte value="xd"/>SHA-256-Fingerabdruck:<byte value="xd"/></translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>Only trust it if you have checked this fingerprint with your ISP. Do you want to trust this certificate for %1 from now on?</source>
-        <translation type="unfinished"></translation>
+        <translation><byte value="xd"/><byte value="xd"/>Vertrauen Sie ihm nur, wenn Sie diesen Fingerabdruck mit Ihrem Anbieter abgeglichen haben. Wollen Sie diesem Zertifikat für %1 ab jetzt vertrauen?</translation>
     </message>
 </context>
 <context>
     <name>ToptionForm</name>
     <message>
         <source>Advance Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Erweiterte Optionen</translation>
     </message>
     <message>
         <source>Acco&amp;unts</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Konten</translation>
     </message>
     <message>
         <source>Default account</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardkonto</translation>
     </message>
     <message>
         <source>&amp;Default Account: </source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Standardkonto: </translation>
     </message>
     <message>
         <source>Accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>Konten</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>R&amp;emove</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Entfernen</translation>
     </message>
     <message>
         <source>&amp;Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;igenschaften</translation>
     </message>
     <message>
         <source>De&amp;scription</source>
-        <translation type="unfinished"></translation>
+        <translation>Besc&amp;hreibung</translation>
     </message>
     <message>
         <source>Pro&amp;grams</source>
-        <translation type="unfinished"></translation>
+        <translation>Pro&amp;gramme</translation>
     </message>
     <message>
         <source>E-mail programs</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail-Programme</translation>
     </message>
     <message>
         <source>De&amp;tails</source>
-        <translation type="unfinished"></translation>
+        <translation>De&amp;tails</translation>
     </message>
     <message>
         <source>Mail programs on this computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Mailprogramme auf diesem Computer</translation>
     </message>
     <message>
         <source>Found on this computer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf diesem Computer gefunden:</translation>
     </message>
     <message>
         <source>A&amp;dd this program</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Programm hin&amp;zufügen</translation>
     </message>
     <message>
         <source>Ot&amp;hers</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Weitere</translation>
     </message>
     <message>
         <source>Check &amp;Mail Immediately on Startup</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Start sofort Mails &amp;prüfen</translation>
     </message>
     <message>
         <source>Enable &amp;tracing to velmora.log</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Protokoll in velmora.log schreiben</translation>
     </message>
     <message>
         <source>Default no of &amp;lines to download for preview:</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardanzahl der &amp;Zeilen für die Vorschau:</translation>
     </message>
     <message>
         <source>at most</source>
-        <translation type="unfinished"></translation>
+        <translation>höchstens</translation>
     </message>
     <message>
         <source>line(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile(n)</translation>
     </message>
     <message>
         <source> s</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>never</source>
-        <translation type="unfinished"></translation>
+        <translation>nie</translation>
     </message>
     <message>
         <source>&amp;Wait for a server that sends nothing at most</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf einen Server, der nichts sendet, höchstens &amp;warten</translation>
     </message>
     <message>
         <source>Start Velmora in the &amp;background when I log in</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora beim Anmelden im &amp;Hintergrund starten</translation>
     </message>
     <message>
         <source>Friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Freunde</translation>
     </message>
     <message>
         <source>Blocked senders</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesperrte Absender</translation>
     </message>
     <message>
         <source>Own rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Eigene Regeln</translation>
     </message>
     <message>
         <source>Lowest X-Spam-Score</source>
-        <translation type="unfinished"></translation>
+        <translation>Niedrigster X-Spam-Score</translation>
     </message>
     <message>
         <source>Lowest X-Rspamd-Score</source>
-        <translation type="unfinished"></translation>
+        <translation>Niedrigster X-Rspamd-Score</translation>
     </message>
     <message>
         <source>&amp;Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Regeln</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>This tab lets you configure multiple email accounts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf dieser Seite richten Sie mehrere E-Mail-Konten ein.</translation>
     </message>
     <message>
         <source>This tab lets you configure your email clients for auto-launching.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf dieser Seite richten Sie Ihre E-Mail-Programme zum automatischen Start ein.</translation>
     </message>
     <message>
         <source>This tab lets change other advance settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf dieser Seite ändern Sie weitere erweiterte Einstellungen.</translation>
     </message>
     <message>
         <source>No account selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Konto ausgewählt.</translation>
     </message>
     <message>
         <source>Sorry, you should leave at least one account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie sollten mindestens ein Konto behalten.</translation>
     </message>
     <message>
         <source>Are you sure to delete selected account(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählte Konten wirklich löschen?</translation>
     </message>
     <message>
         <source>Are you sure to delete selected entry or entries?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählte Einträge wirklich löschen?</translation>
     </message>
     <message>
         <source>Please enter a valid number for preview lines.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie eine gültige Zahl von Vorschauzeilen ein.</translation>
     </message>
     <message>
         <source>Account for %1 connecting to %2 at port %3 (%4, sign-in: %5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto für %1, verbindet sich mit %2 an Port %3 (%4, Anmeldung: %5)</translation>
     </message>
     <message>
         <source>Target = %1, working dirctory = %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziel = %1, Arbeitsordner = %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is currently being referenced by at leased one account, ie. %2. Deleting this entry will also remove the reference.  Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ wird von mindestens einem Konto verwendet, nämlich %2. Wenn Sie diesen Eintrag löschen, wird auch dieser Verweis entfernt.  Fortfahren?</translation>
     </message>
 </context>
 <context>
     <name>TrayIcon</name>
     <message>
         <source>&amp;Check Now</source>
-        <translation type="unfinished"></translation>
+        <translation>Jetzt &amp;prüfen</translation>
     </message>
     <message>
         <source>&amp;Review %1 (%2 new)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 an&amp;sehen (%2 neu)</translation>
     </message>
     <message>
         <source>&amp;Options ...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Optionen ...</translation>
     </message>
     <message>
         <source>&amp;Resume Checks</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfungen &amp;fortsetzen</translation>
     </message>
     <message>
         <source>&amp;Pause Checks for an Hour</source>
-        <translation type="unfinished"></translation>
+        <translation>Prüfungen eine Stunde &amp;anhalten</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
 </context>
 </TS>

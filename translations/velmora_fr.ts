@@ -5,195 +5,195 @@
     <name>Accessibility</name>
     <message>
         <source>Tabs</source>
-        <translation type="unfinished"></translation>
+        <translation>Onglets</translation>
     </message>
 </context>
 <context>
     <name>Autostart</name>
     <message>
         <source>Cannot remove %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de supprimer %1.</translation>
     </message>
     <message>
         <source>Cannot write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’écrire %1 : %2</translation>
     </message>
 </context>
 <context>
     <name>BackgroundCheckPanel</name>
     <message>
         <source>Check in the &amp;background</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier en &amp;arrière-plan</translation>
     </message>
     <message>
         <source> min</source>
-        <translation type="unfinished"></translation>
+        <translation> min</translation>
     </message>
     <message>
         <source>Check every</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier toutes les</translation>
     </message>
     <message>
         <source>e&amp;very</source>
-        <translation type="unfinished"></translation>
+        <translation>t&amp;outes les</translation>
     </message>
     <message>
         <source>Not checked in the background: no password is saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de vérification en arrière-plan : aucun mot de passe n’est enregistré.</translation>
     </message>
 </context>
 <context>
     <name>BackgroundWatch</name>
     <message>
         <source>New mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau courriel</translation>
     </message>
     <message>
         <source>Review</source>
-        <translation type="unfinished"></translation>
+        <translation>Consulter</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus tard</translation>
     </message>
     <message>
         <source>%1: the server refused the password. Background checks of this account stop until you type it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : le serveur a refusé le mot de passe. Les vérifications en arrière-plan de ce compte s’arrêtent jusqu’à ce que vous le saisissiez à nouveau.</translation>
     </message>
     <message>
         <source>%1: the check needs your answer (a certificate or sending the password unencrypted). Open Velmora to answer it.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : la vérification attend votre réponse (un certificat ou l’envoi du mot de passe non chiffré). Ouvrez Velmora pour répondre.</translation>
     </message>
     <message>
         <source>Velmora could not check your mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora n’a pas pu vérifier vos courriels</translation>
     </message>
     <message>
         <source>Open Velmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir Velmora</translation>
     </message>
     <message>
         <source>1 account</source>
-        <translation type="unfinished"></translation>
+        <translation>1 compte</translation>
     </message>
     <message>
         <source>%1 accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 comptes</translation>
     </message>
     <message>
         <source>1 new mail</source>
-        <translation type="unfinished"></translation>
+        <translation>1 nouveau courriel</translation>
     </message>
     <message>
         <source>%1 new mails</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 nouveaux courriels</translation>
     </message>
     <message>
         <source>last check %1</source>
-        <translation type="unfinished"></translation>
+        <translation>dernière vérification %1</translation>
     </message>
     <message>
         <source>paused</source>
-        <translation type="unfinished"></translation>
+        <translation>en pause</translation>
     </message>
     <message>
         <source>%1: 1 new mail</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : 1 nouveau courriel</translation>
     </message>
     <message>
         <source>%1: %2 new mails</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : %2 nouveaux courriels</translation>
     </message>
     <message>
         <source>%1, %2 marked by your rules</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2 marqués par vos règles</translation>
     </message>
 </context>
 <context>
     <name>CheckCommand</name>
     <message>
         <source>Password for %1 at %2: </source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe de %1 sur %2 : </translation>
     </message>
     <message>
         <source>The password for %1 would cross the network unencrypted, and you have not agreed to that yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le mot de passe de %1 passerait en clair sur le réseau, et vous ne l’avez pas encore accepté.</translation>
     </message>
     <message>
         <source>The certificate of %1 could not be verified.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le certificat de %1 n’a pas pu être vérifié.</translation>
     </message>
     <message>
         <source>marked</source>
-        <translation type="unfinished"></translation>
+        <translation>marqué</translation>
     </message>
     <message>
         <source>kept</source>
-        <translation type="unfinished"></translation>
+        <translation>conservé</translation>
     </message>
     <message>
         <source>1 mail</source>
-        <translation type="unfinished"></translation>
+        <translation>1 courriel</translation>
     </message>
     <message>
         <source>%1 mails</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 courriels</translation>
     </message>
     <message>
         <source>%1 (%2): %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2) : %3</translation>
     </message>
     <message>
         <source>No.</source>
-        <translation type="unfinished"></translation>
+        <translation>N°</translation>
     </message>
     <message>
         <source>Unique id</source>
-        <translation type="unfinished"></translation>
+        <translation>Identifiant unique</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>De</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Objet</translation>
     </message>
     <message>
         <source>Verdict</source>
-        <translation type="unfinished"></translation>
+        <translation>Verdict</translation>
     </message>
     <message>
         <source>Reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Raison</translation>
     </message>
     <message>
         <source>cannot read the settings: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>impossible de lire les réglages : %1</translation>
     </message>
     <message>
         <source>there is no account named &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>il n’existe aucun compte nommé « %1 »</translation>
     </message>
     <message>
         <source>no account has a saved password; name one with --account to type its password</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun compte n’a de mot de passe enregistré ; nommez-en un avec --account pour saisir son mot de passe</translation>
     </message>
     <message>
         <source>%1: a password is needed and none is saved; run velmora once to save it, or run this on a terminal to type it</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : un mot de passe est nécessaire et aucun n’est enregistré ; lancez velmora une fois pour l’enregistrer, ou exécutez ceci dans un terminal pour le saisir</translation>
     </message>
     <message>
         <source>%1: %2 Run velmora once and check this account to answer that question; later checks need no answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : %2 Lancez velmora une fois et vérifiez ce compte pour répondre à cette question ; les vérifications suivantes n’en auront pas besoin.</translation>
     </message>
 </context>
 <context>
@@ -201,71 +201,80 @@
     <message>
         <source>velmora: cannot read the settings: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora : impossible de lire les réglages : %1
+</translation>
     </message>
     <message>
         <source>velmora: there is no account named &apos;%1&apos;
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora : il n’existe aucun compte nommé « %1 »
+</translation>
     </message>
     <message>
         <source>velmora: no account is set up yet
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora : aucun compte n’est encore configuré
+</translation>
     </message>
     <message>
         <source>velmora: --clean deletes only with a kept copy of each mail, and &quot;Keep a copy of deleted mails&quot; is off in the options
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora : --clean ne supprime qu’en gardant une copie de chaque courriel, et « Garder une copie des courriels supprimés » est désactivé dans les options
+</translation>
     </message>
     <message>
         <source>velmora: account &apos;%1&apos; has no saved password; check it once in the window and save the password
 </source>
-        <translation type="unfinished"></translation>
+        <translation>velmora : le compte « %1 » n’a pas de mot de passe enregistré ; vérifiez-le une fois dans la fenêtre et enregistrez le mot de passe
+</translation>
     </message>
     <message>
         <source>%1 #%2  %3  %4  (%5)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 #%2  %3  %4  (%5)
+</translation>
     </message>
     <message>
         <source>would remove</source>
-        <translation type="unfinished"></translation>
+        <translation>supprimerait</translation>
     </message>
     <message>
         <source>removing</source>
-        <translation type="unfinished"></translation>
+        <translation>suppression</translation>
     </message>
     <message numerus="yes">
         <source>%n mail(s) would be removed; nothing was deleted.
 </source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n courriel serait supprimé ; rien n’a été effacé.
+</numerusform>
+            <numerusform>%n courriels seraient supprimés ; rien n’a été effacé.
+</numerusform>
         </translation>
     </message>
     <message>
         <source>No mail is marked by the rules.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun courriel n’est marqué par les règles.
+</translation>
     </message>
     <message numerus="yes">
         <source>%n mail(s) removed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n courriel supprimé</numerusform>
+            <numerusform>%n courriels supprimés</numerusform>
         </translation>
     </message>
     <message>
         <source>; copies kept in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>; copies gardées dans %1</translation>
     </message>
 </context>
 <context>
     <name>Demo</name>
     <message>
         <source>The demo needs packages that are not installed: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>La démo a besoin de paquets qui ne sont pas installés : %1.</translation>
     </message>
     <message>
         <source>The demo runs a private POP3 server (dovecot) on this computer only. Install what is missing with
@@ -277,521 +286,529 @@ and start the demo again.
 Debian&apos;s dovecot package also starts a system mail server that listens on every network interface and accepts the logins of this computer&apos;s users. The demo does not need it; to turn it off:
 
     sudo systemctl disable --now dovecot.service dovecot.socket</source>
-        <translation type="unfinished"></translation>
+        <translation>La démo lance un serveur POP3 privé (dovecot) sur cet ordinateur uniquement. Installez ce qui manque avec
+
+    sudo apt install %1
+
+puis relancez la démo.
+
+Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le système, qui écoute sur chaque interface réseau et accepte les connexions des utilisateurs de cet ordinateur. La démo n’en a pas besoin ; pour le désactiver :
+
+    sudo systemctl disable --now dovecot.service dovecot.socket</translation>
     </message>
     <message>
         <source>The demo is not installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>La démo n’est pas installée.</translation>
     </message>
     <message>
         <source>Its scripts belong in /usr/share/velmora; reinstall the velmora package.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ses scripts doivent se trouver dans /usr/share/velmora ; réinstallez le paquet velmora.</translation>
     </message>
     <message>
         <source>The demo could not start.</source>
-        <translation type="unfinished"></translation>
+        <translation>La démo n’a pas pu démarrer.</translation>
     </message>
     <message>
         <source>The reason:</source>
-        <translation type="unfinished"></translation>
+        <translation>La raison :</translation>
     </message>
     <message>
         <source>Velmora Demo</source>
-        <translation type="unfinished"></translation>
+        <translation>Démo de Velmora</translation>
     </message>
 </context>
 <context>
     <name>DialogFrame</name>
     <message>
         <source>&amp;General</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Général</translation>
     </message>
     <message>
         <source>&amp;Details</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Détails</translation>
     </message>
 </context>
 <context>
     <name>FindSettingsPanel</name>
     <message>
         <source>jane@example.net</source>
-        <translation type="unfinished"></translation>
+        <translation>jeanne@example.net</translation>
     </message>
     <message>
         <source>Your e-mail address: Find Settings looks up its server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre adresse électronique : « Chercher les réglages » trouve son serveur.</translation>
     </message>
     <message>
         <source>E-&amp;mail address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse &amp;électronique</translation>
     </message>
     <message>
         <source>&amp;Find Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Chercher les réglages</translation>
     </message>
     <message>
         <source>T&amp;est</source>
-        <translation type="unfinished"></translation>
+        <translation>T&amp;ester</translation>
     </message>
     <message>
         <source>Signs in with the settings below, then signs out again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se connecte avec les réglages ci-dessous, puis se déconnecte.</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Settings found</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages trouvés</translation>
     </message>
     <message>
         <source>Looking for the settings: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche des réglages : %1</translation>
     </message>
     <message>
         <source>Enter your e-mail address first, for example jane@example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez d’abord votre adresse électronique, par exemple jeanne@example.net.</translation>
     </message>
     <message>
         <source>Looking for the settings of %1 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche des réglages de %1 ...</translation>
     </message>
     <message>
         <source>Stopped. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêté. Rien n’a été modifié.</translation>
     </message>
     <message>
         <source>No settings were found for %1 (%2). Enter the server your provider names.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun réglage trouvé pour %1 (%2). Saisissez le serveur indiqué par votre fournisseur.</translation>
     </message>
     <message>
         <source>from the provider&apos;s configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>d’après la configuration du fournisseur</translation>
     </message>
     <message>
         <source>from the domain&apos;s DNS records</source>
-        <translation type="unfinished"></translation>
+        <translation>d’après les enregistrements DNS du domaine</translation>
     </message>
     <message>
         <source>from the settings of %1, which receives this domain&apos;s mail</source>
-        <translation type="unfinished"></translation>
+        <translation>d’après les réglages de %1, qui reçoit le courrier de ce domaine</translation>
     </message>
     <message>
         <source>by trying the usual server names</source>
-        <translation type="unfinished"></translation>
+        <translation>en essayant les noms de serveur habituels</translation>
     </message>
     <message>
         <source>sign in with the full address</source>
-        <translation type="unfinished"></translation>
+        <translation>connexion avec l’adresse complète</translation>
     </message>
     <message>
         <source>sign in as %1</source>
-        <translation type="unfinished"></translation>
+        <translation>connexion en tant que %1</translation>
     </message>
     <message>
         <source>Found: %1, port %2, %3, %4, %5.</source>
-        <translation type="unfinished"></translation>
+        <translation>Trouvé : %1, port %2, %3, %4, %5.</translation>
     </message>
     <message>
         <source>The configuration came without encryption and is not verified: check the server name with your provider.</source>
-        <translation type="unfinished"></translation>
+        <translation>La configuration est arrivée sans chiffrement et n’est pas vérifiée : contrôlez le nom du serveur auprès de votre fournisseur.</translation>
     </message>
     <message>
         <source>The server&apos;s certificate could not be verified; you will be asked whether to trust it when you sign in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le certificat du serveur n’a pas pu être vérifié ; à la connexion, il vous sera demandé si vous lui faites confiance.</translation>
     </message>
     <message>
         <source>This server offers no encryption: your password would be sent as plain text.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce serveur n’offre aucun chiffrement : votre mot de passe serait envoyé en clair.</translation>
     </message>
     <message>
         <source>This provider signs in with OAuth2 only: a token command is needed, a program that prints an access token for this account (for example one that your provider or your desktop&apos;s online accounts offer). Enter it in the account&apos;s properties.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce fournisseur n’accepte que la connexion OAuth2 : il faut une commande de jeton, un programme qui affiche un jeton d’accès pour ce compte (par exemple celui que proposent votre fournisseur ou les comptes en ligne de votre bureau). Saisissez-la dans les propriétés du compte.</translation>
     </message>
     <message>
         <source>The connection to %1 is not encrypted: your password would be sent as plain text. Test anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion à %1 n’est pas chiffrée : votre mot de passe serait envoyé en clair. Tester quand même ?</translation>
     </message>
     <message>
         <source>Signing in to %1 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion à %1 ...</translation>
     </message>
     <message numerus="yes">
         <source>The test worked: signed in to %1 with %2, %3; %n mail(s) waiting.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Le test a réussi : connecté à %1 avec %2, %3 ; %n courriel en attente.</numerusform>
+            <numerusform>Le test a réussi : connecté à %1 avec %2, %3 ; %n courriels en attente.</numerusform>
         </translation>
     </message>
     <message>
         <source>encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>chiffré</translation>
     </message>
     <message>
         <source>not encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>non chiffré</translation>
     </message>
     <message>
         <source>The test was stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le test a été arrêté.</translation>
     </message>
     <message>
         <source>The test failed: the server&apos;s certificate could not be verified (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le test a échoué : le certificat du serveur n’a pas pu être vérifié (%1).</translation>
     </message>
     <message>
         <source>The test failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Le test a échoué : %1</translation>
     </message>
 </context>
 <context>
     <name>HelpWindow</name>
     <message>
         <source>Velmora Help</source>
-        <translation type="unfinished"></translation>
+        <translation>Aide de Velmora</translation>
     </message>
     <message>
         <source>Help text</source>
-        <translation type="unfinished"></translation>
+        <translation>Texte d’aide</translation>
     </message>
 </context>
 <context>
     <name>KeptCopiesBox</name>
     <message>
         <source>Deleted mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Courriels supprimés</translation>
     </message>
     <message>
         <source>&amp;Keep a copy of deleted mails</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Garder une copie des courriels supprimés</translation>
     </message>
     <message>
         <source> KB</source>
-        <translation type="unfinished"></translation>
+        <translation> Ko</translation>
     </message>
     <message>
         <source> days</source>
-        <translation type="unfinished"></translation>
+        <translation> jours</translation>
     </message>
     <message>
         <source>no limit</source>
-        <translation type="unfinished"></translation>
+        <translation>sans limite</translation>
     </message>
     <message>
         <source> MB</source>
-        <translation type="unfinished"></translation>
+        <translation> Mo</translation>
     </message>
     <message>
         <source>Recently Remo&amp;ved...</source>
-        <translation type="unfinished"></translation>
+        <translation>Récemment &amp;supprimés...</translation>
     </message>
     <message>
         <source>Whole mails up to</source>
-        <translation type="unfinished"></translation>
+        <translation>Courriels entiers jusqu’à</translation>
     </message>
     <message>
         <source>Keep copies for</source>
-        <translation type="unfinished"></translation>
+        <translation>Garder les copies pendant</translation>
     </message>
     <message>
         <source>Keep at most</source>
-        <translation type="unfinished"></translation>
+        <translation>Garder au plus</translation>
     </message>
 </context>
 <context>
     <name>MailListModel</name>
     <message>
         <source>Urgent</source>
-        <translation type="unfinished"></translation>
+        <translation>Urgent</translation>
     </message>
     <message>
         <source>Attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Pièce jointe</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>De</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Objet</translation>
     </message>
     <message>
         <source>Reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Raison</translation>
     </message>
     <message>
         <source>Marked for deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqué pour suppression</translation>
     </message>
     <message>
         <source>No attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune pièce jointe</translation>
     </message>
     <message>
         <source>From %1</source>
-        <translation type="unfinished"></translation>
+        <translation>De %1</translation>
     </message>
     <message>
         <source>unknown sender</source>
-        <translation type="unfinished"></translation>
+        <translation>expéditeur inconnu</translation>
     </message>
     <message>
         <source>Subject %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Objet %1</translation>
     </message>
     <message>
         <source>marked by the rules: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>marqué par les règles : %1</translation>
     </message>
     <message>
         <source>Size %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille %1</translation>
     </message>
     <message>
         <source>Date %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Date %1</translation>
     </message>
     <message>
         <source>marked for deletion</source>
-        <translation type="unfinished"></translation>
+        <translation>marqué pour suppression</translation>
     </message>
     <message>
         <source>Unmark</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarquer</translation>
     </message>
     <message>
         <source>Mark</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout sélectionner</translation>
     </message>
     <message>
         <source>Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout désélectionner</translation>
     </message>
     <message>
         <source>Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser</translation>
     </message>
     <message>
         <source>PRIORITY</source>
-        <translation type="unfinished"></translation>
+        <translation>PRIORITÉ</translation>
     </message>
     <message>
         <source>ATTACH</source>
-        <translation type="unfinished"></translation>
+        <translation>PIÈCE</translation>
     </message>
     <message>
         <source>Marked</source>
-        <translation type="unfinished"></translation>
+        <translation>Marqué</translation>
     </message>
 </context>
 <context>
     <name>MailboxSession</name>
     <message numerus="yes">
         <source>No mail was deleted: the connection ended while copies of the marked mails were made, so all %n of them were left on the server.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Aucun courriel n’a été supprimé : la connexion s’est terminée pendant la copie des courriels marqués, le courriel a donc été laissé sur le serveur.</numerusform>
+            <numerusform>Aucun courriel n’a été supprimé : la connexion s’est terminée pendant la copie des courriels marqués, les %n ont donc tous été laissés sur le serveur.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n marked mail(s) could not be found again on the server and were not deleted.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n courriel marqué est introuvable sur le serveur et n’a pas été supprimé.</numerusform>
+            <numerusform>%n courriels marqués sont introuvables sur le serveur et n’ont pas été supprimés.</numerusform>
         </translation>
     </message>
     <message>
         <source>Larger than %1 KB (%2 bytes): only the header and the first %3 body lines were kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus de %1 Ko (%2 octets) : seuls l’en-tête et les %3 premières lignes du texte ont été gardés.</translation>
     </message>
     <message>
         <source>Keeping a copy of mail %1 of %2 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Copie du courriel %1 sur %2 ...</translation>
     </message>
     <message>
         <source>The server refused to send mail %1 (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur a refusé d’envoyer le courriel %1 (%2).</translation>
     </message>
     <message numerus="yes">
         <source>%n marked mail(s) were kept on the server because no copy of them could be made: %1</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n courriel marqué a été gardé sur le serveur car aucune copie n’a pu en être faite : %1</numerusform>
+            <numerusform>%n courriels marqués ont été gardés sur le serveur car aucune copie n’a pu en être faite : %1</numerusform>
         </translation>
     </message>
     <message>
         <source>You have aborted the login process. <byte value="xd"/><byte value="xd"/>You have cancelled a read operation while the program is waiting for data. This may cause communication problem between the program and your email server which may lead to improper shutdown of connection.  If you experience problem, you can cancel the Wizard and try again later. <byte value="xd"/><byte value="xd"/>Click OK to continue.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous avez interrompu la connexion. <byte value="xd"/><byte value="xd"/>Vous avez annulé une lecture pendant que le programme attendait des données. Cela peut perturber la communication entre le programme et votre serveur de courrier et empêcher une fermeture correcte de la connexion.  En cas de problème, annulez l’assistant et réessayez plus tard. <byte value="xd"/><byte value="xd"/>Cliquez sur OK pour continuer.</translation>
     </message>
     <message>
         <source>You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it stopped. Click OK to go on to the finish page.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous avez interrompu la suppression. %d des %d courriels marqués ont été supprimés avant l’arrêt. Cliquez sur OK pour passer à la page de fin.</translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>The saved password was refused: check the user id and password under &apos;change existing settings&apos;. You will be asked for the password at the next check.</source>
-        <translation type="unfinished"></translation>
+        <translation><byte value="xd"/><byte value="xd"/>Le mot de passe enregistré a été refusé : vérifiez l’identifiant et le mot de passe sous « modifier les réglages existants ». Le mot de passe vous sera demandé à la prochaine vérification.</translation>
     </message>
     <message>
         <source>Aborted while logging out</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompu pendant la déconnexion</translation>
     </message>
     <message>
         <source>Sorry, I am having problem retrieving the message you&apos;ve requested. <byte value="xd"/><byte value="xd"/>Details: </source>
-        <translation type="unfinished"></translation>
+        <translation>Désolé, la récupération du message demandé pose problème. <byte value="xd"/><byte value="xd"/>Détails : </translation>
     </message>
     <message>
         <source>The connection to the server was lost while the list was open, and this server cannot name its mails by a unique id (it has no UIDL). After a new login the same numbers may belong to other mails, so no mail was deleted. Check the mailbox again to delete them.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion au serveur a été perdue pendant que la liste était ouverte, et ce serveur ne sait pas désigner ses courriels par un identifiant unique (il n’a pas d’UIDL). Après une nouvelle connexion, les mêmes numéros peuvent désigner d’autres courriels, aucun courriel n’a donc été supprimé. Vérifiez à nouveau la boîte aux lettres pour les supprimer.</translation>
     </message>
     <message>
         <source>Connecting ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion ...</translation>
     </message>
     <message>
         <source>Connecting to %1 with user id = %2... Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion à %1 avec l’identifiant %2... Veuillez patienter.</translation>
     </message>
     <message>
         <source>Sorry,  I am not able to login. <byte value="xd"/><byte value="xd"/>Details: %1<byte value="xd"/><byte value="xd"/>User id: %2, server: %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désolé, la connexion est impossible. <byte value="xd"/><byte value="xd"/>Détails : %1<byte value="xd"/><byte value="xd"/>Identifiant : %2, serveur : %3.</translation>
     </message>
     <message>
         <source>Retrieving ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Récupération ...</translation>
     </message>
     <message>
         <source>Retrieving header %d of %d ... Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Récupération de l’en-tête %d sur %d ... Veuillez patienter.</translation>
     </message>
     <message>
         <source>Deleting ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suppression ...</translation>
     </message>
     <message>
         <source>Deleting mail %d of %d ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Suppression du courriel %d sur %d ...</translation>
     </message>
     <message>
         <source>Copying ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Copie ...</translation>
     </message>
     <message>
         <source>Logging out ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnexion ...</translation>
     </message>
     <message>
         <source>Logging out from %1 ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Déconnexion de %1 ...</translation>
     </message>
     <message>
         <source>Cannot logout properly. (Reason: %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de se déconnecter correctement. (Raison : %1)</translation>
     </message>
     <message>
         <source>Retrieving mail %d ... Please wait.</source>
-        <translation type="unfinished"></translation>
+        <translation>Récupération du courriel %d ... Veuillez patienter.</translation>
     </message>
 </context>
 <context>
     <name>RemovedForm</name>
     <message>
         <source>Recently Removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Récemment supprimés</translation>
     </message>
     <message>
         <source>Copies of the mails Velmora deleted on the server. A POP3 server cannot take a mail back: to restore one, open it in your mail program or save it as a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Copies des courriels que Velmora a supprimés sur le serveur. Un serveur POP3 ne peut pas reprendre un courriel : pour en restaurer un, ouvrez-le dans votre logiciel de messagerie ou enregistrez-le dans un fichier.</translation>
     </message>
     <message>
         <source>Filter by sender, subject, account or reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtrer par expéditeur, objet, compte ou raison</translation>
     </message>
     <message>
         <source>Removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimé</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Compte</translation>
     </message>
     <message>
         <source>From</source>
-        <translation type="unfinished"></translation>
+        <translation>De</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Objet</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Why</source>
-        <translation type="unfinished"></translation>
+        <translation>Pourquoi</translation>
     </message>
     <message>
         <source>Kept in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Gardés dans %1</translation>
     </message>
     <message>
         <source>&amp;Save As...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enregistrer sous...</translation>
     </message>
     <message>
         <source>&amp;Open in Mail Program</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ouvrir dans le logiciel de messagerie</translation>
     </message>
     <message>
         <source>&amp;Delete for Good</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer &amp;définitivement</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer sous</translation>
     </message>
     <message>
         <source> already exists.<byte value="xd"/>Do you want to replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation> existe déjà.<byte value="xd"/>Voulez-vous le remplacer ?</translation>
     </message>
     <message>
         <source>Cannot save %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer %1 : %2</translation>
     </message>
     <message>
         <source>Cannot hand the mail to the mail program: %1 cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de transmettre le courriel au logiciel de messagerie : %1 ne peut pas être écrit.</translation>
     </message>
     <message>
         <source>No program on this desktop opens e-mail files. The mail was saved as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun programme de ce bureau n’ouvre les fichiers de courriel. Le courriel a été enregistré sous %1.</translation>
     </message>
     <message numerus="yes">
         <source>Delete %n kept mail(s) for good? They cannot be restored afterwards.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Supprimer définitivement %n courriel gardé ? Il ne pourra plus être restauré.</numerusform>
+            <numerusform>Supprimer définitivement %n courriels gardés ? Ils ne pourront plus être restaurés.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n kept mail(s) could not be deleted.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n courriel gardé n’a pas pu être supprimé.</numerusform>
+            <numerusform>%n courriels gardés n’ont pas pu être supprimés.</numerusform>
         </translation>
     </message>
 </context>
@@ -799,1167 +816,1175 @@ Debian&apos;s dovecot package also starts a system mail server that listens on e
     <name>RuleForm</name>
     <message>
         <source>Rule</source>
-        <translation type="unfinished"></translation>
+        <translation>Règle</translation>
     </message>
     <message>
         <source>A header field, or any field name typed in (List-Id, X-Mailer, ...)</source>
-        <translation type="unfinished"></translation>
+        <translation>Un champ d’en-tête, ou tout nom de champ saisi (List-Id, X-Mailer, ...)</translation>
     </message>
     <message>
         <source>K</source>
-        <translation type="unfinished"></translation>
+        <translation>K</translation>
     </message>
     <message>
         <source>&amp;Enabled</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Activée</translation>
     </message>
     <message>
         <source>&amp;Field:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Champ :</translation>
     </message>
     <message>
         <source>&amp;Test:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Test :</translation>
     </message>
     <message>
         <source>Te&amp;xt:</source>
-        <translation type="unfinished"></translation>
+        <translation>Te&amp;xte :</translation>
     </message>
     <message>
         <source>T&amp;hen:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Alors :</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>Please enter the name of a header field, such as Subject.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez saisir le nom d’un champ d’en-tête, par exemple Subject.</translation>
     </message>
     <message>
         <source>Please enter the text to look for.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez saisir le texte à rechercher.</translation>
     </message>
     <message>
         <source>The pattern cannot be used: </source>
-        <translation type="unfinished"></translation>
+        <translation>Le motif ne peut pas être utilisé : </translation>
     </message>
     <message>
         <source>Please enter the size in K as a whole number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez saisir la taille en K sous forme de nombre entier.</translation>
     </message>
 </context>
 <context>
     <name>RulesPage</name>
     <message>
         <source>Mails these rules pick are marked before you see the list; nothing is deleted until you confirm. The list&apos;s Reason column says which rule marked a mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les courriels choisis par ces règles sont marqués avant que vous ne voyiez la liste ; rien n’est supprimé avant votre confirmation. La colonne Raison de la liste indique quelle règle a marqué un courriel.</translation>
     </message>
     <message>
         <source>Mails from these senders are never marked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les courriels de ces expéditeurs ne sont jamais marqués.</translation>
     </message>
     <message>
         <source>Mails from these senders are marked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les courriels de ces expéditeurs sont marqués.</translation>
     </message>
     <message>
         <source>An address, a domain, or a wildcard such as *@news.example.com or *.example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une adresse, un domaine ou un joker comme *@news.example.com ou *.example.net.</translation>
     </message>
     <message>
         <source>Most providers run a spam filter that writes its verdict into each mail&apos;s header. Mark these mails:</source>
-        <translation type="unfinished"></translation>
+        <translation>La plupart des fournisseurs utilisent un filtre anti-spam qui inscrit son verdict dans l’en-tête de chaque courriel. Marquer ces courriels :</translation>
     </message>
     <message>
         <source>The first rule that applies decides:</source>
-        <translation type="unfinished"></translation>
+        <translation>La première règle qui s’applique décide :</translation>
     </message>
     <message>
         <source>&quot;contains&quot; and &quot;is&quot; take plain text; &quot;matches&quot; takes a regular expression, such as ^(win|free)\b. Case does not matter.</source>
-        <translation type="unfinished"></translation>
+        <translation>« contient » et « est » prennent du texte simple ; « correspond à » prend une expression régulière, comme ^(win|free)\b. La casse n’a pas d’importance.</translation>
     </message>
     <message>
         <source>Friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Amis</translation>
     </message>
     <message>
         <source>Blocked senders</source>
-        <translation type="unfinished"></translation>
+        <translation>Expéditeurs bloqués</translation>
     </message>
     <message>
         <source>Your provider&apos;s spam verdicts</source>
-        <translation type="unfinished"></translation>
+        <translation>Verdicts anti-spam de votre fournisseur</translation>
     </message>
     <message>
         <source>Own rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles personnelles</translation>
     </message>
     <message>
         <source>&amp;Show:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Afficher :</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ajouter</translation>
     </message>
     <message>
         <source>Re&amp;move</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Retirer</translation>
     </message>
     <message>
         <source>E&amp;dit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Modifier</translation>
     </message>
     <message>
         <source>U&amp;p</source>
-        <translation type="unfinished"></translation>
+        <translation>Mon&amp;ter</translation>
     </message>
     <message>
         <source>Do&amp;wn</source>
-        <translation type="unfinished"></translation>
+        <translation>Descen&amp;dre</translation>
     </message>
     <message>
         <source>%1 (not in use)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (inutilisée)</translation>
     </message>
     <message>
         <source>Not in use: the pattern cannot be used (%1). Edit the rule to correct it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inutilisée : le motif ne peut pas être utilisé (%1). Modifiez la règle pour le corriger.</translation>
     </message>
 </context>
 <context>
     <name>Settings</name>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune</translation>
     </message>
     <message>
         <source>STARTTLS (STLS)</source>
-        <translation type="unfinished"></translation>
+        <translation>STARTTLS (STLS)</translation>
     </message>
     <message>
         <source>SSL/TLS</source>
-        <translation type="unfinished"></translation>
+        <translation>SSL/TLS</translation>
     </message>
     <message>
         <source>Automatic</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatique</translation>
     </message>
     <message>
         <source>Password (USER/PASS)</source>
-        <translation type="unfinished"></translation>
+        <translation>Mot de passe (USER/PASS)</translation>
     </message>
     <message>
         <source>APOP</source>
-        <translation type="unfinished"></translation>
+        <translation>APOP</translation>
     </message>
     <message>
         <source>SASL PLAIN</source>
-        <translation type="unfinished"></translation>
+        <translation>SASL PLAIN</translation>
     </message>
     <message>
         <source>SCRAM-SHA-256</source>
-        <translation type="unfinished"></translation>
+        <translation>SCRAM-SHA-256</translation>
     </message>
     <message>
         <source>SCRAM-SHA-1</source>
-        <translation type="unfinished"></translation>
+        <translation>SCRAM-SHA-1</translation>
     </message>
     <message>
         <source>OAuth2</source>
-        <translation type="unfinished"></translation>
+        <translation>OAuth2</translation>
     </message>
 </context>
 <context>
     <name>SingleInstance</name>
     <message>
         <source>Another copy of Velmora is running.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une autre instance de Velmora est déjà lancée.</translation>
     </message>
 </context>
 <context>
     <name>TAccountForm</name>
     <message>
         <source>Account Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du compte</translation>
     </message>
     <message>
         <source>&amp;save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;enregistrer</translation>
     </message>
     <message>
         <source>Save password</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le mot de passe</translation>
     </message>
     <message>
         <source>Security</source>
-        <translation type="unfinished"></translation>
+        <translation>Sécurité</translation>
     </message>
     <message>
         <source>Sign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion</translation>
     </message>
     <message>
         <source>For the OAuth2 sign-in: the command that prints an access token for this account</source>
-        <translation type="unfinished"></translation>
+        <translation>Pour la connexion OAuth2 : la commande qui affiche un jeton d’accès pour ce compte</translation>
     </message>
     <message>
         <source>OAuth2 only</source>
-        <translation type="unfinished"></translation>
+        <translation>OAuth2 uniquement</translation>
     </message>
     <message>
         <source>&amp;Launch Program</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Lancer le programme</translation>
     </message>
     <message>
         <source>E-mail program</source>
-        <translation type="unfinished"></translation>
+        <translation>Logiciel de messagerie</translation>
     </message>
     <message>
         <source>Account &amp;Name</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nom du compte</translation>
     </message>
     <message>
         <source>&amp;User ID</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Identifiant</translation>
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mot de passe</translation>
     </message>
     <message>
         <source>Pop Se&amp;rver</source>
-        <translation type="unfinished"></translation>
+        <translation>Se&amp;rveur POP</translation>
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation type="unfinished"></translation>
+        <translation>Por&amp;t</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
-        <translation type="unfinished"></translation>
+        <translation>Séc&amp;urité</translation>
     </message>
     <message>
         <source>S&amp;ign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Conne&amp;xion</translation>
     </message>
     <message>
         <source>To&amp;ken command</source>
-        <translation type="unfinished"></translation>
+        <translation>Commande de &amp;jeton</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>You need to configure at leased one Email program first before you can enable this option.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous devez d’abord configurer au moins un logiciel de messagerie avant de pouvoir activer cette option.</translation>
     </message>
     <message>
         <source>Token command cannot be empty for the OAuth2 sign-in.</source>
-        <translation type="unfinished"></translation>
+        <translation>La commande de jeton ne peut pas être vide pour la connexion OAuth2.</translation>
     </message>
     <message>
         <source>Account name cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom du compte ne peut pas être vide.</translation>
     </message>
     <message>
         <source>User ID cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’identifiant ne peut pas être vide.</translation>
     </message>
     <message>
         <source>Pop server cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur POP ne peut pas être vide.</translation>
     </message>
     <message>
         <source>Port cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le port ne peut pas être vide.</translation>
     </message>
 </context>
 <context>
     <name>TExTableForm</name>
     <message>
         <source>Program Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du programme</translation>
     </message>
     <message>
         <source>Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Parcourir</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Exécution</translation>
     </message>
     <message>
         <source>D&amp;escription</source>
-        <translation type="unfinished"></translation>
+        <translation>D&amp;escription</translation>
     </message>
     <message>
         <source>&amp;Target:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Cible :</translation>
     </message>
     <message>
         <source>&amp;Start in:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Démarrer dans :</translation>
     </message>
     <message>
         <source>&amp;Run:</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xécution :</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>Program name cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom du programme ne peut pas être vide.</translation>
     </message>
     <message>
         <source>Target cannot be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>La cible ne peut pas être vide.</translation>
     </message>
     <message>
         <source>Choose the e-mail program</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir le logiciel de messagerie</translation>
     </message>
     <message>
         <source>Programs|*|All Files (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Programmes|*|Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
         <source>Normal Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenêtre normale</translation>
     </message>
     <message>
         <source>Maximized</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandie</translation>
     </message>
     <message>
         <source>Minimized</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduite</translation>
     </message>
 </context>
 <context>
     <name>TPassForm</name>
     <message>
         <source>Enter Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisir le mot de passe</translation>
     </message>
     <message>
         <source>Enter your password here, check save so that you don&apos;t have to key in again next time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez ici votre mot de passe ; cochez Enregistrer pour ne pas avoir à le retaper la prochaine fois.</translation>
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mot de passe</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enregistrer</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
 </context>
 <context>
     <name>TStatusForm</name>
     <message>
         <source>Progress</source>
-        <translation type="unfinished"></translation>
+        <translation>Progression</translation>
     </message>
 </context>
 <context>
     <name>TTraceForm</name>
     <message>
         <source>The trace log %1 could not be written: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le journal %1 n’a pas pu être écrit : %2.</translation>
     </message>
 </context>
 <context>
     <name>TmailListForm</name>
     <message>
         <source>Sender, subject or reason</source>
-        <translation type="unfinished"></translation>
+        <translation>Expéditeur, objet ou raison</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtre</translation>
     </message>
     <message>
         <source>&amp;Filter:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Filtre :</translation>
     </message>
     <message>
         <source>Columns</source>
-        <translation type="unfinished"></translation>
+        <translation>Colonnes</translation>
     </message>
     <message>
         <source>Left and Right choose a column, Space sorts by it, again for the other direction.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gauche et Droite choisissent une colonne, Espace trie selon elle, une seconde fois dans l’autre sens.</translation>
     </message>
     <message>
         <source>Mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Courriels</translation>
     </message>
     <message>
         <source>Checked mails are marked for deletion. Space marks or unmarks, Enter opens the viewer, the Menu key opens more commands.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les courriels cochés sont marqués pour suppression. Espace marque ou démarque, Entrée ouvre l’aperçu, la touche Menu ouvre d’autres commandes.</translation>
     </message>
     <message>
         <source>Ctrl+F</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+F</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>Re&amp;do</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir</translation>
     </message>
     <message>
         <source>Sort &amp;by</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Trier par</translation>
     </message>
     <message>
         <source>Marks</source>
-        <translation type="unfinished"></translation>
+        <translation>Marques</translation>
     </message>
     <message numerus="yes">
         <source>%n of the selected mails are hidden by the filter; Next deletes them too.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n des courriels sélectionnés est masqué par le filtre ; Suivant le supprime aussi.</numerusform>
+            <numerusform>%n des courriels sélectionnés sont masqués par le filtre ; Suivant les supprime aussi.</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 of %2 shown</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sur %2 affichés</translation>
     </message>
     <message>
         <source>Always keep mails from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Toujours garder les courriels de %1</translation>
     </message>
     <message>
         <source>Always mark mails from %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Toujours marquer les courriels de %1</translation>
     </message>
     <message numerus="yes">
         <source>%n of them are hidden by the filter and will be deleted as well.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n d’entre eux est masqué par le filtre et sera supprimé aussi.</numerusform>
+            <numerusform>%n d’entre eux sont masqués par le filtre et seront supprimés aussi.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Mailbox has %1.  You&apos;ve selected %2 out of %n mail(s) for deletion.  Double click on an item to preview, or right click for more options. Click on Next to proceed with deletion.</source>
+        <translation>
+            <numerusform>La boîte contient %1.  Vous avez sélectionné %2 courriel sur %n pour suppression.  Double-cliquez sur un élément pour l’aperçu, ou cliquez avec le bouton droit pour plus d’options. Cliquez sur Suivant pour lancer la suppression.</numerusform>
+            <numerusform>La boîte contient %1.  Vous avez sélectionné %2 courriels sur %n pour suppression.  Double-cliquez sur un élément pour l’aperçu, ou cliquez avec le bouton droit pour plus d’options. Cliquez sur Suivant pour lancer la suppression.</numerusform>
         </translation>
     </message>
     <message>
-        <source>Mailbox has %1.  You&apos;ve selected %2 out of %n mail(s) for deletion.  Double click on an item to preview, or right click for more options. Click on Next to proceed with deletion.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>  The rules marked %1 of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>  Les règles en ont marqué %1.</translation>
     </message>
     <message>
         <source>Always &amp;keep mails from this sender</source>
-        <translation type="unfinished"></translation>
+        <translation>Toujours &amp;garder les courriels de cet expéditeur</translation>
     </message>
     <message>
         <source>Always &amp;mark mails from this sender</source>
-        <translation type="unfinished"></translation>
+        <translation>Toujours &amp;marquer les courriels de cet expéditeur</translation>
     </message>
     <message>
         <source>Show the &amp;Reason column</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la colonne &amp;Raison</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>You have selected %n mails for deletion.  Are you sure to continue? Click Yes to proceed deleting mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Vous avez sélectionné %n courriel pour suppression.  Voulez-vous vraiment continuer ? Cliquez sur Oui pour le supprimer.</numerusform>
+            <numerusform>Vous avez sélectionné %n courriels pour suppression.  Voulez-vous vraiment continuer ? Cliquez sur Oui pour les supprimer.</numerusform>
+        </translation>
     </message>
     <message>
         <source>No mail selected.  Click Yes to proceed, or No to go back to select mails.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun courriel sélectionné.  Cliquez sur Oui pour continuer, ou sur Non pour revenir choisir des courriels.</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel the Wizard?  Canceling will not delete any mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment annuler l’assistant ?  L’annulation ne supprime aucun courriel.</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu</translation>
     </message>
     <message>
         <source>&amp;Retrieve first 100 lines</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Récupérer les 100 premières lignes</translation>
     </message>
     <message>
         <source>Retrieve &amp;Entire message</source>
-        <translation type="unfinished"></translation>
+        <translation>Récupérer le message &amp;entier</translation>
     </message>
     <message>
         <source>Select &amp;All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout &amp;sélectionner</translation>
     </message>
     <message>
         <source>&amp;Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout &amp;désélectionner</translation>
     </message>
     <message>
         <source>&amp;Invert </source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Inverser </translation>
     </message>
     <message>
         <source>Extended Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélection étendue</translation>
     </message>
 </context>
 <context>
     <name>TmailPropertyForm</name>
     <message>
         <source>[The header of this mail could not be read: no empty line follows it. The whole mail is shown as its text.]</source>
-        <translation type="unfinished"></translation>
+        <translation>[L’en-tête de ce courriel n’a pas pu être lu : aucune ligne vide ne le suit. Le courriel entier est affiché comme son texte.]</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Urgency</source>
-        <translation type="unfinished"></translation>
+        <translation>Urgence</translation>
     </message>
     <message>
         <source>Attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Pièce jointe</translation>
     </message>
     <message>
         <source>&amp;Attachments:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Pièces jointes :</translation>
     </message>
     <message>
         <source>Sa&amp;ve ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enre&amp;gistrer ...</translation>
     </message>
     <message>
         <source>Save attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la pièce jointe</translation>
     </message>
     <message>
         <source>O&amp;pen</source>
-        <translation type="unfinished"></translation>
+        <translation>O&amp;uvrir</translation>
     </message>
     <message>
         <source>Open attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la pièce jointe</translation>
     </message>
     <message>
         <source>&amp;Fetch whole mail</source>
-        <translation type="unfinished"></translation>
+        <translation>Récupérer le &amp;courriel entier</translation>
     </message>
     <message>
         <source>Size: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille : %1</translation>
     </message>
     <message>
         <source>Urgency: urgent</source>
-        <translation type="unfinished"></translation>
+        <translation>Urgence : urgent</translation>
     </message>
     <message>
         <source>Urgency: normal</source>
-        <translation type="unfinished"></translation>
+        <translation>Urgence : normale</translation>
     </message>
     <message>
         <source>(no name)</source>
-        <translation type="unfinished"></translation>
+        <translation>(sans nom)</translation>
     </message>
     <message>
         <source>not fetched</source>
-        <translation type="unfinished"></translation>
+        <translation>non récupérée</translation>
     </message>
     <message>
         <source>%1
 %2, only the first %3 fetched</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+%2, seuls les %3 premiers récupérés</translation>
     </message>
     <message>
         <source>%1
 %2, %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+%2, %3</translation>
     </message>
     <message>
         <source>Only the first lines of this mail have been fetched, so an attachment marked &quot;not fetched&quot; is not complete yet.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seules les premières lignes de ce courriel ont été récupérées : une pièce jointe marquée « non récupérée » n’est donc pas encore complète.</translation>
     </message>
     <message>
         <source>Only the first lines of this mail have been fetched, so an attachment marked &quot;not fetched&quot; is not complete yet. &quot;Retrieve Entire message&quot; in the list&apos;s menu fetches the whole mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seules les premières lignes de ce courriel ont été récupérées : une pièce jointe marquée « non récupérée » n’est donc pas encore complète. « Récupérer le message entier » dans le menu de la liste récupère tout le courriel.</translation>
     </message>
     <message>
         <source>This attachment has not been fetched completely. &quot;Retrieve Entire message&quot; in the list&apos;s menu fetches the whole mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette pièce jointe n’a pas été entièrement récupérée. « Récupérer le message entier » dans le menu de la liste récupère tout le courriel.</translation>
     </message>
     <message>
         <source>This attachment has not been fetched completely. Fetch the whole mail now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette pièce jointe n’a pas été entièrement récupérée. Récupérer tout le courriel maintenant ?</translation>
     </message>
     <message>
         <source>Unable to save to %1. (Reason: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer dans %1. (Raison : %2)</translation>
     </message>
     <message>
         <source>Save Attachment</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la pièce jointe</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is a program or script. Opened, it may run on this computer with your rights. Open it only if you trust the sender. Open it?</source>
-        <translation type="unfinished"></translation>
+        <translation>« %1 » est un programme ou un script. Ouvert, il peut s’exécuter sur cet ordinateur avec vos droits. Ne l’ouvrez que si vous faites confiance à l’expéditeur. L’ouvrir ?</translation>
     </message>
     <message>
         <source>Unable to make a folder for the attachment in %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de créer un dossier pour la pièce jointe dans %1.</translation>
     </message>
     <message>
         <source>No program on this computer opens %1. It has been saved as %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun programme de cet ordinateur n’ouvre %1. Elle a été enregistrée sous %2.</translation>
     </message>
     <message>
         <source>Mail (*.eml)|*.eml|Text (*.txt)|*.txt</source>
-        <translation type="unfinished"></translation>
+        <translation>Courriel (*.eml)|*.eml|Texte (*.txt)|*.txt</translation>
     </message>
     <message>
         <source>[Only the first lines of this mail have been fetched: the rest of its text and any further attachments are not shown. &quot;Retrieve Entire message&quot; in the list&apos;s menu fetches the whole mail.]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Seules les premières lignes de ce courriel ont été récupérées : le reste du texte et les autres pièces jointes ne sont pas affichés. « Récupérer le message entier » dans le menu de la liste récupère tout le courriel.]</translation>
     </message>
     <message>
         <source>[Nothing of this mail has been fetched yet, only its size. &quot;Preview&quot; after &quot;Retrieve first 100 lines&quot; or &quot;Retrieve Entire message&quot; in the list&apos;s menu shows it.]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Rien de ce courriel n’a encore été récupéré, seulement sa taille. « Aperçu » après « Récupérer les 100 premières lignes » ou « Récupérer le message entier » dans le menu de la liste l’affiche.]</translation>
     </message>
     <message>
         <source>From:</source>
-        <translation type="unfinished"></translation>
+        <translation>De :</translation>
     </message>
     <message>
         <source>Date:</source>
-        <translation type="unfinished"></translation>
+        <translation>Date :</translation>
     </message>
     <message>
         <source>To:</source>
-        <translation type="unfinished"></translation>
+        <translation>À :</translation>
     </message>
     <message>
         <source>Cc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cc :</translation>
     </message>
     <message>
         <source>Bcc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Cci :</translation>
     </message>
     <message>
         <source>Subject:</source>
-        <translation type="unfinished"></translation>
+        <translation>Objet :</translation>
     </message>
     <message>
         <source>All Files (*.*)|*.*</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*.*)|*.*</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer sous</translation>
     </message>
     <message>
         <source>%1 already exists.<byte value="xd"/>Do you want to replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 existe déjà.<byte value="xd"/>Voulez-vous le remplacer ?</translation>
     </message>
     <message>
         <source>Unable to save the mail to %1. (Reason: %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d’enregistrer le courriel dans %1. (Raison : %2)</translation>
     </message>
 </context>
 <context>
     <name>TmainForm</name>
     <message>
         <source>Recently Remo&amp;ved...</source>
-        <translation type="unfinished"></translation>
+        <translation>Récemment &amp;supprimés...</translation>
     </message>
     <message numerus="yes">
         <source>Copies of %n mail(s) were kept in %1. Recently Removed shows them.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>La copie de %n courriel a été gardée dans %1. Récemment supprimés l’affiche.</numerusform>
+            <numerusform>Les copies de %n courriels ont été gardées dans %1. Récemment supprimés les affiche.</numerusform>
         </translation>
     </message>
     <message>
         <source>Velmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora</translation>
     </message>
     <message>
         <source>&amp;Next &gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Suivant &gt;</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>Options ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Options ...</translation>
     </message>
     <message>
         <source>Keeps your mailbox tidy before your mail program opens it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Garde votre boîte aux lettres en ordre avant que votre logiciel de messagerie ne l’ouvre.</translation>
     </message>
     <message>
         <source>I want to change existing &amp;settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Je veux modifier les &amp;réglages existants</translation>
     </message>
     <message>
         <source>I want to go to &amp;Finish Screen without checking mails</source>
-        <translation type="unfinished"></translation>
+        <translation>Je veux aller à la page de &amp;fin sans vérifier les courriels</translation>
     </message>
     <message>
         <source>I want to &amp;retreive mail headers using below account</source>
-        <translation type="unfinished"></translation>
+        <translation>Je veux récupérer les &amp;en-têtes avec le compte ci-dessous</translation>
     </message>
     <message>
         <source>&amp;Just check the size, don&apos;t down load headers</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifier seulement la &amp;taille, sans télécharger les en-têtes</translation>
     </message>
     <message>
         <source>&amp;Account:</source>
-        <translation type="unfinished"></translation>
+        <translation>C&amp;ompte :</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Compte</translation>
     </message>
     <message>
         <source>&amp;Options ...</source>
-        <translation type="unfinished"></translation>
+        <translation>O&amp;ptions ...</translation>
     </message>
     <message>
         <source>No account at hand, or first a look? The demo runs Velmora on a mailbox of sample mails on this computer; nothing of yours is touched.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de compte sous la main, ou envie d’un premier aperçu ? La démo lance Velmora sur une boîte de courriels d’exemple sur cet ordinateur ; rien de vos données n’est touché.</translation>
     </message>
     <message>
         <source>Try the &amp;demo</source>
-        <translation type="unfinished"></translation>
+        <translation>Essayer la &amp;démo</translation>
     </message>
     <message>
         <source>Enter your account information here.   For more options, click the &quot;Advance&quot; button.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez ici les informations de votre compte.   Pour plus d’options, cliquez sur le bouton « Avancé ».</translation>
     </message>
     <message>
         <source> Default Account </source>
-        <translation type="unfinished"></translation>
+        <translation> Compte par défaut </translation>
     </message>
     <message>
         <source>Also call account.  It is usually the first part of your email address. For example, jane for jane@example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aussi appelé compte.  C’est en général la première partie de votre adresse électronique, par exemple jeanne pour jeanne@example.net.</translation>
     </message>
     <message>
         <source>Enter your password here</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez ici votre mot de passe</translation>
     </message>
     <message>
         <source>&amp;save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;enregistrer</translation>
     </message>
     <message>
         <source>Allows you to save your password</source>
-        <translation type="unfinished"></translation>
+        <translation>Permet d’enregistrer votre mot de passe</translation>
     </message>
     <message>
         <source>Save password</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le mot de passe</translation>
     </message>
     <message>
         <source>Your email server. For example, pop.example.net.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre serveur de courrier, par exemple pop.example.net.</translation>
     </message>
     <message>
         <source>Default port is 995 (SSL/TLS); 110 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le port par défaut est 995 (SSL/TLS) ; 110 sert à STARTTLS ou sans chiffrement.  Ne le changez que sur instruction de votre fournisseur.</translation>
     </message>
     <message>
         <source>How the connection to the server is protected. SSL/TLS uses port 995 unless your ISP says otherwise.</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment la connexion au serveur est protégée. SSL/TLS utilise le port 995, sauf indication contraire de votre fournisseur.</translation>
     </message>
     <message>
         <source>Security</source>
-        <translation type="unfinished"></translation>
+        <translation>Sécurité</translation>
     </message>
     <message>
         <source>Sign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Connexion</translation>
     </message>
     <message>
         <source>How Velmora proves who you are. Automatic takes the strongest method your server offers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment Velmora prouve votre identité. Automatique choisit la méthode la plus forte que propose votre serveur.</translation>
     </message>
     <message>
         <source>&amp;User ID</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Identifiant</translation>
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Mot de passe</translation>
     </message>
     <message>
         <source>Pop Se&amp;rver</source>
-        <translation type="unfinished"></translation>
+        <translation>Se&amp;rveur POP</translation>
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation type="unfinished"></translation>
+        <translation>Por&amp;t</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
-        <translation type="unfinished"></translation>
+        <translation>Séc&amp;urité</translation>
     </message>
     <message>
         <source>S&amp;ign-in</source>
-        <translation type="unfinished"></translation>
+        <translation>Conne&amp;xion</translation>
     </message>
     <message>
         <source>&amp;Advance ...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Avancé ...</translation>
     </message>
     <message>
         <source>Thanks for using Velmora</source>
-        <translation type="unfinished"></translation>
+        <translation>Merci d’utiliser Velmora</translation>
     </message>
     <message>
         <source>&amp;Launch my favorite Email Client upon exit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Lancer mon logiciel de messagerie préféré en quittant</translation>
     </message>
     <message>
         <source>E-mail program</source>
-        <translation type="unfinished"></translation>
+        <translation>Logiciel de messagerie</translation>
     </message>
     <message>
         <source>Velmora 2.4 </source>
-        <translation type="unfinished"></translation>
+        <translation>Velmora 2.4 </translation>
     </message>
     <message>
         <source>&lt; &amp;Back</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt; &amp;Précédent</translation>
     </message>
     <message>
         <source>&amp;Restart</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Recommencer</translation>
     </message>
     <message>
         <source>&amp;Finish</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Terminer</translation>
     </message>
     <message>
         <source>Are you sure you want to cancel?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment annuler ?</translation>
     </message>
     <message>
         <source>The demo could not be started: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>La démo n’a pas pu être lancée : %1</translation>
     </message>
     <message>
         <source>The certificate of %1 has changed since you trusted it, and the new one could not be verified: </source>
-        <translation type="unfinished"></translation>
+        <translation>Le certificat de %1 a changé depuis que vous lui avez fait confiance, et le nouveau n’a pas pu être vérifié : </translation>
     </message>
     <message>
         <source>Newer versions of Velmora are published on its home page:<byte value="xd"/>https://velmora.example.org<byte value="xd"/>We would like to hear what you think of the program. Write to us at support@velmora.example.org.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les nouvelles versions de Velmora sont publiées sur son site :<byte value="xd"/>https://velmora.example.org<byte value="xd"/>Nous aimerions savoir ce que vous pensez du programme. Écrivez-nous à support@velmora.example.org.</translation>
     </message>
     <message>
         <source>The connection has been aborted.  Your mailbox may not close properly.  It is advisable to end this program, wait for 10 min for the mail server to unlock the mailbox, before youtry again.</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion a été interrompue.  Votre boîte aux lettres risque de ne pas être fermée correctement.  Il est conseillé de quitter ce programme et d’attendre 10 minutes que le serveur de courrier la déverrouille avant de réessayer.</translation>
     </message>
     <message>
         <source>You have to configure at your email program first before you can enable this option.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous devez d’abord configurer votre logiciel de messagerie avant de pouvoir activer cette option.</translation>
     </message>
     <message>
         <source>No email program is selected, so none was started. Choose one below &quot;Launch my favorite Email Client upon exit&quot; next time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun logiciel de messagerie n’est choisi, aucun n’a donc été lancé. Choisissez-en un sous « Lancer mon logiciel de messagerie préféré en quittant » la prochaine fois.</translation>
     </message>
     <message numerus="yes">
         <source>The deletion was cancelled after %1 of %n mail(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>La suppression a été annulée après %1 courriel sur %n.</numerusform>
+            <numerusform>La suppression a été annulée après %1 courriels sur %n.</numerusform>
         </translation>
     </message>
     <message>
         <source>You don&apos;t have any new mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous n’avez aucun nouveau courriel.</translation>
     </message>
     <message>
         <source>You did not delete any mail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous n’avez supprimé aucun courriel.</translation>
     </message>
     <message numerus="yes">
         <source>You have successfully deleted %n mail(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Vous avez supprimé %n courriel.</numerusform>
+            <numerusform>Vous avez supprimé %n courriels.</numerusform>
         </translation>
     </message>
     <message>
         <source>Mails from %1 stay unmarked: the friend entry %2 covers them, and friends are never marked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les courriels de %1 restent non marqués : l’entrée d’ami %2 les couvre, et les amis ne sont jamais marqués.</translation>
     </message>
     <message>
         <source>Welcome to Velmora! This wizard will help you delete mails from the server.  Since it is your first time, you need to setup your email account. </source>
-        <translation type="unfinished"></translation>
+        <translation>Bienvenue dans Velmora ! Cet assistant vous aide à supprimer des courriels sur le serveur.  Comme c’est votre première fois, vous devez configurer votre compte de messagerie. </translation>
     </message>
     <message>
         <source>Welcome back to Velmora!  Please connect to your Internet Service Provider before continue. </source>
-        <translation type="unfinished"></translation>
+        <translation>Bon retour dans Velmora !  Veuillez vous connecter à votre fournisseur d’accès à Internet avant de continuer. </translation>
     </message>
     <message>
         <source>Please complete all information before you continue. These include user id, pop server and port number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez remplir toutes les informations avant de continuer : identifiant, serveur POP et numéro de port.</translation>
     </message>
     <message>
         <source>Sorry, I am not able to initialize Windows networking Please make sure you have TCP/IP protocol installed on your system.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désolé, impossible d’initialiser le réseau Windows. Vérifiez que le protocole TCP/IP est installé sur votre système.</translation>
     </message>
     <message>
         <source>The connection to %1 is not encrypted: your password would be sent as plain text. Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>La connexion à %1 n’est pas chiffrée : votre mot de passe serait envoyé en clair. Continuer ?</translation>
     </message>
     <message>
         <source>The certificate of %1 could not be verified: </source>
-        <translation type="unfinished"></translation>
+        <translation>Le certificat de %1 n’a pas pu être vérifié : </translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>SHA-256 fingerprint:<byte value="xd"/></source>
-        <translation type="unfinished"></translation>
+        <translation><byte value="xd"/><byte value="xd"/>Empreinte SHA-256 :<byte value="xd"/></translation>
     </message>
     <message>
         <source><byte value="xd"/><byte value="xd"/>Only trust it if you have checked this fingerprint with your ISP. Do you want to trust this certificate for %1 from now on?</source>
-        <translation type="unfinished"></translation>
+        <translation><byte value="xd"/><byte value="xd"/>Ne lui faites confiance que si vous avez vérifié cette empreinte auprès de votre fournisseur. Voulez-vous faire confiance à ce certificat pour %1 désormais ?</translation>
     </message>
 </context>
 <context>
     <name>ToptionForm</name>
     <message>
         <source>Advance Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Options avancées</translation>
     </message>
     <message>
         <source>Acco&amp;unts</source>
-        <translation type="unfinished"></translation>
+        <translation>Co&amp;mptes</translation>
     </message>
     <message>
         <source>Default account</source>
-        <translation type="unfinished"></translation>
+        <translation>Compte par défaut</translation>
     </message>
     <message>
         <source>&amp;Default Account: </source>
-        <translation type="unfinished"></translation>
+        <translation>Compte par &amp;défaut : </translation>
     </message>
     <message>
         <source>Accounts</source>
-        <translation type="unfinished"></translation>
+        <translation>Comptes</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ajouter</translation>
     </message>
     <message>
         <source>R&amp;emove</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Retirer</translation>
     </message>
     <message>
         <source>&amp;Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Propriétés</translation>
     </message>
     <message>
         <source>De&amp;scription</source>
-        <translation type="unfinished"></translation>
+        <translation>De&amp;scription</translation>
     </message>
     <message>
         <source>Pro&amp;grams</source>
-        <translation type="unfinished"></translation>
+        <translation>Pro&amp;grammes</translation>
     </message>
     <message>
         <source>E-mail programs</source>
-        <translation type="unfinished"></translation>
+        <translation>Logiciels de messagerie</translation>
     </message>
     <message>
         <source>De&amp;tails</source>
-        <translation type="unfinished"></translation>
+        <translation>Dé&amp;tails</translation>
     </message>
     <message>
         <source>Mail programs on this computer</source>
-        <translation type="unfinished"></translation>
+        <translation>Logiciels de messagerie sur cet ordinateur</translation>
     </message>
     <message>
         <source>Found on this computer:</source>
-        <translation type="unfinished"></translation>
+        <translation>Trouvés sur cet ordinateur :</translation>
     </message>
     <message>
         <source>A&amp;dd this program</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter &amp;ce programme</translation>
     </message>
     <message>
         <source>Ot&amp;hers</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;utres</translation>
     </message>
     <message>
         <source>Check &amp;Mail Immediately on Startup</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vérifier les courriels dès le démarrage</translation>
     </message>
     <message>
         <source>Enable &amp;tracing to velmora.log</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer la &amp;trace dans velmora.log</translation>
     </message>
     <message>
         <source>Default no of &amp;lines to download for preview:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de &amp;lignes à télécharger par défaut pour l’aperçu :</translation>
     </message>
     <message>
         <source>at most</source>
-        <translation type="unfinished"></translation>
+        <translation>au plus</translation>
     </message>
     <message>
         <source>line(s)</source>
-        <translation type="unfinished"></translation>
+        <translation>ligne(s)</translation>
     </message>
     <message>
         <source> s</source>
-        <translation type="unfinished"></translation>
+        <translation> s</translation>
     </message>
     <message>
         <source>never</source>
-        <translation type="unfinished"></translation>
+        <translation>jamais</translation>
     </message>
     <message>
         <source>&amp;Wait for a server that sends nothing at most</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Attendre un serveur muet au plus</translation>
     </message>
     <message>
         <source>Start Velmora in the &amp;background when I log in</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer Velmora en &amp;arrière-plan à l’ouverture de session</translation>
     </message>
     <message>
         <source>Friends</source>
-        <translation type="unfinished"></translation>
+        <translation>Amis</translation>
     </message>
     <message>
         <source>Blocked senders</source>
-        <translation type="unfinished"></translation>
+        <translation>Expéditeurs bloqués</translation>
     </message>
     <message>
         <source>Own rules</source>
-        <translation type="unfinished"></translation>
+        <translation>Règles personnelles</translation>
     </message>
     <message>
         <source>Lowest X-Spam-Score</source>
-        <translation type="unfinished"></translation>
+        <translation>X-Spam-Score minimal</translation>
     </message>
     <message>
         <source>Lowest X-Rspamd-Score</source>
-        <translation type="unfinished"></translation>
+        <translation>X-Rspamd-Score minimal</translation>
     </message>
     <message>
         <source>&amp;Rules</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Règles</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;nnuler</translation>
     </message>
     <message>
         <source>This tab lets you configure multiple email accounts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet onglet permet de configurer plusieurs comptes de messagerie.</translation>
     </message>
     <message>
         <source>This tab lets you configure your email clients for auto-launching.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet onglet permet de configurer vos logiciels de messagerie à lancer automatiquement.</translation>
     </message>
     <message>
         <source>This tab lets change other advance settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet onglet permet de modifier d’autres réglages avancés.</translation>
     </message>
     <message>
         <source>No account selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun compte sélectionné.</translation>
     </message>
     <message>
         <source>Sorry, you should leave at least one account.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désolé, vous devez garder au moins un compte.</translation>
     </message>
     <message>
         <source>Are you sure to delete selected account(s)?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer le ou les comptes sélectionnés ?</translation>
     </message>
     <message>
         <source>Are you sure to delete selected entry or entries?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer la ou les entrées sélectionnées ?</translation>
     </message>
     <message>
         <source>Please enter a valid number for preview lines.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez saisir un nombre valide de lignes d’aperçu.</translation>
     </message>
     <message>
         <source>Account for %1 connecting to %2 at port %3 (%4, sign-in: %5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Compte de %1 se connectant à %2 sur le port %3 (%4, connexion : %5)</translation>
     </message>
     <message>
         <source>Target = %1, working dirctory = %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Cible = %1, dossier de travail = %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is currently being referenced by at leased one account, ie. %2. Deleting this entry will also remove the reference.  Continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>« %1 » est utilisé par au moins un compte, à savoir %2. Supprimer cette entrée supprimera aussi cette référence.  Continuer ?</translation>
     </message>
 </context>
 <context>
     <name>TrayIcon</name>
     <message>
         <source>&amp;Check Now</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vérifier maintenant</translation>
     </message>
     <message>
         <source>&amp;Review %1 (%2 new)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Consulter %1 (%2 nouveaux)</translation>
     </message>
     <message>
         <source>&amp;Options ...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Options ...</translation>
     </message>
     <message>
         <source>&amp;Resume Checks</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Reprendre les vérifications</translation>
     </message>
     <message>
         <source>&amp;Pause Checks for an Hour</source>
-        <translation type="unfinished"></translation>
+        <translation>Suspendre les vérifications pendant une &amp;heure</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quitter</translation>
     </message>
 </context>
 </TS>

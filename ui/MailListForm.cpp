@@ -67,7 +67,7 @@ std::vector<int> firstColumnWidths(const MailListColumns& columns, const QFontMe
 
 
 // The one place the window's texts are written down.
-const char* const descriptionFormat = QT_TRANSLATE_NOOP(
+const char* const descriptionFormat = QT_TRANSLATE_N_NOOP(
     "TmailListForm",
     "Mailbox has %1.  You've selected %2 out of %n mail(s) for deletion.  Double click on an item "
     "to preview, or right click for more options. Click on Next to proceed with deletion.");
@@ -79,7 +79,7 @@ const char* const markSenderText =
     QT_TRANSLATE_NOOP("TmailListForm", "Always &mark mails from this sender");
 const char* const showReasonText = QT_TRANSLATE_NOOP("TmailListForm", "Show the &Reason column");
 const char* const confirmDeleteFormat =
-    QT_TRANSLATE_NOOP("TmailListForm", "You have selected %n mails for deletion.  Are you sure to "
+    QT_TRANSLATE_N_NOOP("TmailListForm", "You have selected %n mails for deletion.  Are you sure to "
                                        "continue? Click Yes to proceed deleting mails.");
 const char* const confirmNoneText = QT_TRANSLATE_NOOP(
     "TmailListForm", "No mail selected.  Click Yes to proceed, or No to go back to select mails.");

@@ -102,7 +102,7 @@ void CleanCommandTest::dryRunThenCleanDeletesExactlyTheRulesMarks() {
 
     const Run clean = config.run({"--clean", "--account", "Test"});
     QVERIFY2(clean.code == 0, qPrintable(clean.err));
-    QVERIFY2(clean.out.contains("2 mail(s) removed"), qPrintable(clean.out));
+    QVERIFY2(clean.out.contains("2 mails removed"), qPrintable(clean.out));
     QCOMPARE(box.remaining(), (std::vector<int>{1, 3}));
     std::vector<std::string> copies;
     for (const RemovedCopy& copy : config.store().list()) {
