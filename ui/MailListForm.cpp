@@ -1,7 +1,6 @@
 #include "ui/MailListForm.h"
 
 #include "mail/DateTime.h"
-#include "mail/GroupedNumber.h"
 #include "rules/RuleTexts.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
@@ -437,7 +436,7 @@ int TmailListForm::hiddenSelectedCount() const {
 }
 
 void TmailListForm::updateDescription() {
-    const QString size = toDisplay(intToGroupedStr(mailboxSize)) + QStringLiteral(" Bytes");
+    const QString size = byteCountText(mailboxSize);
     QString text = tr(descriptionFormat, nullptr, model_->mailCount())
                        .arg(size)
                        .arg(selectedCount());

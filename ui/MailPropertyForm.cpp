@@ -1,6 +1,5 @@
 #include "ui/MailPropertyForm.h"
 
-#include "mail/GroupedNumber.h"
 #include "mail/Mail.h"
 #include "mime/HeaderText.h"
 #include "mime/ReadableMail.h"
@@ -457,12 +456,12 @@ QString TmailPropertyForm::memoText(const std::string& text, bool isSource) {
     while (cut > shownTextLimit - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
     QString shown = toPlainDisplay(text.substr(0, cut), true);
-    shown += QStringLiteral("\n\n[Shortened: the first %1 of %2 bytes are shown.")
-                 .arg(QString::fromStdString(intToGroupedStr(static_cast<std::int32_t>(cut))),
-                      QString::fromStdString(intToGroupedStr(static_cast<std::int32_t>(
-                          std::min<std::size_t>(text.size(), INT32_MAX)))));
-    shown +=
-        isSource ? QStringLiteral(" \"Save As ...\" saves the whole text.]") : QStringLiteral("]");
+    shown += QStringLiteral("\n\n") +
+             tr("[Shortened: the first %1 of %2 bytes are shown.")
+                 .arg(groupedNumberText(static_cast<std::int32_t>(cut)),
+                      groupedNumberText(static_cast<std::int32_t>(
+                          std::min<std::size_t>(text.size(), INT32_MAX))));
+    shown += isSource ? tr(" \"Save As ...\" saves the whole text.]") : QStringLiteral("]");
     return shown;
 }
 
@@ -532,7 +531,7 @@ void TmailPropertyForm::setMail(TMail& mail) {
     setValue(ccMemo, plainDisplayLine(addressesText(mail.Cc)));
     setValue(bccMemo, plainDisplayLine(addressesText(mail.Bcc)));
     setValue(subjectLabel, plainDisplayLine(mail.subject));
-    sizeLabel->setText(toDisplay(intToGroupedStr(mail.size)) + QStringLiteral(" Bytes"));
+    sizeLabel->setText(byteCountText(mail.size));
     sizeLabel->setAccessibleName(tr("Size: %1").arg(sizeLabel->text()));
     urgentLabel->setText(mail.priority == 1 ? QStringLiteral("Urgent!") : QString());
     urgentLabel->setAccessibleName(mail.priority == 1 ? tr("Urgency: urgent")

@@ -1,9 +1,11 @@
 #include "ui/MailTexts.h"
 
 #include "mail/DateTime.h"
+#include "mail/GroupedNumber.h"
 #include "mime/HeaderText.h"
 #include "util/DisplayText.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -53,6 +55,17 @@ QString mailDateText(double date, const QLocale& locale) {
         text += QLatin1Char(' ') +
                 locale.toString(QTime(p.hour, p.minute, p.second), timeFormatWithoutZone(locale));
     return text;
+}
+
+QString groupedNumberText(std::int32_t n) {
+    const QLocale locale;
+    if (locale.language() == QLocale::C || locale.language() == QLocale::English)
+        return QString::fromStdString(intToGroupedStr(n));
+    return locale.toString(n);
+}
+
+QString byteCountText(std::int32_t bytes) {
+    return QCoreApplication::translate("MailTexts", "%1 Bytes").arg(groupedNumberText(bytes));
 }
 
 QString plainToolTip(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 class QLocale;
@@ -11,6 +12,12 @@ class QLocale;
 // is days since 30 December 1899, the fraction being the time of day.
 QString mailDateText(double date);
 QString mailDateText(double date, const QLocale& locale);
+
+// A count as the user's locale writes it; English and the C locale keep the program's own
+// "1,234".
+QString groupedNumberText(std::int32_t n);
+// A number of bytes with its unit, "1,234 Bytes" in English.
+QString byteCountText(std::int32_t bytes);
 
 // A tool tip that shows the text as it is: tool tips guess rich text from the
 // content, so untrusted text is escaped into a rich text that says itself.

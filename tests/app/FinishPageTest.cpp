@@ -80,7 +80,7 @@ void TestFinishPage::texts_data() {
     QTest::newRow("nothing deleted")
         << false << false << 4 << 0 << "You did not delete any mail.\n\n" + closing;
     QTest::newRow("three deleted")
-        << false << false << 5 << 3 << "You have successfully deleted 3 mail(s).\n\n" + closing;
+        << false << false << 5 << 3 << "You have successfully deleted 3 mails.\n\n" + closing;
 }
 
 void TestFinishPage::texts() {

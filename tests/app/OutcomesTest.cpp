@@ -289,7 +289,7 @@ void TestOutcomes::cancelledDeletionCountsTrue() {
                                                                "deleted") != std::string::npos);
     f->showFinishPage();
     QVERIFY2(f->FinishLabel->text().startsWith(
-                 QString("The deletion was cancelled after %1 of 40 mail(s).").arg(gone)),
+                 QString("The deletion was cancelled after %1 of 40 mails.").arg(gone)),
              qPrintable(f->FinishLabel->text()));
 }
 

@@ -11,8 +11,10 @@
 #include "app/ProgramWindows.h"
 #include "settings/ConfigDir.h"
 #include "settings/SettingsStore.h"
+#include "translations/Translations.h"
 
-WizardFixture::WizardFixture() {
+WizardFixture::WizardFixture(const QString& language) {
+    installTranslations(QLocale(language));
     QApplication::setQuitOnLastWindowClosed(false);
     setConfigDir(dir.path());
     // The trace log goes to the current folder.
@@ -22,6 +24,7 @@ WizardFixture::WizardFixture() {
 WizardFixture::~WizardFixture() {
     stop();
     setConfigDir(QString());
+    installTranslations(QLocale::c());
 }
 
 void WizardFixture::saveBeforeStart(const TOptions& options, bool firstTime, bool sizeOnly) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include "app/ProgramWindows.h"
@@ -15,7 +16,9 @@ class TmainForm;
 
 class WizardFixture {
 public:
-    WizardFixture();
+    // The program's translations for LANGUAGE are installed as at the program's start; the C
+    // locale reads as English, with its plural forms.
+    explicit WizardFixture(const QString& language = QStringLiteral("C"));
     ~WizardFixture();
 
     // Settings written before the start, as a previous run would have saved them.

@@ -99,7 +99,7 @@ void TestEndToEnd::deleteTwoOfFive() {
     QVERIFY(f->isVisible());
     QCOMPARE(f->deletedCount(), 2);
     QVERIFY(!f->pop3()->loggedIn());
-    QVERIFY(f->FinishLabel->text().startsWith("You have successfully deleted 2 mail(s).\n\n"));
+    QVERIFY(f->FinishLabel->text().startsWith("You have successfully deleted 2 mails.\n\n"));
     QCOMPARE(box.remaining(), (std::vector<int>{1, 3, 5}));
     // The account set up on the first start was saved before the check.
     const TOptions stored = fx.stored();

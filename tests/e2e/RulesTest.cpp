@@ -91,7 +91,7 @@ void TestEndToEndRules::rulesMarkAndTheConfirmedOnesGo() {
     QCOMPARE(reasons,
              QStringList({"", "Server says spam (X-Spam-Flag)", "Blocked sender *@news.example.com",
                           "Friend boss@example.org", "", "Server says spam (X-Spam-Status)"}));
-    QVERIFY2(description.contains("You've selected 3 out of 6 mail(s)") &&
+    QVERIFY2(description.contains("You've selected 3 out of 6 mails") &&
                  description.endsWith("The rules marked 3 of them."),
              qPrintable(description));
     QCOMPARE(fx.prompter.texts(PromptKind::Confirm),
