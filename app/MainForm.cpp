@@ -144,7 +144,7 @@ void TmainForm::buildWindow() {
     Notebook1->addWidget(buildFinishPage());
 
     helpButton =
-        named(new QPushButton(QIcon(loadPicture(":/pictures/help", QSize(16, 16))), "&Help"),
+        named(new QPushButton(QIcon(loadPicture(":/pictures/help", QSize(16, 16))), tr("&Help")),
               "helpButton");
     BackButton = named(new QPushButton, "BackButton");
     NextButton = named(new QPushButton(tr("&Next >")), "NextButton");

@@ -31,7 +31,7 @@ constexpr int labelHeight = 49;
 
 TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StatusForm"));
-    setWindowTitle(QStringLiteral("Status"));
+    setWindowTitle(tr("Status"));
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -54,7 +54,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
     progressBar->hide();
 
     cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                   QStringLiteral("Cancel"), this);
+                                   tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &TStatusForm::cancelButtonClick);

@@ -16,7 +16,7 @@ TTraceForm* traceForm = nullptr;
 
 TTraceForm::TTraceForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("TraceForm"));
-    setWindowTitle(QStringLiteral("Trace Form"));
+    setWindowTitle(tr("Trace Form"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -616,6 +616,13 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
 </context>
 <context>
+    <name>MailTexts</name>
+    <message>
+        <source>%1 Bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+</context>
+<context>
     <name>MailboxSession</name>
     <message numerus="yes">
         <source>No mail was deleted: the connection ended while copies of the marked mails were made, so all %n of them were left on the server.</source>
@@ -721,6 +728,33 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Retrieving mail %d ... Please wait.</source>
         <translation>Rufe Mail %d ab ... Bitte warten.</translation>
+    </message>
+</context>
+<context>
+    <name>Prompter</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Hinweis</translation>
     </message>
 </context>
 <context>
@@ -1203,12 +1237,24 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Progress</source>
         <translation>Fortschritt</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>TTraceForm</name>
     <message>
         <source>The trace log %1 could not be written: %2.</source>
         <translation>Das Protokoll %1 konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>Trace Form</source>
+        <translation>Protokoll</translation>
     </message>
 </context>
 <context>
@@ -1353,6 +1399,22 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Extended Select</source>
         <translation>Erweiterte Auswahl</translation>
     </message>
+    <message>
+        <source>Select Mails</source>
+        <translation>Mails auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Next &gt; </source>
+        <translation>&amp;Weiter &gt; </translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
+    </message>
 </context>
 <context>
     <name>TmailPropertyForm</name>
@@ -1374,7 +1436,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Attachments:</source>
-        <translation>&amp;Anhänge:</translation>
+        <translation>An&amp;hänge:</translation>
     </message>
     <message>
         <source>Sa&amp;ve ...</source>
@@ -1516,6 +1578,86 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Unable to save the mail to %1. (Reason: %2)</source>
         <translation>Die Mail kann nicht nach %1 gespeichert werden. (Grund: %2)</translation>
     </message>
+    <message>
+        <source>[Shortened: the first %1 of %2 bytes are shown.</source>
+        <translation>[Gekürzt: Die ersten %1 von %2 Bytes werden gezeigt.</translation>
+    </message>
+    <message>
+        <source> &quot;Save As ...&quot; saves the whole text.]</source>
+        <translation> „Speichern unter ...“ speichert den ganzen Text.]</translation>
+    </message>
+    <message>
+        <source>Mail Properties</source>
+        <translation>Mail-Eigenschaften</translation>
+    </message>
+    <message>
+        <source>&amp;General</source>
+        <translation>&amp;Allgemein</translation>
+    </message>
+    <message>
+        <source>S&amp;ource</source>
+        <translation>&amp;Quelltext</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>Bcc</source>
+        <translation>Bcc</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Mail text</source>
+        <translation>Text der Mail</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Anhänge</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Below shows the actual mail content received from the sender.</source>
+        <translation>Unten steht der Inhalt der Mail, wie er vom Absender kam.</translation>
+    </message>
+    <message>
+        <source>Mail source</source>
+        <translation>Quelltext der Mail</translation>
+    </message>
+    <message>
+        <source>&amp;Save As ...</source>
+        <translation>&amp;Speichern unter ...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Schl&amp;ießen</translation>
+    </message>
+    <message>
+        <source>Urgent!</source>
+        <translation>Dringend!</translation>
+    </message>
 </context>
 <context>
     <name>TmainForm</name>
@@ -1556,7 +1698,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>I want to go to &amp;Finish Screen without checking mails</source>
-        <translation>Ich möchte ohne Mailprüfung zur &amp;Abschlussseite</translation>
+        <translation>Ich möchte ohne Mailprüfung zur Abschluss&amp;seite</translation>
     </message>
     <message>
         <source>I want to &amp;retreive mail headers using below account</source>
@@ -1564,7 +1706,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Just check the size, don&apos;t down load headers</source>
-        <translation>Nur die Größe &amp;prüfen, keine Köpfe herunterladen</translation>
+        <translation>Nur die &amp;Größe prüfen, keine Köpfe herunterladen</translation>
     </message>
     <message>
         <source>&amp;Account:</source>
@@ -1779,6 +1921,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source><byte value="xd"/><byte value="xd"/>Only trust it if you have checked this fingerprint with your ISP. Do you want to trust this certificate for %1 from now on?</source>
         <translation><byte value="xd"/><byte value="xd"/>Vertrauen Sie ihm nur, wenn Sie diesen Fingerabdruck mit Ihrem Anbieter abgeglichen haben. Wollen Sie diesem Zertifikat für %1 ab jetzt vertrauen?</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
     </message>
 </context>
 <context>

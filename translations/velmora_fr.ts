@@ -616,6 +616,13 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
 </context>
 <context>
+    <name>MailTexts</name>
+    <message>
+        <source>%1 Bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+</context>
+<context>
     <name>MailboxSession</name>
     <message numerus="yes">
         <source>No mail was deleted: the connection ended while copies of the marked mails were made, so all %n of them were left on the server.</source>
@@ -721,6 +728,33 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Retrieving mail %d ... Please wait.</source>
         <translation>Récupération du courriel %d ... Veuillez patienter.</translation>
+    </message>
+</context>
+<context>
+    <name>Prompter</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
     </message>
 </context>
 <context>
@@ -1203,12 +1237,24 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>Progress</source>
         <translation>Progression</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>TTraceForm</name>
     <message>
         <source>The trace log %1 could not be written: %2.</source>
         <translation>Le journal %1 n’a pas pu être écrit : %2.</translation>
+    </message>
+    <message>
+        <source>Trace Form</source>
+        <translation>Trace</translation>
     </message>
 </context>
 <context>
@@ -1352,6 +1398,22 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Extended Select</source>
         <translation>Sélection étendue</translation>
+    </message>
+    <message>
+        <source>Select Mails</source>
+        <translation>Choisir les courriels</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Next &gt; </source>
+        <translation>&amp;Suivant &gt; </translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>A&amp;nnuler</translation>
     </message>
 </context>
 <context>
@@ -1515,6 +1577,86 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Unable to save the mail to %1. (Reason: %2)</source>
         <translation>Impossible d’enregistrer le courriel dans %1. (Raison : %2)</translation>
+    </message>
+    <message>
+        <source>[Shortened: the first %1 of %2 bytes are shown.</source>
+        <translation>[Raccourci : les %1 premiers octets sur %2 sont affichés.</translation>
+    </message>
+    <message>
+        <source> &quot;Save As ...&quot; saves the whole text.]</source>
+        <translation> « Enregistrer sous ... » enregistre le texte entier.]</translation>
+    </message>
+    <message>
+        <source>Mail Properties</source>
+        <translation>Propriétés du courriel</translation>
+    </message>
+    <message>
+        <source>&amp;General</source>
+        <translation>&amp;Général</translation>
+    </message>
+    <message>
+        <source>S&amp;ource</source>
+        <translation>S&amp;ource</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message>
+        <source>Bcc</source>
+        <translation>Cci</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Objet</translation>
+    </message>
+    <message>
+        <source>Mail text</source>
+        <translation>Texte du courriel</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Pièces jointes</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Below shows the actual mail content received from the sender.</source>
+        <translation>Ci-dessous, le contenu du courriel tel qu’il a été reçu de l’expéditeur.</translation>
+    </message>
+    <message>
+        <source>Mail source</source>
+        <translation>Source du courriel</translation>
+    </message>
+    <message>
+        <source>&amp;Save As ...</source>
+        <translation>&amp;Enregistrer sous ...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Urgent!</source>
+        <translation>Urgent !</translation>
     </message>
 </context>
 <context>
@@ -1779,6 +1921,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source><byte value="xd"/><byte value="xd"/>Only trust it if you have checked this fingerprint with your ISP. Do you want to trust this certificate for %1 from now on?</source>
         <translation><byte value="xd"/><byte value="xd"/>Ne lui faites confiance que si vous avez vérifié cette empreinte auprès de votre fournisseur. Voulez-vous faire confiance à ce certificat pour %1 désormais ?</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
     </message>
 </context>
 <context>

@@ -97,7 +97,7 @@ TmailListForm::~TmailListForm() = default;
 
 void TmailListForm::FormCreate() {
     setObjectName(QStringLiteral("mailListForm"));
-    setWindowTitle(QStringLiteral("Select Mails"));
+    setWindowTitle(tr("Select Mails"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
@@ -196,14 +196,14 @@ void TmailListForm::FormCreate() {
     frameLayout->addWidget(HeaderControl1);
     frameLayout->addWidget(ListBox1, 1);
 
-    helpbutton = new QPushButton(QStringLiteral("&Help"), this);
+    helpbutton = new QPushButton(tr("&Help"), this);
     helpbutton->setObjectName(QStringLiteral("helpbutton"));
     // The program's help picture, as on the wizard's help buttons.
     Q_INIT_RESOURCE(resources);
     helpbutton->setIcon(QIcon(QStringLiteral(":/pictures/help")));
-    NextButton = new QPushButton(QStringLiteral("&Next > "), this);
+    NextButton = new QPushButton(tr("&Next > "), this);
     NextButton->setObjectName(QStringLiteral("NextButton"));
-    CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelButton = new QPushButton(tr("&Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     for (QPushButton* b : {helpbutton, NextButton, CancelButton}) {
         b->setAutoDefault(false);

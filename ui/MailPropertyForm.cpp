@@ -228,7 +228,7 @@ QPlainTextEdit* TmailPropertyForm::makeTextMemo(const char* name) {
 void TmailPropertyForm::FormCreate() {
     setObjectName(QStringLiteral("mailPropertyForm"));
     installAccessibility();
-    setWindowTitle(QStringLiteral("Mail Properties"));
+    setWindowTitle(tr("Mail Properties"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
                    Qt::WindowMaximizeButtonHint);
@@ -242,15 +242,15 @@ void TmailPropertyForm::FormCreate() {
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("&General"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("S&ource"));
+    PageControl1->addTab(TabSheet1, tr("&General"));
+    PageControl1->addTab(TabSheet2, tr("S&ource"));
 
-    fromLabel = new ElidedLabel("fromLabel", QStringLiteral("From"), TabSheet1);
-    DateLabel = new ElidedLabel("DateLabel", QStringLiteral("Date"), TabSheet1);
-    ToMemo = new ElidedLabel("ToMemo", QStringLiteral("To"), TabSheet1);
-    ccMemo = new ElidedLabel("ccMemo", QStringLiteral("Cc"), TabSheet1);
-    bccMemo = new ElidedLabel("bccMemo", QStringLiteral("Bcc"), TabSheet1);
-    subjectLabel = new ElidedLabel("subjectLabel", QStringLiteral("Subject"), TabSheet1);
+    fromLabel = new ElidedLabel("fromLabel", tr("From"), TabSheet1);
+    DateLabel = new ElidedLabel("DateLabel", tr("Date"), TabSheet1);
+    ToMemo = new ElidedLabel("ToMemo", tr("To"), TabSheet1);
+    ccMemo = new ElidedLabel("ccMemo", tr("Cc"), TabSheet1);
+    bccMemo = new ElidedLabel("bccMemo", tr("Bcc"), TabSheet1);
+    subjectLabel = new ElidedLabel("subjectLabel", tr("Subject"), TabSheet1);
     subjectLabel->setMinimumWidth(281);
 
     sizeLabel = new QLabel(TabSheet1);
@@ -312,16 +312,16 @@ void TmailPropertyForm::FormCreate() {
     bodyMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     bodyMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     bodyMemo->setMinimumSize(200, 120);
-    bodyMemo->setAccessibleName(QStringLiteral("Mail text"));
+    bodyMemo->setAccessibleName(tr("Mail text"));
 
     attachmentsLabel = boldCaption(tr("&Attachments:"), TabSheet1);
     attachmentsLabel->setObjectName(QStringLiteral("attachmentsLabel"));
     attachmentList = new QTreeWidget(TabSheet1);
     attachmentList->setObjectName(QStringLiteral("attachmentList"));
-    attachmentList->setAccessibleName(QStringLiteral("Attachments"));
+    attachmentList->setAccessibleName(tr("Attachments"));
     attachmentList->setColumnCount(3);
     attachmentList->setHeaderLabels(
-        {QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size")});
+        {tr("Name"), tr("Type"), tr("Size")});
     attachmentList->setRootIsDecorated(false);
     attachmentList->setUniformRowHeights(true);
     attachmentList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -377,11 +377,11 @@ void TmailPropertyForm::FormCreate() {
     general->addWidget(attachmentsBox, 1);
 
     auto* sourceCaption = new QLabel(
-        QStringLiteral("Below shows the actual mail content received from the sender."), TabSheet2);
+        tr("Below shows the actual mail content received from the sender."), TabSheet2);
     sourceCaption->setWordWrap(true);
     sourceMemo = makeTextMemo("sourceMemo");
     sourceMemo->setMinimumSize(200, 120);
-    sourceMemo->setAccessibleName(QStringLiteral("Mail source"));
+    sourceMemo->setAccessibleName(tr("Mail source"));
     // Raw mail text lines up in columns more often than not.
     sourceMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* source = new QVBoxLayout(TabSheet2);
@@ -389,9 +389,9 @@ void TmailPropertyForm::FormCreate() {
     source->addWidget(sourceCaption);
     source->addWidget(sourceMemo, 1);
 
-    saveAsButton = new QPushButton(QStringLiteral("&Save As ..."), this);
+    saveAsButton = new QPushButton(tr("&Save As ..."), this);
     saveAsButton->setObjectName(QStringLiteral("saveAsButton"));
-    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton = new QPushButton(tr("&Close"), this);
     closeButton->setObjectName(QStringLiteral("closeButton"));
     for (QPushButton* b : {saveAsButton, closeButton}) {
         b->setMinimumSize(75, 25);
@@ -533,7 +533,7 @@ void TmailPropertyForm::setMail(TMail& mail) {
     setValue(subjectLabel, plainDisplayLine(mail.subject));
     sizeLabel->setText(byteCountText(mail.size));
     sizeLabel->setAccessibleName(tr("Size: %1").arg(sizeLabel->text()));
-    urgentLabel->setText(mail.priority == 1 ? QStringLiteral("Urgent!") : QString());
+    urgentLabel->setText(mail.priority == 1 ? tr("Urgent!") : QString());
     urgentLabel->setAccessibleName(mail.priority == 1 ? tr("Urgency: urgent")
                                                       : tr("Urgency: normal"));
     AttachImage->setVisible(mail.hasAttachment);

@@ -30,12 +30,12 @@ PromptReply showBox(const PromptRequest& request) {
     PromptReply reply;
     switch (request.kind) {
     case PromptKind::Confirm: {
-        box.setWindowTitle(QStringLiteral("Confirm"));
+        box.setWindowTitle(QCoreApplication::translate("Prompter", "Confirm"));
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Yes"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
-        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
+        box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("Prompter", "&Yes"));
+        box.button(QMessageBox::No)->setText(QCoreApplication::translate("Prompter", "&No"));
+        box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("Prompter", "Cancel"));
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
         box.exec();
@@ -43,11 +43,11 @@ PromptReply showBox(const PromptRequest& request) {
         return reply;
     }
     case PromptKind::Error:
-        box.setWindowTitle(QStringLiteral("Error"));
+        box.setWindowTitle(QCoreApplication::translate("Prompter", "Error"));
         box.setIcon(QMessageBox::Critical);
         break;
     default:
-        box.setWindowTitle(QStringLiteral("Information"));
+        box.setWindowTitle(QCoreApplication::translate("Prompter", "Information"));
         box.setIcon(QMessageBox::Information);
         break;
     }

@@ -1,0 +1,313 @@
+// The program in the user's language, through its real windows against the private dovecot:
+// every text a user sees goes through the translations, and the German program checks, lists,
+// deletes and finishes in German with its plural forms right.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTranslator>
+
+#include "app/MainForm.h"
+#include "app/StatusForm.h"
+#include "app/TraceForm.h"
+#include "ui/AccountForm.h"
+#include "ui/ExTableForm.h"
+#include "ui/MailPropertyForm.h"
+#include "ui/PassForm.h"
+#include "ui/RemovedForm.h"
+#include "ui/RuleForm.h"
+#include "settings/Options.h"
+#include "tests/app/WizardFixture.h"
+#include "tests/support/Dovecot.h"
+#include "tests/support/ModalDriver.h"
+#include "translations/Translations.h"
+
+namespace {
+
+const QString open = QStringLiteral("\u27e6");
+const QString close = QStringLiteral("\u27e7");
+
+// Wraps every source text, so that a text that did not go through a translation shows bare.
+class PseudoTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override {
+        if (source == nullptr || *source == '\0')
+            return {};
+        return open + QString::fromUtf8(source) + close;
+    }
+};
+
+// What is left of TEXT once every wrapped piece is taken out: nested pieces (a translated
+// word inside a translated sentence) go from the inside out.
+QString unwrapped(QString text) {
+    static const QRegularExpression piece(QStringLiteral("\u27e6[^\u27e6\u27e7]*\u27e7"));
+    for (;;) {
+        const QString next = QString(text).remove(piece);
+        if (next == text)
+            return text;
+        text = next;
+    }
+}
+
+bool bare(const QString& text) {
+    const QString rest = unwrapped(text);
+    return std::any_of(rest.begin(), rest.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// Every text ROOT's widgets show that did not go through a translation, as "name: text".
+// Widgets named in DATA show the mail's or the user's own words.
+QStringList bareTexts(QWidget* root, const QStringList& data = {}) {
+    QStringList found;
+    const auto check = [&](const QObject* owner, const QString& what, const QString& text) {
+        if (!text.isEmpty() && bare(text))
+            found << owner->objectName() + QStringLiteral(" ") + what + QStringLiteral(": ") + text;
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (data.contains(w->objectName()))
+            continue;
+        if (w->isWindow())
+            check(w, QStringLiteral("title"), w->windowTitle());
+        check(w, QStringLiteral("tool tip"), w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w))
+            check(w, QStringLiteral("label"), label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            check(w, QStringLiteral("button"), button->text());
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            check(w, QStringLiteral("group"), group->title());
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            check(w, QStringLiteral("placeholder"), edit->placeholderText());
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, QStringLiteral("tab"), tabs->tabText(i));
+        if (auto* menu = qobject_cast<QMenu*>(w))
+            for (const QAction* action : menu->actions())
+                check(w, QStringLiteral("menu item"), action->text());
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                check(w, QStringLiteral("column"),
+                      view->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    return found;
+}
+
+std::vector<std::string> testMails(int count) {
+    std::vector<std::string> mails;
+    for (int i = 1; i <= count; ++i)
+        mails.push_back("From: Sender " + std::to_string(i) + " <sender" + std::to_string(i) +
+                        "@example.org>\r\nTo: jane@example.net\r\nSubject: Offer " +
+                        std::to_string(i) + "\r\nDate: Tue, 8 Dec 2026 09:3" + std::to_string(i) +
+                        ":00 +0100\r\n\r\nBody line\r\n");
+    return mails;
+}
+
+// A returning user's one account on the private dovecot.
+void saveAccount(WizardFixture& fx, const DovecotServer& dovecot, const DovecotMailbox& box) {
+    TOptions options;
+    TAccount account;
+    account.name = "Mailbox";
+    account.userId = box.user;
+    account.password = box.password;
+    account.savePassword = true;
+    account.popServer = dovecot.host();
+    account.port = std::to_string(dovecot.port());
+    account.security = securityNone;
+    account.plainTextConsent = true;
+    options.accounts.append(account.name, account);
+    fx.saveBeforeStart(options, false);
+}
+
+void clickRow(QAbstractItemView* view, int row) {
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// The mail's own words in the list and in the wizard's account fields.
+const QStringList wizardData = {"accountsCombo", "accountGroup", "userIDEdit", "popServerEdit",
+                                "portEdit"};
+
+} // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+private slots:
+    void pluralForms_data();
+    void pluralForms();
+    void everyTextIsTranslatable();
+    void germanCheckListDeleteFinish_data();
+    void germanCheckListDeleteFinish();
+};
+
+// The compiled translations count as each language does: German and English say "0 mails",
+// French "0 courriel".
+void TestLanguage::pluralForms_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("en 0") << "C" << 0 << "You have successfully deleted 0 mails.";
+    QTest::newRow("en 1") << "C" << 1 << "You have successfully deleted 1 mail.";
+    QTest::newRow("en 2") << "C" << 2 << "You have successfully deleted 2 mails.";
+    QTest::newRow("de 0") << "de" << 0 << "Sie haben erfolgreich 0 Mails gelöscht.";
+    QTest::newRow("de 1") << "de" << 1 << "Sie haben erfolgreich 1 Mail gelöscht.";
+    QTest::newRow("de 2") << "de" << 2 << "Sie haben erfolgreich 2 Mails gelöscht.";
+    QTest::newRow("fr 0") << "fr" << 0 << "Vous avez supprimé 0 courriel.";
+    QTest::newRow("fr 1") << "fr" << 1 << "Vous avez supprimé 1 courriel.";
+    QTest::newRow("fr 2") << "fr" << 2 << "Vous avez supprimé 2 courriels.";
+}
+
+void TestLanguage::pluralForms() {
+    QFETCH(QString, language);
+    QFETCH(int, n);
+    QFETCH(QString, expected);
+    const QString taken = installTranslations(QLocale(language));
+    QCOMPARE(taken, language == QLatin1String("C") ? QStringLiteral("en") : language);
+    QCOMPARE(QCoreApplication::translate("TmainForm", "You have successfully deleted %n mail(s).",
+                                         nullptr, n),
+             expected);
+    installTranslations(QLocale::c());
+}
+
+// The wizard's pages, the options, the list with its menus and the finish page under a
+// pseudo-translation: a text that does not go through a translation shows bare.
+void TestLanguage::everyTextIsTranslatable() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(testMails(2));
+    WizardFixture fx;
+    saveAccount(fx, dovecot, box);
+    PseudoTranslator pseudo;
+    QCoreApplication::installTranslator(&pseudo);
+    TmainForm* f = fx.start();
+    QCOMPARE(f->currentPage(), 0);
+    QStringList found = bareTexts(f, wizardData);
+
+    fx.prompter.addAnswer(true); // delete the marked mails?
+    ModalDriver list([&](QWidget* dlg) {
+        auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
+        QVERIFY2(view != nullptr, dlg->metaObject()->className());
+        QTRY_COMPARE(view->model()->rowCount(), 2);
+        clickRow(view, 0);
+        found << bareTexts(dlg, {"ListBox1"});
+        QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(list.ok(), qPrintable(list.failure()));
+    QCOMPARE(f->currentPage(), 3);
+    found << bareTexts(f, wizardData);
+    // The options, every tab (the account page's fields go into them first).
+    ModalDriver options([&](QWidget* dlg) {
+        found << bareTexts(dlg, {"defaultAccCombo", "accListBox", "prgListBox", "accDescLabel",
+                                 "friendsListBox", "blockedListBox", "userRulesListBox"});
+        static_cast<QDialog*>(dlg)->reject();
+    });
+    f->findChild<QAction*>("Options1")->trigger();
+    QVERIFY2(options.ok(), qPrintable(options.failure()));
+
+    // The other windows: the viewer on a fetched mail, the account's, the program's and the
+    // password's dialogs, a rule, the status and trace windows, the kept copies.
+    TmailPropertyForm viewer;
+    viewer.setMail(*f->mails()[1]);
+    found << bareTexts(&viewer, {"fromLabel", "DateLabel", "ToMemo", "ccMemo", "bccMemo",
+                                 "subjectLabel", "bodyMemo", "sourceMemo"});
+    TAccountForm account;
+    TExTableForm program;
+    TPassForm password;
+    RuleForm rule;
+    TStatusForm status;
+    TTraceForm trace;
+    RemovedForm removed(fx.dir.filePath(QStringLiteral("removed")));
+    for (QWidget* w : std::initializer_list<QWidget*>{&account, &program, &password, &rule,
+                                                       &status, &trace, &removed})
+        found << bareTexts(w, {"ruleFieldCombo"});
+
+    for (const std::string& text : fx.prompter.texts(PromptKind::Confirm))
+        if (bare(QString::fromStdString(text)))
+            found << QStringLiteral("box: ") + QString::fromStdString(text);
+    QCoreApplication::removeTranslator(&pseudo);
+    found.removeDuplicates();
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    QCOMPARE(box.remaining(), (std::vector<int>{2}));
+}
+
+void TestLanguage::germanCheckListDeleteFinish_data() {
+    QTest::addColumn<int>("mails");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("finish");
+    QTest::newRow("none") << 0 << QString() << QString() << "Sie haben keine neue Mail.";
+    QTest::newRow("one") << 1 << "Sie haben 0 von 1 Mail zum Löschen ausgewählt."
+                         << "Sie haben 1 Mail zum Löschen ausgewählt."
+                         << "Sie haben erfolgreich 1 Mail gelöscht.";
+    QTest::newRow("two") << 2 << "Sie haben 0 von 2 Mails zum Löschen ausgewählt."
+                         << "Sie haben 2 Mails zum Löschen ausgewählt."
+                         << "Sie haben erfolgreich 2 Mails gelöscht.";
+}
+
+// A check, the list, the deletion and the finish page of the German program.
+void TestLanguage::germanCheckListDeleteFinish() {
+    QFETCH(int, mails);
+    QFETCH(QString, description);
+    QFETCH(QString, question);
+    QFETCH(QString, finish);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(testMails(mails));
+    WizardFixture fx(QStringLiteral("de"));
+    saveAccount(fx, dovecot, box);
+    TmainForm* f = fx.start();
+    QCOMPARE(f->NextButton->text(), QStringLiteral("&Weiter >"));
+    QCOMPARE(f->CancelButton->text(), QStringLiteral("&Abbrechen"));
+
+    QString shownDescription;
+    QStringList dates;
+    QStringList columns;
+    if (mails > 0)
+        fx.prompter.addAnswer(true); // delete the marked mails?
+    ModalDriver list([&](QWidget* dlg) {
+        auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
+        shownDescription = dlg->findChild<QLabel*>("descLabel")->text();
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            columns << view->model()->headerData(c, Qt::Horizontal).toString();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            dates << view->model()->index(row, 3).data().toString();
+            clickRow(view, row);
+        }
+        QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    if (mails > 0) {
+        QVERIFY2(list.ok(), qPrintable(list.failure()));
+        QVERIFY2(shownDescription.startsWith(QStringLiteral("Das Postfach enthält ")) &&
+                     shownDescription.contains(description),
+                 qPrintable(shownDescription));
+        QVERIFY2(shownDescription.contains(QStringLiteral(" Bytes.")), qPrintable(shownDescription));
+        QVERIFY2(columns.contains(QStringLiteral("Betreff")) &&
+                     columns.contains(QStringLiteral("Größe")),
+                 qPrintable(columns.join(QLatin1Char(','))));
+        // The list's dates in the German way, day first.
+        QVERIFY2(dates.value(0).startsWith(QStringLiteral("08.12.2026")),
+                 qPrintable(dates.join(QLatin1Char(','))));
+        QCOMPARE(fx.prompter.count(PromptKind::Confirm), 1);
+        QVERIFY2(QString::fromStdString(fx.prompter.lastText()).startsWith(question),
+                 fx.prompter.lastText().c_str());
+    }
+    QCOMPARE(f->currentPage(), 3);
+    QVERIFY2(f->FinishLabel->text().startsWith(finish + QStringLiteral("\n\n")) &&
+                 f->FinishLabel->text().contains(QStringLiteral("Neue Versionen von Velmora")),
+             qPrintable(f->FinishLabel->text()));
+    QCOMPARE(f->BackButton->text(), QStringLiteral("&Neu beginnen"));
+    QCOMPARE(f->NextButton->text(), QStringLiteral("&Fertig"));
+    QVERIFY(box.remaining().empty());
+}
+
+QTEST_MAIN(TestLanguage)
+#include "LanguageTest.moc"

@@ -1,0 +1,42 @@
+# Runs lupdate over the program's sources into copies of the translation files and fails when
+# a copy holds a text without a finished translation, or one the sources no longer have: a
+# text added or changed without its translations, or a translation left behind.
+#   cmake -DLUPDATE=... -DSOURCES=list-file -DWORK=dir "-DTS_FILES=a.ts;b.ts" -P CheckTranslations.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(failed "")
+foreach(ts ${TS_FILES})
+  get_filename_component(name ${ts} NAME)
+  set(copy ${WORK}/${name})
+  configure_file(${ts} ${copy} COPYONLY)
+  set(extra "")
+  if(name MATCHES "_en\\.ts$")
+    set(extra -pluralonly)
+  endif()
+  execute_process(COMMAND ${LUPDATE} -silent -locations none ${extra} @${SOURCES} -ts ${copy}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lupdate failed on ${name}: ${out}${err}")
+  endif()
+  file(READ ${copy} text)
+  foreach(kind unfinished obsolete vanished)
+    string(REGEX MATCHALL "<message[^>]*>[^<]*<source>[^<]*</source>[^<]*<translation type=\"${kind}\"" hits "${text}")
+    foreach(hit ${hits})
+      string(REGEX REPLACE ".*<source>([^<]*)</source>.*" "\\1" source "${hit}")
+      string(APPEND failed "${name}: ${kind}: ${source}\n")
+    endforeach()
+    # Texts with markup inside the source (line breaks as bytes) are counted, not quoted.
+    string(REGEX MATCHALL "type=\"${kind}\"" all "${text}")
+    list(LENGTH all count)
+    list(LENGTH hits quoted)
+    if(count GREATER quoted)
+      math(EXPR more "${count} - ${quoted}")
+      string(APPEND failed "${name}: ${more} more ${kind} entries\n")
+    endif()
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "Translations not up to date (run the update_translations target and "
+                      "translate):\n${failed}")
+endif()
+message(STATUS "every text is translated in ${TS_FILES}")
