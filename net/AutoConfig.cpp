@@ -1,4 +1,5 @@
 #include "net/AutoConfig.h"
+#include "net/NetText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -153,7 +154,7 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
     const QLatin1String wanted(imap ? "imap" : "pop3");
     AutoConfigResult result;
     if (bytes.size() > maxAutoConfigBytes) {
-        result.error = "The configuration file is too large.";
+        result.error = NetText::tr("The configuration file is too large.").toStdString();
         return result;
     }
     // QXmlStreamReader never fetches external entities; a document type declaration
@@ -163,7 +164,7 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-            result.error = "The configuration file declares a document type.";
+            result.error = NetText::tr("The configuration file declares a document type.").toStdString();
             result.servers.clear();
             return result;
         }
@@ -171,7 +172,7 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
             continue;
         if (!sawRoot) {
             if (xml.name() != QLatin1String("clientConfig")) {
-                result.error = "This is not a mail configuration file.";
+                result.error = NetText::tr("This is not a mail configuration file.").toStdString();
                 return result;
             }
             sawRoot = true;
@@ -204,19 +205,21 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
             result.servers.push_back(std::move(server));
     }
     if (xml.hasError()) {
-        result.error = "The configuration file is not well-formed XML.";
+        result.error = NetText::tr("The configuration file is not well-formed XML.").toStdString();
         result.servers.clear();
         return result;
     }
     if (!sawRoot) {
-        result.error = "This is not a mail configuration file.";
+        result.error = NetText::tr("This is not a mail configuration file.").toStdString();
         return result;
     }
     std::stable_sort(
         result.servers.begin(), result.servers.end(),
         [](const FoundServer& a, const FoundServer& b) { return a.security > b.security; });
     if (result.servers.empty())
-        result.error = imap ? "The configuration file names no usable IMAP server."
-                            : "The configuration file names no usable POP3 server.";
+        result.error =
+            (imap ? NetText::tr("The configuration file names no usable IMAP server.")
+                  : NetText::tr("The configuration file names no usable POP3 server."))
+                .toStdString();
     return result;
 }

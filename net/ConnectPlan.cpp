@@ -1,4 +1,5 @@
 #include "net/ConnectPlan.h"
+#include "net/NetText.h"
 
 QList<QHostAddress> interleaveByFamily(const QList<QHostAddress>& addresses) {
     QList<QHostAddress> first;
@@ -22,7 +23,7 @@ QList<QHostAddress> interleaveByFamily(const QList<QHostAddress>& addresses) {
 }
 
 std::string triedAddressesText(const QList<QHostAddress>& addresses) {
-    std::string text = " Addresses tried: ";
+    std::string text = NetText::tr(" Addresses tried: ").toStdString();
     for (qsizetype i = 0; i < addresses.size(); ++i) {
         if (i)
             text += ", ";

@@ -1,4 +1,5 @@
 #include "net/IPSocket.h"
+#include "net/NetText.h"
 #include "net/TlsTrust.h"
 
 #include "net/ConnectPlan.h"
@@ -30,7 +31,7 @@ static int startCount = 0;
 void StartWinSock() {
     // Socket events are delivered through the application's event loop.
     if (!QCoreApplication::instance())
-        throw EWinSockError("Error initializing Winsock");
+        throw EWinSockError(NetText::tr("Error initializing Winsock").toStdString());
     ++startCount;
 }
 
@@ -175,7 +176,7 @@ void TIPSocket::wait(WaitFor what, const char* abortText) {
             dropSocket();
         }
         if (m_aborted)
-            SocketAbort(abortText);
+            SocketAbort(NetText::tr(abortText).toStdString());
         SocketTrace("*** TIMEOUT *** nothing within " + std::to_string(readTimeoutMs) + " ms");
         throw EWinSockTimeout(timeoutText(readTimeoutMs));
     }
@@ -199,16 +200,16 @@ uint16_t TIPSocket::ResolvePort(const std::string& port) {
     if (!port.empty() && isAsciiLetter(port[0])) {
         const servent* entry = getservbyname(port.c_str(), nullptr);
         if (!entry || port.find('\0') != std::string::npos)
-            SocketError("Invalid port specified.");
+            SocketError(NetText::tr("Invalid port specified.").toStdString());
         return ntohs(static_cast<uint16_t>(entry->s_port));
     }
     if (port.empty())
-        SocketError("Invalid port specified");
+        SocketError(NetText::tr("Invalid port specified").toStdString());
     unsigned value = 0;
     for (char c : port) {
         // A number above 65535 would wrap onto some other port.
         if (c < '0' || c > '9' || (value = value * 10 + unsigned(c - '0')) > 65535)
-            SocketError("Invalid port specified");
+            SocketError(NetText::tr("Invalid port specified").toStdString());
     }
     return static_cast<uint16_t>(value);
 }
@@ -233,11 +234,10 @@ QList<QHostAddress> TIPSocket::ResolveHost(const std::string& host) {
         SocketTrace("WSAAsyncGetHostName() - hostname:" + host +
                     ", ret:" + std::to_string(lookupTask));
     }
-    wait(WaitFor::hostLookup, "Aborted while resolving host.");
+    wait(WaitFor::hostLookup, QT_TRANSLATE_NOOP("NetText", "Aborted while resolving host."));
     lookupTask = -1;
     if (lastErrorCode != 0)
-        SocketError("Unable to resolve host name or ip address - " + host + ". " +
-                    WinSockErrorText(lastErrorCode));
+        SocketError(fillText(NetText::tr("Unable to resolve host name or ip address - %1. %2"), {host, WinSockErrorText(lastErrorCode)}));
     return hostEntry;
 }
 
@@ -300,7 +300,7 @@ void TIPSocket::OpenConnection(const QList<QHostAddress>& addresses, uint16_t po
     beginWait();
     startAttempt(*race->begin());
     try {
-        wait(WaitFor::connect, "Abort while connecting.");
+        wait(WaitFor::connect, QT_TRANSLATE_NOOP("NetText", "Abort while connecting."));
     } catch (const EWinSockTimeout& e) {
         if (attemptAddresses.size() < 2)
             throw;
@@ -491,8 +491,9 @@ void TIPSocket::acknowledgeAtOnce(QTcpSocket* socket) {
 
 std::string TIPSocket::timeoutText(int ms) {
     const int seconds = (ms + 999) / 1000;
-    return "The server did not answer within " + std::to_string(seconds) +
-           (seconds == 1 ? " second." : " seconds.");
+    return seconds == 1 ? NetText::tr("The server did not answer within 1 second.").toStdString()
+                        : fillText(NetText::tr("The server did not answer within %1 seconds."),
+                                   {std::to_string(seconds)});
 }
 
 void TIPSocket::onBytesWritten(QTcpSocket* socket) {
@@ -508,7 +509,7 @@ void TIPSocket::onDisconnected(QTcpSocket* socket) {
         return;
     m_connected = false;
     if (handshaking)
-        handshakeFailed("the server closed the connection");
+        handshakeFailed(NetText::tr("the server closed the connection").toStdString());
     if (!peerClosed) {
         lastErrorCode = 0;
         peerClosed = true;
@@ -531,7 +532,7 @@ void TIPSocket::Disconnect() {
 
 std::string TIPSocket::SendLine(const std::string& line) {
     if (line.find_first_of("\r\n") != std::string::npos)
-        SocketError("The command holds a line break and was not sent.");
+        SocketError(NetText::tr("The command holds a line break and was not sent.").toStdString());
     std::string data = line;
     data += "\r\n";
     SendData(data.data(), int(data.size()));
@@ -548,7 +549,7 @@ SecretWrites::~SecretWrites() {
 
 int TIPSocket::SendData(const char* buffer, int length) {
     if (!m_connected || !socketHandle)
-        SocketError("Socket not connected.");
+        SocketError(NetText::tr("Socket not connected.").toStdString());
     const qint64 sent = socketHandle->write(buffer, length);
     lastSendCount = int(sent);
     // The length of the PASS line would tell the password's length.
@@ -571,9 +572,9 @@ bool TIPSocket::hasBufferedBytes() const {
 int TIPSocket::ReceiveData(char* buffer, int size) {
     // Bytes that arrived before the close are still delivered.
     if (!m_connected && !hasBufferedBytes())
-        SocketError("Socket not connected.");
+        SocketError(NetText::tr("Socket not connected.").toStdString());
     if (size > receiveBlockSize)
-        SocketError("Buffer size to large.");
+        SocketError(NetText::tr("Buffer size to large.").toStdString());
     if (size < 1)
         return 0;
     for (;;) {
@@ -588,7 +589,7 @@ int TIPSocket::ReceiveData(char* buffer, int size) {
         SocketTrace("recv(), bin mode -  ret=" + std::to_string(lastReceiveCount) + " bytes");
         if (count >= 0)
             return lastReceiveCount;
-        wait(WaitFor::read, "Aborted while waiting for data.");
+        wait(WaitFor::read, QT_TRANSLATE_NOOP("NetText", "Aborted while waiting for data."));
         if (lastErrorCode != 0)
             SocketError(WinSockErrorText(lastErrorCode));
     }
@@ -641,9 +642,9 @@ bool TIPSocket::encrypted() const {
 void TIPSocket::StartTls(const std::string& host) {
     auto* ssl = qobject_cast<QSslSocket*>(socketHandle);
     if (!m_connected || !ssl)
-        SocketError("Socket not connected.");
+        SocketError(NetText::tr("Socket not connected.").toStdString());
     if (!QSslSocket::supportsSsl())
-        SocketError("Secure connections are not available on this system.");
+        SocketError(NetText::tr("Secure connections are not available on this system.").toStdString());
     QSslConfiguration config;
     std::string trustError;
     if (!tlsClientConfiguration(caCertificateFile, config, trustError)) {
@@ -663,31 +664,32 @@ void TIPSocket::StartTls(const std::string& host) {
     beginWait();
     ssl->startClientEncryption();
     SocketTrace("TLS handshake - hostname:" + host);
-    wait(WaitFor::handshake, "Aborted while negotiating the secure connection.");
+    wait(WaitFor::handshake,
+         QT_TRANSLATE_NOOP("NetText", "Aborted while negotiating the secure connection."));
     handshaking = false;
     if (certificateRefused) {
         dropSocket();
         m_connected = false;
-        const std::string message =
-            (certificateProblem.changedSinceTrusted
-                 ? "The server's certificate has changed since you trusted it, and the new one "
-                   "is not trusted ("
-                 : "The server's certificate is not trusted (") +
-            certificateProblem.reason + "). SHA-256 fingerprint: " + certificateProblem.fingerprint;
+        const std::string message = fillText(
+            certificateProblem.changedSinceTrusted
+                ? NetText::tr("The server's certificate has changed since you trusted it, and the "
+                              "new one is not trusted (%1). SHA-256 fingerprint: %2")
+                : NetText::tr("The server's certificate is not trusted (%1). SHA-256 fingerprint: %2"),
+            {certificateProblem.reason, certificateProblem.fingerprint});
         SocketTrace("*** ERROR *** " + message);
         throw ECertificateError(message, certificateProblem);
     }
     if (!handshakeFailure.empty()) {
         dropSocket();
         m_connected = false;
-        SocketError("The secure connection could not be established (" + handshakeFailure + ").");
+        SocketError(fillText(NetText::tr("The secure connection could not be established (%1)."), {handshakeFailure}));
     }
 }
 
 void TIPSocket::handshakeFailed(const std::string& reason) {
     if (handshakeDone)
         return;
-    handshakeFailure = reason.empty() ? "unknown reason" : reason;
+    handshakeFailure = reason.empty() ? NetText::tr("unknown reason").toStdString() : reason;
     handshakeDone = true;
     SocketTrace("Event TLS_FAILED received, reason=" + handshakeFailure);
     wake();

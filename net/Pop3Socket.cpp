@@ -1,4 +1,5 @@
 #include "net/Pop3Socket.h"
+#include "net/NetText.h"
 
 #include "mail/ConvertError.h"
 #include "mail/Tokenizer.h"
@@ -48,7 +49,7 @@ void TPop3Socket::PopError(const std::string& text) {
 
 void TPop3Socket::CheckReply(const std::string& reply) {
     if (reply.empty())
-        PopError("No response from server.");
+        PopError(NetText::tr("No response from server.").toStdString());
     if (reply[0] == '+')
         return;
     if (reply[0] == '-') {
@@ -56,7 +57,7 @@ void TPop3Socket::CheckReply(const std::string& reply) {
         refusalRead = true;
         PopError(lastRefusal);
     }
-    PopError("Unexpected server reply.");
+    PopError(NetText::tr("Unexpected server reply.").toStdString());
 }
 
 bool TPop3Socket::fillPending() {
@@ -80,7 +81,7 @@ std::size_t TPop3Socket::statusLine(int* counter) {
             pending.clear();
             owed.clear();
             Disconnect();
-            PopError("The server's reply line is too long.");
+            PopError(NetText::tr("The server's reply line is too long.").toStdString());
         }
         scanned = pending.size();
         if (counter)
@@ -120,8 +121,7 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter, std::size_t limi
                 pending.clear();
                 owed.clear();
                 Disconnect();
-                PopError("The reply is far larger than the server announced; the rest was not "
-                         "read.");
+                PopError(NetText::tr("The reply is far larger than the server announced; the rest was not read.").toStdString());
             }
             // What is kept ends with a terminator of its own so it reads as a reply.
             std::string rest = pending.substr(end);
@@ -137,8 +137,7 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter, std::size_t limi
                 pending.clear();
                 owed.clear();
                 Disconnect();
-                PopError("The reply is far larger than the server announced; the rest was not "
-                         "read.");
+                PopError(NetText::tr("The reply is far larger than the server announced; the rest was not read.").toStdString());
             }
             if (!cutting) {
                 cutting = true;
@@ -157,7 +156,7 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter, std::size_t limi
         if (!fillPending()) {
             pending.clear();
             owed.clear();
-            PopError("No response from server.");
+            PopError(NetText::tr("No response from server.").toStdString());
         }
     }
 }
@@ -202,7 +201,7 @@ void TPop3Socket::skipOwedReply() {
         if (!fillPending()) {
             pending.clear();
             owed.clear();
-            PopError("No response from server.");
+            PopError(NetText::tr("No response from server.").toStdString());
         }
     }
 }
@@ -291,7 +290,7 @@ void TPop3Socket::openSession() {
     // Never fall back to plain text: the password would travel in clear.
     if (!offersStls(m_capabilities)) {
         Disconnect();
-        PopError("The server does not offer STLS, so the password was not sent.");
+        PopError(NetText::tr("The server does not offer STLS, so the password was not sent.").toStdString());
     }
     PopTrace(SendLine("STLS"));
     try {
@@ -307,7 +306,7 @@ void TPop3Socket::openSession() {
     if (!pending.empty() || hasBufferedBytes()) {
         pending.clear();
         Disconnect();
-        PopError("The server sent data after its STLS reply; the connection was stopped.");
+        PopError(NetText::tr("The server sent data after its STLS reply; the connection was stopped.").toStdString());
     }
     StartTls(server);
     // What was learnt before TLS cannot be trusted; ask again.
@@ -337,9 +336,9 @@ void TPop3Socket::Login() {
         m_loggedIn = false;
         // A line break would let the text after it run as a command of its own.
         if (account.find_first_of("\r\n") != std::string::npos)
-            PopError("The user name must not contain a line break.");
+            PopError(NetText::tr("The user name must not contain a line break.").toStdString());
         if (password.find_first_of("\r\n") != std::string::npos)
-            PopError("The password must not contain a line break.");
+            PopError(NetText::tr("The password must not contain a line break.").toStdString());
         for (int attempt = 0;; ++attempt) {
             try {
                 openSession();
@@ -385,7 +384,7 @@ void TPop3Socket::Login() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError("Unable to login to mail server (" + e.message() + ")");
+        PopError(fillText(NetText::tr("Unable to login to mail server (%1)"), {e.message()}));
     }
 }
 
@@ -426,7 +425,7 @@ void TPop3Socket::readMailbox() {
         TTokens tokens;
         tokenize(reply, tokens);
         if (tokens.size() < 3)
-            failure = "Stat command error";
+            failure = NetText::tr("Stat command error").toStdString();
         else {
             m_mailCount = integerValue<int>(tokens[1].text);
             m_mailboxSize = integerValue<int64_t>(tokens[2].text);
@@ -439,7 +438,7 @@ void TPop3Socket::readMailbox() {
     std::string reply = receiveMultiLine(&refused);
     PopTrace(reply);
     if (refused && failure.empty())
-        failure = "Fail to get a list of mails. (Reason: " + negativeReason(reply) + ")";
+        failure = fillText(NetText::tr("Fail to get a list of mails. (Reason: %1)"), {negativeReason(reply)});
     if (!refused) {
         f_MailList = splitLines(reply);
         if (!f_MailList.empty())
@@ -609,7 +608,7 @@ int TPop3Socket::Stat() {
     TTokens tokens;
     tokenize(reply, tokens);
     if (tokens.size() < 3)
-        PopError("Stat command error");
+        PopError(NetText::tr("Stat command error").toStdString());
     m_mailCount = integerValue<int>(tokens[1].text);
     m_mailboxSize = integerValue<int64_t>(tokens[2].text);
     return m_mailCount;
@@ -628,7 +627,7 @@ void TPop3Socket::List() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError("Fail to get a list of mails. (Reason: " + e.message() + ")");
+        PopError(fillText(NetText::tr("Fail to get a list of mails. (Reason: %1)"), {e.message()}));
     }
 }
 
@@ -701,8 +700,7 @@ std::string TPop3Socket::topText(int n, int lines, bool* cut) {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError("Unable to retrieve top lines for mail " + std::to_string(n) +
-                 ". (Reason: " + e.message() + ")");
+        PopError(fillText(NetText::tr("Unable to retrieve top lines for mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
     }
 }
 
@@ -715,8 +713,7 @@ std::string TPop3Socket::Retrieve(int n) {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError("Unable to retrieve mail no " + std::to_string(n) + ". (Reason: " + e.message() +
-                 ")");
+        PopError(fillText(NetText::tr("Unable to retrieve mail no %1. (Reason: %2)"), {std::to_string(n), e.message()}));
     }
 }
 
@@ -727,7 +724,7 @@ void TPop3Socket::Delete(int n) {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError("Unable to delete mail " + std::to_string(n) + ". (Reason: " + e.message() + ")");
+        PopError(fillText(NetText::tr("Unable to delete mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
     }
 }
 
@@ -739,7 +736,7 @@ void TPop3Socket::Logout() {
         } catch (const EWinSockAbort&) {
             throw;
         } catch (const EWinSockError& e) {
-            PopError("Cannot logout properly. (Reason: " + e.message() + ")");
+            PopError(fillText(NetText::tr("Cannot logout properly. (Reason: %1)"), {e.message()}));
         }
     }
     m_loggedIn = false;
@@ -827,14 +824,12 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
             } catch (const EWinSockAbort&) {
                 throw;
             } catch (const EWinSockError& e) {
-                PopError("Unable to retrieve top lines for mail " + std::to_string(n) +
-                         ". (Reason: " + e.message() + ")");
+                PopError(fillText(NetText::tr("Unable to retrieve top lines for mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
             }
             // A status line inside the text means the replies slipped against the
             // commands: every later mail would get another mail's header.
             if (!refused && (text.rfind("+OK", 0) == 0 || text.rfind("-ERR", 0) == 0))
-                PopError("The server's replies do not match the commands sent (mail " +
-                         std::to_string(n) + "); the scan was stopped.");
+                PopError(fillText(NetText::tr("The server's replies do not match the commands sent (mail %1); the scan was stopped.").toStdString(), {std::to_string(n)}));
             ++done;
             if (!wanted) {
                 ++dropped;
@@ -885,8 +880,7 @@ TPop3Socket::FetchEnd TPop3Socket::streamReply(std::size_t index, std::size_t li
         if (end.bytes + text.size() > limit) {
             if (!mayCut) {
                 DropSession();
-                PopError("The reply is far larger than the server announced; the rest was not "
-                         "read.");
+                PopError(NetText::tr("The reply is far larger than the server announced; the rest was not read.").toStdString());
             }
             if (!end.cut)
                 PopTrace("Reply longer than " + std::to_string(limit) +
@@ -902,7 +896,7 @@ TPop3Socket::FetchEnd TPop3Socket::streamReply(std::size_t index, std::size_t li
             return end;
         if (!fillPending()) {
             pending.clear();
-            PopError("No response from server.");
+            PopError(NetText::tr("No response from server.").toStdString());
         }
     }
 }
@@ -942,8 +936,7 @@ void TPop3Socket::FetchMany(const std::vector<Fetch>& fetches, const ChunkHandle
             } catch (const EWinSockAbort&) {
                 throw;
             } catch (const EWinSockError& e) {
-                PopError("Unable to retrieve mail no " + std::to_string(f.number) +
-                         ". (Reason: " + e.message() + ")");
+                PopError(fillText(NetText::tr("Unable to retrieve mail no %1. (Reason: %2)"), {std::to_string(f.number), e.message()}));
             }
             if (end.refused)
                 PopTrace("Mail # " + std::to_string(f.number) + " refused: " + end.reason);
@@ -1032,8 +1025,7 @@ void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
                 if (!connected())
                     throw;
                 ++done;
-                PopError("Unable to delete mail " + std::to_string(n) +
-                         ". (Reason: " + e.message() + ")");
+                PopError(fillText(NetText::tr("Unable to delete mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
             }
             PopTrace(reply);
             countOne();

@@ -1,4 +1,5 @@
 #include "net/TokenCommand.h"
+#include "net/NetText.h"
 
 #include "util/CommandLine.h"
 
@@ -38,13 +39,14 @@ std::string secondsText(int ms) {
     std::string text = std::to_string(ms / 1000);
     if (ms % 1000 != 0)
         text += "." + std::to_string(ms % 1000 / 100);
-    return text + (ms == 1000 ? " second" : " seconds");
+    return ms == 1000 ? NetText::tr("1 second").toStdString()
+                      : fillText(NetText::tr("%1 seconds"), {text});
 }
 
 std::string withOutput(std::string message, const QByteArray& stderrBytes) {
     const std::string output = errorOutput(stderrBytes);
     if (!output.empty())
-        message += " Its error output:\r" + output;
+        message += NetText::tr(" Its error output:\r").toStdString() + output;
     return message;
 }
 
@@ -99,12 +101,12 @@ std::string TokenCommand::run(const std::string& commandLine) {
     std::vector<std::string> words;
     splitCommandLine(commandLine, words);
     if (words.empty() || words.front().empty())
-        throw EWinSockError("No token command is set for this account.");
+        throw EWinSockError(NetText::tr("No token command is set for this account.").toStdString());
     QString program = QString::fromStdString(words.front());
     if (!program.contains(QLatin1Char('/'))) {
         const QString found = QStandardPaths::findExecutable(program);
         if (found.isEmpty())
-            throw EWinSockError("The token command " + words.front() + " was not found.");
+            throw EWinSockError(fillText(NetText::tr("The token command %1 was not found."), {words.front()}));
         program = found;
     }
     QStringList args;
@@ -168,37 +170,37 @@ std::string TokenCommand::run(const std::string& commandLine) {
     if (!startFailed)
         stopGroup(group, proc);
     if (startFailed)
-        throw EWinSockError("The token command " + words.front() +
-                            " could not be started: " + proc.errorString().toStdString());
+        throw EWinSockError(fillText(NetText::tr("The token command %1 could not be started: %2"), {words.front(), proc.errorString().toStdString()}));
     if (aborted && !ended)
-        throw EWinSockAbort("Aborted while waiting for the token command.");
+        throw EWinSockAbort(NetText::tr("Aborted while waiting for the token command.").toStdString());
     if (timedOut && !ended)
-        throw EWinSockError(withOutput("The token command did not finish within " +
-                                           secondsText(timeLimitMs) + " and was stopped.",
-                                       err));
+        throw EWinSockError(withOutput(fillText(NetText::tr("The token command did not finish within %1 "
+                                                        "and was stopped."),
+                                            {secondsText(timeLimitMs)}),
+                                   err));
     out += proc.readAllStandardOutput().left(keptOutput - out.size());
     err += proc.readAllStandardError().left(outputLimit - err.size());
     if (proc.exitStatus() != QProcess::NormalExit)
-        throw EWinSockError(withOutput("The token command ended abnormally.", err));
+        throw EWinSockError(withOutput(NetText::tr("The token command ended abnormally.").toStdString(), err));
     if (proc.exitCode() != 0)
-        throw EWinSockError(withOutput("The token command failed with exit code " +
-                                           std::to_string(proc.exitCode()) + ".",
-                                       err));
+        throw EWinSockError(withOutput(fillText(NetText::tr("The token command failed with exit code %1."),
+                                            {std::to_string(proc.exitCode())}),
+                                   err));
     std::string token = out.toStdString();
     token = token.substr(0, token.find_first_of("\r\n"));
     // Cut, it would be a wrong token sent to the server.
     if (token.size() > std::size_t(outputLimit))
         throw EWinSockError(
-            withOutput("The token command printed a line longer than 64 KiB.", err));
+            withOutput(NetText::tr("The token command printed a line longer than 64 KiB.").toStdString(), err));
     const auto first = token.find_first_not_of(" \t");
     token = first == std::string::npos ? std::string() : token.substr(first);
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t'))
         token.pop_back();
     if (token.empty())
-        throw EWinSockError(withOutput("The token command printed no token.", err));
+        throw EWinSockError(withOutput(NetText::tr("The token command printed no token.").toStdString(), err));
     for (const char c : token) {
         if (static_cast<unsigned char>(c) < 32 || c == 127)
-            throw EWinSockError("The token command printed a token with control characters.");
+            throw EWinSockError(NetText::tr("The token command printed a token with control characters.").toStdString());
     }
     return token;
 }

@@ -1,90 +1,91 @@
 #include "net/IPSocket.h"
+#include "net/NetText.h"
 
 #include <cerrno>
 
 std::string WinSockErrorText(int code) {
     switch (code) {
     case 10004:
-        return "The call was canceled via WSACancelBlickingCall().";
+        return NetText::tr("The call was canceled via WSACancelBlickingCall().").toStdString();
     case 10009:
-        return "Bad file number.";
+        return NetText::tr("Bad file number.").toStdString();
     case 10013:
-        return "The address specified is a broadcast address, but the socket doesn't support "
-               "sending broadcast packets.";
+        return NetText::tr("The address specified is a broadcast address, but the socket doesn't support "
+               "sending broadcast packets.").toStdString();
     case 10014:
-        return "The address length supplied is too small.";
+        return NetText::tr("The address length supplied is too small.").toStdString();
     case 10022:
-        return "This function shouldn't be called at this time because listen() wasn't called "
-               "before accept().";
+        return NetText::tr("This function shouldn't be called at this time because listen() wasn't called "
+               "before accept().").toStdString();
     case 10024:
-        return "The queue is empty and no descriptors are available.";
+        return NetText::tr("The queue is empty and no descriptors are available.").toStdString();
     case 10035:
-        return "This is a non-blocking socket and no connections are present.";
+        return NetText::tr("This is a non-blocking socket and no connections are present.").toStdString();
     case 10036:
-        return "A blocking call is now in progress.";
+        return NetText::tr("A blocking call is now in progress.").toStdString();
     case 10037:
-        return "The non-blocking routine has already finished.";
+        return NetText::tr("The non-blocking routine has already finished.").toStdString();
     case 10038:
-        return "The socket number used isn't a socket.";
+        return NetText::tr("The socket number used isn't a socket.").toStdString();
     case 10039:
-        return "A destination address wasn't given.";
+        return NetText::tr("A destination address wasn't given.").toStdString();
     case 10040:
-        return "The datagram was too large for the buffer and was truncated.";
+        return NetText::tr("The datagram was too large for the buffer and was truncated.").toStdString();
     case 10041:
-        return "The socket can't use the protocol specified.";
+        return NetText::tr("The socket can't use the protocol specified.").toStdString();
     case 10042:
-        return "The option is unknown or unsupported.";
+        return NetText::tr("The option is unknown or unsupported.").toStdString();
     case 10043:
-        return "This protocol isn't supported.";
+        return NetText::tr("This protocol isn't supported.").toStdString();
     case 10044:
-        return "This address family doesn't support the socket type specified.";
+        return NetText::tr("This address family doesn't support the socket type specified.").toStdString();
     case 10045:
-        return "The socket referenced isn't open for connection oriented services.";
+        return NetText::tr("The socket referenced isn't open for connection oriented services.").toStdString();
     case 10046:
     case 10047:
-        return "The address family specified isn't supported by this protocol.";
+        return NetText::tr("The address family specified isn't supported by this protocol.").toStdString();
     case 10048:
-        return "The address given is already in use.";
+        return NetText::tr("The address given is already in use.").toStdString();
     case 10049:
-        return "The address isn't available from this machine.";
+        return NetText::tr("The address isn't available from this machine.").toStdString();
     case 10050:
-        return "WINSOCK.DLL has reported that the network subsystem has failed.";
+        return NetText::tr("WINSOCK.DLL has reported that the network subsystem has failed.").toStdString();
     case 10051:
-        return "The network can't be reached.";
+        return NetText::tr("The network can't be reached.").toStdString();
     case 10052:
-        return "Winsock dropped the connection.";
+        return NetText::tr("Winsock dropped the connection.").toStdString();
     case 10053:
-        return "The connection was aborted due to a network failure.";
+        return NetText::tr("The connection was aborted due to a network failure.").toStdString();
     case 10054:
-        return "The connection was reset by the remote host.";
+        return NetText::tr("The connection was reset by the remote host.").toStdString();
     case 10055:
-        return "No buffer space is available.";
+        return NetText::tr("No buffer space is available.").toStdString();
     case 10056:
-        return "The socket is already connected.";
+        return NetText::tr("The socket is already connected.").toStdString();
     case 10057:
-        return "The socket isn't connected.";
+        return NetText::tr("The socket isn't connected.").toStdString();
     case 10058:
-        return "The socket has been shut down.";
+        return NetText::tr("The socket has been shut down.").toStdString();
     case 10060:
-        return "A connection attempt timed out; no connection was established.";
+        return NetText::tr("A connection attempt timed out; no connection was established.").toStdString();
     case 10061:
-        return "The connection was refused.";
+        return NetText::tr("The connection was refused.").toStdString();
     case 10091:
-        return "The network subsystem isn't ready for communications.";
+        return NetText::tr("The network subsystem isn't ready for communications.").toStdString();
     case 10092:
-        return "The Winsock API version requested isn't supported.";
+        return NetText::tr("The Winsock API version requested isn't supported.").toStdString();
     case 10093:
-        return "WSAStartup() must be called successfully before you can use this function.";
+        return NetText::tr("WSAStartup() must be called successfully before you can use this function.").toStdString();
     case 10101:
-        return "The message terminated gracefully.";
+        return NetText::tr("The message terminated gracefully.").toStdString();
     case 11001:
-        return "The Authoritative Answer Host isn't available.";
+        return NetText::tr("The Authoritative Answer Host isn't available.").toStdString();
     case 11002:
-        return "The Non-Authoritative Host isn't available.";
+        return NetText::tr("The Non-Authoritative Host isn't available.").toStdString();
     case 11003:
-        return "This is a non-recoverable error or SERVERFAIL.";
+        return NetText::tr("This is a non-recoverable error or SERVERFAIL.").toStdString();
     case 11004:
-        return "No data record of the type has been requested.";
+        return NetText::tr("No data record of the type has been requested.").toStdString();
     case 10059:
     case 10062:
     case 10063:
@@ -98,7 +99,7 @@ std::string WinSockErrorText(int code) {
     case 10071:
         return "";
     default:
-        return "Unknown Error Occured.";
+        return NetText::tr("Unknown Error Occured.").toStdString();
     }
 }
 

@@ -29,6 +29,8 @@ std::string describeRuleWithAction(const UserRule& rule);
 std::string unusableRuleText(const UserRule& rule, const std::string& why);
 
 // The names of the tests, in RuleTest order, as the rule dialog offers them.
+// Marked for translation in the context "RuleTexts"; the rules' descriptions and reasons use
+// them in English.
 const char* ruleTestText(int test);
 const char* ruleActionText(int action);
 

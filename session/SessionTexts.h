@@ -3,8 +3,9 @@
 // translation in the context "MailboxSession"; sessionText gives one in the user's language.
 #include <QCoreApplication>
 
-#include <initializer_list>
 #include <string>
+
+#include "net/NetText.h"
 
 inline constexpr const char* sizeOnlySubject = "[Only size information is valid]";
 inline constexpr const char* headerCutMark = "[Header too large, only its start was fetched] ";
@@ -23,23 +24,6 @@ inline constexpr const char* logoutAbortText = QT_TRANSLATE_NOOP(
 // A text of the program's in the user's language, as bytes for the results.
 inline std::string sessionText(const char* source) {
     return QCoreApplication::translate("MailboxSession", source).toStdString();
-}
-
-// PATTERN with %1, %2, ... replaced by ARGS in one pass, byte for byte: the server's words
-// and names stay as they came.
-inline std::string fillText(const QString& pattern, std::initializer_list<std::string> args) {
-    const std::string p = pattern.toStdString();
-    std::string out;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const std::size_t n = i + 1 < p.size() ? std::size_t(p[i + 1] - '1') : args.size();
-        if (p[i] == '%' && n < args.size()) {
-            out += *(args.begin() + n);
-            ++i;
-        } else {
-            out += p[i];
-        }
-    }
-    return out;
 }
 
 inline std::string loginFailedText(const std::string& details, const std::string& user,

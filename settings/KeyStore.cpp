@@ -1,4 +1,5 @@
 #include "settings/KeyStore.h"
+#include "settings/SettingsText.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -42,9 +43,10 @@ std::map<QString, std::string>& cache() {
 // Set once the keyring failed to answer, so one run waits for it only once.
 bool keyringDown = false;
 
-const std::string keyringLockedText =
+const char* const keyringLockedText = QT_TRANSLATE_NOOP(
+    "SettingsText",
     "The desktop keyring is locked or does not answer, so the saved passwords cannot be "
-    "read now. They stay saved as they are; Velmora asks for a password when it needs one.";
+    "read now. They stay saved as they are; Velmora asks for a password when it needs one.");
 
 int keyringTimeout() {
     bool ok = false;
@@ -58,7 +60,7 @@ std::string nativePath(const QString& path) {
 
 std::string randomKey() {
     if (sodium_init() < 0)
-        throw EProtectionError("The encryption library could not be started.");
+        throw EProtectionError(SettingsText::tr("The encryption library could not be started.").toStdString());
     std::string key(passwordKeySize, '\0');
     randombytes_buf(key.data(), key.size());
     return key;
@@ -144,35 +146,28 @@ std::optional<std::string> KeyStore::readKeyFile(const QString& path) {
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw EProtectionError("The key file " + nativePath(path) +
-                               " could not be opened: " + std::strerror(errno) + ".");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be opened: %2.").toStdString(), {nativePath(path), std::strerror(errno)}));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EProtectionError("The key file " + nativePath(path) + " is not a regular file.");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 is not a regular file.").toStdString(), {nativePath(path)}));
     }
     if (st.st_uid != ::geteuid()) {
         ::close(fd);
-        throw EProtectionError("The key file " + nativePath(path) +
-                               " belongs to another user (user id " + std::to_string(st.st_uid) +
-                               "), so it is not used and saved passwords cannot be read. "
-                               "Remove it, or make it yours with \"chown\".");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 belongs to another user (user id %2), so it is not used and saved passwords cannot be read. Remove it, or make it yours with \"chown\".").toStdString(), {nativePath(path), std::to_string(st.st_uid)}));
     }
     if ((st.st_mode & 077) != 0) {
         ::close(fd);
         char mode[8];
         std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
-        throw EProtectionError("The key file " + nativePath(path) +
-                               " can be read or changed by other users (mode " + mode +
-                               "), so it is not used and saved passwords cannot be read. "
-                               "Make it private with \"chmod 600\" or remove it.");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 can be read or changed by other users (mode %2), so it is not used and saved passwords cannot be read. Make it private with \"chmod 600\" or remove it.").toStdString(), {nativePath(path), mode}));
     }
     std::string key(passwordKeySize + 1, '\0');
     const ssize_t n = ::read(fd, key.data(), key.size());
     ::close(fd);
     if (n != static_cast<ssize_t>(passwordKeySize))
-        throw EProtectionError("The key file " + nativePath(path) + " is damaged.");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 is damaged.").toStdString(), {nativePath(path)}));
     key.resize(passwordKeySize);
     return key;
 }
@@ -181,7 +176,7 @@ std::string KeyStore::createKeyFile(const QString& path) {
     const QFileInfo info(path);
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir))
-        throw EProtectionError("The folder " + nativePath(dir) + " could not be created.");
+        throw EProtectionError(fillText(SettingsText::tr("The folder %1 could not be created.").toStdString(), {nativePath(dir)}));
     const std::string key = randomKey();
     const QString temp = path + QStringLiteral(".new-") + QString::number(::getpid());
     const QByteArray tempName = QFile::encodeName(temp);
@@ -189,15 +184,14 @@ std::string KeyStore::createKeyFile(const QString& path) {
     const int fd =
         ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw EProtectionError("The key file " + nativePath(path) +
-                               " could not be created: " + std::strerror(errno) + ".");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be created: %2.").toStdString(), {nativePath(path), std::strerror(errno)}));
     const bool written = ::fchmod(fd, 0600) == 0 &&
                          ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
                          ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(tempName.constData());
-        throw EProtectionError("The key file " + nativePath(path) + " could not be written.");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be written.").toStdString(), {nativePath(path)}));
     }
     // Published whole, and never over a key file another instance created meanwhile;
     // that one's key then wins.
@@ -208,8 +202,7 @@ std::string KeyStore::createKeyFile(const QString& path) {
             if (auto existing = readKeyFile(path))
                 return *existing;
         }
-        throw EProtectionError("The key file " + nativePath(path) +
-                               " could not be created: " + std::strerror(publishError) + ".");
+        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be created: %2.").toStdString(), {nativePath(path), std::strerror(publishError)}));
     }
     return key;
 }
@@ -306,14 +299,14 @@ std::optional<std::string> KeyStore::key(bool create) {
             // A keyring that holds the key but cannot give it now (locked at log-in,
             // its prompt refused): the sealed passwords stay as they are.
             if (knownSessionBusState() == BusState::usable)
-                reportSettingsProblem(keyringLockedText);
+                reportSettingsProblem(SettingsText::tr(keyringLockedText).toStdString());
         }
         if (answer && found)
             return remember(*answer);
         if (answer && keyLockedInKeyring(timeout)) {
             // The key is there but locked away: never replaced by a new one.
             keyringDown = true;
-            reportSettingsProblem(keyringLockedText);
+            reportSettingsProblem(SettingsText::tr(keyringLockedText).toStdString());
         } else if (answer) {
             // The keyring answers but holds no key: a key file made while it was away
             // keeps its passwords readable, so it goes on being used.
@@ -336,8 +329,7 @@ std::optional<std::string> KeyStore::key(bool create) {
     if (backend == KeyBackend::keyring) {
         if (!create)
             return std::nullopt;
-        throw EProtectionError("The desktop keyring did not answer, so the password "
-                               "cannot be saved.");
+        throw EProtectionError(SettingsText::tr("The desktop keyring did not answer, so the password cannot be saved.").toStdString());
     }
     // The key file is a key of its own, next to the keyring's: what the keyring's key
     // sealed is never sealed again with it unless opened first, so nothing is lost.

@@ -1,4 +1,5 @@
 #include "settings/Registry.h"
+#include "settings/SettingsText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,13 +38,13 @@ const QString hexStringPrefix = QStringLiteral("hex(1):");
 QString keptAside;
 
 [[noreturn]] void getDataFailed(const std::string& name) {
-    throw ERegistryException("Registration SRegGetDataFailed " + name);
+    throw ERegistryException(fillText(SettingsText::tr("Registration SRegGetDataFailed %1").toStdString(), {name}));
 }
 [[noreturn]] void readError(const std::string& name) {
-    throw ERegistryException("Registration read error " + name);
+    throw ERegistryException(fillText(SettingsText::tr("Registration read error %1").toStdString(), {name}));
 }
 [[noreturn]] void putDataError(const std::string& name) {
-    throw ERegistryException("Registration put data error " + name);
+    throw ERegistryException(fillText(SettingsText::tr("Registration put data error %1").toStdString(), {name}));
 }
 
 QString hexBytes(const std::string& bytes) {
@@ -240,23 +241,16 @@ std::optional<std::map<QString, QVariant>> loadLocked(const QString& path) {
         return values;
     const std::string shown = QDir::toNativeSeparators(path).toStdString();
     if (state == FileState::unreadable) {
-        reportSettingsProblem("The settings file " + shown +
-                              " cannot be opened, so the default settings are used and "
-                              "changes cannot be saved.");
+        reportSettingsProblem(fillText(SettingsText::tr("The settings file %1 cannot be opened, so the default settings are used and changes cannot be saved.").toStdString(), {shown}));
         return std::nullopt;
     }
     const QString aside = keepAside(path);
     if (aside.isEmpty()) {
-        reportSettingsProblem("The settings file " + shown +
-                              " could not be read and could not be renamed, so the default "
-                              "settings are used and changes cannot be saved.");
+        reportSettingsProblem(fillText(SettingsText::tr("The settings file %1 could not be read and could not be renamed, so the default settings are used and changes cannot be saved.").toStdString(), {shown}));
         return std::nullopt;
     }
     keptAside = aside;
-    reportSettingsProblem("The settings file " + shown +
-                          " could not be read, so the default settings are used. The file "
-                          "was kept as " +
-                          QDir::toNativeSeparators(aside).toStdString() + ".");
+    reportSettingsProblem(fillText(SettingsText::tr("The settings file %1 could not be read, so the default settings are used. The file was kept as %2.").toStdString(), {shown, QDir::toNativeSeparators(aside).toStdString()}));
     return std::map<QString, QVariant>();
 }
 
@@ -317,11 +311,18 @@ bool lockFile(QLockFile& lock, const QString& lockPath, qint64& holder) {
 }
 
 [[noreturn]] void lockedError(const std::string& name, qint64 holder) {
-    std::string text = "Registration put data error " + name +
-                       ": the settings are being saved by another running copy of Velmora";
-    if (holder > 0)
-        text += " (process " + std::to_string(holder) + ")";
-    text += ". Please try again in a moment.";
+    const std::string text =
+        holder > 0
+            ? fillText(SettingsText::tr("Registration put data error %1: the settings are being "
+                                        "saved by another running copy of Velmora (process %2). "
+                                        "Please try again in a moment.")
+                           .toStdString(),
+                       {name, std::to_string(holder)})
+            : fillText(SettingsText::tr("Registration put data error %1: the settings are being "
+                                        "saved by another running copy of Velmora. Please try "
+                                        "again in a moment.")
+                           .toStdString(),
+                       {name});
     throw ERegistryException(text);
 }
 

@@ -1,4 +1,5 @@
 #include "settings/SettingsStore.h"
+#include "settings/SettingsText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -461,14 +462,16 @@ void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly) {
         // Lost with the counts: the first-start flag would set up a new account.
         if (!options.accounts.empty())
             firstTime = false;
-        std::string text = "The settings file " +
-                           QDir::toNativeSeparators(settingsFilePath()).toStdString() +
-                           " is damaged: its number of accounts or programs is missing or wrong. "
-                           "All " +
-                           std::to_string(accounts) + " accounts and " + std::to_string(programs) +
-                           " programs found in it are used.";
+        std::string text =
+            fillText(SettingsText::tr("The settings file %1 is damaged: its number of accounts or "
+                                      "programs is missing or wrong. All %2 accounts and %3 "
+                                      "programs found in it are used.")
+                         .toStdString(),
+                     {QDir::toNativeSeparators(settingsFilePath()).toStdString(),
+                      std::to_string(accounts), std::to_string(programs)});
         if (!copy.empty())
-            text += " A copy of the file was kept as " + copy + ".";
+            text += fillText(SettingsText::tr(" A copy of the file was kept as %1.").toStdString(),
+                             {copy});
         reportSettingsProblem(text);
     }
     remember();
@@ -587,9 +590,10 @@ std::vector<std::string> loadSettingsAtStartup(TOptions& options, bool& firstTim
         std::string text = e.message();
         const std::string copy = keepCopy();
         if (!copy.empty())
-            text += "\rThe settings read before this error are used; the settings file was "
-                    "copied to " +
-                    copy + ".";
+            text += fillText(SettingsText::tr("\rThe settings read before this error are used; the "
+                                              "settings file was copied to %1.")
+                                 .toStdString(),
+                             {copy});
         shown.push_back(text);
     }
     if (options.accounts.empty())

@@ -731,6 +731,525 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
 </context>
 <context>
+    <name>NetText</name>
+    <message>
+        <source>The configuration file is too large.</source>
+        <translation>Die Konfigurationsdatei ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The configuration file declares a document type.</source>
+        <translation>Die Konfigurationsdatei deklariert einen Dokumenttyp.</translation>
+    </message>
+    <message>
+        <source>This is not a mail configuration file.</source>
+        <translation>Dies ist keine Mail-Konfigurationsdatei.</translation>
+    </message>
+    <message>
+        <source>The configuration file is not well-formed XML.</source>
+        <translation>Die Konfigurationsdatei ist kein wohlgeformtes XML.</translation>
+    </message>
+    <message>
+        <source>The configuration file names no usable POP3 server.</source>
+        <translation>Die Konfigurationsdatei nennt keinen nutzbaren POP3-Server.</translation>
+    </message>
+    <message>
+        <source> Addresses tried: </source>
+        <translation> Versuchte Adressen: </translation>
+    </message>
+    <message>
+        <source>Error initializing Winsock</source>
+        <translation>Fehler beim Initialisieren von Winsock</translation>
+    </message>
+    <message>
+        <source>Invalid port specified.</source>
+        <translation>Ungültiger Port angegeben.</translation>
+    </message>
+    <message>
+        <source>Invalid port specified</source>
+        <translation>Ungültiger Port angegeben</translation>
+    </message>
+    <message>
+        <source>Aborted while resolving host.</source>
+        <translation>Beim Auflösen des Servernamens abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Unable to resolve host name or ip address - %1. %2</source>
+        <translation>Servername oder IP-Adresse kann nicht aufgelöst werden – %1. %2</translation>
+    </message>
+    <message>
+        <source>Abort while connecting.</source>
+        <translation>Beim Verbinden abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The server did not answer within 1 second.</source>
+        <translation>Der Server hat nicht innerhalb von 1 Sekunde geantwortet.</translation>
+    </message>
+    <message>
+        <source>The server did not answer within %1 seconds.</source>
+        <translation>Der Server hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>the server closed the connection</source>
+        <translation>der Server hat die Verbindung geschlossen</translation>
+    </message>
+    <message>
+        <source>The command holds a line break and was not sent.</source>
+        <translation>Der Befehl enthält einen Zeilenumbruch und wurde nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>Socket not connected.</source>
+        <translation>Socket nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>Buffer size to large.</source>
+        <translation>Puffer zu groß.</translation>
+    </message>
+    <message>
+        <source>Aborted while waiting for data.</source>
+        <translation>Beim Warten auf Daten abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Secure connections are not available on this system.</source>
+        <translation>Sichere Verbindungen sind auf diesem System nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Aborted while negotiating the secure connection.</source>
+        <translation>Beim Aushandeln der sicheren Verbindung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate has changed since you trusted it, and the new one is not trusted (%1). SHA-256 fingerprint: %2</source>
+        <translation>Das Zertifikat des Servers hat sich geändert, seit Sie ihm vertraut haben, und das neue ist nicht vertrauenswürdig (%1). SHA-256-Fingerabdruck: %2</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted (%1). SHA-256 fingerprint: %2</source>
+        <translation>Das Zertifikat des Servers ist nicht vertrauenswürdig (%1). SHA-256-Fingerabdruck: %2</translation>
+    </message>
+    <message>
+        <source>The secure connection could not be established (%1).</source>
+        <translation>Die sichere Verbindung konnte nicht aufgebaut werden (%1).</translation>
+    </message>
+    <message>
+        <source>unknown reason</source>
+        <translation>unbekannter Grund</translation>
+    </message>
+    <message>
+        <source>The token holds a control character and cannot be sent.</source>
+        <translation>Das Token enthält ein Steuerzeichen und kann nicht gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The server name or port holds a control character and cannot be sent with OAUTHBEARER.</source>
+        <translation>Servername oder Port enthalten ein Steuerzeichen und können nicht mit OAUTHBEARER gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The server does not offer APOP: its greeting carries no timestamp.</source>
+        <translation>Der Server bietet kein APOP an: Seine Begrüßung enthält keinen Zeitstempel.</translation>
+    </message>
+    <message>
+        <source>The user name holds a control character and cannot be sent with %1. Check it in the account&apos;s settings.</source>
+        <translation>Der Benutzername enthält ein Steuerzeichen und kann nicht mit %1 gesendet werden. Prüfen Sie ihn in den Einstellungen des Kontos.</translation>
+    </message>
+    <message>
+        <source>APOP cannot sign in a user name that holds a blank.</source>
+        <translation>APOP kann keinen Benutzernamen mit Leerzeichen anmelden.</translation>
+    </message>
+    <message>
+        <source>The server accepted the sign-in before it was sent.</source>
+        <translation>Der Server hat die Anmeldung angenommen, bevor sie gesendet wurde.</translation>
+    </message>
+    <message>
+        <source>The server broke the %1 exchange: it asked for more than the sign-in.</source>
+        <translation>Der Server hat den %1-Austausch gebrochen: Er hat mehr als die Anmeldung verlangt.</translation>
+    </message>
+    <message>
+        <source>The server broke the %1 exchange: it kept on asking.</source>
+        <translation>Der Server hat den %1-Austausch gebrochen: Er hat immer weiter gefragt.</translation>
+    </message>
+    <message>
+        <source>The server did not accept the password (its %1 error: %2).</source>
+        <translation>Der Server hat das Passwort nicht angenommen (sein %1-Fehler: %2).</translation>
+    </message>
+    <message>
+        <source>The server accepted the sign-in without proving that it knows the password, so the connection was stopped.</source>
+        <translation>Der Server hat die Anmeldung angenommen, ohne nachzuweisen, dass er das Passwort kennt, daher wurde die Verbindung beendet.</translation>
+    </message>
+    <message>
+        <source>The server kept on asking.</source>
+        <translation>Der Server hat immer weiter gefragt.</translation>
+    </message>
+    <message>
+        <source>The server refused the token.</source>
+        <translation>Der Server hat das Token abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The server refused the token (status %1).</source>
+        <translation>Der Server hat das Token abgelehnt (Status %1).</translation>
+    </message>
+    <message>
+        <source>No response from server.</source>
+        <translation>Keine Antwort vom Server.</translation>
+    </message>
+    <message>
+        <source>Unexpected server reply.</source>
+        <translation>Unerwartete Antwort des Servers.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply line is too long.</source>
+        <translation>Die Antwortzeile des Servers ist zu lang.</translation>
+    </message>
+    <message>
+        <source>The reply is far larger than the server announced; the rest was not read.</source>
+        <translation>Die Antwort ist weit größer, als der Server angekündigt hat; der Rest wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The server does not offer STLS, so the password was not sent.</source>
+        <translation>Der Server bietet kein STLS an, daher wurde das Passwort nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>The server sent data after its STLS reply; the connection was stopped.</source>
+        <translation>Der Server hat nach seiner STLS-Antwort Daten gesendet; die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The user name must not contain a line break.</source>
+        <translation>Der Benutzername darf keinen Zeilenumbruch enthalten.</translation>
+    </message>
+    <message>
+        <source>The password must not contain a line break.</source>
+        <translation>Das Passwort darf keinen Zeilenumbruch enthalten.</translation>
+    </message>
+    <message>
+        <source>Unable to login to mail server (%1)</source>
+        <translation>Anmeldung beim Mailserver nicht möglich (%1)</translation>
+    </message>
+    <message>
+        <source>Stat command error</source>
+        <translation>Fehler beim STAT-Befehl</translation>
+    </message>
+    <message>
+        <source>Fail to get a list of mails. (Reason: %1)</source>
+        <translation>Die Liste der Mails konnte nicht abgerufen werden. (Grund: %1)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve top lines for mail %1. (Reason: %2)</source>
+        <translation>Die ersten Zeilen von Mail %1 konnten nicht abgerufen werden. (Grund: %2)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve mail no %1. (Reason: %2)</source>
+        <translation>Mail Nr. %1 konnte nicht abgerufen werden. (Grund: %2)</translation>
+    </message>
+    <message>
+        <source>Unable to delete mail %1. (Reason: %2)</source>
+        <translation>Mail %1 konnte nicht gelöscht werden. (Grund: %2)</translation>
+    </message>
+    <message>
+        <source>Cannot logout properly. (Reason: %1)</source>
+        <translation>Die Abmeldung hat nicht sauber geklappt. (Grund: %1)</translation>
+    </message>
+    <message>
+        <source>The server&apos;s replies do not match the commands sent (mail %1); the scan was stopped.</source>
+        <translation>Die Antworten des Servers passen nicht zu den gesendeten Befehlen (Mail %1); die Abfrage wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The mailbox is in use by another program. Close it, wait a minute and check again.</source>
+        <translation>Das Postfach wird von einem anderen Programm benutzt. Schließen Sie es, warten Sie eine Minute und prüfen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The server allows only so many logins in a while. Wait some minutes and check again.</source>
+        <translation>Der Server erlaubt nur eine begrenzte Zahl von Anmeldungen in kurzer Zeit. Warten Sie einige Minuten und prüfen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The server did not accept the user name, password or token. Check them in the account&apos;s settings.</source>
+        <translation>Der Server hat Benutzername, Passwort oder Token nicht angenommen. Prüfen Sie sie in den Einstellungen des Kontos.</translation>
+    </message>
+    <message>
+        <source>The server has a temporary problem. Try again later.</source>
+        <translation>Der Server hat ein vorübergehendes Problem. Versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>The server has a lasting problem with this mailbox. Ask your provider for help.</source>
+        <translation>Der Server hat ein dauerhaftes Problem mit diesem Postfach. Bitten Sie Ihren Anbieter um Hilfe.</translation>
+    </message>
+    <message>
+        <source>The server accepted the password but does not let this user into the mailbox. Ask your provider for help.</source>
+        <translation>Der Server hat das Passwort angenommen, lässt diesen Benutzer aber nicht ins Postfach. Bitten Sie Ihren Anbieter um Hilfe.</translation>
+    </message>
+    <message>
+        <source>The password or account has expired. Renew it with your provider.</source>
+        <translation>Das Passwort oder das Konto ist abgelaufen. Erneuern Sie es bei Ihrem Anbieter.</translation>
+    </message>
+    <message>
+        <source>The server takes this only over an encrypted connection. Choose STARTTLS or SSL/TLS in the account&apos;s settings.</source>
+        <translation>Der Server nimmt dies nur über eine verschlüsselte Verbindung an. Wählen Sie STARTTLS oder SSL/TLS in den Einstellungen des Kontos.</translation>
+    </message>
+    <message>
+        <source>The server asks you to contact your provider.</source>
+        <translation>Der Server bittet Sie, sich an Ihren Anbieter zu wenden.</translation>
+    </message>
+    <message>
+        <source>The server cannot open the mailbox now. Try again later.</source>
+        <translation>Der Server kann das Postfach gerade nicht öffnen. Versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s limit for this was reached. Try again with fewer mails.</source>
+        <translation>Die Grenze des Servers dafür ist erreicht. Versuchen Sie es mit weniger Mails erneut.</translation>
+    </message>
+    <message>
+        <source>The mailbox is full on the server.</source>
+        <translation>Das Postfach auf dem Server ist voll.</translation>
+    </message>
+    <message>
+        <source>The server does not let this user do that in this folder.</source>
+        <translation>Der Server erlaubt diesem Benutzer das in diesem Ordner nicht.</translation>
+    </message>
+    <message>
+        <source>The server has a fault. Try again later, or ask your provider for help.</source>
+        <translation>Der Server hat einen Fehler. Versuchen Sie es später erneut oder bitten Sie Ihren Anbieter um Hilfe.</translation>
+    </message>
+    <message>
+        <source>The server says:</source>
+        <translation>Der Server sagt:</translation>
+    </message>
+    <message>
+        <source>The server asks for a secure connection: choose &quot;STARTTLS (STLS)&quot; for this account.</source>
+        <translation>Der Server verlangt eine sichere Verbindung: Wählen Sie „STARTTLS (STLS)“ für dieses Konto.</translation>
+    </message>
+    <message>
+        <source>%1 - the server asks for a secure connection: choose &quot;STARTTLS (STLS)&quot; for this account.</source>
+        <translation>%1 – der Server verlangt eine sichere Verbindung: Wählen Sie „STARTTLS (STLS)“ für dieses Konto.</translation>
+    </message>
+    <message>
+        <source>The SASL library could not be initialised.</source>
+        <translation>Die SASL-Bibliothek konnte nicht initialisiert werden.</translation>
+    </message>
+    <message>
+        <source>The sign-in method %1 is not available (%2).</source>
+        <translation>Das Anmeldeverfahren %1 ist nicht verfügbar (%2).</translation>
+    </message>
+    <message>
+        <source>The SASL exchange has not been started.</source>
+        <translation>Der SASL-Austausch wurde nicht begonnen.</translation>
+    </message>
+    <message>
+        <source>The server could not prove that it knows the password (its %1 signature is wrong), so the sign-in was stopped.</source>
+        <translation>Der Server konnte nicht nachweisen, dass er das Passwort kennt (seine %1-Signatur ist falsch), daher wurde die Anmeldung beendet.</translation>
+    </message>
+    <message>
+        <source>The server broke the %1 exchange: its message was not understood (%2).</source>
+        <translation>Der Server hat den %1-Austausch gebrochen: Seine Nachricht wurde nicht verstanden (%2).</translation>
+    </message>
+    <message>
+        <source>1 second</source>
+        <translation>1 Sekunde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
+    <message>
+        <source> Its error output:<byte value="xd"/></source>
+        <translation> Seine Fehlerausgabe:<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>No token command is set for this account.</source>
+        <translation>Für dieses Konto ist kein Token-Befehl eingestellt.</translation>
+    </message>
+    <message>
+        <source>The token command %1 was not found.</source>
+        <translation>Der Token-Befehl %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The token command %1 could not be started: %2</source>
+        <translation>Der Token-Befehl %1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>Aborted while waiting for the token command.</source>
+        <translation>Beim Warten auf den Token-Befehl abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The token command did not finish within %1 and was stopped.</source>
+        <translation>Der Token-Befehl wurde nicht innerhalb von %1 fertig und wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The token command ended abnormally.</source>
+        <translation>Der Token-Befehl wurde nicht regulär beendet.</translation>
+    </message>
+    <message>
+        <source>The token command failed with exit code %1.</source>
+        <translation>Der Token-Befehl ist mit dem Exit-Code %1 fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>The token command printed a line longer than 64 KiB.</source>
+        <translation>Der Token-Befehl hat eine Zeile ausgegeben, die länger als 64 KiB ist.</translation>
+    </message>
+    <message>
+        <source>The token command printed no token.</source>
+        <translation>Der Token-Befehl hat kein Token ausgegeben.</translation>
+    </message>
+    <message>
+        <source>The token command printed a token with control characters.</source>
+        <translation>Der Token-Befehl hat ein Token mit Steuerzeichen ausgegeben.</translation>
+    </message>
+    <message>
+        <source>The call was canceled via WSACancelBlickingCall().</source>
+        <translation>Der Aufruf wurde über WSACancelBlickingCall() abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Bad file number.</source>
+        <translation>Ungültige Dateinummer.</translation>
+    </message>
+    <message>
+        <source>The address specified is a broadcast address, but the socket doesn&apos;t support sending broadcast packets.</source>
+        <translation>Die angegebene Adresse ist eine Broadcast-Adresse, aber der Socket unterstützt das Senden von Broadcast-Paketen nicht.</translation>
+    </message>
+    <message>
+        <source>The address length supplied is too small.</source>
+        <translation>Die angegebene Adresslänge ist zu klein.</translation>
+    </message>
+    <message>
+        <source>This function shouldn&apos;t be called at this time because listen() wasn&apos;t called before accept().</source>
+        <translation>Diese Funktion sollte jetzt nicht aufgerufen werden, weil listen() nicht vor accept() aufgerufen wurde.</translation>
+    </message>
+    <message>
+        <source>The queue is empty and no descriptors are available.</source>
+        <translation>Die Warteschlange ist leer und es sind keine Deskriptoren verfügbar.</translation>
+    </message>
+    <message>
+        <source>This is a non-blocking socket and no connections are present.</source>
+        <translation>Dies ist ein nicht blockierender Socket und es liegen keine Verbindungen vor.</translation>
+    </message>
+    <message>
+        <source>A blocking call is now in progress.</source>
+        <translation>Ein blockierender Aufruf läuft gerade.</translation>
+    </message>
+    <message>
+        <source>The non-blocking routine has already finished.</source>
+        <translation>Die nicht blockierende Routine ist bereits beendet.</translation>
+    </message>
+    <message>
+        <source>The socket number used isn&apos;t a socket.</source>
+        <translation>Die verwendete Socket-Nummer ist kein Socket.</translation>
+    </message>
+    <message>
+        <source>A destination address wasn&apos;t given.</source>
+        <translation>Es wurde keine Zieladresse angegeben.</translation>
+    </message>
+    <message>
+        <source>The datagram was too large for the buffer and was truncated.</source>
+        <translation>Das Datagramm war zu groß für den Puffer und wurde abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>The socket can&apos;t use the protocol specified.</source>
+        <translation>Der Socket kann das angegebene Protokoll nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>The option is unknown or unsupported.</source>
+        <translation>Die Option ist unbekannt oder wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>This protocol isn&apos;t supported.</source>
+        <translation>Dieses Protokoll wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>This address family doesn&apos;t support the socket type specified.</source>
+        <translation>Diese Adressfamilie unterstützt den angegebenen Socket-Typ nicht.</translation>
+    </message>
+    <message>
+        <source>The socket referenced isn&apos;t open for connection oriented services.</source>
+        <translation>Der angegebene Socket ist nicht für verbindungsorientierte Dienste geöffnet.</translation>
+    </message>
+    <message>
+        <source>The address family specified isn&apos;t supported by this protocol.</source>
+        <translation>Die angegebene Adressfamilie wird von diesem Protokoll nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>The address given is already in use.</source>
+        <translation>Die angegebene Adresse wird bereits verwendet.</translation>
+    </message>
+    <message>
+        <source>The address isn&apos;t available from this machine.</source>
+        <translation>Die Adresse ist auf diesem Rechner nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>WINSOCK.DLL has reported that the network subsystem has failed.</source>
+        <translation>WINSOCK.DLL meldet, dass das Netzwerk-Subsystem ausgefallen ist.</translation>
+    </message>
+    <message>
+        <source>The network can&apos;t be reached.</source>
+        <translation>Das Netzwerk ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>Winsock dropped the connection.</source>
+        <translation>Winsock hat die Verbindung fallen lassen.</translation>
+    </message>
+    <message>
+        <source>The connection was aborted due to a network failure.</source>
+        <translation>Die Verbindung wurde wegen eines Netzwerkfehlers abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The connection was reset by the remote host.</source>
+        <translation>Die Verbindung wurde vom entfernten Rechner zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>No buffer space is available.</source>
+        <translation>Es ist kein Pufferspeicher verfügbar.</translation>
+    </message>
+    <message>
+        <source>The socket is already connected.</source>
+        <translation>Der Socket ist bereits verbunden.</translation>
+    </message>
+    <message>
+        <source>The socket isn&apos;t connected.</source>
+        <translation>Der Socket ist nicht verbunden.</translation>
+    </message>
+    <message>
+        <source>The socket has been shut down.</source>
+        <translation>Der Socket wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>A connection attempt timed out; no connection was established.</source>
+        <translation>Ein Verbindungsversuch ist abgelaufen; es wurde keine Verbindung hergestellt.</translation>
+    </message>
+    <message>
+        <source>The connection was refused.</source>
+        <translation>Die Verbindung wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The network subsystem isn&apos;t ready for communications.</source>
+        <translation>Das Netzwerk-Subsystem ist nicht bereit.</translation>
+    </message>
+    <message>
+        <source>The Winsock API version requested isn&apos;t supported.</source>
+        <translation>Die angeforderte Winsock-API-Version wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>WSAStartup() must be called successfully before you can use this function.</source>
+        <translation>WSAStartup() muss erfolgreich aufgerufen werden, bevor Sie diese Funktion verwenden können.</translation>
+    </message>
+    <message>
+        <source>The message terminated gracefully.</source>
+        <translation>Die Nachricht wurde ordnungsgemäß beendet.</translation>
+    </message>
+    <message>
+        <source>The Authoritative Answer Host isn&apos;t available.</source>
+        <translation>Der autoritative Antwort-Host ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The Non-Authoritative Host isn&apos;t available.</source>
+        <translation>Der nicht autoritative Host ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>This is a non-recoverable error or SERVERFAIL.</source>
+        <translation>Dies ist ein nicht behebbarer Fehler oder SERVERFAIL.</translation>
+    </message>
+    <message>
+        <source>No data record of the type has been requested.</source>
+        <translation>Es ist kein Datensatz des angefragten Typs vorhanden.</translation>
+    </message>
+    <message>
+        <source>Unknown Error Occured.</source>
+        <translation>Unbekannter Fehler aufgetreten.</translation>
+    </message>
+</context>
+<context>
     <name>Prompter</name>
     <message>
         <source>Confirm</source>
@@ -847,6 +1366,33 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
 </context>
 <context>
+    <name>RemovedStore</name>
+    <message>
+        <source>Cannot create the folder %1 for the copies of deleted mails: %2</source>
+        <translation>Der Ordner %1 für die Kopien gelöschter Mails kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder; the copies of deleted mails cannot be kept there.</source>
+        <translation>%1 ist kein Ordner; die Kopien gelöschter Mails können dort nicht aufbewahrt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot read the copy %1: %2</source>
+        <translation>Die Kopie %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>marked by you</source>
+        <translation>von Ihnen markiert</translation>
+    </message>
+    <message>
+        <source>Cannot keep a copy in %1: %2 (%3)</source>
+        <translation>In %1 kann keine Kopie aufbewahrt werden: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>The copy in %1 was not started.</source>
+        <translation>Die Kopie in %1 wurde nicht begonnen.</translation>
+    </message>
+</context>
+<context>
     <name>RuleForm</name>
     <message>
         <source>Rule</source>
@@ -903,6 +1449,33 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Please enter the size in K as a whole number.</source>
         <translation>Bitte geben Sie die Größe in K als ganze Zahl ein.</translation>
+    </message>
+</context>
+<context>
+    <name>RuleTexts</name>
+    <message>
+        <source>contains</source>
+        <translation>enthält</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>ist</translation>
+    </message>
+    <message>
+        <source>matches</source>
+        <translation>passt auf</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>über</translation>
+    </message>
+    <message>
+        <source>Mark for deletion</source>
+        <translation>Zum Löschen markieren</translation>
+    </message>
+    <message>
+        <source>Keep unmarked</source>
+        <translation>Unmarkiert lassen</translation>
     </message>
 </context>
 <context>
@@ -1025,6 +1598,101 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>OAuth2</source>
         <translation>OAuth2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsText</name>
+    <message>
+        <source>The desktop keyring is locked or does not answer, so the saved passwords cannot be read now. They stay saved as they are; Velmora asks for a password when it needs one.</source>
+        <translation>Der Schlüsselbund des Desktops ist gesperrt oder antwortet nicht, daher können die gespeicherten Passwörter gerade nicht gelesen werden. Sie bleiben gespeichert, wie sie sind; Velmora fragt nach einem Passwort, wenn es eines braucht.</translation>
+    </message>
+    <message>
+        <source>The encryption library could not be started.</source>
+        <translation>Die Verschlüsselungsbibliothek konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be opened: %2.</source>
+        <translation>Die Schlüsseldatei %1 konnte nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is not a regular file.</source>
+        <translation>Die Schlüsseldatei %1 ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>The key file %1 belongs to another user (user id %2), so it is not used and saved passwords cannot be read. Remove it, or make it yours with &quot;chown&quot;.</source>
+        <translation>Die Schlüsseldatei %1 gehört einem anderen Benutzer (Benutzer-ID %2), daher wird sie nicht verwendet und gespeicherte Passwörter können nicht gelesen werden. Entfernen Sie sie oder machen Sie sie mit „chown“ zu Ihrer eigenen.</translation>
+    </message>
+    <message>
+        <source>The key file %1 can be read or changed by other users (mode %2), so it is not used and saved passwords cannot be read. Make it private with &quot;chmod 600&quot; or remove it.</source>
+        <translation>Die Schlüsseldatei %1 kann von anderen Benutzern gelesen oder geändert werden (Modus %2), daher wird sie nicht verwendet und gespeicherte Passwörter können nicht gelesen werden. Machen Sie sie mit „chmod 600“ privat oder entfernen Sie sie.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is damaged.</source>
+        <translation>Die Schlüsseldatei %1 ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be created: %2.</source>
+        <translation>Die Schlüsseldatei %1 konnte nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be written.</source>
+        <translation>Die Schlüsseldatei %1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The desktop keyring did not answer, so the password cannot be saved.</source>
+        <translation>Der Schlüsselbund des Desktops hat nicht geantwortet, daher kann das Passwort nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>No key is available to protect the saved password.</source>
+        <translation>Es ist kein Schlüssel verfügbar, um das gespeicherte Passwort zu schützen.</translation>
+    </message>
+    <message>
+        <source>Registration SRegGetDataFailed %1</source>
+        <translation>Registrierung: SRegGetDataFailed %1</translation>
+    </message>
+    <message>
+        <source>Registration read error %1</source>
+        <translation>Lesefehler in der Registrierung %1</translation>
+    </message>
+    <message>
+        <source>Registration put data error %1</source>
+        <translation>Schreibfehler in der Registrierung %1</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be opened, so the default settings are used and changes cannot be saved.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht geöffnet werden, daher werden die Standardeinstellungen verwendet und Änderungen können nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read and could not be renamed, so the default settings are used and changes cannot be saved.</source>
+        <translation>Die Einstellungsdatei %1 konnte weder gelesen noch umbenannt werden, daher werden die Standardeinstellungen verwendet und Änderungen können nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read, so the default settings are used. The file was kept as %2.</source>
+        <translation>Die Einstellungsdatei %1 konnte nicht gelesen werden, daher werden die Standardeinstellungen verwendet. Die Datei wurde als %2 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Registration put data error %1: the settings are being saved by another running copy of Velmora (process %2). Please try again in a moment.</source>
+        <translation>Schreibfehler in der Registrierung %1: Die Einstellungen werden gerade von einer anderen laufenden Instanz von Velmora gespeichert (Prozess %2). Bitte versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>Registration put data error %1: the settings are being saved by another running copy of Velmora. Please try again in a moment.</source>
+        <translation>Schreibfehler in der Registrierung %1: Die Einstellungen werden gerade von einer anderen laufenden Instanz von Velmora gespeichert. Bitte versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: its number of accounts or programs is missing or wrong. All %2 accounts and %3 programs found in it are used.</source>
+        <translation>Die Einstellungsdatei %1 ist beschädigt: Ihre Anzahl der Konten oder Programme fehlt oder ist falsch. Alle %2 Konten und %3 Programme, die darin gefunden wurden, werden verwendet.</translation>
+    </message>
+    <message>
+        <source> A copy of the file was kept as %1.</source>
+        <translation> Eine Kopie der Datei wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>The settings read before this error are used; the settings file was copied to %1.</source>
+        <translation><byte value="xd"/>Die vor diesem Fehler gelesenen Einstellungen werden verwendet; die Einstellungsdatei wurde nach %1 kopiert.</translation>
     </message>
 </context>
 <context>

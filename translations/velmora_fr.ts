@@ -731,6 +731,525 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
 </context>
 <context>
+    <name>NetText</name>
+    <message>
+        <source>The configuration file is too large.</source>
+        <translation>Le fichier de configuration est trop volumineux.</translation>
+    </message>
+    <message>
+        <source>The configuration file declares a document type.</source>
+        <translation>Le fichier de configuration déclare un type de document.</translation>
+    </message>
+    <message>
+        <source>This is not a mail configuration file.</source>
+        <translation>Ce n’est pas un fichier de configuration de courrier.</translation>
+    </message>
+    <message>
+        <source>The configuration file is not well-formed XML.</source>
+        <translation>Le fichier de configuration n’est pas du XML bien formé.</translation>
+    </message>
+    <message>
+        <source>The configuration file names no usable POP3 server.</source>
+        <translation>Le fichier de configuration n’indique aucun serveur POP3 utilisable.</translation>
+    </message>
+    <message>
+        <source> Addresses tried: </source>
+        <translation> Adresses essayées : </translation>
+    </message>
+    <message>
+        <source>Error initializing Winsock</source>
+        <translation>Erreur lors de l’initialisation de Winsock</translation>
+    </message>
+    <message>
+        <source>Invalid port specified.</source>
+        <translation>Port indiqué non valide.</translation>
+    </message>
+    <message>
+        <source>Invalid port specified</source>
+        <translation>Port indiqué non valide</translation>
+    </message>
+    <message>
+        <source>Aborted while resolving host.</source>
+        <translation>Interrompu pendant la résolution du nom du serveur.</translation>
+    </message>
+    <message>
+        <source>Unable to resolve host name or ip address - %1. %2</source>
+        <translation>Impossible de résoudre le nom d’hôte ou l’adresse IP - %1. %2</translation>
+    </message>
+    <message>
+        <source>Abort while connecting.</source>
+        <translation>Interrompu pendant la connexion.</translation>
+    </message>
+    <message>
+        <source>The server did not answer within 1 second.</source>
+        <translation>Le serveur n’a pas répondu en 1 seconde.</translation>
+    </message>
+    <message>
+        <source>The server did not answer within %1 seconds.</source>
+        <translation>Le serveur n’a pas répondu en %1 secondes.</translation>
+    </message>
+    <message>
+        <source>the server closed the connection</source>
+        <translation>le serveur a fermé la connexion</translation>
+    </message>
+    <message>
+        <source>The command holds a line break and was not sent.</source>
+        <translation>La commande contient un saut de ligne et n’a pas été envoyée.</translation>
+    </message>
+    <message>
+        <source>Socket not connected.</source>
+        <translation>Socket non connecté.</translation>
+    </message>
+    <message>
+        <source>Buffer size to large.</source>
+        <translation>Tampon trop grand.</translation>
+    </message>
+    <message>
+        <source>Aborted while waiting for data.</source>
+        <translation>Interrompu pendant l’attente de données.</translation>
+    </message>
+    <message>
+        <source>Secure connections are not available on this system.</source>
+        <translation>Les connexions sécurisées ne sont pas disponibles sur ce système.</translation>
+    </message>
+    <message>
+        <source>Aborted while negotiating the secure connection.</source>
+        <translation>Interrompu pendant la négociation de la connexion sécurisée.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate has changed since you trusted it, and the new one is not trusted (%1). SHA-256 fingerprint: %2</source>
+        <translation>Le certificat du serveur a changé depuis que vous lui avez fait confiance, et le nouveau n’est pas digne de confiance (%1). Empreinte SHA-256 : %2</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted (%1). SHA-256 fingerprint: %2</source>
+        <translation>Le certificat du serveur n’est pas digne de confiance (%1). Empreinte SHA-256 : %2</translation>
+    </message>
+    <message>
+        <source>The secure connection could not be established (%1).</source>
+        <translation>La connexion sécurisée n’a pas pu être établie (%1).</translation>
+    </message>
+    <message>
+        <source>unknown reason</source>
+        <translation>raison inconnue</translation>
+    </message>
+    <message>
+        <source>The token holds a control character and cannot be sent.</source>
+        <translation>Le jeton contient un caractère de contrôle et ne peut pas être envoyé.</translation>
+    </message>
+    <message>
+        <source>The server name or port holds a control character and cannot be sent with OAUTHBEARER.</source>
+        <translation>Le nom du serveur ou le port contient un caractère de contrôle et ne peut pas être envoyé avec OAUTHBEARER.</translation>
+    </message>
+    <message>
+        <source>The server does not offer APOP: its greeting carries no timestamp.</source>
+        <translation>Le serveur ne propose pas APOP : son message d’accueil ne contient pas d’horodatage.</translation>
+    </message>
+    <message>
+        <source>The user name holds a control character and cannot be sent with %1. Check it in the account&apos;s settings.</source>
+        <translation>Le nom d’utilisateur contient un caractère de contrôle et ne peut pas être envoyé avec %1. Vérifiez-le dans les réglages du compte.</translation>
+    </message>
+    <message>
+        <source>APOP cannot sign in a user name that holds a blank.</source>
+        <translation>APOP ne peut pas connecter un nom d’utilisateur contenant un espace.</translation>
+    </message>
+    <message>
+        <source>The server accepted the sign-in before it was sent.</source>
+        <translation>Le serveur a accepté la connexion avant qu’elle ne soit envoyée.</translation>
+    </message>
+    <message>
+        <source>The server broke the %1 exchange: it asked for more than the sign-in.</source>
+        <translation>Le serveur a rompu l’échange %1 : il a demandé plus que la connexion.</translation>
+    </message>
+    <message>
+        <source>The server broke the %1 exchange: it kept on asking.</source>
+        <translation>Le serveur a rompu l’échange %1 : il n’a cessé de redemander.</translation>
+    </message>
+    <message>
+        <source>The server did not accept the password (its %1 error: %2).</source>
+        <translation>Le serveur n’a pas accepté le mot de passe (son erreur %1 : %2).</translation>
+    </message>
+    <message>
+        <source>The server accepted the sign-in without proving that it knows the password, so the connection was stopped.</source>
+        <translation>Le serveur a accepté la connexion sans prouver qu’il connaît le mot de passe, la connexion a donc été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The server kept on asking.</source>
+        <translation>Le serveur n’a cessé de redemander.</translation>
+    </message>
+    <message>
+        <source>The server refused the token.</source>
+        <translation>Le serveur a refusé le jeton.</translation>
+    </message>
+    <message>
+        <source>The server refused the token (status %1).</source>
+        <translation>Le serveur a refusé le jeton (statut %1).</translation>
+    </message>
+    <message>
+        <source>No response from server.</source>
+        <translation>Aucune réponse du serveur.</translation>
+    </message>
+    <message>
+        <source>Unexpected server reply.</source>
+        <translation>Réponse inattendue du serveur.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply line is too long.</source>
+        <translation>La ligne de réponse du serveur est trop longue.</translation>
+    </message>
+    <message>
+        <source>The reply is far larger than the server announced; the rest was not read.</source>
+        <translation>La réponse est bien plus grande que ce que le serveur avait annoncé ; le reste n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>The server does not offer STLS, so the password was not sent.</source>
+        <translation>Le serveur ne propose pas STLS, le mot de passe n’a donc pas été envoyé.</translation>
+    </message>
+    <message>
+        <source>The server sent data after its STLS reply; the connection was stopped.</source>
+        <translation>Le serveur a envoyé des données après sa réponse STLS ; la connexion a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The user name must not contain a line break.</source>
+        <translation>Le nom d’utilisateur ne doit pas contenir de saut de ligne.</translation>
+    </message>
+    <message>
+        <source>The password must not contain a line break.</source>
+        <translation>Le mot de passe ne doit pas contenir de saut de ligne.</translation>
+    </message>
+    <message>
+        <source>Unable to login to mail server (%1)</source>
+        <translation>Impossible de se connecter au serveur de courrier (%1)</translation>
+    </message>
+    <message>
+        <source>Stat command error</source>
+        <translation>Erreur de la commande STAT</translation>
+    </message>
+    <message>
+        <source>Fail to get a list of mails. (Reason: %1)</source>
+        <translation>Impossible d’obtenir la liste des courriels. (Raison : %1)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve top lines for mail %1. (Reason: %2)</source>
+        <translation>Impossible de récupérer les premières lignes du courriel %1. (Raison : %2)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve mail no %1. (Reason: %2)</source>
+        <translation>Impossible de récupérer le courriel n° %1. (Raison : %2)</translation>
+    </message>
+    <message>
+        <source>Unable to delete mail %1. (Reason: %2)</source>
+        <translation>Impossible de supprimer le courriel %1. (Raison : %2)</translation>
+    </message>
+    <message>
+        <source>Cannot logout properly. (Reason: %1)</source>
+        <translation>Impossible de se déconnecter correctement. (Raison : %1)</translation>
+    </message>
+    <message>
+        <source>The server&apos;s replies do not match the commands sent (mail %1); the scan was stopped.</source>
+        <translation>Les réponses du serveur ne correspondent pas aux commandes envoyées (courriel %1) ; l’analyse a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The mailbox is in use by another program. Close it, wait a minute and check again.</source>
+        <translation>La boîte aux lettres est utilisée par un autre programme. Fermez-le, attendez une minute et vérifiez à nouveau.</translation>
+    </message>
+    <message>
+        <source>The server allows only so many logins in a while. Wait some minutes and check again.</source>
+        <translation>Le serveur n’autorise qu’un nombre limité de connexions sur une période. Attendez quelques minutes et vérifiez à nouveau.</translation>
+    </message>
+    <message>
+        <source>The server did not accept the user name, password or token. Check them in the account&apos;s settings.</source>
+        <translation>Le serveur n’a pas accepté le nom d’utilisateur, le mot de passe ou le jeton. Vérifiez-les dans les réglages du compte.</translation>
+    </message>
+    <message>
+        <source>The server has a temporary problem. Try again later.</source>
+        <translation>Le serveur a un problème temporaire. Réessayez plus tard.</translation>
+    </message>
+    <message>
+        <source>The server has a lasting problem with this mailbox. Ask your provider for help.</source>
+        <translation>Le serveur a un problème durable avec cette boîte aux lettres. Demandez de l’aide à votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>The server accepted the password but does not let this user into the mailbox. Ask your provider for help.</source>
+        <translation>Le serveur a accepté le mot de passe mais ne laisse pas cet utilisateur accéder à la boîte. Demandez de l’aide à votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>The password or account has expired. Renew it with your provider.</source>
+        <translation>Le mot de passe ou le compte a expiré. Renouvelez-le auprès de votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>The server takes this only over an encrypted connection. Choose STARTTLS or SSL/TLS in the account&apos;s settings.</source>
+        <translation>Le serveur n’accepte cela que sur une connexion chiffrée. Choisissez STARTTLS ou SSL/TLS dans les réglages du compte.</translation>
+    </message>
+    <message>
+        <source>The server asks you to contact your provider.</source>
+        <translation>Le serveur vous demande de contacter votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>The server cannot open the mailbox now. Try again later.</source>
+        <translation>Le serveur ne peut pas ouvrir la boîte aux lettres pour l’instant. Réessayez plus tard.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s limit for this was reached. Try again with fewer mails.</source>
+        <translation>La limite du serveur a été atteinte. Réessayez avec moins de courriels.</translation>
+    </message>
+    <message>
+        <source>The mailbox is full on the server.</source>
+        <translation>La boîte aux lettres est pleine sur le serveur.</translation>
+    </message>
+    <message>
+        <source>The server does not let this user do that in this folder.</source>
+        <translation>Le serveur n’autorise pas cet utilisateur à faire cela dans ce dossier.</translation>
+    </message>
+    <message>
+        <source>The server has a fault. Try again later, or ask your provider for help.</source>
+        <translation>Le serveur a un défaut. Réessayez plus tard ou demandez de l’aide à votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>The server says:</source>
+        <translation>Le serveur dit :</translation>
+    </message>
+    <message>
+        <source>The server asks for a secure connection: choose &quot;STARTTLS (STLS)&quot; for this account.</source>
+        <translation>Le serveur demande une connexion sécurisée : choisissez « STARTTLS (STLS) » pour ce compte.</translation>
+    </message>
+    <message>
+        <source>%1 - the server asks for a secure connection: choose &quot;STARTTLS (STLS)&quot; for this account.</source>
+        <translation>%1 - le serveur demande une connexion sécurisée : choisissez « STARTTLS (STLS) » pour ce compte.</translation>
+    </message>
+    <message>
+        <source>The SASL library could not be initialised.</source>
+        <translation>La bibliothèque SASL n’a pas pu être initialisée.</translation>
+    </message>
+    <message>
+        <source>The sign-in method %1 is not available (%2).</source>
+        <translation>La méthode de connexion %1 n’est pas disponible (%2).</translation>
+    </message>
+    <message>
+        <source>The SASL exchange has not been started.</source>
+        <translation>L’échange SASL n’a pas été commencé.</translation>
+    </message>
+    <message>
+        <source>The server could not prove that it knows the password (its %1 signature is wrong), so the sign-in was stopped.</source>
+        <translation>Le serveur n’a pas pu prouver qu’il connaît le mot de passe (sa signature %1 est fausse), la connexion a donc été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The server broke the %1 exchange: its message was not understood (%2).</source>
+        <translation>Le serveur a rompu l’échange %1 : son message n’a pas été compris (%2).</translation>
+    </message>
+    <message>
+        <source>1 second</source>
+        <translation>1 seconde</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
+    <message>
+        <source> Its error output:<byte value="xd"/></source>
+        <translation> Sa sortie d’erreur :<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>No token command is set for this account.</source>
+        <translation>Aucune commande de jeton n’est définie pour ce compte.</translation>
+    </message>
+    <message>
+        <source>The token command %1 was not found.</source>
+        <translation>La commande de jeton %1 est introuvable.</translation>
+    </message>
+    <message>
+        <source>The token command %1 could not be started: %2</source>
+        <translation>La commande de jeton %1 n’a pas pu être lancée : %2</translation>
+    </message>
+    <message>
+        <source>Aborted while waiting for the token command.</source>
+        <translation>Interrompu pendant l’attente de la commande de jeton.</translation>
+    </message>
+    <message>
+        <source>The token command did not finish within %1 and was stopped.</source>
+        <translation>La commande de jeton ne s’est pas terminée en %1 et a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The token command ended abnormally.</source>
+        <translation>La commande de jeton s’est terminée anormalement.</translation>
+    </message>
+    <message>
+        <source>The token command failed with exit code %1.</source>
+        <translation>La commande de jeton a échoué avec le code de sortie %1.</translation>
+    </message>
+    <message>
+        <source>The token command printed a line longer than 64 KiB.</source>
+        <translation>La commande de jeton a affiché une ligne de plus de 64 Kio.</translation>
+    </message>
+    <message>
+        <source>The token command printed no token.</source>
+        <translation>La commande de jeton n’a affiché aucun jeton.</translation>
+    </message>
+    <message>
+        <source>The token command printed a token with control characters.</source>
+        <translation>La commande de jeton a affiché un jeton contenant des caractères de contrôle.</translation>
+    </message>
+    <message>
+        <source>The call was canceled via WSACancelBlickingCall().</source>
+        <translation>L’appel a été annulé par WSACancelBlickingCall().</translation>
+    </message>
+    <message>
+        <source>Bad file number.</source>
+        <translation>Numéro de fichier incorrect.</translation>
+    </message>
+    <message>
+        <source>The address specified is a broadcast address, but the socket doesn&apos;t support sending broadcast packets.</source>
+        <translation>L’adresse indiquée est une adresse de diffusion, mais le socket ne prend pas en charge l’envoi de paquets de diffusion.</translation>
+    </message>
+    <message>
+        <source>The address length supplied is too small.</source>
+        <translation>La longueur d’adresse fournie est trop petite.</translation>
+    </message>
+    <message>
+        <source>This function shouldn&apos;t be called at this time because listen() wasn&apos;t called before accept().</source>
+        <translation>Cette fonction ne devrait pas être appelée maintenant, car listen() n’a pas été appelé avant accept().</translation>
+    </message>
+    <message>
+        <source>The queue is empty and no descriptors are available.</source>
+        <translation>La file est vide et aucun descripteur n’est disponible.</translation>
+    </message>
+    <message>
+        <source>This is a non-blocking socket and no connections are present.</source>
+        <translation>C’est un socket non bloquant et aucune connexion n’est présente.</translation>
+    </message>
+    <message>
+        <source>A blocking call is now in progress.</source>
+        <translation>Un appel bloquant est en cours.</translation>
+    </message>
+    <message>
+        <source>The non-blocking routine has already finished.</source>
+        <translation>La routine non bloquante est déjà terminée.</translation>
+    </message>
+    <message>
+        <source>The socket number used isn&apos;t a socket.</source>
+        <translation>Le numéro de socket utilisé n’est pas un socket.</translation>
+    </message>
+    <message>
+        <source>A destination address wasn&apos;t given.</source>
+        <translation>Aucune adresse de destination n’a été indiquée.</translation>
+    </message>
+    <message>
+        <source>The datagram was too large for the buffer and was truncated.</source>
+        <translation>Le datagramme était trop grand pour le tampon et a été tronqué.</translation>
+    </message>
+    <message>
+        <source>The socket can&apos;t use the protocol specified.</source>
+        <translation>Le socket ne peut pas utiliser le protocole indiqué.</translation>
+    </message>
+    <message>
+        <source>The option is unknown or unsupported.</source>
+        <translation>L’option est inconnue ou non prise en charge.</translation>
+    </message>
+    <message>
+        <source>This protocol isn&apos;t supported.</source>
+        <translation>Ce protocole n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>This address family doesn&apos;t support the socket type specified.</source>
+        <translation>Cette famille d’adresses ne prend pas en charge le type de socket indiqué.</translation>
+    </message>
+    <message>
+        <source>The socket referenced isn&apos;t open for connection oriented services.</source>
+        <translation>Le socket indiqué n’est pas ouvert pour les services orientés connexion.</translation>
+    </message>
+    <message>
+        <source>The address family specified isn&apos;t supported by this protocol.</source>
+        <translation>La famille d’adresses indiquée n’est pas prise en charge par ce protocole.</translation>
+    </message>
+    <message>
+        <source>The address given is already in use.</source>
+        <translation>L’adresse indiquée est déjà utilisée.</translation>
+    </message>
+    <message>
+        <source>The address isn&apos;t available from this machine.</source>
+        <translation>L’adresse n’est pas disponible sur cette machine.</translation>
+    </message>
+    <message>
+        <source>WINSOCK.DLL has reported that the network subsystem has failed.</source>
+        <translation>WINSOCK.DLL a signalé une défaillance du sous-système réseau.</translation>
+    </message>
+    <message>
+        <source>The network can&apos;t be reached.</source>
+        <translation>Le réseau est inaccessible.</translation>
+    </message>
+    <message>
+        <source>Winsock dropped the connection.</source>
+        <translation>Winsock a abandonné la connexion.</translation>
+    </message>
+    <message>
+        <source>The connection was aborted due to a network failure.</source>
+        <translation>La connexion a été interrompue à cause d’une panne du réseau.</translation>
+    </message>
+    <message>
+        <source>The connection was reset by the remote host.</source>
+        <translation>La connexion a été réinitialisée par l’hôte distant.</translation>
+    </message>
+    <message>
+        <source>No buffer space is available.</source>
+        <translation>Aucun espace tampon n’est disponible.</translation>
+    </message>
+    <message>
+        <source>The socket is already connected.</source>
+        <translation>Le socket est déjà connecté.</translation>
+    </message>
+    <message>
+        <source>The socket isn&apos;t connected.</source>
+        <translation>Le socket n’est pas connecté.</translation>
+    </message>
+    <message>
+        <source>The socket has been shut down.</source>
+        <translation>Le socket a été fermé.</translation>
+    </message>
+    <message>
+        <source>A connection attempt timed out; no connection was established.</source>
+        <translation>Une tentative de connexion a expiré ; aucune connexion n’a été établie.</translation>
+    </message>
+    <message>
+        <source>The connection was refused.</source>
+        <translation>La connexion a été refusée.</translation>
+    </message>
+    <message>
+        <source>The network subsystem isn&apos;t ready for communications.</source>
+        <translation>Le sous-système réseau n’est pas prêt à communiquer.</translation>
+    </message>
+    <message>
+        <source>The Winsock API version requested isn&apos;t supported.</source>
+        <translation>La version de l’API Winsock demandée n’est pas prise en charge.</translation>
+    </message>
+    <message>
+        <source>WSAStartup() must be called successfully before you can use this function.</source>
+        <translation>WSAStartup() doit être appelé avec succès avant de pouvoir utiliser cette fonction.</translation>
+    </message>
+    <message>
+        <source>The message terminated gracefully.</source>
+        <translation>Le message s’est terminé proprement.</translation>
+    </message>
+    <message>
+        <source>The Authoritative Answer Host isn&apos;t available.</source>
+        <translation>L’hôte de réponse faisant autorité n’est pas disponible.</translation>
+    </message>
+    <message>
+        <source>The Non-Authoritative Host isn&apos;t available.</source>
+        <translation>L’hôte ne faisant pas autorité n’est pas disponible.</translation>
+    </message>
+    <message>
+        <source>This is a non-recoverable error or SERVERFAIL.</source>
+        <translation>C’est une erreur irrécupérable ou SERVERFAIL.</translation>
+    </message>
+    <message>
+        <source>No data record of the type has been requested.</source>
+        <translation>Aucun enregistrement du type demandé.</translation>
+    </message>
+    <message>
+        <source>Unknown Error Occured.</source>
+        <translation>Une erreur inconnue s’est produite.</translation>
+    </message>
+</context>
+<context>
     <name>Prompter</name>
     <message>
         <source>Confirm</source>
@@ -847,6 +1366,33 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
 </context>
 <context>
+    <name>RemovedStore</name>
+    <message>
+        <source>Cannot create the folder %1 for the copies of deleted mails: %2</source>
+        <translation>Impossible de créer le dossier %1 pour les copies des courriels supprimés : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder; the copies of deleted mails cannot be kept there.</source>
+        <translation>%1 n’est pas un dossier ; les copies des courriels supprimés ne peuvent pas y être gardées.</translation>
+    </message>
+    <message>
+        <source>Cannot read the copy %1: %2</source>
+        <translation>Impossible de lire la copie %1 : %2</translation>
+    </message>
+    <message>
+        <source>marked by you</source>
+        <translation>marqué par vous</translation>
+    </message>
+    <message>
+        <source>Cannot keep a copy in %1: %2 (%3)</source>
+        <translation>Impossible de garder une copie dans %1 : %2 (%3)</translation>
+    </message>
+    <message>
+        <source>The copy in %1 was not started.</source>
+        <translation>La copie dans %1 n’a pas été commencée.</translation>
+    </message>
+</context>
+<context>
     <name>RuleForm</name>
     <message>
         <source>Rule</source>
@@ -903,6 +1449,33 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Please enter the size in K as a whole number.</source>
         <translation>Veuillez saisir la taille en K sous forme de nombre entier.</translation>
+    </message>
+</context>
+<context>
+    <name>RuleTexts</name>
+    <message>
+        <source>contains</source>
+        <translation>contient</translation>
+    </message>
+    <message>
+        <source>is</source>
+        <translation>est</translation>
+    </message>
+    <message>
+        <source>matches</source>
+        <translation>correspond à</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>au-dessus de</translation>
+    </message>
+    <message>
+        <source>Mark for deletion</source>
+        <translation>Marquer pour suppression</translation>
+    </message>
+    <message>
+        <source>Keep unmarked</source>
+        <translation>Laisser non marqué</translation>
     </message>
 </context>
 <context>
@@ -1025,6 +1598,101 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>OAuth2</source>
         <translation>OAuth2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsText</name>
+    <message>
+        <source>The desktop keyring is locked or does not answer, so the saved passwords cannot be read now. They stay saved as they are; Velmora asks for a password when it needs one.</source>
+        <translation>Le trousseau du bureau est verrouillé ou ne répond pas, les mots de passe enregistrés ne peuvent donc pas être lus pour l’instant. Ils restent enregistrés tels quels ; Velmora demande un mot de passe lorsqu’il en a besoin.</translation>
+    </message>
+    <message>
+        <source>The encryption library could not be started.</source>
+        <translation>La bibliothèque de chiffrement n’a pas pu être lancée.</translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be opened: %2.</source>
+        <translation>Le fichier de clé %1 n’a pas pu être ouvert : %2.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is not a regular file.</source>
+        <translation>Le fichier de clé %1 n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The key file %1 belongs to another user (user id %2), so it is not used and saved passwords cannot be read. Remove it, or make it yours with &quot;chown&quot;.</source>
+        <translation>Le fichier de clé %1 appartient à un autre utilisateur (identifiant %2), il n’est donc pas utilisé et les mots de passe enregistrés ne peuvent pas être lus. Supprimez-le, ou attribuez-le-vous avec « chown ».</translation>
+    </message>
+    <message>
+        <source>The key file %1 can be read or changed by other users (mode %2), so it is not used and saved passwords cannot be read. Make it private with &quot;chmod 600&quot; or remove it.</source>
+        <translation>Le fichier de clé %1 peut être lu ou modifié par d’autres utilisateurs (mode %2), il n’est donc pas utilisé et les mots de passe enregistrés ne peuvent pas être lus. Rendez-le privé avec « chmod 600 » ou supprimez-le.</translation>
+    </message>
+    <message>
+        <source>The key file %1 is damaged.</source>
+        <translation>Le fichier de clé %1 est endommagé.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>Le dossier %1 n’a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be created: %2.</source>
+        <translation>Le fichier de clé %1 n’a pas pu être créé : %2.</translation>
+    </message>
+    <message>
+        <source>The key file %1 could not be written.</source>
+        <translation>Le fichier de clé %1 n’a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>The desktop keyring did not answer, so the password cannot be saved.</source>
+        <translation>Le trousseau du bureau n’a pas répondu, le mot de passe ne peut donc pas être enregistré.</translation>
+    </message>
+    <message>
+        <source>No key is available to protect the saved password.</source>
+        <translation>Aucune clé n’est disponible pour protéger le mot de passe enregistré.</translation>
+    </message>
+    <message>
+        <source>Registration SRegGetDataFailed %1</source>
+        <translation>Registre : SRegGetDataFailed %1</translation>
+    </message>
+    <message>
+        <source>Registration read error %1</source>
+        <translation>Erreur de lecture du registre %1</translation>
+    </message>
+    <message>
+        <source>Registration put data error %1</source>
+        <translation>Erreur d’écriture du registre %1</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be opened, so the default settings are used and changes cannot be saved.</source>
+        <translation>Le fichier de réglages %1 ne peut pas être ouvert : les réglages par défaut sont utilisés et les modifications ne peuvent pas être enregistrées.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read and could not be renamed, so the default settings are used and changes cannot be saved.</source>
+        <translation>Le fichier de réglages %1 n’a pu être ni lu ni renommé : les réglages par défaut sont utilisés et les modifications ne peuvent pas être enregistrées.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read, so the default settings are used. The file was kept as %2.</source>
+        <translation>Le fichier de réglages %1 n’a pas pu être lu : les réglages par défaut sont utilisés. Le fichier a été gardé sous %2.</translation>
+    </message>
+    <message>
+        <source>Registration put data error %1: the settings are being saved by another running copy of Velmora (process %2). Please try again in a moment.</source>
+        <translation>Erreur d’écriture du registre %1 : les réglages sont en cours d’enregistrement par une autre instance de Velmora (processus %2). Veuillez réessayer dans un instant.</translation>
+    </message>
+    <message>
+        <source>Registration put data error %1: the settings are being saved by another running copy of Velmora. Please try again in a moment.</source>
+        <translation>Erreur d’écriture du registre %1 : les réglages sont en cours d’enregistrement par une autre instance de Velmora. Veuillez réessayer dans un instant.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged: its number of accounts or programs is missing or wrong. All %2 accounts and %3 programs found in it are used.</source>
+        <translation>Le fichier de réglages %1 est endommagé : son nombre de comptes ou de programmes manque ou est faux. Les %2 comptes et %3 programmes qu’il contient sont utilisés.</translation>
+    </message>
+    <message>
+        <source> A copy of the file was kept as %1.</source>
+        <translation> Une copie du fichier a été gardée sous %1.</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>The settings read before this error are used; the settings file was copied to %1.</source>
+        <translation><byte value="xd"/>Les réglages lus avant cette erreur sont utilisés ; le fichier de réglages a été copié dans %1.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ui/RuleForm.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -54,7 +55,7 @@ RuleForm::RuleForm(QWidget* parent) : QDialog(parent) {
     ruleActionCombo = new QComboBox(this);
     ruleActionCombo->setObjectName("ruleActionCombo");
     for (int a = 0; a < ruleActionCount; ++a)
-        ruleActionCombo->addItem(ruleActionText(a));
+        ruleActionCombo->addItem(QCoreApplication::translate("RuleTexts", ruleActionText(a)));
     ruleEnabledCheck = new QCheckBox(tr("&Enabled"), this);
     ruleEnabledCheck->setObjectName("ruleEnabledCheck");
 
@@ -105,10 +106,10 @@ void RuleForm::fieldChanged() {
     if (ruleTestCombo->count() == 0 || size != wasSize) {
         ruleTestCombo->clear();
         if (size) {
-            ruleTestCombo->addItem(ruleTestText(ruleSizeAbove));
+            ruleTestCombo->addItem(QCoreApplication::translate("RuleTexts", ruleTestText(ruleSizeAbove)));
         } else {
             for (int t = ruleContains; t <= ruleMatches; ++t)
-                ruleTestCombo->addItem(ruleTestText(t));
+                ruleTestCombo->addItem(QCoreApplication::translate("RuleTexts", ruleTestText(t)));
         }
     }
     ruleUnitLabel->setVisible(size);
