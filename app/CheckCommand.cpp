@@ -71,17 +71,19 @@ public:
     std::optional<std::string> askPassword(const MailboxAccount& account) override {
         if (!onTerminal())
             return std::nullopt;
-        return readPassword(
-            CheckCommand::tr("Password for %1 at %2: ").arg(toDisplay(account.user), toDisplay(account.server)));
+        return readPassword(CheckCommand::tr("Password for %1 at %2: ")
+                                .arg(toDisplay(account.user), toDisplay(account.server)));
     }
     bool allowPlainText(const std::string& server) override {
-        question = CheckCommand::tr("The password for %1 would cross the network unencrypted, and you have "
-                      "not agreed to that yet.")
+        question = CheckCommand::tr(
+                       "The password for %1 would cross the network unencrypted, and you have "
+                       "not agreed to that yet.")
                        .arg(toDisplay(server));
         return false;
     }
     bool trustCertificate(const std::string& server, const CertificateProblem&) override {
-        question = CheckCommand::tr("The certificate of %1 could not be verified.").arg(toDisplay(server));
+        question =
+            CheckCommand::tr("The certificate of %1 could not be verified.").arg(toDisplay(server));
         return false;
     }
     void trace(const std::string&) override {}
@@ -124,14 +126,17 @@ QString padded(const QString& text, int width) {
 
 void printTable(const TAccount& account, const AccountCheck& check) {
     const int count = int(check.mails.size());
-    const QString mails = count == 1 ? CheckCommand::tr("1 mail") : CheckCommand::tr("%1 mails").arg(count);
-    print(stdout,
-          CheckCommand::tr("%1 (%2): %3").arg(toDisplay(account.name), toDisplay(account.popServer), mails) +
-              QStringLiteral("\n"));
+    const QString mails =
+        count == 1 ? CheckCommand::tr("1 mail") : CheckCommand::tr("%1 mails").arg(count);
+    print(stdout, CheckCommand::tr("%1 (%2): %3")
+                          .arg(toDisplay(account.name), toDisplay(account.popServer), mails) +
+                      QStringLiteral("\n"));
     if (check.mails.empty())
         return;
-    const QStringList heads{CheckCommand::tr("No."),  CheckCommand::tr("Unique id"), CheckCommand::tr("Size"),    CheckCommand::tr("Date"),
-                            CheckCommand::tr("From"), CheckCommand::tr("Subject"),   CheckCommand::tr("Verdict"), CheckCommand::tr("Reason")};
+    const QStringList heads{CheckCommand::tr("No."),     CheckCommand::tr("Unique id"),
+                            CheckCommand::tr("Size"),    CheckCommand::tr("Date"),
+                            CheckCommand::tr("From"),    CheckCommand::tr("Subject"),
+                            CheckCommand::tr("Verdict"), CheckCommand::tr("Reason")};
     std::vector<QStringList> rows;
     for (const CheckedMail& mail : check.mails)
         rows.push_back({QString::number(mail.number), cell(mail.uid), QString::number(mail.size),
@@ -213,9 +218,10 @@ int runCheckCommand(const CheckCommandOptions& command) {
     try {
         loadSettings(options, firstTime, sizeOnly);
     } catch (const Exception& e) {
-        print(stderr, program + QStringLiteral(": ") +
-                          CheckCommand::tr("cannot read the settings: %1").arg(toDisplay(e.message())) +
-                          QStringLiteral("\n"));
+        print(stderr,
+              program + QStringLiteral(": ") +
+                  CheckCommand::tr("cannot read the settings: %1").arg(toDisplay(e.message())) +
+                  QStringLiteral("\n"));
         return checkFailed;
     }
 
@@ -223,9 +229,10 @@ int runCheckCommand(const CheckCommandOptions& command) {
     if (!command.account.isEmpty()) {
         const int index = accountIndex(options, fromDisplay(command.account));
         if (index < 0) {
-            print(stderr, program + QStringLiteral(": ") +
-                              CheckCommand::tr("there is no account named '%1'").arg(command.account) +
-                              QStringLiteral("\n"));
+            print(stderr,
+                  program + QStringLiteral(": ") +
+                      CheckCommand::tr("there is no account named '%1'").arg(command.account) +
+                      QStringLiteral("\n"));
             return checkUsage;
         }
         chosen.push_back(index);
@@ -234,10 +241,11 @@ int runCheckCommand(const CheckCommandOptions& command) {
             if (canCheckUnattended(options.accounts[i]))
                 chosen.push_back(i);
         if (chosen.empty()) {
-            print(stderr, program + QStringLiteral(": ") +
-                              CheckCommand::tr("no account has a saved password; name one with --account "
-                                 "to type its password") +
-                              QStringLiteral("\n"));
+            print(stderr,
+                  program + QStringLiteral(": ") +
+                      CheckCommand::tr("no account has a saved password; name one with --account "
+                                       "to type its password") +
+                      QStringLiteral("\n"));
             return checkNoPassword;
         }
     }
@@ -251,14 +259,16 @@ int runCheckCommand(const CheckCommandOptions& command) {
         const AccountCheck check = checkStoredAccount(user, options, index, cacheDir);
         QString error;
         if (check.result.outcome == CheckResult::Outcome::noPassword) {
-            error = CheckCommand::tr("%1: a password is needed and none is saved; run velmora once to save "
-                       "it, or run this on a terminal to type it")
+            error = CheckCommand::tr(
+                        "%1: a password is needed and none is saved; run velmora once to save "
+                        "it, or run this on a terminal to type it")
                         .arg(toDisplay(account.name));
             status = std::max(status, int(checkNoPassword));
         } else if (!check.result.ok && !user.question.isEmpty()) {
-            error = CheckCommand::tr("%1: %2 Run velmora once and check this account to answer that "
-                       "question; later checks need no answer.")
-                        .arg(toDisplay(account.name), user.question);
+            error =
+                CheckCommand::tr("%1: %2 Run velmora once and check this account to answer that "
+                                 "question; later checks need no answer.")
+                    .arg(toDisplay(account.name), user.question);
             status = status == checkNoPassword ? status : int(checkFailed);
         } else if (!check.result.ok) {
             error = toDisplay(account.name) + QStringLiteral(": ") + noticesText(check.result);

@@ -63,8 +63,8 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     try {
         loadSettings(options, firstTime, sizeOnly);
     } catch (const std::exception& e) {
-        print(stderr,
-              CleanCommand::tr("velmora: cannot read the settings: %1\n").arg(QString::fromLocal8Bit(e.what())));
+        print(stderr, CleanCommand::tr("velmora: cannot read the settings: %1\n")
+                          .arg(QString::fromLocal8Bit(e.what())));
         return cleanFailed;
     }
     int index = options.defaultAccount;
@@ -74,7 +74,8 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
             if (toDisplay(options.accounts.displayString(i)) == accountName)
                 index = i;
         if (index < 0) {
-            print(stderr, CleanCommand::tr("velmora: there is no account named '%1'\n").arg(accountName));
+            print(stderr,
+                  CleanCommand::tr("velmora: there is no account named '%1'\n").arg(accountName));
             return cleanUsage;
         }
     }
@@ -83,8 +84,9 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
         return cleanUsage;
     }
     if (!dryRun && !options.keepRemovedCopies) {
-        print(stderr, CleanCommand::tr("velmora: --clean deletes only with a kept copy of each mail, and "
-                         "\"Keep a copy of deleted mails\" is off in the options\n"));
+        print(stderr,
+              CleanCommand::tr("velmora: --clean deletes only with a kept copy of each mail, and "
+                               "\"Keep a copy of deleted mails\" is off in the options\n"));
         return cleanUsage;
     }
     applyRetention(RemovedStore(RemovedStore::defaultRoot()), options);
@@ -95,9 +97,10 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     MailboxSession session(user);
     const CheckResult checked = session.retrieveHeaders(settings);
     if (checked.outcome == CheckResult::Outcome::noPassword) {
-        print(stderr, CleanCommand::tr("velmora: account '%1' has no saved password; check it once in the "
-                         "window and save the password\n")
-                          .arg(toDisplay(options.accounts.displayString(index))));
+        print(stderr,
+              CleanCommand::tr("velmora: account '%1' has no saved password; check it once in the "
+                               "window and save the password\n")
+                  .arg(toDisplay(options.accounts.displayString(index))));
         return cleanNoPassword;
     }
     if (!checked.ok) {
@@ -120,8 +123,10 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     }
     if (dryRun || marked == 0) {
         const SessionResult out = session.logoutMailbox();
-        print(stdout, dryRun ? CleanCommand::tr("%n mail(s) would be removed; nothing was deleted.\n", nullptr, marked)
-                             : CleanCommand::tr("No mail is marked by the rules.\n"));
+        print(stdout, dryRun
+                          ? CleanCommand::tr("%n mail(s) would be removed; nothing was deleted.\n",
+                                             nullptr, marked)
+                          : CleanCommand::tr("No mail is marked by the rules.\n"));
         if (!out.ok) {
             tell(out);
             return cleanFailed;
@@ -132,11 +137,10 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
     const SessionResult out = session.logoutMailbox();
     tell(deleted);
     tell(out);
-    print(stdout,
-          CleanCommand::tr("%n mail(s) removed", nullptr, deleted.deleted) +
-              (deleted.copied > 0
-                   ? CleanCommand::tr("; copies kept in %1").arg(QString::fromStdString(deleted.copiesFolder))
-                   : QString()) +
-              QStringLiteral(".\n"));
+    print(stdout, CleanCommand::tr("%n mail(s) removed", nullptr, deleted.deleted) +
+                      (deleted.copied > 0 ? CleanCommand::tr("; copies kept in %1")
+                                                .arg(QString::fromStdString(deleted.copiesFolder))
+                                          : QString()) +
+                      QStringLiteral(".\n"));
     return deleted.ok && out.ok && deleted.keptOnServer == 0 ? cleanDone : cleanFailed;
 }

@@ -56,10 +56,9 @@ const char* const welcomeFirstText = QT_TRANSLATE_NOOP(
     "TmainForm",
     "Welcome to Velmora! This wizard will help you delete mails from the server.  Since it "
     "is your first time, you need to setup your email account. ");
-const char* const welcomeBackText =
-    QT_TRANSLATE_NOOP("TmainForm",
-                      "Welcome back to Velmora!  Please connect to your Internet Service "
-                      "Provider before continue. ");
+const char* const welcomeBackText = QT_TRANSLATE_NOOP(
+    "TmainForm", "Welcome back to Velmora!  Please connect to your Internet Service "
+                 "Provider before continue. ");
 const char* const incompleteText =
     QT_TRANSLATE_NOOP("TmainForm", "Please complete all information before you continue. "
                                    "These include user id, pop server and port number.");
@@ -302,7 +301,7 @@ QWidget* TmainForm::buildAccountPage() {
     auto* page = named(new QWidget, "accountPage");
     Image1 = sidePicture("Image1", ":/pictures/account");
     accDescLabel = named(new QLabel(tr("Enter your account information here.   For more options, "
-                                    "click the \"Advance\" button.")),
+                                       "click the \"Advance\" button.")),
                          "accDescLabel");
     accDescLabel->setWordWrap(true);
     accDescLabel->setTextFormat(Qt::PlainText);
@@ -310,7 +309,7 @@ QWidget* TmainForm::buildAccountPage() {
     accountGroup = named(new QGroupBox(tr(" Default Account ")), "accountGroup");
     userIDEdit = named(new QLineEdit, "userIDEdit");
     userIDEdit->setToolTip(tr("Also call account.  It is usually the first part of your email "
-                           "address. For example, jane for jane@example.net."));
+                              "address. For example, jane for jane@example.net."));
     passWordEdit = named(new QLineEdit, "passWordEdit");
     passWordEdit->setEchoMode(QLineEdit::Password);
     passWordEdit->setToolTip(tr("Enter your password here"));
@@ -321,14 +320,14 @@ QWidget* TmainForm::buildAccountPage() {
     popServerEdit->setToolTip(tr("Your email server. For example, pop.example.net."));
     portEdit = named(new QLineEdit(toDisplay(TAccount().port)), "portEdit");
     portEdit->setToolTip(tr("Default port is 995 (SSL/TLS); 110 is for STARTTLS or no "
-                         "encryption.  Change only when instructed by your ISP."));
+                            "encryption.  Change only when instructed by your ISP."));
     portEdit->setMaximumWidth(70);
     securityCombo = named(new QComboBox, "securityCombo");
     for (int i = 0; i < securityCount; ++i)
         securityCombo->addItem(QCoreApplication::translate("Settings", securityText(i)));
     securityCombo->setCurrentIndex(TAccount().security);
     securityCombo->setToolTip(tr("How the connection to the server is protected. SSL/TLS uses "
-                              "port 995 unless your ISP says otherwise."));
+                                 "port 995 unless your ISP says otherwise."));
 
     securityCombo->setAccessibleName(tr("Security"));
     protocolCombo = named(new QComboBox, "protocolCombo");
@@ -342,7 +341,7 @@ QWidget* TmainForm::buildAccountPage() {
     for (int i = 0; i < signInCount; ++i)
         signInCombo->addItem(QCoreApplication::translate("Settings", signInText(i)));
     signInCombo->setToolTip(tr("How Velmora proves who you are. Automatic takes the strongest "
-                            "method your server offers."));
+                               "method your server offers."));
 
     auto* grid = new QGridLayout(accountGroup);
     auto* userLabel = new QLabel(tr("&User ID"));
@@ -413,8 +412,8 @@ QWidget* TmainForm::buildFinishPage() {
     FinishLabel->setTextFormat(Qt::PlainText);
     FinishLabel->setMinimumSize(297, 129);
     FinishLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    LaunchEclientCheck =
-        named(new QCheckBox(tr("&Launch my favorite Email Client upon exit")), "LaunchEclientCheck");
+    LaunchEclientCheck = named(new QCheckBox(tr("&Launch my favorite Email Client upon exit")),
+                               "LaunchEclientCheck");
     eclientsCombo = named(new QComboBox, "eclientsCombo");
     eclientsCombo->setAccessibleName(tr("E-mail program"));
 

@@ -53,8 +53,8 @@ TStatusForm::TStatusForm(QWidget* parent) : QDialog(parent) {
     progressBar->setAccessibleName(tr("Progress"));
     progressBar->hide();
 
-    cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                   tr("Cancel"), this);
+    cancelButton =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &TStatusForm::cancelButtonClick);

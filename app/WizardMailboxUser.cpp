@@ -64,11 +64,10 @@ std::optional<std::string> WizardMailboxUser::askPassword(const MailboxAccount&)
 }
 
 bool WizardMailboxUser::allowPlainText(const std::string& host) {
-    const bool agreed =
-        confirmBox(fromDisplay(QCoreApplication::translate(
-                                   "TmainForm", "The connection to %1 is not encrypted: your "
-                                                "password would be sent as plain text. Continue?")
-                                   .arg(toDisplay(host))));
+    const bool agreed = confirmBox(fromDisplay(
+        QCoreApplication::translate("TmainForm", "The connection to %1 is not encrypted: your "
+                                                 "password would be sent as plain text. Continue?")
+            .arg(toDisplay(host))));
     TAccount* stored = wizard_.options.currentAccount();
     if (agreed && stored != nullptr) {
         stored->plainTextConsent = true;

@@ -237,7 +237,8 @@ QList<QHostAddress> TIPSocket::ResolveHost(const std::string& host) {
     wait(WaitFor::hostLookup, QT_TRANSLATE_NOOP("NetText", "Aborted while resolving host."));
     lookupTask = -1;
     if (lastErrorCode != 0)
-        SocketError(fillText(NetText::tr("Unable to resolve host name or ip address - %1. %2"), {host, WinSockErrorText(lastErrorCode)}));
+        SocketError(fillText(NetText::tr("Unable to resolve host name or ip address - %1. %2"),
+                             {host, WinSockErrorText(lastErrorCode)}));
     return hostEntry;
 }
 
@@ -644,7 +645,8 @@ void TIPSocket::StartTls(const std::string& host) {
     if (!m_connected || !ssl)
         SocketError(NetText::tr("Socket not connected.").toStdString());
     if (!QSslSocket::supportsSsl())
-        SocketError(NetText::tr("Secure connections are not available on this system.").toStdString());
+        SocketError(
+            NetText::tr("Secure connections are not available on this system.").toStdString());
     QSslConfiguration config;
     std::string trustError;
     if (!tlsClientConfiguration(caCertificateFile, config, trustError)) {
@@ -674,7 +676,8 @@ void TIPSocket::StartTls(const std::string& host) {
             certificateProblem.changedSinceTrusted
                 ? NetText::tr("The server's certificate has changed since you trusted it, and the "
                               "new one is not trusted (%1). SHA-256 fingerprint: %2")
-                : NetText::tr("The server's certificate is not trusted (%1). SHA-256 fingerprint: %2"),
+                : NetText::tr(
+                      "The server's certificate is not trusted (%1). SHA-256 fingerprint: %2"),
             {certificateProblem.reason, certificateProblem.fingerprint});
         SocketTrace("*** ERROR *** " + message);
         throw ECertificateError(message, certificateProblem);
@@ -682,7 +685,8 @@ void TIPSocket::StartTls(const std::string& host) {
     if (!handshakeFailure.empty()) {
         dropSocket();
         m_connected = false;
-        SocketError(fillText(NetText::tr("The secure connection could not be established (%1)."), {handshakeFailure}));
+        SocketError(fillText(NetText::tr("The secure connection could not be established (%1)."),
+                             {handshakeFailure}));
     }
 }
 

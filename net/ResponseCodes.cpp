@@ -13,31 +13,54 @@ struct Advice {
 
 // Codes are matched without regard to case (RFC 2449 section 8).
 constexpr Advice advices[] = {
-    {"IN-USE", QT_TRANSLATE_NOOP("NetText", "The mailbox is in use by another program. Close it, wait a minute and check "
-               "again.")},
-    {"LOGIN-DELAY", QT_TRANSLATE_NOOP("NetText", "The server allows only so many logins in a while. Wait some minutes and "
-                    "check again.")},
-    {"AUTH", QT_TRANSLATE_NOOP("NetText", "The server did not accept the user name, password or token. Check them in the "
-             "account's settings.")},
-    {"SYS/TEMP", QT_TRANSLATE_NOOP("NetText", "The server has a temporary problem. Try again later.")},
-    {"SYS/PERM", QT_TRANSLATE_NOOP("NetText", "The server has a lasting problem with this mailbox. Ask your provider for "
-                 "help.")},
+    {"IN-USE",
+     QT_TRANSLATE_NOOP(
+         "NetText", "The mailbox is in use by another program. Close it, wait a minute and check "
+                    "again.")},
+    {"LOGIN-DELAY",
+     QT_TRANSLATE_NOOP("NetText",
+                       "The server allows only so many logins in a while. Wait some minutes and "
+                       "check again.")},
+    {"AUTH",
+     QT_TRANSLATE_NOOP(
+         "NetText", "The server did not accept the user name, password or token. Check them in the "
+                    "account's settings.")},
+    {"SYS/TEMP",
+     QT_TRANSLATE_NOOP("NetText", "The server has a temporary problem. Try again later.")},
+    {"SYS/PERM",
+     QT_TRANSLATE_NOOP("NetText",
+                       "The server has a lasting problem with this mailbox. Ask your provider for "
+                       "help.")},
     // IMAP (RFC 5530, RFC 9051 7.1).
-    {"AUTHENTICATIONFAILED", QT_TRANSLATE_NOOP("NetText", "The server did not accept the user name, password or token. "
-                             "Check them in the account's settings.")},
-    {"AUTHORIZATIONFAILED", QT_TRANSLATE_NOOP("NetText", "The server accepted the password but does not let this user into "
-                            "the mailbox. Ask your provider for help.")},
-    {"EXPIRED", QT_TRANSLATE_NOOP("NetText", "The password or account has expired. Renew it with your provider.")},
-    {"PRIVACYREQUIRED", QT_TRANSLATE_NOOP("NetText", "The server takes this only over an encrypted connection. Choose "
-                        "STARTTLS or SSL/TLS in the account's settings.")},
+    {"AUTHENTICATIONFAILED",
+     QT_TRANSLATE_NOOP("NetText", "The server did not accept the user name, password or token. "
+                                  "Check them in the account's settings.")},
+    {"AUTHORIZATIONFAILED",
+     QT_TRANSLATE_NOOP("NetText",
+                       "The server accepted the password but does not let this user into "
+                       "the mailbox. Ask your provider for help.")},
+    {"EXPIRED",
+     QT_TRANSLATE_NOOP("NetText",
+                       "The password or account has expired. Renew it with your provider.")},
+    {"PRIVACYREQUIRED",
+     QT_TRANSLATE_NOOP("NetText", "The server takes this only over an encrypted connection. Choose "
+                                  "STARTTLS or SSL/TLS in the account's settings.")},
     {"CONTACTADMIN", QT_TRANSLATE_NOOP("NetText", "The server asks you to contact your provider.")},
-    {"UNAVAILABLE", QT_TRANSLATE_NOOP("NetText", "The server cannot open the mailbox now. Try again later.")},
-    {"INUSE", QT_TRANSLATE_NOOP("NetText", "The mailbox is in use by another program. Close it, wait a minute and check "
-              "again.")},
-    {"LIMIT", QT_TRANSLATE_NOOP("NetText", "The server's limit for this was reached. Try again with fewer mails.")},
+    {"UNAVAILABLE",
+     QT_TRANSLATE_NOOP("NetText", "The server cannot open the mailbox now. Try again later.")},
+    {"INUSE",
+     QT_TRANSLATE_NOOP(
+         "NetText", "The mailbox is in use by another program. Close it, wait a minute and check "
+                    "again.")},
+    {"LIMIT",
+     QT_TRANSLATE_NOOP("NetText",
+                       "The server's limit for this was reached. Try again with fewer mails.")},
     {"OVERQUOTA", QT_TRANSLATE_NOOP("NetText", "The mailbox is full on the server.")},
-    {"NOPERM", QT_TRANSLATE_NOOP("NetText", "The server does not let this user do that in this folder.")},
-    {"SERVERBUG", QT_TRANSLATE_NOOP("NetText", "The server has a fault. Try again later, or ask your provider for help.")},
+    {"NOPERM",
+     QT_TRANSLATE_NOOP("NetText", "The server does not let this user do that in this folder.")},
+    {"SERVERBUG",
+     QT_TRANSLATE_NOOP("NetText",
+                       "The server has a fault. Try again later, or ask your provider for help.")},
     {"ALERT", QT_TRANSLATE_NOOP("NetText", "The server says:")},
 };
 

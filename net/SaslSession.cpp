@@ -45,7 +45,8 @@ void SaslSession::start(const std::string& mech, const std::string& user,
                         const std::string& password, const std::string& service,
                         const std::string& host) {
     if (context == nullptr)
-        throw EWinSockError(NetText::tr("The SASL library could not be initialised.").toStdString());
+        throw EWinSockError(
+            NetText::tr("The SASL library could not be initialised.").toStdString());
     if (session != nullptr) {
         gsasl_finish(session);
         session = nullptr;
@@ -55,7 +56,8 @@ void SaslSession::start(const std::string& mech, const std::string& user,
     const int rc = gsasl_client_start(context, mech.c_str(), &session);
     if (rc != GSASL_OK) {
         session = nullptr;
-        throw EWinSockError(fillText(NetText::tr("The sign-in method %1 is not available (%2)."), {mech, gsasl_strerror(rc)}));
+        throw EWinSockError(fillText(NetText::tr("The sign-in method %1 is not available (%2)."),
+                                     {mech, gsasl_strerror(rc)}));
     }
     gsasl_property_set(session, GSASL_AUTHID, user.c_str());
     gsasl_property_set(session, GSASL_PASSWORD, password.c_str());
@@ -78,8 +80,13 @@ SaslSession::Step SaslSession::step(const std::string& challenge64, std::string&
     }
     response64.clear();
     if (rc == GSASL_AUTHENTICATION_ERROR && mechanism.rfind("SCRAM-", 0) == 0)
-        throw EWinSockError(fillText(NetText::tr("The server could not prove that it knows the password (its %1 signature is wrong), so the sign-in was stopped."), {mechanism}));
-    throw EWinSockError(fillText(NetText::tr("The server broke the %1 exchange: its message was not understood (%2)."), {mechanism, std::string(gsasl_strerror(rc))}));
+        throw EWinSockError(
+            fillText(NetText::tr("The server could not prove that it knows the password (its %1 "
+                                 "signature is wrong), so the sign-in was stopped."),
+                     {mechanism}));
+    throw EWinSockError(fillText(
+        NetText::tr("The server broke the %1 exchange: its message was not understood (%2)."),
+        {mechanism, std::string(gsasl_strerror(rc))}));
 }
 
 std::string saslBase64(const std::string& bytes) {

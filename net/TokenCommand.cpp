@@ -106,7 +106,8 @@ std::string TokenCommand::run(const std::string& commandLine) {
     if (!program.contains(QLatin1Char('/'))) {
         const QString found = QStandardPaths::findExecutable(program);
         if (found.isEmpty())
-            throw EWinSockError(fillText(NetText::tr("The token command %1 was not found."), {words.front()}));
+            throw EWinSockError(
+                fillText(NetText::tr("The token command %1 was not found."), {words.front()}));
         program = found;
     }
     QStringList args;
@@ -170,37 +171,46 @@ std::string TokenCommand::run(const std::string& commandLine) {
     if (!startFailed)
         stopGroup(group, proc);
     if (startFailed)
-        throw EWinSockError(fillText(NetText::tr("The token command %1 could not be started: %2"), {words.front(), proc.errorString().toStdString()}));
+        throw EWinSockError(fillText(NetText::tr("The token command %1 could not be started: %2"),
+                                     {words.front(), proc.errorString().toStdString()}));
     if (aborted && !ended)
-        throw EWinSockAbort(NetText::tr("Aborted while waiting for the token command.").toStdString());
+        throw EWinSockAbort(
+            NetText::tr("Aborted while waiting for the token command.").toStdString());
     if (timedOut && !ended)
-        throw EWinSockError(withOutput(fillText(NetText::tr("The token command did not finish within %1 "
-                                                        "and was stopped."),
-                                            {secondsText(timeLimitMs)}),
-                                   err));
+        throw EWinSockError(
+            withOutput(fillText(NetText::tr("The token command did not finish within %1 "
+                                            "and was stopped."),
+                                {secondsText(timeLimitMs)}),
+                       err));
     out += proc.readAllStandardOutput().left(keptOutput - out.size());
     err += proc.readAllStandardError().left(outputLimit - err.size());
     if (proc.exitStatus() != QProcess::NormalExit)
-        throw EWinSockError(withOutput(NetText::tr("The token command ended abnormally.").toStdString(), err));
+        throw EWinSockError(
+            withOutput(NetText::tr("The token command ended abnormally.").toStdString(), err));
     if (proc.exitCode() != 0)
-        throw EWinSockError(withOutput(fillText(NetText::tr("The token command failed with exit code %1."),
-                                            {std::to_string(proc.exitCode())}),
-                                   err));
+        throw EWinSockError(
+            withOutput(fillText(NetText::tr("The token command failed with exit code %1."),
+                                {std::to_string(proc.exitCode())}),
+                       err));
     std::string token = out.toStdString();
     token = token.substr(0, token.find_first_of("\r\n"));
     // Cut, it would be a wrong token sent to the server.
     if (token.size() > std::size_t(outputLimit))
-        throw EWinSockError(
-            withOutput(NetText::tr("The token command printed a line longer than 64 KiB.").toStdString(), err));
+        throw EWinSockError(withOutput(
+            NetText::tr("The token command printed a line longer than 64 KiB.").toStdString(),
+            err));
     const auto first = token.find_first_not_of(" \t");
     token = first == std::string::npos ? std::string() : token.substr(first);
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t'))
         token.pop_back();
     if (token.empty())
-        throw EWinSockError(withOutput(NetText::tr("The token command printed no token.").toStdString(), err));
+        throw EWinSockError(
+            withOutput(NetText::tr("The token command printed no token.").toStdString(), err));
     for (const char c : token) {
         if (static_cast<unsigned char>(c) < 32 || c == 127)
-            throw EWinSockError(NetText::tr("The token command printed a token with control characters.").toStdString());
+            throw EWinSockError(
+                NetText::tr("The token command printed a token with control characters.")
+                    .toStdString());
     }
     return token;
 }

@@ -10,17 +10,22 @@ std::string WinSockErrorText(int code) {
     case 10009:
         return NetText::tr("Bad file number.").toStdString();
     case 10013:
-        return NetText::tr("The address specified is a broadcast address, but the socket doesn't support "
-               "sending broadcast packets.").toStdString();
+        return NetText::tr(
+                   "The address specified is a broadcast address, but the socket doesn't support "
+                   "sending broadcast packets.")
+            .toStdString();
     case 10014:
         return NetText::tr("The address length supplied is too small.").toStdString();
     case 10022:
-        return NetText::tr("This function shouldn't be called at this time because listen() wasn't called "
-               "before accept().").toStdString();
+        return NetText::tr(
+                   "This function shouldn't be called at this time because listen() wasn't called "
+                   "before accept().")
+            .toStdString();
     case 10024:
         return NetText::tr("The queue is empty and no descriptors are available.").toStdString();
     case 10035:
-        return NetText::tr("This is a non-blocking socket and no connections are present.").toStdString();
+        return NetText::tr("This is a non-blocking socket and no connections are present.")
+            .toStdString();
     case 10036:
         return NetText::tr("A blocking call is now in progress.").toStdString();
     case 10037:
@@ -30,7 +35,8 @@ std::string WinSockErrorText(int code) {
     case 10039:
         return NetText::tr("A destination address wasn't given.").toStdString();
     case 10040:
-        return NetText::tr("The datagram was too large for the buffer and was truncated.").toStdString();
+        return NetText::tr("The datagram was too large for the buffer and was truncated.")
+            .toStdString();
     case 10041:
         return NetText::tr("The socket can't use the protocol specified.").toStdString();
     case 10042:
@@ -38,18 +44,22 @@ std::string WinSockErrorText(int code) {
     case 10043:
         return NetText::tr("This protocol isn't supported.").toStdString();
     case 10044:
-        return NetText::tr("This address family doesn't support the socket type specified.").toStdString();
+        return NetText::tr("This address family doesn't support the socket type specified.")
+            .toStdString();
     case 10045:
-        return NetText::tr("The socket referenced isn't open for connection oriented services.").toStdString();
+        return NetText::tr("The socket referenced isn't open for connection oriented services.")
+            .toStdString();
     case 10046:
     case 10047:
-        return NetText::tr("The address family specified isn't supported by this protocol.").toStdString();
+        return NetText::tr("The address family specified isn't supported by this protocol.")
+            .toStdString();
     case 10048:
         return NetText::tr("The address given is already in use.").toStdString();
     case 10049:
         return NetText::tr("The address isn't available from this machine.").toStdString();
     case 10050:
-        return NetText::tr("WINSOCK.DLL has reported that the network subsystem has failed.").toStdString();
+        return NetText::tr("WINSOCK.DLL has reported that the network subsystem has failed.")
+            .toStdString();
     case 10051:
         return NetText::tr("The network can't be reached.").toStdString();
     case 10052:
@@ -67,7 +77,8 @@ std::string WinSockErrorText(int code) {
     case 10058:
         return NetText::tr("The socket has been shut down.").toStdString();
     case 10060:
-        return NetText::tr("A connection attempt timed out; no connection was established.").toStdString();
+        return NetText::tr("A connection attempt timed out; no connection was established.")
+            .toStdString();
     case 10061:
         return NetText::tr("The connection was refused.").toStdString();
     case 10091:
@@ -75,7 +86,9 @@ std::string WinSockErrorText(int code) {
     case 10092:
         return NetText::tr("The Winsock API version requested isn't supported.").toStdString();
     case 10093:
-        return NetText::tr("WSAStartup() must be called successfully before you can use this function.").toStdString();
+        return NetText::tr(
+                   "WSAStartup() must be called successfully before you can use this function.")
+            .toStdString();
     case 10101:
         return NetText::tr("The message terminated gracefully.").toStdString();
     case 11001:

@@ -15,8 +15,9 @@ namespace {
 const char* const testTexts[ruleTestCount] = {
     QT_TRANSLATE_NOOP("RuleTexts", "contains"), QT_TRANSLATE_NOOP("RuleTexts", "is"),
     QT_TRANSLATE_NOOP("RuleTexts", "matches"), QT_TRANSLATE_NOOP("RuleTexts", "above")};
-const char* const actionTexts[ruleActionCount] = {QT_TRANSLATE_NOOP("RuleTexts", "Mark for deletion"),
-                                                   QT_TRANSLATE_NOOP("RuleTexts", "Keep unmarked")};
+const char* const actionTexts[ruleActionCount] = {
+    QT_TRANSLATE_NOOP("RuleTexts", "Mark for deletion"),
+    QT_TRANSLATE_NOOP("RuleTexts", "Keep unmarked")};
 
 std::string trimmedLower(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))

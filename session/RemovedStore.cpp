@@ -46,14 +46,18 @@ std::string field(const char* name, const std::string& value) {
 bool makeDir(const QString& path, std::string& error) {
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-        error = text(QT_TRANSLATE_NOOP("RemovedStore", "Cannot create the folder %1 for the copies of deleted mails: %2"))
+        error = text(QT_TRANSLATE_NOOP(
+                         "RemovedStore",
+                         "Cannot create the folder %1 for the copies of deleted mails: %2"))
                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)))
                     .toStdString();
         return false;
     }
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = text(QT_TRANSLATE_NOOP("RemovedStore", "%1 is not a folder; the copies of deleted mails cannot be kept there."))
+        error = text(QT_TRANSLATE_NOOP(
+                         "RemovedStore",
+                         "%1 is not a folder; the copies of deleted mails cannot be kept there."))
                     .arg(path)
                     .toStdString();
         return false;
@@ -134,7 +138,9 @@ std::vector<Entry> entries(const QString& root) {
 bool readHead(const QString& path, std::string& out, std::size_t limit, std::string& error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = text(QT_TRANSLATE_NOOP("RemovedStore", "Cannot read the copy %1: %2")).arg(path, file.errorString()).toStdString();
+        error = text(QT_TRANSLATE_NOOP("RemovedStore", "Cannot read the copy %1: %2"))
+                    .arg(path, file.errorString())
+                    .toStdString();
         return false;
     }
     const QByteArray bytes = limit == std::string::npos ? file.readAll() : file.read(qint64(limit));
@@ -213,7 +219,9 @@ void RemovedCopyWriter::write(const char* data, std::size_t size) {
 bool RemovedCopyWriter::commit() {
     if (fd_ < 0) {
         if (error_.empty())
-            error_ = text(QT_TRANSLATE_NOOP("RemovedStore", "The copy in %1 was not started.")).arg(dir_).toStdString();
+            error_ = text(QT_TRANSLATE_NOOP("RemovedStore", "The copy in %1 was not started."))
+                         .arg(dir_)
+                         .toStdString();
         return false;
     }
     if (::fsync(fd_) != 0) {

@@ -60,7 +60,8 @@ std::string nativePath(const QString& path) {
 
 std::string randomKey() {
     if (sodium_init() < 0)
-        throw EProtectionError(SettingsText::tr("The encryption library could not be started.").toStdString());
+        throw EProtectionError(
+            SettingsText::tr("The encryption library could not be started.").toStdString());
     std::string key(passwordKeySize, '\0');
     randombytes_buf(key.data(), key.size());
     return key;
@@ -146,28 +147,43 @@ std::optional<std::string> KeyStore::readKeyFile(const QString& path) {
     if (fd < 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be opened: %2.").toStdString(), {nativePath(path), std::strerror(errno)}));
+        throw EProtectionError(
+            fillText(SettingsText::tr("The key file %1 could not be opened: %2.").toStdString(),
+                     {nativePath(path), std::strerror(errno)}));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 is not a regular file.").toStdString(), {nativePath(path)}));
+        throw EProtectionError(
+            fillText(SettingsText::tr("The key file %1 is not a regular file.").toStdString(),
+                     {nativePath(path)}));
     }
     if (st.st_uid != ::geteuid()) {
         ::close(fd);
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 belongs to another user (user id %2), so it is not used and saved passwords cannot be read. Remove it, or make it yours with \"chown\".").toStdString(), {nativePath(path), std::to_string(st.st_uid)}));
+        throw EProtectionError(fillText(
+            SettingsText::tr(
+                "The key file %1 belongs to another user (user id %2), so it is not used and saved "
+                "passwords cannot be read. Remove it, or make it yours with \"chown\".")
+                .toStdString(),
+            {nativePath(path), std::to_string(st.st_uid)}));
     }
     if ((st.st_mode & 077) != 0) {
         ::close(fd);
         char mode[8];
         std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 can be read or changed by other users (mode %2), so it is not used and saved passwords cannot be read. Make it private with \"chmod 600\" or remove it.").toStdString(), {nativePath(path), mode}));
+        throw EProtectionError(
+            fillText(SettingsText::tr("The key file %1 can be read or changed by other users (mode "
+                                      "%2), so it is not used and saved passwords cannot be read. "
+                                      "Make it private with \"chmod 600\" or remove it.")
+                         .toStdString(),
+                     {nativePath(path), mode}));
     }
     std::string key(passwordKeySize + 1, '\0');
     const ssize_t n = ::read(fd, key.data(), key.size());
     ::close(fd);
     if (n != static_cast<ssize_t>(passwordKeySize))
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 is damaged.").toStdString(), {nativePath(path)}));
+        throw EProtectionError(fillText(
+            SettingsText::tr("The key file %1 is damaged.").toStdString(), {nativePath(path)}));
     key.resize(passwordKeySize);
     return key;
 }
@@ -176,7 +192,9 @@ std::string KeyStore::createKeyFile(const QString& path) {
     const QFileInfo info(path);
     const QString dir = info.absolutePath();
     if (!QDir().mkpath(dir))
-        throw EProtectionError(fillText(SettingsText::tr("The folder %1 could not be created.").toStdString(), {nativePath(dir)}));
+        throw EProtectionError(
+            fillText(SettingsText::tr("The folder %1 could not be created.").toStdString(),
+                     {nativePath(dir)}));
     const std::string key = randomKey();
     const QString temp = path + QStringLiteral(".new-") + QString::number(::getpid());
     const QByteArray tempName = QFile::encodeName(temp);
@@ -184,14 +202,18 @@ std::string KeyStore::createKeyFile(const QString& path) {
     const int fd =
         ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be created: %2.").toStdString(), {nativePath(path), std::strerror(errno)}));
+        throw EProtectionError(
+            fillText(SettingsText::tr("The key file %1 could not be created: %2.").toStdString(),
+                     {nativePath(path), std::strerror(errno)}));
     const bool written = ::fchmod(fd, 0600) == 0 &&
                          ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
                          ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(tempName.constData());
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be written.").toStdString(), {nativePath(path)}));
+        throw EProtectionError(
+            fillText(SettingsText::tr("The key file %1 could not be written.").toStdString(),
+                     {nativePath(path)}));
     }
     // Published whole, and never over a key file another instance created meanwhile;
     // that one's key then wins.
@@ -202,7 +224,9 @@ std::string KeyStore::createKeyFile(const QString& path) {
             if (auto existing = readKeyFile(path))
                 return *existing;
         }
-        throw EProtectionError(fillText(SettingsText::tr("The key file %1 could not be created: %2.").toStdString(), {nativePath(path), std::strerror(publishError)}));
+        throw EProtectionError(
+            fillText(SettingsText::tr("The key file %1 could not be created: %2.").toStdString(),
+                     {nativePath(path), std::strerror(publishError)}));
     }
     return key;
 }
@@ -329,7 +353,9 @@ std::optional<std::string> KeyStore::key(bool create) {
     if (backend == KeyBackend::keyring) {
         if (!create)
             return std::nullopt;
-        throw EProtectionError(SettingsText::tr("The desktop keyring did not answer, so the password cannot be saved.").toStdString());
+        throw EProtectionError(
+            SettingsText::tr("The desktop keyring did not answer, so the password cannot be saved.")
+                .toStdString());
     }
     // The key file is a key of its own, next to the keyring's: what the keyring's key
     // sealed is never sealed again with it unless opened first, so nothing is lost.

@@ -20,7 +20,8 @@ static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == passwordKeySize);
 
 void initSodium() {
     if (sodium_init() < 0)
-        throw EProtectionError(SettingsText::tr("The encryption library could not be started.").toStdString());
+        throw EProtectionError(
+            SettingsText::tr("The encryption library could not be started.").toStdString());
 }
 
 // Binds the version byte to the ciphertext so it cannot be swapped, and in form 2
@@ -62,7 +63,8 @@ std::string protectPassword(const std::string& password, const std::string& iden
     initSodium();
     const auto key = KeyStore::key(true);
     if (!key || key->size() != passwordKeySize)
-        throw EProtectionError(SettingsText::tr("No key is available to protect the saved password.").toStdString());
+        throw EProtectionError(
+            SettingsText::tr("No key is available to protect the saved password.").toStdString());
     const std::string aad = associatedData(blobVersion, identity);
     std::string blob(1 + nonceSize + password.size() + tagSize, '\0');
     auto* out = reinterpret_cast<unsigned char*>(blob.data());

@@ -38,13 +38,16 @@ const QString hexStringPrefix = QStringLiteral("hex(1):");
 QString keptAside;
 
 [[noreturn]] void getDataFailed(const std::string& name) {
-    throw ERegistryException(fillText(SettingsText::tr("Registration SRegGetDataFailed %1").toStdString(), {name}));
+    throw ERegistryException(
+        fillText(SettingsText::tr("Registration SRegGetDataFailed %1").toStdString(), {name}));
 }
 [[noreturn]] void readError(const std::string& name) {
-    throw ERegistryException(fillText(SettingsText::tr("Registration read error %1").toStdString(), {name}));
+    throw ERegistryException(
+        fillText(SettingsText::tr("Registration read error %1").toStdString(), {name}));
 }
 [[noreturn]] void putDataError(const std::string& name) {
-    throw ERegistryException(fillText(SettingsText::tr("Registration put data error %1").toStdString(), {name}));
+    throw ERegistryException(
+        fillText(SettingsText::tr("Registration put data error %1").toStdString(), {name}));
 }
 
 QString hexBytes(const std::string& bytes) {
@@ -241,16 +244,28 @@ std::optional<std::map<QString, QVariant>> loadLocked(const QString& path) {
         return values;
     const std::string shown = QDir::toNativeSeparators(path).toStdString();
     if (state == FileState::unreadable) {
-        reportSettingsProblem(fillText(SettingsText::tr("The settings file %1 cannot be opened, so the default settings are used and changes cannot be saved.").toStdString(), {shown}));
+        reportSettingsProblem(
+            fillText(SettingsText::tr("The settings file %1 cannot be opened, so the default "
+                                      "settings are used and changes cannot be saved.")
+                         .toStdString(),
+                     {shown}));
         return std::nullopt;
     }
     const QString aside = keepAside(path);
     if (aside.isEmpty()) {
-        reportSettingsProblem(fillText(SettingsText::tr("The settings file %1 could not be read and could not be renamed, so the default settings are used and changes cannot be saved.").toStdString(), {shown}));
+        reportSettingsProblem(fillText(
+            SettingsText::tr("The settings file %1 could not be read and could not be renamed, so "
+                             "the default settings are used and changes cannot be saved.")
+                .toStdString(),
+            {shown}));
         return std::nullopt;
     }
     keptAside = aside;
-    reportSettingsProblem(fillText(SettingsText::tr("The settings file %1 could not be read, so the default settings are used. The file was kept as %2.").toStdString(), {shown, QDir::toNativeSeparators(aside).toStdString()}));
+    reportSettingsProblem(
+        fillText(SettingsText::tr("The settings file %1 could not be read, so the default settings "
+                                  "are used. The file was kept as %2.")
+                     .toStdString(),
+                 {shown, QDir::toNativeSeparators(aside).toStdString()}));
     return std::map<QString, QVariant>();
 }
 

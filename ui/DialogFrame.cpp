@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <QDialog>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

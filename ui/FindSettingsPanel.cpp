@@ -1,7 +1,7 @@
 #include "ui/FindSettingsPanel.h"
 
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -190,10 +190,11 @@ QString FindSettingsPanel::describe(const FoundSettings& found, const std::strin
     const QString signIn = s.userName == address
                                ? tr("sign in with the full address")
                                : tr("sign in as %1").arg(toPlainDisplay(s.userName));
-    QString text = tr("Found: %1, port %2, %3, %4, %5.")
-                       .arg(toPlainDisplay(s.host))
-                       .arg(s.port)
-                       .arg(QCoreApplication::translate("Settings", securityText(s.security)), signIn, source);
+    QString text =
+        tr("Found: %1, port %2, %3, %4, %5.")
+            .arg(toPlainDisplay(s.host))
+            .arg(s.port)
+            .arg(QCoreApplication::translate("Settings", securityText(s.security)), signIn, source);
     if (found.unverified)
         text += QLatin1Char(' ') +
                 tr("The configuration came without encryption and is not verified: check the "

@@ -64,7 +64,6 @@ std::vector<int> firstColumnWidths(const MailListColumns& columns, const QFontMe
     return widths;
 }
 
-
 // The one place the window's texts are written down.
 const char* const descriptionFormat = QT_TRANSLATE_N_NOOP(
     "TmailListForm",
@@ -77,9 +76,9 @@ const char* const keepSenderText =
 const char* const markSenderText =
     QT_TRANSLATE_NOOP("TmailListForm", "Always &mark mails from this sender");
 const char* const showReasonText = QT_TRANSLATE_NOOP("TmailListForm", "Show the &Reason column");
-const char* const confirmDeleteFormat =
-    QT_TRANSLATE_N_NOOP("TmailListForm", "You have selected %n mails for deletion.  Are you sure to "
-                                       "continue? Click Yes to proceed deleting mails.");
+const char* const confirmDeleteFormat = QT_TRANSLATE_N_NOOP(
+    "TmailListForm", "You have selected %n mails for deletion.  Are you sure to "
+                     "continue? Click Yes to proceed deleting mails.");
 const char* const confirmNoneText = QT_TRANSLATE_NOOP(
     "TmailListForm", "No mail selected.  Click Yes to proceed, or No to go back to select mails.");
 const char* const confirmCancelText = QT_TRANSLATE_NOOP(
@@ -234,29 +233,26 @@ void TmailListForm::FormCreate() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Previewfirst10lines = addCommand("Previewfirst10lines", tr("Preview"),
-                                     &TmailListForm::Previewfirst10linesClick);
-    Previewfirst100lines =
-        addCommand("Previewfirst100lines", tr("&Retrieve first 100 lines"),
-                   &TmailListForm::Previewfirst100linesClick);
-    Previewentiremessage1 =
-        addCommand("Previewentiremessage1", tr("Retrieve &Entire message"),
-                   &TmailListForm::Previewentiremessage1Click);
+    Previewfirst10lines =
+        addCommand("Previewfirst10lines", tr("Preview"), &TmailListForm::Previewfirst10linesClick);
+    Previewfirst100lines = addCommand("Previewfirst100lines", tr("&Retrieve first 100 lines"),
+                                      &TmailListForm::Previewfirst100linesClick);
+    Previewentiremessage1 = addCommand("Previewentiremessage1", tr("Retrieve &Entire message"),
+                                       &TmailListForm::Previewentiremessage1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    SelectAll1 =
-        addCommand("SelectAll1", tr("Select &All"), &TmailListForm::SelectAll1Click);
-    ClearSelection1 = addCommand("ClearSelection1", tr("&Clear All"),
-                                 &TmailListForm::ClearSelection1Click);
+    SelectAll1 = addCommand("SelectAll1", tr("Select &All"), &TmailListForm::SelectAll1Click);
+    ClearSelection1 =
+        addCommand("ClearSelection1", tr("&Clear All"), &TmailListForm::ClearSelection1Click);
     Invert1 = addCommand("Invert1", tr("&Invert "), &TmailListForm::Invert1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    ExtendedSelect1 = addCommand("ExtendedSelect1", tr("Extended Select"),
-                                 &TmailListForm::ExtendedSelect1Click);
+    ExtendedSelect1 =
+        addCommand("ExtendedSelect1", tr("Extended Select"), &TmailListForm::ExtendedSelect1Click);
     ExtendedSelect1->setCheckable(true);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N3"));
-    AlwaysKeepSender1 = addCommand("AlwaysKeepSender1", tr(keepSenderText),
-                                   &TmailListForm::AlwaysKeepSender1Click);
-    AlwaysMarkSender1 = addCommand("AlwaysMarkSender1", tr(markSenderText),
-                                   &TmailListForm::AlwaysMarkSender1Click);
+    AlwaysKeepSender1 =
+        addCommand("AlwaysKeepSender1", tr(keepSenderText), &TmailListForm::AlwaysKeepSender1Click);
+    AlwaysMarkSender1 =
+        addCommand("AlwaysMarkSender1", tr(markSenderText), &TmailListForm::AlwaysMarkSender1Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N4"));
     // Mark changes are undone from anywhere in the window; the filter box
     // keeps Ctrl+Z for its own text.
@@ -437,9 +433,8 @@ int TmailListForm::hiddenSelectedCount() const {
 
 void TmailListForm::updateDescription() {
     const QString size = byteCountText(mailboxSize);
-    QString text = tr(descriptionFormat, nullptr, model_->mailCount())
-                       .arg(size)
-                       .arg(selectedCount());
+    QString text =
+        tr(descriptionFormat, nullptr, model_->mailCount()).arg(size).arg(selectedCount());
     int ruleMarked = 0;
     if (mails_)
         for (const auto& mail : *mails_)

@@ -282,8 +282,8 @@ void TmailPropertyForm::FormCreate() {
     panel->setContentsMargins(0, 0, 0, 0);
     panel->setHorizontalSpacing(8);
     panel->setVerticalSpacing(2);
-    const char* captions[] = {QT_TR_NOOP("From:"), QT_TR_NOOP("Date:"),    QT_TR_NOOP("To:"),
-                              QT_TR_NOOP("Cc:"),   QT_TR_NOOP("Bcc:"), QT_TR_NOOP("Subject:")};
+    const char* captions[] = {QT_TR_NOOP("From:"), QT_TR_NOOP("Date:"), QT_TR_NOOP("To:"),
+                              QT_TR_NOOP("Cc:"),   QT_TR_NOOP("Bcc:"),  QT_TR_NOOP("Subject:")};
     QLabel* values[] = {fromLabel, DateLabel, ToMemo, ccMemo, bccMemo, subjectLabel};
     for (int i = 0; i < 6; ++i) {
         QLabel* caption = boldCaption(tr(captions[i]), TabSheet1);
@@ -320,8 +320,7 @@ void TmailPropertyForm::FormCreate() {
     attachmentList->setObjectName(QStringLiteral("attachmentList"));
     attachmentList->setAccessibleName(tr("Attachments"));
     attachmentList->setColumnCount(3);
-    attachmentList->setHeaderLabels(
-        {tr("Name"), tr("Type"), tr("Size")});
+    attachmentList->setHeaderLabels({tr("Name"), tr("Type"), tr("Size")});
     attachmentList->setRootIsDecorated(false);
     attachmentList->setUniformRowHeights(true);
     attachmentList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -376,8 +375,8 @@ void TmailPropertyForm::FormCreate() {
     general->addWidget(bodyMemo, 3);
     general->addWidget(attachmentsBox, 1);
 
-    auto* sourceCaption = new QLabel(
-        tr("Below shows the actual mail content received from the sender."), TabSheet2);
+    auto* sourceCaption =
+        new QLabel(tr("Below shows the actual mail content received from the sender."), TabSheet2);
     sourceCaption->setWordWrap(true);
     sourceMemo = makeTextMemo("sourceMemo");
     sourceMemo->setMinimumSize(200, 120);
@@ -456,11 +455,10 @@ QString TmailPropertyForm::memoText(const std::string& text, bool isSource) {
     while (cut > shownTextLimit - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
     QString shown = toPlainDisplay(text.substr(0, cut), true);
-    shown += QStringLiteral("\n\n") +
-             tr("[Shortened: the first %1 of %2 bytes are shown.")
-                 .arg(groupedNumberText(static_cast<std::int32_t>(cut)),
-                      groupedNumberText(static_cast<std::int32_t>(
-                          std::min<std::size_t>(text.size(), INT32_MAX))));
+    shown += QStringLiteral("\n\n") + tr("[Shortened: the first %1 of %2 bytes are shown.")
+                                          .arg(groupedNumberText(static_cast<std::int32_t>(cut)),
+                                               groupedNumberText(static_cast<std::int32_t>(
+                                                   std::min<std::size_t>(text.size(), INT32_MAX))));
     shown += isSource ? tr(" \"Save As ...\" saves the whole text.]") : QStringLiteral("]");
     return shown;
 }
@@ -515,8 +513,7 @@ QString TmailPropertyForm::readableText(const TMail& mail, ReadableMail* details
     if (mail.source.empty())
         text = tr(nothingFetchedNote);
     else if (readable.partial)
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
-                tr(previewNote);
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + tr(previewNote);
     if (details)
         *details = std::move(readable);
     return text;
@@ -813,8 +810,8 @@ void TmailPropertyForm::saveAsButtonClick() {
         path += ".eml";
     const QFileInfo target(QFile::decodeName(path.c_str()));
     if (target.exists() && !confirmBox(tr("%1 already exists.\rDo you want to replace it?")
-                                               .arg(toDisplay(path))
-                                               .toStdString()))
+                                           .arg(toDisplay(path))
+                                           .toStdString()))
         return;
     saveSource(path);
 }

@@ -446,8 +446,9 @@ void ToptionForm::updateProgramDetails() {
         return;
     }
     const TExecutable& program = programs_.entry(index);
-    prgDescLabel->setText(tr("Target = %1, working dirctory = %2")
-                              .arg(toPlainDisplay(program.target), toPlainDisplay(program.startIn)));
+    prgDescLabel->setText(
+        tr("Target = %1, working dirctory = %2")
+            .arg(toPlainDisplay(program.target), toPlainDisplay(program.startIn)));
 }
 
 void ToptionForm::AddAccButtonClick() {

@@ -18,9 +18,9 @@ TPassForm::TPassForm(QWidget* parent) : QDialog(parent) {
     // A plain dialog frame: no system menu and no close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* Label10 = new QLabel(
-        tr("Enter your password here, check save so that you don't have to key in again next time."),
-        this);
+    auto* Label10 = new QLabel(tr("Enter your password here, check save so that you don't have to "
+                                  "key in again next time."),
+                               this);
     Label10->setObjectName("Label10");
     Label10->setTextFormat(Qt::PlainText);
     Label10->setWordWrap(true);

@@ -1,8 +1,8 @@
 #include "ui/RuleForm.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,10 +18,12 @@
 namespace {
 
 const char* const sizeField = "Size";
-const char* const noFieldText = QT_TRANSLATE_NOOP("RuleForm", "Please enter the name of a header field, such as Subject.");
+const char* const noFieldText =
+    QT_TRANSLATE_NOOP("RuleForm", "Please enter the name of a header field, such as Subject.");
 const char* const noTextText = QT_TRANSLATE_NOOP("RuleForm", "Please enter the text to look for.");
 const char* const badPatternText = QT_TRANSLATE_NOOP("RuleForm", "The pattern cannot be used: ");
-const char* const badSizeText = QT_TRANSLATE_NOOP("RuleForm", "Please enter the size in K as a whole number.");
+const char* const badSizeText =
+    QT_TRANSLATE_NOOP("RuleForm", "Please enter the size in K as a whole number.");
 
 // Header field names are printable ASCII without blanks and colons (RFC 5322 2.2).
 bool validFieldName(const std::string& name) {
@@ -106,7 +108,8 @@ void RuleForm::fieldChanged() {
     if (ruleTestCombo->count() == 0 || size != wasSize) {
         ruleTestCombo->clear();
         if (size) {
-            ruleTestCombo->addItem(QCoreApplication::translate("RuleTexts", ruleTestText(ruleSizeAbove)));
+            ruleTestCombo->addItem(
+                QCoreApplication::translate("RuleTexts", ruleTestText(ruleSizeAbove)));
         } else {
             for (int t = ruleContains; t <= ruleMatches; ++t)
                 ruleTestCombo->addItem(QCoreApplication::translate("RuleTexts", ruleTestText(t)));

@@ -50,8 +50,8 @@ const QString defaultAction = QStringLiteral("default");
 } // namespace
 
 QString newMailText(const QString& who, int fresh, int marked) {
-    const QString mails =
-        fresh == 1 ? BackgroundWatch::tr("%1: 1 new mail").arg(who) : BackgroundWatch::tr("%1: %2 new mails").arg(who).arg(fresh);
+    const QString mails = fresh == 1 ? BackgroundWatch::tr("%1: 1 new mail").arg(who)
+                                     : BackgroundWatch::tr("%1: %2 new mails").arg(who).arg(fresh);
     if (marked == 0)
         return mails;
     return BackgroundWatch::tr("%1, %2 marked by your rules").arg(mails).arg(marked);
@@ -159,8 +159,9 @@ CheckOutcome BackgroundWatch::runCheck(const std::string& name) {
 void BackgroundWatch::notifyNew(const TAccount& account, const NewMailCount& count) {
     const QString key = toDisplay(account.name);
     asks_.remove(key);
-    notifier_->notify(key, BackgroundWatch::tr("New mail"), newMailText(who(account), count.fresh, count.marked),
-                      {reviewAction, BackgroundWatch::tr("Review"), laterAction, BackgroundWatch::tr("Later")});
+    notifier_->notify(
+        key, BackgroundWatch::tr("New mail"), newMailText(who(account), count.fresh, count.marked),
+        {reviewAction, BackgroundWatch::tr("Review"), laterAction, BackgroundWatch::tr("Later")});
 }
 
 void BackgroundWatch::tell(const std::string& account, CheckFailure failure,
@@ -169,13 +170,15 @@ void BackgroundWatch::tell(const std::string& account, CheckFailure failure,
     QString body;
     switch (failure) {
     case CheckFailure::password:
-        body = BackgroundWatch::tr("%1: the server refused the password. Background checks of this account "
-                  "stop until you type it again.")
+        body = BackgroundWatch::tr(
+                   "%1: the server refused the password. Background checks of this account "
+                   "stop until you type it again.")
                    .arg(key);
         break;
     case CheckFailure::question:
-        body = BackgroundWatch::tr("%1: the check needs your answer (a certificate or sending the password "
-                  "unencrypted). Open Velmora to answer it.")
+        body = BackgroundWatch::tr(
+                   "%1: the check needs your answer (a certificate or sending the password "
+                   "unencrypted). Open Velmora to answer it.")
                    .arg(key);
         break;
     default:
@@ -184,7 +187,8 @@ void BackgroundWatch::tell(const std::string& account, CheckFailure failure,
     }
     asks_.insert(key, true);
     notifier_->notify(key, BackgroundWatch::tr("Velmora could not check your mail"), body,
-                      {reviewAction, BackgroundWatch::tr("Open Velmora"), laterAction, BackgroundWatch::tr("Later")});
+                      {reviewAction, BackgroundWatch::tr("Open Velmora"), laterAction,
+                       BackgroundWatch::tr("Later")});
 }
 
 void BackgroundWatch::onAction(const QString& key, const QString& action) {
@@ -244,13 +248,15 @@ QString BackgroundWatch::summary() const {
     int waiting = 0;
     for (const AccountStatus& status : status_)
         waiting += status.waiting;
-    QString text = watched == 1 ? BackgroundWatch::tr("1 account") : BackgroundWatch::tr("%1 accounts").arg(watched);
+    QString text = watched == 1 ? BackgroundWatch::tr("1 account")
+                                : BackgroundWatch::tr("%1 accounts").arg(watched);
     text +=
-        QStringLiteral(", ") + (waiting == 1 ? BackgroundWatch::tr("1 new mail") : BackgroundWatch::tr("%1 new mails").arg(waiting));
+        QStringLiteral(", ") + (waiting == 1 ? BackgroundWatch::tr("1 new mail")
+                                             : BackgroundWatch::tr("%1 new mails").arg(waiting));
     if (lastCheck_.isValid())
-        text +=
-            QStringLiteral(", ") +
-            BackgroundWatch::tr("last check %1").arg(QLocale().toString(lastCheck_.time(), QLocale::ShortFormat));
+        text += QStringLiteral(", ") +
+                BackgroundWatch::tr("last check %1")
+                    .arg(QLocale().toString(lastCheck_.time(), QLocale::ShortFormat));
     if (scheduler_->paused())
         text += QStringLiteral(", ") + BackgroundWatch::tr("paused");
     return text;

@@ -19,17 +19,17 @@
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
 #include "app/TraceForm.h"
+#include "settings/Options.h"
+#include "tests/app/WizardFixture.h"
+#include "tests/support/Dovecot.h"
+#include "tests/support/ModalDriver.h"
+#include "translations/Translations.h"
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
 #include "ui/MailPropertyForm.h"
 #include "ui/PassForm.h"
 #include "ui/RemovedForm.h"
 #include "ui/RuleForm.h"
-#include "settings/Options.h"
-#include "tests/app/WizardFixture.h"
-#include "tests/support/Dovecot.h"
-#include "tests/support/ModalDriver.h"
-#include "translations/Translations.h"
 
 namespace {
 
@@ -226,8 +226,8 @@ void TestLanguage::everyTextIsTranslatable() {
     TStatusForm status;
     TTraceForm trace;
     RemovedForm removed(fx.dir.filePath(QStringLiteral("removed")));
-    for (QWidget* w : std::initializer_list<QWidget*>{&account, &program, &password, &rule,
-                                                       &status, &trace, &removed})
+    for (QWidget* w : std::initializer_list<QWidget*>{&account, &program, &password, &rule, &status,
+                                                      &trace, &removed})
         found << bareTexts(w, {"ruleFieldCombo"});
 
     for (const std::string& text : fx.prompter.texts(PromptKind::Confirm))
@@ -289,7 +289,8 @@ void TestLanguage::germanCheckListDeleteFinish() {
         QVERIFY2(shownDescription.startsWith(QStringLiteral("Das Postfach enthält ")) &&
                      shownDescription.contains(description),
                  qPrintable(shownDescription));
-        QVERIFY2(shownDescription.contains(QStringLiteral(" Bytes.")), qPrintable(shownDescription));
+        QVERIFY2(shownDescription.contains(QStringLiteral(" Bytes.")),
+                 qPrintable(shownDescription));
         QVERIFY2(columns.contains(QStringLiteral("Betreff")) &&
                      columns.contains(QStringLiteral("Größe")),
                  qPrintable(columns.join(QLatin1Char(','))));
