@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "translations/Translations.h"
 #include "ui/Accessibility.h"
 #include "ui/HelpContext.h"
 
@@ -39,7 +40,12 @@ void HelpWindow::loadPages() {
         return;
     loaded_ = true;
     Q_INIT_RESOURCE(resources);
-    browser_->setSource(QUrl("qrc:/help/velmora.html"));
+    // The pages in the program's language where they are translated, else in English.
+    const QString language = programLanguage();
+    const QString translated = QStringLiteral("/help/%1/velmora.html").arg(language);
+    browser_->setSource(QUrl(QFile::exists(QLatin1Char(':') + translated)
+                                 ? QStringLiteral("qrc:") + translated
+                                 : QStringLiteral("qrc:/help/velmora.html")));
 }
 
 void HelpWindow::showTopic(int helpContext) {

@@ -13,6 +13,7 @@ const QString embedded = QStringLiteral(":/i18n");
 // Owned by the application object, so that they live as long as the texts they serve.
 QPointer<QTranslator> programTranslator;
 QPointer<QTranslator> qtTranslator;
+QString installedLanguage = QStringLiteral("en");
 
 void replace(QPointer<QTranslator>& slot, QTranslator* next) {
     if (slot) {
@@ -50,7 +51,12 @@ QString installTranslations(const QLocale& locale) {
         delete qt;
         replace(qtTranslator, nullptr);
     }
-    return language.isEmpty() ? QStringLiteral("en") : language;
+    installedLanguage = language.isEmpty() ? QStringLiteral("en") : language;
+    return installedLanguage;
+}
+
+QString programLanguage() {
+    return installedLanguage;
 }
 
 QStringList availableLanguages() {

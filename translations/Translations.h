@@ -13,5 +13,8 @@ QLocale chosenLocale(const QString& code);
 // plural forms. Returns the language whose translation was taken ("en" for none).
 QString installTranslations(const QLocale& locale);
 
+// The language whose translation installTranslations took last ("en" for none).
+QString programLanguage();
+
 // The languages the program has a translation for, as codes ("de", "en", "fr").
 QStringList availableLanguages();

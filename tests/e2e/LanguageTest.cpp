@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,9 +14,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTranslator>
 
+#include "app/HelpWindow.h"
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
 #include "app/TraceForm.h"
@@ -145,6 +148,8 @@ private slots:
     void pluralForms_data();
     void pluralForms();
     void everyTextIsTranslatable();
+    void helpFollowsTheLanguage_data();
+    void helpFollowsTheLanguage();
     void germanCheckListDeleteFinish_data();
     void germanCheckListDeleteFinish();
 };
@@ -237,6 +242,44 @@ void TestLanguage::everyTextIsTranslatable() {
     found.removeDuplicates();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     QCOMPARE(box.remaining(), (std::vector<int>{2}));
+}
+
+void TestLanguage::helpFollowsTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("en") << "C" << "Velmora Help";
+    QTest::newRow("de") << "de" << "Velmora-Hilfe";
+    QTest::newRow("fr") << "fr" << "Aide de Velmora";
+}
+
+// The help in the program's language, with every topic the English pages have, so that each
+// window's help button finds its place.
+void TestLanguage::helpFollowsTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    installTranslations(QLocale(language));
+    HelpWindow help;
+    help.showContents();
+    auto* browser = help.findChild<QTextBrowser*>();
+    QVERIFY(browser != nullptr);
+    QCOMPARE(browser->documentTitle(), title);
+    const auto anchors = [](const QString& html) {
+        static const QRegularExpression name(QStringLiteral("name=\"([^\"]+)\""));
+        QStringList found;
+        for (auto it = name.globalMatch(html); it.hasNext();)
+            found << it.next().captured(1);
+        found.sort();
+        return found;
+    };
+    QFile english(QStringLiteral(":/help/velmora.html"));
+    QVERIFY(english.open(QIODevice::ReadOnly));
+    const QStringList expected = anchors(QString::fromUtf8(english.readAll()));
+    QVERIFY(expected.contains(QStringLiteral("topic-101")));
+    QFile shown(QLatin1Char(':') + browser->source().path());
+    QVERIFY2(shown.open(QIODevice::ReadOnly), qPrintable(shown.fileName()));
+    QCOMPARE(anchors(QString::fromUtf8(shown.readAll())), expected);
+    help.close();
+    installTranslations(QLocale::c());
 }
 
 void TestLanguage::germanCheckListDeleteFinish_data() {
