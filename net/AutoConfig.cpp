@@ -164,7 +164,8 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-            result.error = NetText::tr("The configuration file declares a document type.").toStdString();
+            result.error =
+                NetText::tr("The configuration file declares a document type.").toStdString();
             result.servers.clear();
             return result;
         }
@@ -217,9 +218,8 @@ AutoConfigResult readAutoConfig(const std::string& bytes, const std::string& ema
         result.servers.begin(), result.servers.end(),
         [](const FoundServer& a, const FoundServer& b) { return a.security > b.security; });
     if (result.servers.empty())
-        result.error =
-            (imap ? NetText::tr("The configuration file names no usable IMAP server.")
-                  : NetText::tr("The configuration file names no usable POP3 server."))
-                .toStdString();
+        result.error = (imap ? NetText::tr("The configuration file names no usable IMAP server.")
+                             : NetText::tr("The configuration file names no usable POP3 server."))
+                           .toStdString();
     return result;
 }

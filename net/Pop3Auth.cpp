@@ -45,12 +45,15 @@ bool hasControl(const std::string& text) {
 
 void checkOAuthToken(const std::string& token) {
     if (hasControl(token))
-        throw EWinSockError(NetText::tr("The token holds a control character and cannot be sent.").toStdString());
+        throw EWinSockError(
+            NetText::tr("The token holds a control character and cannot be sent.").toStdString());
 }
 
 void checkOAuthServer(const std::string& host, const std::string& port) {
     if (hasControl(host) || hasControl(port))
-        throw EWinSockError(NetText::tr("The server name or port holds a control character and cannot be sent with OAUTHBEARER.").toStdString());
+        throw EWinSockError(NetText::tr("The server name or port holds a control character and "
+                                        "cannot be sent with OAUTHBEARER.")
+                                .toStdString());
 }
 
 std::string methodName(const SignInChoice& choice) {
@@ -117,7 +120,9 @@ SignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMech
         break;
     case signInApop:
         if (!greetingHasTimestamp)
-            throw EWinSockError(NetText::tr("The server does not offer APOP: its greeting carries no timestamp.").toStdString());
+            throw EWinSockError(
+                NetText::tr("The server does not offer APOP: its greeting carries no timestamp.")
+                    .toStdString());
         choice.kind = SignInChoice::apop;
         break;
     case signInPlain:
@@ -155,7 +160,10 @@ SignInChoice chooseSignIn(int method, const std::vector<std::string>& serverMech
 
 void checkOAuthUser(const std::string& user, const std::string& mechanism) {
     if (hasControl(user))
-        throw EWinSockError(fillText(NetText::tr("The user name holds a control character and cannot be sent with %1. Check it in the account's settings."), {mechanism}));
+        throw EWinSockError(
+            fillText(NetText::tr("The user name holds a control character and cannot be sent with "
+                                 "%1. Check it in the account's settings."),
+                     {mechanism}));
 }
 
 std::string xoauth2Response(const std::string& user, const std::string& token) {
@@ -300,7 +308,8 @@ void Pop3Auth::userPass() {
 
 void Pop3Auth::apop(const std::string& timestamp) {
     if (pop.account.find(' ') != std::string::npos)
-        pop.PopError(NetText::tr("APOP cannot sign in a user name that holds a blank.").toStdString());
+        pop.PopError(
+            NetText::tr("APOP cannot sign in a user name that holds a blank.").toStdString());
     pop.sendSignIn("APOP " + pop.account + " " + apopDigest(timestamp, pop.password) + "\r\n", 1,
                    {"APOP " + pop.account + " *****"});
     pop.PopTrace(signInReply());
@@ -326,7 +335,8 @@ void Pop3Auth::sendAuth(const std::string& mechanism, const std::string& initial
     pop.PopTrace(pop.SendLine(line));
     std::string challenge;
     if (!readExchange(challenge))
-        pop.PopError(NetText::tr("The server accepted the sign-in before it was sent.").toStdString());
+        pop.PopError(
+            NetText::tr("The server accepted the sign-in before it was sent.").toStdString());
     pop.SendLine(initial64);
     pop.PopTrace("*****");
 }
@@ -403,10 +413,15 @@ void Pop3Auth::sasl(const std::string& mechanism) {
         // The mailbox commands behind a whole PLAIN line would be read as its answer.
         if (pop.mailboxSent && challengesLeft-- <= 0) {
             pop.Disconnect();
-            pop.PopError(fillText(NetText::tr("The server broke the %1 exchange: it asked for more than the sign-in."), {mechanism}));
+            pop.PopError(fillText(
+                NetText::tr(
+                    "The server broke the %1 exchange: it asked for more than the sign-in."),
+                {mechanism}));
         }
         if (round >= maxSaslRounds)
-            stop(fillText(NetText::tr("The server broke the %1 exchange: it kept on asking.").toStdString(), {mechanism}));
+            stop(fillText(
+                NetText::tr("The server broke the %1 exchange: it kept on asking.").toStdString(),
+                {mechanism}));
         const std::string serverError = scram ? scramServerError(challenge) : std::string();
         if (!serverError.empty()) {
             if (!answered)
@@ -415,11 +430,17 @@ void Pop3Auth::sasl(const std::string& mechanism) {
             // A refusal like a "-ERR": it judges the password.
             pop.lastRefusal = mechanism + " error " + serverError;
             pop.refusalRead = true;
-            pop.PopError(fillText(NetText::tr("The server did not accept the password (its %1 error: %2)."), {mechanism, serverError}));
+            pop.PopError(
+                fillText(NetText::tr("The server did not accept the password (its %1 error: %2)."),
+                         {mechanism, serverError}));
         }
         if (step == SaslSession::Step::done && challenge.empty()) {
             if (answered)
-                stop(fillText(NetText::tr("The server broke the %1 exchange: it asked for more than the sign-in.").toStdString(), {mechanism}));
+                stop(fillText(
+                    NetText::tr(
+                        "The server broke the %1 exchange: it asked for more than the sign-in.")
+                        .toStdString(),
+                    {mechanism}));
             pop.SendLine("");
             pop.PopTrace("*****");
             continue;
@@ -434,7 +455,11 @@ void Pop3Auth::sasl(const std::string& mechanism) {
         if (answered) {
             // The server's final message: nothing more is owed to it.
             if (step != SaslSession::Step::done || !response.empty())
-                stop(fillText(NetText::tr("The server broke the %1 exchange: it asked for more than the sign-in.").toStdString(), {mechanism}));
+                stop(fillText(
+                    NetText::tr(
+                        "The server broke the %1 exchange: it asked for more than the sign-in.")
+                        .toStdString(),
+                    {mechanism}));
             continue;
         }
         if (scram && step == SaslSession::Step::needsMore && pop.pipelining()) {
@@ -450,7 +475,9 @@ void Pop3Auth::sasl(const std::string& mechanism) {
     // "+OK": for SCRAM the server must have proved itself first (RFC 5802 5).
     if (scram && !session.complete()) {
         pop.Disconnect();
-        pop.PopError(NetText::tr("The server accepted the sign-in without proving that it knows the password, so the connection was stopped.").toStdString());
+        pop.PopError(NetText::tr("The server accepted the sign-in without proving that it knows "
+                                 "the password, so the connection was stopped.")
+                         .toStdString());
     }
 }
 
@@ -502,8 +529,9 @@ void Pop3Auth::oauth2(const std::string& mechanism) {
         reason = e.message();
     }
     std::string message =
-        status.empty() ? NetText::tr("The server refused the token.").toStdString()
-                       : fillText(NetText::tr("The server refused the token (status %1)."), {status});
+        status.empty()
+            ? NetText::tr("The server refused the token.").toStdString()
+            : fillText(NetText::tr("The server refused the token (status %1)."), {status});
     if (!reason.empty())
         message += " " + reason;
     pop.PopError(message);

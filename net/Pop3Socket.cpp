@@ -121,7 +121,10 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter, std::size_t limi
                 pending.clear();
                 owed.clear();
                 Disconnect();
-                PopError(NetText::tr("The reply is far larger than the server announced; the rest was not read.").toStdString());
+                PopError(
+                    NetText::tr(
+                        "The reply is far larger than the server announced; the rest was not read.")
+                        .toStdString());
             }
             // What is kept ends with a terminator of its own so it reads as a reply.
             std::string rest = pending.substr(end);
@@ -137,7 +140,10 @@ std::size_t TPop3Socket::replyEnd(bool multiLine, int* counter, std::size_t limi
                 pending.clear();
                 owed.clear();
                 Disconnect();
-                PopError(NetText::tr("The reply is far larger than the server announced; the rest was not read.").toStdString());
+                PopError(
+                    NetText::tr(
+                        "The reply is far larger than the server announced; the rest was not read.")
+                        .toStdString());
             }
             if (!cutting) {
                 cutting = true;
@@ -290,7 +296,8 @@ void TPop3Socket::openSession() {
     // Never fall back to plain text: the password would travel in clear.
     if (!offersStls(m_capabilities)) {
         Disconnect();
-        PopError(NetText::tr("The server does not offer STLS, so the password was not sent.").toStdString());
+        PopError(NetText::tr("The server does not offer STLS, so the password was not sent.")
+                     .toStdString());
     }
     PopTrace(SendLine("STLS"));
     try {
@@ -306,7 +313,9 @@ void TPop3Socket::openSession() {
     if (!pending.empty() || hasBufferedBytes()) {
         pending.clear();
         Disconnect();
-        PopError(NetText::tr("The server sent data after its STLS reply; the connection was stopped.").toStdString());
+        PopError(
+            NetText::tr("The server sent data after its STLS reply; the connection was stopped.")
+                .toStdString());
     }
     StartTls(server);
     // What was learnt before TLS cannot be trusted; ask again.
@@ -438,7 +447,8 @@ void TPop3Socket::readMailbox() {
     std::string reply = receiveMultiLine(&refused);
     PopTrace(reply);
     if (refused && failure.empty())
-        failure = fillText(NetText::tr("Fail to get a list of mails. (Reason: %1)"), {negativeReason(reply)});
+        failure = fillText(NetText::tr("Fail to get a list of mails. (Reason: %1)"),
+                           {negativeReason(reply)});
     if (!refused) {
         f_MailList = splitLines(reply);
         if (!f_MailList.empty())
@@ -700,7 +710,8 @@ std::string TPop3Socket::topText(int n, int lines, bool* cut) {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError(fillText(NetText::tr("Unable to retrieve top lines for mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
+        PopError(fillText(NetText::tr("Unable to retrieve top lines for mail %1. (Reason: %2)"),
+                          {std::to_string(n), e.message()}));
     }
 }
 
@@ -713,7 +724,8 @@ std::string TPop3Socket::Retrieve(int n) {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError(fillText(NetText::tr("Unable to retrieve mail no %1. (Reason: %2)"), {std::to_string(n), e.message()}));
+        PopError(fillText(NetText::tr("Unable to retrieve mail no %1. (Reason: %2)"),
+                          {std::to_string(n), e.message()}));
     }
 }
 
@@ -724,7 +736,8 @@ void TPop3Socket::Delete(int n) {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        PopError(fillText(NetText::tr("Unable to delete mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
+        PopError(fillText(NetText::tr("Unable to delete mail %1. (Reason: %2)"),
+                          {std::to_string(n), e.message()}));
     }
 }
 
@@ -824,12 +837,17 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
             } catch (const EWinSockAbort&) {
                 throw;
             } catch (const EWinSockError& e) {
-                PopError(fillText(NetText::tr("Unable to retrieve top lines for mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
+                PopError(
+                    fillText(NetText::tr("Unable to retrieve top lines for mail %1. (Reason: %2)"),
+                             {std::to_string(n), e.message()}));
             }
             // A status line inside the text means the replies slipped against the
             // commands: every later mail would get another mail's header.
             if (!refused && (text.rfind("+OK", 0) == 0 || text.rfind("-ERR", 0) == 0))
-                PopError(fillText(NetText::tr("The server's replies do not match the commands sent (mail %1); the scan was stopped.").toStdString(), {std::to_string(n)}));
+                PopError(fillText(NetText::tr("The server's replies do not match the commands sent "
+                                              "(mail %1); the scan was stopped.")
+                                      .toStdString(),
+                                  {std::to_string(n)}));
             ++done;
             if (!wanted) {
                 ++dropped;
@@ -880,7 +898,10 @@ TPop3Socket::FetchEnd TPop3Socket::streamReply(std::size_t index, std::size_t li
         if (end.bytes + text.size() > limit) {
             if (!mayCut) {
                 DropSession();
-                PopError(NetText::tr("The reply is far larger than the server announced; the rest was not read.").toStdString());
+                PopError(
+                    NetText::tr(
+                        "The reply is far larger than the server announced; the rest was not read.")
+                        .toStdString());
             }
             if (!end.cut)
                 PopTrace("Reply longer than " + std::to_string(limit) +
@@ -936,7 +957,8 @@ void TPop3Socket::FetchMany(const std::vector<Fetch>& fetches, const ChunkHandle
             } catch (const EWinSockAbort&) {
                 throw;
             } catch (const EWinSockError& e) {
-                PopError(fillText(NetText::tr("Unable to retrieve mail no %1. (Reason: %2)"), {std::to_string(f.number), e.message()}));
+                PopError(fillText(NetText::tr("Unable to retrieve mail no %1. (Reason: %2)"),
+                                  {std::to_string(f.number), e.message()}));
             }
             if (end.refused)
                 PopTrace("Mail # " + std::to_string(f.number) + " refused: " + end.reason);
@@ -1025,7 +1047,8 @@ void TPop3Socket::DeleteMany(const std::vector<int>& numbers,
                 if (!connected())
                     throw;
                 ++done;
-                PopError(fillText(NetText::tr("Unable to delete mail %1. (Reason: %2)"), {std::to_string(n), e.message()}));
+                PopError(fillText(NetText::tr("Unable to delete mail %1. (Reason: %2)"),
+                                  {std::to_string(n), e.message()}));
             }
             PopTrace(reply);
             countOne();

@@ -23,12 +23,15 @@
 namespace {
 
 const char* const deleteAbortText = QT_TRANSLATE_NOOP(
-    "MailboxSession", "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
+    "MailboxSession",
+    "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
     "stopped. Click OK to go on to the finish page.");
 const char* const fetchFailedText = QT_TRANSLATE_NOOP(
-    "MailboxSession", "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ");
+    "MailboxSession",
+    "Sorry, I am having problem retrieving the message you've requested. \r\rDetails: ");
 const char* const lostWithoutIdsText = QT_TRANSLATE_NOOP(
-    "MailboxSession", "The connection to the server was lost while the list was open, and this server cannot "
+    "MailboxSession",
+    "The connection to the server was lost while the list was open, and this server cannot "
     "name its mails by a unique id (it has no UIDL). After a new login the same numbers may "
     "belong to other mails, so no mail was deleted. Check the mailbox again to delete them.");
 
@@ -196,7 +199,8 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     }
     applyTimeout();
     cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);
-    showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
+    showStatus(MailboxUser::Step::connect,
+               sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
                fillText(tr("Connecting to %1 with user id = %2... Please wait."),
                         {account.server, account.user}));
     std::unordered_map<std::string, std::unique_ptr<TMail>> held;
@@ -307,9 +311,12 @@ void MailboxSession::scanHeaders(CheckResult& result,
     std::vector<TMail*> targets;
     const auto progress = [&](int position) {
         showStatus(
-            MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
-            format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving header %d of %d ... Please wait.")).c_str(), position,
-                   pop3_->mailCount()));
+            MailboxUser::Step::receive,
+            sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
+            format(sessionText(QT_TRANSLATE_NOOP("MailboxSession",
+                                                 "Retrieving header %d of %d ... Please wait."))
+                       .c_str(),
+                   position, pop3_->mailCount()));
         user_.showProgress(position, pop3_->mailCount());
     };
     // Records already held are taken over; the file is read only for the others.
@@ -512,13 +519,19 @@ DeletionResult MailboxSession::deleteSelectedMails() {
     if (!settings_.removedDir.isEmpty())
         result.copiesFolder = settings_.removedDir.toStdString();
     const auto progress = [&](int done) {
-        showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
-                   format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), std::min(done + 1, total),
-                          total));
+        showStatus(
+            MailboxUser::Step::remove,
+            sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+            format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ..."))
+                       .c_str(),
+                   std::min(done + 1, total), total));
         user_.showProgress(done, total);
     };
-    showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
-               format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), 1, total));
+    showStatus(
+        MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+        format(
+            sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(),
+            1, total));
     try {
         if (!sessionUsable()) {
             if (scanIds_.empty()) {
@@ -530,7 +543,8 @@ DeletionResult MailboxSession::deleteSelectedMails() {
             }
             trace("SESSION: lost while the list was open; logging in again to delete by "
                   "unique id.");
-            showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
+            showStatus(MailboxUser::Step::connect,
+                       sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
                        fillText(tr("Connecting to %1 with user id = %2... Please wait."),
                                 {pop3_->server, pop3_->account}));
             pop3_->Login();
@@ -567,7 +581,8 @@ DeletionResult MailboxSession::deleteSelectedMails() {
         endOperation();
         result.cancelled = true;
         char text[512];
-        std::snprintf(text, sizeof text, sessionText(deleteAbortText).c_str(), result.deleted, total);
+        std::snprintf(text, sizeof text, sessionText(deleteAbortText).c_str(), result.deleted,
+                      total);
         result.tell(SessionNotice::Kind::info, text);
         result.ok = false;
         // No further DELE: QUIT now commits those the server has marked.
@@ -612,7 +627,9 @@ std::vector<int> MailboxSession::keepCopies(const std::vector<int>& numbers,
         infos.push_back(std::move(info));
     }
     const auto progress = [&](int done) {
-        showStatus(MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Copying ...")), copyingText(done, total));
+        showStatus(MailboxUser::Step::receive,
+                   sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Copying ...")),
+                   copyingText(done, total));
         user_.showProgress(done, total);
     };
     progress(0);
@@ -697,7 +714,8 @@ void MailboxSession::quit(bool afterAbort, SessionResult& result) {
     applyTimeout();
     if (afterAbort)
         pop3_->readTimeoutMs = 2000;
-    showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Logging out ...")),
+    showStatus(MailboxUser::Step::connect,
+               sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Logging out ...")),
                fillText(tr("Logging out from %1 ..."), {pop3_->server}));
     try {
         pop3_->Logout();
@@ -731,8 +749,12 @@ void MailboxSession::quit(bool afterAbort, SessionResult& result) {
 SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
     applyTimeout();
     SessionResult result;
-    showStatus(MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
-               format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving mail %d ... Please wait.")).c_str(), mail.msgNumber));
+    showStatus(MailboxUser::Step::receive,
+               sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
+               format(sessionText(QT_TRANSLATE_NOOP("MailboxSession",
+                                                    "Retrieving mail %d ... Please wait."))
+                          .c_str(),
+                      mail.msgNumber));
     try {
         bool cut = false;
         std::string text;
@@ -756,7 +778,8 @@ SessionResult MailboxSession::fetchInto(TMail& mail, bool whole, int lines) {
         const auto* own = dynamic_cast<const Exception*>(&e);
         endOperation();
         result.tell(SessionNotice::Kind::info,
-                    sessionText(fetchFailedText) + (own != nullptr ? own->message() : std::string(e.what())));
+                    sessionText(fetchFailedText) +
+                        (own != nullptr ? own->message() : std::string(e.what())));
         result.ok = false;
         if (imapVisit() && imap_->connection().loggedIn()) {
             keepAliveTimer_.stop();
@@ -835,7 +858,8 @@ void MailboxSession::reopenImap(DeletionResult& result) {
     if (!usable) {
         trace("SESSION: lost while the list was open; logging in again to move the mails by "
               "UID.");
-        showStatus(MailboxUser::Step::connect, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
+        showStatus(MailboxUser::Step::connect,
+                   sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
                    fillText(tr("Connecting to %1 with user id = %2... Please wait."),
                             {imap.server, imap.account}));
         imap.Login();
@@ -871,8 +895,11 @@ DeletionResult MailboxSession::deleteImapMails() {
     if (total == 0)
         return result;
     TImapSocket& imap = imap_->connection();
-    showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
-               format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), 1, total));
+    showStatus(
+        MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+        format(
+            sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(),
+            1, total));
     try {
         reopenImap(result);
         const std::vector<std::uint32_t>& now = imap.uidsBySequence();
@@ -904,8 +931,12 @@ DeletionResult MailboxSession::deleteImapMails() {
             }
         }
         if (!uids.empty()) {
-            showStatus(MailboxUser::Step::remove, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
-                       format(sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ...")).c_str(), 1, total));
+            showStatus(MailboxUser::Step::remove,
+                       sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Deleting ...")),
+                       format(sessionText(
+                                  QT_TRANSLATE_NOOP("MailboxSession", "Deleting mail %d of %d ..."))
+                                  .c_str(),
+                              1, total));
             user_.showProgress(0, total);
             const std::string trash = imap.FindTrash();
             if (trash.empty())
@@ -964,7 +995,9 @@ std::vector<std::uint32_t> MailboxSession::keepImapCopies(const std::vector<std:
     std::vector<std::uint32_t> safe;
     std::string firstError;
     for (std::size_t i = 0; i < uids.size(); ++i) {
-        showStatus(MailboxUser::Step::receive, sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Copying ...")), copyingText(int(i), total));
+        showStatus(MailboxUser::Step::receive,
+                   sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Copying ...")),
+                   copyingText(int(i), total));
         user_.showProgress(int(i), total);
         const TMail& mail = *records[i];
         RemovedInfo info;

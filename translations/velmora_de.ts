@@ -729,6 +729,14 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Retrieving mail %d ... Please wait.</source>
         <translation>Rufe Mail %d ab ... Bitte warten.</translation>
     </message>
+    <message>
+        <source>The server numbered the mails of the inbox anew since the check (its UIDVALIDITY changed), so the listed mails cannot be found again and none was deleted. Check the mailbox again to delete them.</source>
+        <translation>Der Server hat die Mails des Posteingangs seit der Prüfung neu nummeriert (seine UIDVALIDITY hat sich geändert), daher können die aufgelisteten Mails nicht wiedergefunden werden und keine wurde gelöscht. Prüfen Sie das Postfach erneut, um sie zu löschen.</translation>
+    </message>
+    <message>
+        <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the inbox.</source>
+        <translation>Der Server hat keinen als Papierkorb gekennzeichneten Ordner (\Trash), daher blieben die markierten Mails im Posteingang.</translation>
+    </message>
 </context>
 <context>
     <name>NetText</name>
@@ -1247,6 +1255,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Unknown Error Occured.</source>
         <translation>Unbekannter Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>The configuration file names no usable IMAP server.</source>
+        <translation>Die Konfigurationsdatei nennt keinen nutzbaren IMAP-Server.</translation>
     </message>
 </context>
 <context>
@@ -1803,6 +1815,26 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Port cannot be empty.</source>
         <translation>Der Port darf nicht leer sein.</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>How the mailbox is read: POP3, or IMAP (marked mails are moved to the server&apos;s trash folder)</source>
+        <translation>Wie das Postfach gelesen wird: POP3 oder IMAP (markierte Mails werden in den Papierkorb des Servers verschoben)</translation>
+    </message>
+    <message>
+        <source>Read mail &amp;with</source>
+        <translation>Mails lesen &amp;mit</translation>
+    </message>
+    <message>
+        <source>IMAP</source>
+        <translation>IMAP</translation>
+    </message>
+    <message>
+        <source>POP3</source>
+        <translation>POP3</translation>
     </message>
 </context>
 <context>
@@ -2594,6 +2626,18 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>How the mailbox is read: POP3, or IMAP (marked mails are moved to the server&apos;s trash folder)</source>
+        <translation>Wie das Postfach gelesen wird: POP3 oder IMAP (markierte Mails werden in den Papierkorb des Servers verschoben)</translation>
+    </message>
+    <message>
+        <source>Read mail &amp;with</source>
+        <translation>Mails lesen &amp;mit</translation>
+    </message>
 </context>
 <context>
     <name>ToptionForm</name>
@@ -2762,16 +2806,16 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <translation>Bitte geben Sie eine gültige Zahl von Vorschauzeilen ein.</translation>
     </message>
     <message>
-        <source>Account for %1 connecting to %2 at port %3 (%4, sign-in: %5)</source>
-        <translation>Konto für %1, verbindet sich mit %2 an Port %3 (%4, Anmeldung: %5)</translation>
-    </message>
-    <message>
         <source>Target = %1, working dirctory = %2</source>
         <translation>Ziel = %1, Arbeitsordner = %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is currently being referenced by at leased one account, ie. %2. Deleting this entry will also remove the reference.  Continue?</source>
         <translation>„%1“ wird von mindestens einem Konto verwendet, nämlich %2. Wenn Sie diesen Eintrag löschen, wird auch dieser Verweis entfernt.  Fortfahren?</translation>
+    </message>
+    <message>
+        <source>Account for %1 connecting to %2 at port %3 (%4, %5, sign-in: %6)</source>
+        <translation>Konto für %1, verbindet sich mit %2 an Port %3 (%4, %5, Anmeldung: %6)</translation>
     </message>
 </context>
 <context>

@@ -729,6 +729,14 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>Retrieving mail %d ... Please wait.</source>
         <translation>Récupération du courriel %d ... Veuillez patienter.</translation>
     </message>
+    <message>
+        <source>The server numbered the mails of the inbox anew since the check (its UIDVALIDITY changed), so the listed mails cannot be found again and none was deleted. Check the mailbox again to delete them.</source>
+        <translation>Le serveur a renuméroté les courriels de la boîte de réception depuis la vérification (son UIDVALIDITY a changé) : les courriels listés ne peuvent plus être retrouvés et aucun n’a été supprimé. Vérifiez à nouveau la boîte pour les supprimer.</translation>
+    </message>
+    <message>
+        <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the inbox.</source>
+        <translation>Le serveur n’a aucun dossier marqué comme corbeille (\Trash) : les courriels marqués ont été laissés dans la boîte de réception.</translation>
+    </message>
 </context>
 <context>
     <name>NetText</name>
@@ -1247,6 +1255,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Unknown Error Occured.</source>
         <translation>Une erreur inconnue s’est produite.</translation>
+    </message>
+    <message>
+        <source>The configuration file names no usable IMAP server.</source>
+        <translation>Le fichier de configuration n’indique aucun serveur IMAP utilisable.</translation>
     </message>
 </context>
 <context>
@@ -1803,6 +1815,26 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Port cannot be empty.</source>
         <translation>Le port ne peut pas être vide.</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protocole</translation>
+    </message>
+    <message>
+        <source>How the mailbox is read: POP3, or IMAP (marked mails are moved to the server&apos;s trash folder)</source>
+        <translation>Comment la boîte est lue : POP3, ou IMAP (les courriels marqués sont déplacés dans la corbeille du serveur)</translation>
+    </message>
+    <message>
+        <source>Read mail &amp;with</source>
+        <translation>Lire le courrier a&amp;vec</translation>
+    </message>
+    <message>
+        <source>IMAP</source>
+        <translation>IMAP</translation>
+    </message>
+    <message>
+        <source>POP3</source>
+        <translation>POP3</translation>
     </message>
 </context>
 <context>
@@ -2594,6 +2626,18 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>&amp;Help</source>
         <translation>&amp;Aide</translation>
     </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protocole</translation>
+    </message>
+    <message>
+        <source>How the mailbox is read: POP3, or IMAP (marked mails are moved to the server&apos;s trash folder)</source>
+        <translation>Comment la boîte est lue : POP3, ou IMAP (les courriels marqués sont déplacés dans la corbeille du serveur)</translation>
+    </message>
+    <message>
+        <source>Read mail &amp;with</source>
+        <translation>Lire le courrier a&amp;vec</translation>
+    </message>
 </context>
 <context>
     <name>ToptionForm</name>
@@ -2762,16 +2806,16 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <translation>Veuillez saisir un nombre valide de lignes d’aperçu.</translation>
     </message>
     <message>
-        <source>Account for %1 connecting to %2 at port %3 (%4, sign-in: %5)</source>
-        <translation>Compte de %1 se connectant à %2 sur le port %3 (%4, connexion : %5)</translation>
-    </message>
-    <message>
         <source>Target = %1, working dirctory = %2</source>
         <translation>Cible = %1, dossier de travail = %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is currently being referenced by at leased one account, ie. %2. Deleting this entry will also remove the reference.  Continue?</source>
         <translation>« %1 » est utilisé par au moins un compte, à savoir %2. Supprimer cette entrée supprimera aussi cette référence.  Continuer ?</translation>
+    </message>
+    <message>
+        <source>Account for %1 connecting to %2 at port %3 (%4, %5, sign-in: %6)</source>
+        <translation>Compte de %1 se connectant à %2 sur le port %3 (%4, %5, connexion : %6)</translation>
     </message>
 </context>
 <context>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,7 +64,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     }
     tokenCommandEdit = makeEdit(group, "tokenCommandEdit");
     tokenCommandEdit->setToolTip(tr("For the OAuth2 sign-in: the command that prints an access "
-                                 "token for this account"));
+                                    "token for this account"));
     tokenCommandEdit->setPlaceholderText(tr("OAuth2 only"));
     launchEclientCheck = new QCheckBox(tr("&Launch Program"), group);
     launchEclientCheck->setObjectName("launchEclientCheck");
@@ -93,8 +93,8 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(securityCombo, 5, 3);
     grid->addWidget(makeLabel(group, "signInLabel", tr("S&ign-in"), signInCombo), 6, 0);
     grid->addWidget(signInCombo, 6, 1, 1, 3);
-    grid->addWidget(makeLabel(group, "tokenCommandLabel", tr("To&ken command"), tokenCommandEdit), 7,
-                    0);
+    grid->addWidget(makeLabel(group, "tokenCommandLabel", tr("To&ken command"), tokenCommandEdit),
+                    7, 0);
     grid->addWidget(tokenCommandEdit, 7, 1, 1, 3);
     grid->addWidget(launchEclientCheck, 8, 0, 1, 4);
     grid->addWidget(EclientsCombo, 9, 0, 1, 4);
@@ -238,7 +238,8 @@ void TAccountForm::launchEclientCheckClick() {
     if (launchEclientCheck->isChecked()) {
         if (EclientsCombo->count() == 0) {
             infoBox(tr("You need to configure at leased one Email program first before you can "
-                    "enable this option.").toStdString());
+                       "enable this option.")
+                        .toStdString());
             const QSignalBlocker block(launchEclientCheck);
             launchEclientCheck->setChecked(false);
             EclientsCombo->setEnabled(false);

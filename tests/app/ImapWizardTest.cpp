@@ -84,7 +84,7 @@ void TestImapWizard::checkAndDeleteTwoOfFive() {
     QCOMPARE(fx.prompter.count(), 1);
     QCOMPARE(f->currentPage(), int(TmainForm::finishPage));
     QCOMPARE(f->deletedCount(), 2);
-    QVERIFY(f->FinishLabel->text().startsWith("You have successfully deleted 2 mail(s).\n\n"));
+    QVERIFY(f->FinishLabel->text().startsWith("You have successfully deleted 2 mails.\n\n"));
     QCOMPARE(box.remaining(), (std::vector<int>{1, 3, 5}));
     QCOMPARE(box.folderMails("Trash").size(), std::size_t(2));
     for (const int n : {1, 3, 5})

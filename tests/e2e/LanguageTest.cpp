@@ -4,8 +4,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFile>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTranslator>
 
 #include "app/HelpWindow.h"
@@ -247,9 +247,12 @@ void TestLanguage::everyTextIsTranslatable() {
 void TestLanguage::helpFollowsTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
-    QTest::newRow("en") << "C" << "Velmora Help";
-    QTest::newRow("de") << "de" << "Velmora-Hilfe";
-    QTest::newRow("fr") << "fr" << "Aide de Velmora";
+    QTest::newRow("en") << "C"
+                        << "Velmora Help";
+    QTest::newRow("de") << "de"
+                        << "Velmora-Hilfe";
+    QTest::newRow("fr") << "fr"
+                        << "Aide de Velmora";
 }
 
 // The help in the program's language, with every topic the English pages have, so that each
