@@ -212,6 +212,13 @@ int main(int argc, char* argv[]) {
         parser.addOption(qtOption);
     }
 
+    // The language of the program: --lang, else the one the options chose (read once the
+    // settings folder is known).
+    const auto language = [&]() {
+        return parser.isSet(langOption) ? parser.value(langOption)
+                                        : QString::fromStdString(storedLanguage());
+    };
+
     QString usage = parser.helpText();
     // Without an application object the parser names no program.
     usage.replace(QStringLiteral("<executable_name>"), program);
@@ -258,9 +265,9 @@ int main(int argc, char* argv[]) {
         prepareSessionBus();
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName("Velmora");
-        installTranslations(chosenLocale(parser.value(langOption)));
         if (parser.isSet(configDirOption))
             setConfigDir(parser.value(configDirOption));
+        installTranslations(chosenLocale(language()));
         return runCleanCommand(parser.value(accountOption), parser.isSet(dryRunOption));
     }
     if (parser.isSet(demoOption)) {
@@ -296,9 +303,9 @@ int main(int argc, char* argv[]) {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName("Velmora");
         QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-        installTranslations(chosenLocale(parser.value(langOption)));
         if (parser.isSet(configDirOption))
             setConfigDir(parser.value(configDirOption));
+        installTranslations(chosenLocale(language()));
         CheckCommandOptions command;
         command.account = parser.value(accountOption);
         command.json = parser.isSet(jsonOption);
@@ -314,7 +321,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName("Velmora");
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setDesktopFileName("velmora");
-    installTranslations(chosenLocale(parser.value(langOption)));
     // The program ends with the wizard, and only then: other windows closing while the
     // wizard is hidden (the mail list, the status window) must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -322,6 +328,8 @@ int main(int argc, char* argv[]) {
     // Before anything reads the settings.
     if (parser.isSet(configDirOption))
         setConfigDir(parser.value(configDirOption));
+    // Before the first window: --lang, else the options' choice, else the desktop's.
+    installTranslations(chosenLocale(language()));
 
     // One running copy per settings folder: a later start hands over what it was asked.
     const bool background = parser.isSet(backgroundOption);

@@ -79,6 +79,9 @@ struct TOptions {
     int32_t serverTimeout = defaultServerTimeout;
     static constexpr int32_t defaultServerTimeout = storedDefault::serverTimeout;
     Rules rules;
+    // The language of the windows ("de", "en", "fr"), empty for the desktop's; taken at the
+    // next start.
+    std::string language;
 
     // Kept copies of deleted mails: on or off, the size above which only the
     // header and the first lines are kept, and how long and how much is kept

@@ -394,6 +394,22 @@ std::string Registry::groupOf(const std::string& path) const {
     return parts.join(u'/').toStdString();
 }
 
+std::string Registry::peekString(const QString& filePath, const std::string& keyPath,
+                                 const std::string& name) {
+    FileState state = FileState::ok;
+    const auto values = readIniFile(filePath, state);
+    if (state != FileState::ok)
+        return {};
+    Registry reader(filePath);
+    const QString key = QString::fromStdString(reader.groupOf(keyPath)) + QLatin1Char('/') +
+                        QString::fromStdString(name);
+    const auto it = values.find(key);
+    if (it == values.end())
+        return {};
+    const Stored stored = decode(it->second);
+    return stored.type == RegDataType::rdString ? stored.data : std::string();
+}
+
 QString Registry::iniKey(const std::string& name) const {
     const QString n = name.empty() ? defaultValueName : QString::fromStdString(name);
     return currentGroup_.isEmpty() ? n : currentGroup_ + QLatin1Char('/') + n;

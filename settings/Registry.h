@@ -93,6 +93,12 @@ public:
     // Path of the last file kept aside because it could not be parsed, or empty.
     static QString lastKeptAside();
 
+    // One string value of FILEPATH's key KEYPATH, read without a lock, without keeping a
+    // damaged file aside and without reporting anything: empty when it cannot be read. For
+    // what the program needs before it loads its settings (the language of its windows).
+    static std::string peekString(const QString& filePath, const std::string& keyPath,
+                                  const std::string& name);
+
     // Removes the temporary files that runs killed while saving left beside filePath
     // (and older versions' copies in the temporary folder). Start-up calls it.
     static void removeStaleFiles(const QString& filePath);

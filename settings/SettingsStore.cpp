@@ -603,3 +603,7 @@ std::vector<std::string> loadSettingsAtStartup(TOptions& options, bool& firstTim
     later.insert(later.end(), shown.begin(), shown.end());
     return later;
 }
+
+std::string storedLanguage() {
+    return Registry::peekString(settingsFilePath(), settingsKeyPath, "language");
+}

@@ -28,6 +28,10 @@ void writeFirstTimeDefaults();
 // others stay sealed in TAccount::storedPassword until openSavedPassword.
 void loadSettings(TOptions& options, bool& firstTime, bool& sizeOnly);
 
+// The language the options chose, read before the settings are loaded (empty for the
+// desktop's, and when the file cannot be read: the load reports that).
+std::string storedLanguage();
+
 // Writes in one commit what differs from what this copy of the program loaded or last
 // saved; under the file's lock every other value is taken from the file as it is now,
 // so changes another running copy saved meanwhile are kept. A saved password that was

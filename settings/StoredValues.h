@@ -85,6 +85,7 @@ inline const StoredValue<TOptions> optionValues[] = {
      .read = ValueRead::lenient,
      .number = storedDefault::previewLines,
      .firstStart = true},
+    {.name = "language", .member = &TOptions::language, .read = ValueRead::lenient},
     {.name = "serverTimeout",
      .member = &TOptions::serverTimeout,
      .read = ValueRead::lenient,

@@ -481,7 +481,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Keep a copy of deleted mails</source>
-        <translation>&amp;Kopie gelöschter Mails aufbewahren</translation>
+        <translation>Kopie gelöschter Mails auf&amp;bewahren</translation>
     </message>
     <message>
         <source> KB</source>
@@ -2711,7 +2711,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>Enable &amp;tracing to velmora.log</source>
-        <translation>&amp;Protokoll in velmora.log schreiben</translation>
+        <translation>Pro&amp;tokoll in velmora.log schreiben</translation>
     </message>
     <message>
         <source>Default no of &amp;lines to download for preview:</source>
@@ -2816,6 +2816,14 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Account for %1 connecting to %2 at port %3 (%4, %5, sign-in: %6)</source>
         <translation>Konto für %1, verbindet sich mit %2 an Port %3 (%4, %5, Anmeldung: %6)</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s language</source>
+        <translation>Die Sprache des Desktops</translation>
+    </message>
+    <message>
+        <source>La&amp;nguage (from the next start):</source>
+        <translation>&amp;Sprache (ab dem nächsten Start):</translation>
     </message>
 </context>
 <context>

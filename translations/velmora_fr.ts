@@ -2735,7 +2735,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Wait for a server that sends nothing at most</source>
-        <translation>&amp;Attendre un serveur muet au plus</translation>
+        <translation>Attendre au plus un serveur &amp;muet</translation>
     </message>
     <message>
         <source>Start Velmora in the &amp;background when I log in</source>
@@ -2816,6 +2816,14 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Account for %1 connecting to %2 at port %3 (%4, %5, sign-in: %6)</source>
         <translation>Compte de %1 se connectant à %2 sur le port %3 (%4, %5, connexion : %6)</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s language</source>
+        <translation>La langue du bureau</translation>
+    </message>
+    <message>
+        <source>La&amp;nguage (from the next start):</source>
+        <translation>La&amp;ngue (au prochain démarrage) :</translation>
     </message>
 </context>
 <context>

@@ -200,6 +200,21 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     timeoutRow->addWidget(timeoutSpin);
     timeoutRow->addStretch(1);
 
+    languageCombo = new QComboBox(othersPage);
+    languageCombo->setObjectName("languageCombo");
+    // Each language in its own words, so that whoever cannot read the current one finds theirs.
+    languageCombo->addItem(tr("The desktop's language"), QString());
+    languageCombo->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
+    languageCombo->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    languageCombo->addItem(QStringLiteral("Fran\u00e7ais"), QStringLiteral("fr"));
+    QLabel* languageLabel =
+        makeLabel(othersPage, "languageLabel", tr("La&nguage (from the next start):"));
+    languageLabel->setBuddy(languageCombo);
+    auto* languageRow = new QHBoxLayout;
+    languageRow->addWidget(languageLabel);
+    languageRow->addWidget(languageCombo);
+    languageRow->addStretch(1);
+
     auto* linesRow = new QHBoxLayout;
     linesRow->addWidget(label8);
     linesRow->addWidget(previewLinesEdit);
@@ -216,6 +231,7 @@ ToptionForm::ToptionForm(QWidget* parent, TAccountForm* accounts, TExTableForm* 
     othersLayout->addWidget(label5);
     othersLayout->addLayout(linesRow);
     othersLayout->addLayout(timeoutRow);
+    othersLayout->addLayout(languageRow);
     keptCopiesBox_ = new KeptCopiesBox(othersPage);
     othersLayout->addWidget(keptCopiesBox_);
     othersLayout->addStretch(1);
@@ -323,6 +339,8 @@ void ToptionForm::setOptions(TOptions* options) {
     autostartCheck_->setChecked(autostartEnabled());
     previewLinesEdit->setText(QString::number(options->previewLines));
     timeoutSpin->setValue(options->serverTimeout);
+    languageCombo->setCurrentIndex(
+        std::max(0, languageCombo->findData(QString::fromStdString(options->language))));
     rulesPage_->setRules(options->rules);
     offerInstalledPrograms();
     keptCopiesBox_->load(*options);
@@ -361,6 +379,7 @@ TOptions* ToptionForm::getOptions() {
     options_->enableAutoLogin = AutoLoginCheck->isChecked();
     options_->enableTrace = TraceCheck->isChecked();
     options_->serverTimeout = timeoutSpin->value();
+    options_->language = languageCombo->currentData().toString().toStdString();
     bool ok = false;
     const int lines = previewLinesEdit->text().trimmed().toInt(&ok);
     if (ok) {

@@ -95,6 +95,7 @@ private:
     void applyAutostart();
     QLineEdit* previewLinesEdit;
     QSpinBox* timeoutSpin;
+    QComboBox* languageCombo = nullptr;
     RulesPage* rulesPage_;
     KeptCopiesBox* keptCopiesBox_;
 };

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,7 +23,10 @@
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
 #include "app/TraceForm.h"
+#include "base/SettingsProblems.h"
+#include "settings/ConfigDir.h"
 #include "settings/Options.h"
+#include "settings/SettingsStore.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ModalDriver.h"
@@ -30,6 +34,7 @@
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
 #include "ui/MailPropertyForm.h"
+#include "ui/OptionForm.h"
 #include "ui/PassForm.h"
 #include "ui/RemovedForm.h"
 #include "ui/RuleForm.h"
@@ -148,6 +153,7 @@ private slots:
     void pluralForms_data();
     void pluralForms();
     void everyTextIsTranslatable();
+    void languageChosenInTheOptions();
     void helpFollowsTheLanguage_data();
     void helpFollowsTheLanguage();
     void germanCheckListDeleteFinish_data();
@@ -242,6 +248,40 @@ void TestLanguage::everyTextIsTranslatable() {
     found.removeDuplicates();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     QCOMPARE(box.remaining(), (std::vector<int>{2}));
+}
+
+// The Others tab's language is saved with the settings and read back before they are loaded,
+// as the program's start does; a damaged settings file gives the desktop's language, silently
+// (the load that follows tells of it).
+void TestLanguage::languageChosenInTheOptions() {
+    WizardFixture fx;
+    TOptions options;
+    options.accounts.append("Mailbox", TAccount{});
+    fx.saveBeforeStart(options, false);
+    QCOMPARE(storedLanguage(), std::string());
+
+    ToptionForm form;
+    form.setOptions(&options);
+    auto* combo = form.findChild<QComboBox*>("languageCombo");
+    QVERIFY(combo != nullptr);
+    QCOMPARE(combo->currentData().toString(), QString());
+    combo->setCurrentIndex(combo->findData(QStringLiteral("fr")));
+    QCOMPARE(combo->currentText(), QStringLiteral("Fran\u00e7ais"));
+    form.getOptions();
+    QCOMPARE(options.language, std::string("fr"));
+    saveSettings(options, false, false);
+    QCOMPARE(storedLanguage(), std::string("fr"));
+    TOptions loaded = fx.stored();
+    QCOMPARE(loaded.language, std::string("fr"));
+
+    QFile file(settingsFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General\n\x01 broken");
+    file.close();
+    (void)takeSettingsProblems();
+    QCOMPARE(storedLanguage(), std::string());
+    QVERIFY(takeSettingsProblems().empty());
+    QVERIFY(QFileInfo::exists(settingsFilePath()));
 }
 
 void TestLanguage::helpFollowsTheLanguage_data() {

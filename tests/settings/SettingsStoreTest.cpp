@@ -119,6 +119,7 @@ std::string loadError(TOptions& o, bool& firstTime, bool& sizeOnly) {
 // stored, a saved but empty one, one not saved), two programs, rules and sign-in.
 TOptions everyValue() {
     TOptions o = sample();
+    o.language = "de";
     TAccount& home = o.accounts.entry(0);
     home.password.clear();
     home.storedPassword = std::string("sealed\0\x01\xff\x7f=\n;#", 14);
@@ -308,6 +309,7 @@ private slots:
         QCOMPARE(o.enableTrace, saved.enableTrace);
         QCOMPARE(o.previewLines, saved.previewLines);
         QCOMPARE(o.serverTimeout, saved.serverTimeout);
+        QCOMPARE(o.language, saved.language);
         QCOMPARE(o.keepRemovedCopies, saved.keepRemovedCopies);
         QCOMPARE(o.removedSizeLimitKb, saved.removedSizeLimitKb);
         QCOMPARE(o.removedKeepDays, saved.removedKeepDays);
