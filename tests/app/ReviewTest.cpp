@@ -20,14 +20,14 @@ private slots:
 
 void TestReview::reviewOpensTheAccountsList() {
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
-    const DovecotMailbox box = dovecot.createMailbox(
-        {"From: a@example.org\r\nSubject: one\r\n\r\nHello\r\n",
-         "From: b@example.org\r\nSubject: two\r\n\r\nWorld\r\n"});
+    const DovecotMailbox box =
+        dovecot.createMailbox({"From: a@example.org\r\nSubject: one\r\n\r\nHello\r\n",
+                               "From: b@example.org\r\nSubject: two\r\n\r\nWorld\r\n"});
     WizardFixture fx;
     // Two accounts: the review names the second, which is not the default one.
     TOptions options = oneAccount(dovecot.host(), "1", "nobody");
-    TOptions second = oneAccount(dovecot.host(), std::to_string(dovecot.port()), box.user,
-                                 box.password);
+    TOptions second =
+        oneAccount(dovecot.host(), std::to_string(dovecot.port()), box.user, box.password);
     second.accounts[0].name = "Dovecot";
     second.accounts[0].savePassword = true;
     options.accounts.append(second.accounts[0].name, second.accounts[0]);
