@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include <QtGlobal>
-
 #include "mail/GroupedNumber.h"
 #include "mime/HeaderText.h"
 #include "rules/HeaderFields.h"
+
+// The marker lupdate reads; the texts are translated where they are shown. Defined
+// here too for the builds of this library without Qt (the fuzz targets).
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
 
 namespace {
 
