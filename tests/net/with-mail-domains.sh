@@ -99,9 +99,7 @@ export VELMORA_TLS_CA_FILE="$work/trust.pem"
 export VELMORA_TEST_POP3_PORT="$pop3_port" VELMORA_TEST_POP3S_PORT="$pop3s_port"
 inner='mount --bind "$0" /etc/resolv.conf && "$@"'
 status=0
-if [ "$(id -u)" -eq 0 ]; then
-  unshare -m --propagation private bash -c "$inner" "$work/resolv.conf" "$@" || status=$?
-else
-  unshare -r -m --propagation private bash -c "$inner" "$work/resolv.conf" "$@" || status=$?
-fi
+# shellcheck source=tests/net/mount-namespace.sh
+. "$here/mount-namespace.sh"
+unshare_private bash -c "$inner" "$work/resolv.conf" "$@" || status=$?
 exit "$status"

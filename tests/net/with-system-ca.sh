@@ -9,6 +9,7 @@
 # it signed, an expired one the store CA signed, and a self-signed one.
 # Usage: with-system-ca.sh TEST [ARGS...]
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 state="${VELMORA_BINARY_DIR:?}/dovecot/state"
 dovecot_ca="$(sed -n 's/^ca=//p' "$state" 2>/dev/null || true)"
 if [ ! -s "$dovecot_ca" ]; then
@@ -72,9 +73,8 @@ openssl rehash "$store" 2>/dev/null
 export VELMORA_TRUST_DIR="$work"
 unset VELMORA_TLS_CA_FILE
 inner='mount --bind "$0" /etc/ssl/certs && exec "$@"'
-# Root makes a mount namespace; anyone else needs a user namespace for it.
-if [ "$(id -u)" -eq 0 ]; then
-  unshare -m --propagation private bash -c "$inner" "$store" "$@"
-else
-  unshare -r -m --propagation private bash -c "$inner" "$store" "$@"
-fi
+# shellcheck source=tests/net/mount-namespace.sh
+. "$here/mount-namespace.sh"
+status=0
+unshare_private bash -c "$inner" "$store" "$@" || status=$?
+exit "$status"
