@@ -47,7 +47,7 @@ void TmainForm::runMailListPage() {
         // The check's rules have pre-marked the list; the user confirms (or
         // changes) every mark as before.
         mailListForm->setMailList(mails());
-        mailListForm->mailboxSize = static_cast<std::int32_t>(pop3()->mailboxSize());
+        mailListForm->mailboxSize = static_cast<std::int32_t>(checkedMailboxBytes_);
         mailListForm->updateDescription();
         mailListForm->loadLayout();
         if (mailListForm->exec() == QDialog::Accepted) {

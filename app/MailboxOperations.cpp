@@ -60,6 +60,7 @@ bool TmainForm::retrieveHeaders() {
     const SessionSettings settings = checkSettings();
     user_->setDisablesWizard(true);
     const CheckResult result = session_->retrieveHeaders(settings);
+    checkedMailboxBytes_ = result.mailboxBytes;
     user_->finish(result);
     // A refused password is not tried again without asking: the next check prompts.
     if (!result.ok && result.credentialsRefused)

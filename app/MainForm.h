@@ -160,6 +160,8 @@ private:
     std::unique_ptr<WizardMailboxUser> user_;
     std::unique_ptr<MailboxSession> session_;
     DeletionResult lastDeletion_;
+    // The size of the mailbox the last check read, for the list's description.
+    std::int64_t checkedMailboxBytes_ = 0;
     // mails() before the first check's session exists and after FormClose.
     TMails noMails_;
     QString cacheDir_;

@@ -104,6 +104,8 @@ CheckResult ImapMailbox::check(const SessionSettings& settings) {
         else
             imap.FetchHeaders(previewBytes(settings_.previewLines), onMail);
         result.mailCount = int(mails_.size());
+        for (const auto& mail : mails_)
+            result.mailboxBytes += mail->size;
         // All headers came in the one FETCH.
         result.pipelined = !settings_.sizeOnly;
     } catch (const EWinSockAbort&) {

@@ -229,6 +229,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
             mails_.push_back(std::move(mail));
         }
         result.mailCount = int(mails_.size());
+        result.mailboxBytes = pop3_->mailboxSize();
         scanIds_ = pop3_->f_UidList;
         scanLines_ = -1;
         if (!settings_.sizeOnly)

@@ -2,6 +2,7 @@
 // What the operations of a mailbox session report: values, never boxes. The
 // notices are the program's own texts, in the order they arose; whoever drives
 // the session tells them as its user expects (boxes, notifications, stderr).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct CheckResult : SessionResult {
     // The server refused the user id or the password.
     bool credentialsRefused = false;
     int mailCount = 0;
+    // The mailbox's bytes: STAT's count (POP3), the mails' sizes together (IMAP).
+    std::int64_t mailboxBytes = 0;
     // Message numbers whose header came from the cache, and those fetched now.
     std::vector<int> fromCache;
     std::vector<int> fetched;

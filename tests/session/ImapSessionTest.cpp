@@ -104,6 +104,10 @@ void TestImapSession::check() {
     const CheckResult result = v.check();
     QVERIFY(result.ok);
     QCOMPARE(result.mailCount, 3);
+    std::int64_t bytes = 0;
+    for (int n = 1; n <= 3; ++n)
+        bytes += std::int64_t(DovecotServer::servedForm(mail(n)).size());
+    QCOMPARE(result.mailboxBytes, bytes);
     QVERIFY(v.user.traced("IMAP: V0001 "));
     QCOMPARE(v.user.sent("POP3: "), 0);
     QCOMPARE(v.session.scanIds(), (std::vector<std::string>{"1", "2", "3"}));

@@ -200,6 +200,10 @@ void TestMailboxSession::checkAndDeletePipelinedOrOneAtATime() {
     v.settings.rules->blocked = {"s3@example.org"};
     QVERIFY(v.check().ok);
     QCOMPARE(v.checked.mailCount, 5);
+    std::int64_t bytes = 0;
+    for (const std::string& m : mailsNumbered(1, 5))
+        bytes += std::int64_t(DovecotServer::servedForm(m).size());
+    QCOMPARE(v.checked.mailboxBytes, bytes);
     QCOMPARE(v.checked.fetched, (std::vector<int>{1, 2, 3, 4, 5}));
     QCOMPARE(v.checked.fromCache, std::vector<int>{});
     QCOMPARE(v.checked.pipelined, !lockstep);
