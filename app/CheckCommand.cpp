@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "app/ConsoleOutput.h"
 #include "mail/DateTime.h"
 #include "session/HeaderCache.h"
 #include "session/MailboxUser.h"
@@ -25,12 +26,6 @@ namespace {
 struct CheckCommand {
     Q_DECLARE_TR_FUNCTIONS(CheckCommand)
 };
-
-void print(std::FILE* to, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), to);
-    std::fflush(to);
-}
 
 bool onTerminal() {
     return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/ConsoleOutput.h"
 #include "mime/HeaderText.h"
 #include "net/Pop3Auth.h"
 #include "session/HeaderCache.h"
@@ -22,12 +23,6 @@ namespace {
 struct CleanCommand {
     Q_DECLARE_TR_FUNCTIONS(CleanCommand)
 };
-
-void print(std::FILE* to, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), to);
-    std::fflush(to);
-}
 
 // The program's texts use carriage returns for new lines.
 QString plain(const std::string& text) {

@@ -42,6 +42,16 @@ std::string format(const char* pattern, int a, int b = 0) {
 }
 
 // What both protocols' deletions tell of the mails that stayed on the server.
+// A copying run cut off before any mail left the server: every mail is still
+// there, so none of the copies stands for a deleted mail.
+void dropUnfinishedCopies(const std::vector<QString>& written, std::size_t marked,
+                          DeletionResult& result) {
+    for (const QString& path : written)
+        QFile::remove(path);
+    result.copied = 0;
+    result.keptOnServer = int(marked);
+}
+
 void tellLeftOnServer(DeletionResult& result, int total, bool copiesInterrupted) {
     if (!result.ok && !result.cancelled)
         result.refused = total - result.deleted - result.notFoundAgain - result.keptOnServer;
@@ -563,12 +573,8 @@ DeletionResult MailboxSession::deleteSelectedMails() {
             try {
                 numbers = keepCopies(numbers, records, result, written);
             } catch (const EWinSockError&) {
-                // The session is gone and no DELE was sent: every mail is still on
-                // the server, so none of these copies stands for a deleted mail.
-                for (const QString& path : written)
-                    QFile::remove(path);
-                result.copied = 0;
-                result.keptOnServer = int(records.size());
+                // The session is gone and no DELE was sent.
+                dropUnfinishedCopies(written, records.size(), result);
                 copiesInterrupted = true;
                 throw;
             }
@@ -922,11 +928,8 @@ DeletionResult MailboxSession::deleteImapMails() {
             try {
                 uids = keepImapCopies(uids, records, result, written);
             } catch (const EWinSockError&) {
-                // Nothing was moved yet: no copy stands for a deleted mail.
-                for (const QString& path : written)
-                    QFile::remove(path);
-                result.copied = 0;
-                result.keptOnServer = int(records.size());
+                // Nothing was moved yet.
+                dropUnfinishedCopies(written, records.size(), result);
                 copiesInterrupted = true;
                 throw;
             }
