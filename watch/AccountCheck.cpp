@@ -87,6 +87,8 @@ AccountCheck checkStoredAccount(MailboxUser& user, const TOptions& options, int 
     SessionSettings settings = sessionSettings(account, opened, cacheDir);
     // The wizard's "size only" is a choice of its own visit; a check wants the headers.
     settings.sizeOnly = false;
+    check.account = settings.account;
+    check.timeoutSeconds = settings.timeoutSeconds;
     check.result = session.retrieveHeaders(settings);
     const TPop3Socket& pop3 = session.connection();
     check.outcome.failure = failureOf(check.result, pop3.lastError(), askedQuestion);

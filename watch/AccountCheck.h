@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "session/SessionResults.h"
+#include "session/SessionSettings.h"
 #include "watch/CheckScheduler.h"
 
 class MailboxUser;
@@ -37,6 +38,9 @@ struct AccountCheck {
     std::vector<CheckedMail> mails;
     // The server gave unique ids (UIDL).
     bool uniqueIds = false;
+    // What the check signed in with (the saved password opened), and its time-out.
+    MailboxAccount account;
+    int timeoutSeconds = 0;
 };
 
 // The position of the account with this name; -1 when there is none.

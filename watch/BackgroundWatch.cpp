@@ -10,6 +10,7 @@
 #include "util/DisplayText.h"
 #include "watch/AccountCheck.h"
 #include "watch/DesktopNotifier.h"
+#include "watch/IdleConnections.h"
 #include "watch/TimerClock.h"
 
 namespace {
@@ -70,10 +71,19 @@ BackgroundWatch::BackgroundWatch(const QString& cacheDir, QObject* parent, Watch
         });
     if (ownClock_)
         ownClock_->setWake([this] { scheduler_->wake(); });
+    // New mail in IDLE: the account's check, as its interval would start it.
+    idle_ = std::make_unique<IdleConnections>(
+        [this](const std::string& name) { scheduler_->checkSoon(name); });
+    // Nothing waits on a server once the program ends.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            [this] { idle_->closeAll(); });
     connect(notifier_, &DesktopNotifier::actionInvoked, this, &BackgroundWatch::onAction);
 }
 
-BackgroundWatch::~BackgroundWatch() = default;
+BackgroundWatch::~BackgroundWatch() {
+    // Before the scheduler its calls reach.
+    idle_.reset();
+}
 
 void BackgroundWatch::reloadSettings() {
     TOptions options;
@@ -86,6 +96,7 @@ void BackgroundWatch::reloadSettings() {
     }
     options_ = options;
     std::vector<WatchedAccount> watched;
+    std::vector<std::string> idling;
     for (int i = 0; i < options_.accounts.count(); ++i) {
         const TAccount& account = options_.accounts[i];
         WatchedAccount w;
@@ -93,12 +104,17 @@ void BackgroundWatch::reloadSettings() {
         w.enabled = account.backgroundCheck && canCheckUnattended(account);
         w.intervalMinutes = account.checkInterval;
         w.passwordStamp = account.storedPassword + '\n' + account.tokenCommand;
+        if (w.enabled && account.protocol == protocolImap)
+            idling.push_back(w.name);
         watched.push_back(std::move(w));
     }
     scheduler_->setAccounts(watched);
+    idle_->keep(idling);
     if (wizardOpen_) {
-        for (const WatchedAccount& w : watched)
+        for (const WatchedAccount& w : watched) {
             scheduler_->claim(w.name);
+            idle_->hold(w.name);
+        }
     }
     emit stateChanged();
 }
@@ -141,6 +157,8 @@ CheckOutcome BackgroundWatch::runCheck(const std::string& name) {
     const QString key = toDisplay(name);
     AccountStatus& status = status_[key];
     if (outcome.failure == CheckFailure::none) {
+        if (options_.accounts[index].protocol == protocolImap)
+            idle_->want({name, check.account, check.timeoutSeconds});
         status.problem.clear();
         const NewMailCount count = newMails_.count(name, check);
         if (count.fresh > 0) {
@@ -151,6 +169,9 @@ CheckOutcome BackgroundWatch::runCheck(const std::string& name) {
     } else if (outcome.failure != CheckFailure::lookup &&
                outcome.failure != CheckFailure::loginDelay) {
         status.problem = toDisplay(outcome.message);
+        // A refused password or an open question: no more sign-ins until the user acts.
+        if (outcome.failure == CheckFailure::password || outcome.failure == CheckFailure::question)
+            idle_->forget(name);
     }
     emit stateChanged();
     return outcome;
@@ -211,10 +232,14 @@ void BackgroundWatch::setWizardOpen(bool open) {
     if (!open)
         reloadSettings();
     for (int i = 0; i < options_.accounts.count(); ++i) {
-        if (open)
-            scheduler_->claim(options_.accounts[i].name);
-        else
-            scheduler_->release(options_.accounts[i].name);
+        const std::string& name = options_.accounts[i].name;
+        if (open) {
+            scheduler_->claim(name);
+            idle_->hold(name);
+        } else {
+            scheduler_->release(name);
+            idle_->release(name);
+        }
     }
 }
 

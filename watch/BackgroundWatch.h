@@ -15,6 +15,7 @@
 #include "watch/NewMails.h"
 
 class DesktopNotifier;
+class IdleConnections;
 class TimerClock;
 
 class BackgroundWatch : public QObject {
@@ -41,6 +42,8 @@ public:
     void start();
 
     CheckScheduler& scheduler() { return *scheduler_; }
+    // The IMAP accounts' connections in IDLE (opened after a check that worked).
+    IdleConnections& idleConnections() { return *idle_; }
     // The settings as last read.
     const TOptions& options() const { return options_; }
     DesktopNotifier& notifier() { return *notifier_; }
@@ -49,7 +52,9 @@ public:
     QString summary() const;
     const QHash<QString, AccountStatus>& accounts() const { return status_; }
     // While the wizard is open it does the checking: no background check starts then (two
-    // logins to one mailbox would lock each other out). Closing it reads the settings again.
+    // logins to one mailbox would lock each other out), and the IDLE connections are closed
+    // (its user sees one session at a time). Closing it reads the settings again and opens
+    // them again.
     void setWizardOpen(bool open);
     // The user looked at the account's mails (or chose Later): nothing waits now.
     void reviewed(const QString& account);
@@ -75,6 +80,7 @@ private:
     QString cacheDir_;
     std::unique_ptr<TimerClock> ownClock_;
     std::unique_ptr<CheckScheduler> scheduler_;
+    std::unique_ptr<IdleConnections> idle_;
     DesktopNotifier* notifier_ = nullptr;
     TOptions options_;
     NewMails newMails_;

@@ -72,6 +72,20 @@ void CheckScheduler::checkNow() {
     wake();
 }
 
+void CheckScheduler::checkSoon(const std::string& account) {
+    auto found = states_.find(account);
+    if (found == states_.end() || !checkable(found->second))
+        return;
+    if (current_ == account) {
+        found->second.again = true;
+        return;
+    }
+    found->second.due = std::min(found->second.due, clock_.nowMs());
+    // During another account's check the loop in wake() takes it up afterwards.
+    if (current_.empty())
+        wake();
+}
+
 void CheckScheduler::pause() {
     pausedUntil_ = clock_.nowMs() + pauseMs;
     arm();
@@ -147,6 +161,8 @@ std::int64_t CheckScheduler::intervalMs(const State& state) const {
 
 void CheckScheduler::finish(State& state, const CheckOutcome& outcome, std::int64_t now) {
     state.lastCheck = now;
+    if (outcome.failure != CheckFailure::none)
+        state.again = false;
     if (outcome.loginDelaySeconds > 0)
         state.loginDelayMs = std::int64_t(outcome.loginDelaySeconds) * 1000;
     const std::int64_t interval = intervalMs(state);
@@ -158,7 +174,8 @@ void CheckScheduler::finish(State& state, const CheckOutcome& outcome, std::int6
     case CheckFailure::none:
         state.failures = 0;
         state.told.clear();
-        state.due = now + interval;
+        state.due = state.again ? now : now + interval;
+        state.again = false;
         return;
     case CheckFailure::password:
         state.refused = true;

@@ -83,6 +83,9 @@ public:
     void wake();
     // Every account that may be checked, now (also a paused or backed-off one).
     void checkNow();
+    // New mail was seen on the account (its IDLE connection): it is checked as soon as
+    // the rules allow, as if its interval were up. While its check runs, another follows.
+    void checkSoon(const std::string& account);
     void pause();
     void resume();
     bool paused() const;
@@ -115,6 +118,8 @@ private:
         bool refused = false;
         std::string refusedStamp;
         bool claimed = false;
+        // New mail was told while the account's check ran: it may have missed it.
+        bool again = false;
     };
 
     bool checkable(const State& state) const;

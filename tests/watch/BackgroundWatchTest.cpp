@@ -1,7 +1,9 @@
 // The background against dovecot, its notifications recorded by a notification service
 // of the test's own on a private session bus: new mail gives one notification per account
 // with the right counts, replacing the last one; nothing new gives none; a question the
-// check would need becomes a notification that opens the wizard; nothing is deleted.
+// check would need becomes a notification that opens the wizard; nothing is deleted. An
+// IMAP account's connection in IDLE starts its check as soon as mail arrives; without IDLE
+// (a scripted server) or when the connection is lost, the interval checks.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QSignalSpy>
@@ -11,7 +13,9 @@
 #include "settings/ConfigDir.h"
 #include "settings/SettingsStore.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/FakePop3Server.h"
 #include "watch/BackgroundWatch.h"
+#include "watch/IdleConnections.h"
 
 namespace {
 
@@ -64,14 +68,22 @@ class BackgroundWatchTest : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void newMailBetweenChecks_data();
     void newMailBetweenChecks();
     void questionBecomesNotification();
+    void idleNoticesNewMailAtOnce();
+    void withoutIdleTheIntervalChecks();
+    void lostIdleFallsBackAndReconnects();
     void newMailText_data();
     void newMailText();
 
 private:
     // One account for the box, checked in the background, with a saved password.
-    void saveAccount(const std::string& host, int port, int security);
+    void saveAccount(const std::string& host, int port, int security,
+                     int protocol = protocolPop3);
+    // An IMAP account of box_ on dovecot, checked once (its mails told), its connection in
+    // IDLE afterwards.
+    void startIdling(BackgroundWatch& watch, QSignalSpy& recorded);
     // Runs what is due at the test clock's wanted time.
     void runDueChecks(BackgroundWatch& watch);
 
@@ -99,10 +111,12 @@ void BackgroundWatchTest::initTestCase() {
 void BackgroundWatchTest::init() {
     service_.calls.clear();
     QVERIFY(config_.isValid());
-    setConfigDir(config_.path() + QStringLiteral("/") + QTest::currentTestFunction());
+    setConfigDir(config_.path() + QStringLiteral("/") + QTest::currentTestFunction() +
+                 QTest::currentDataTag());
 }
 
-void BackgroundWatchTest::saveAccount(const std::string& host, int port, int security) {
+void BackgroundWatchTest::saveAccount(const std::string& host, int port, int security,
+                                      int protocol) {
     TOptions options;
     TAccount account;
     account.name = "Home";
@@ -112,6 +126,7 @@ void BackgroundWatchTest::saveAccount(const std::string& host, int port, int sec
     account.popServer = host;
     account.port = std::to_string(port);
     account.security = security;
+    account.protocol = protocol;
     account.backgroundCheck = true;
     account.checkInterval = 5;
     options.accounts.append(account.name, account);
@@ -126,15 +141,27 @@ void BackgroundWatchTest::runDueChecks(BackgroundWatch& watch) {
     watch.scheduler().wake();
 }
 
+void BackgroundWatchTest::newMailBetweenChecks_data() {
+    QTest::addColumn<int>("protocol");
+    QTest::newRow("POP3") << int(protocolPop3);
+    QTest::newRow("IMAP") << int(protocolImap);
+}
+
 void BackgroundWatchTest::newMailBetweenChecks() {
+    QFETCH(int, protocol);
     box_ = dovecot_.createMailbox({mail(1, "a@example.org"), mail(2, "b@spam.example.net")});
     // The user id is no address: the notification names the account.
-    saveAccount(dovecot_.host(), dovecot_.tlsPort(), 2);
-    BackgroundWatch watch(config_.path() + "/cache-" + QTest::currentTestFunction(), nullptr,
-                          &clock_);
+    saveAccount(dovecot_.host(),
+                protocol == protocolImap ? dovecot_.imapsPort() : dovecot_.tlsPort(), 2,
+                protocol);
+    BackgroundWatch watch(config_.path() + "/cache-" + QTest::currentTestFunction() +
+                              QTest::currentDataTag(),
+                          nullptr, &clock_);
+    // The interval's path alone: IDLE would start checks of its own between them.
+    watch.idleConnections().enabled = false;
     QSignalSpy recorded(&service_, &NotificationService::recorded);
     watch.reloadSettings();
-    QCOMPARE(clock_.wanted, 0);
+    QCOMPARE(clock_.wanted, clock_.now);
 
     // First check: both mails are new (none was in the cache).
     runDueChecks(watch);
@@ -143,6 +170,7 @@ void BackgroundWatchTest::newMailBetweenChecks() {
     QCOMPARE(service_.calls[0].replaces, 0u);
     QCOMPARE(service_.calls[0].body, QStringLiteral("Home: 2 new mails, 1 marked by your rules"));
     QCOMPARE(service_.calls[0].actions, (QStringList{"review", "Review", "later", "Later"}));
+    const uint firstId = service_.lastId;
 
     // Three arrive, two of them from the blocked sender: one notification, replacing.
     dovecot_.addMail(box_, mail(3, "c@spam.example.net"));
@@ -152,7 +180,7 @@ void BackgroundWatchTest::newMailBetweenChecks() {
     runDueChecks(watch);
     QVERIFY(recorded.wait(10000));
     QCOMPARE(service_.calls.size(), 2);
-    QCOMPARE(service_.calls[1].replaces, 1u);
+    QCOMPARE(service_.calls[1].replaces, firstId);
     QVERIFY2(service_.calls[1].body.endsWith(": 3 new mails, 2 marked by your rules"),
              qPrintable(service_.calls[1].body));
 
@@ -173,7 +201,7 @@ void BackgroundWatchTest::newMailBetweenChecks() {
     QSignalSpy review(&watch, &BackgroundWatch::reviewRequested);
     QDBusMessage signal = QDBusMessage::createSignal(
         "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
-    signal << 1u << QStringLiteral("review");
+    signal << firstId << QStringLiteral("review");
     QVERIFY(QDBusConnection(QStringLiteral("desktop")).send(signal));
     QVERIFY(review.wait(5000));
     QCOMPARE(review.at(0).at(0).toString(), QStringLiteral("Home"));
@@ -203,6 +231,115 @@ void BackgroundWatchTest::questionBecomesNotification() {
     QVERIFY(QDBusConnection(QStringLiteral("desktop")).send(signal));
     QVERIFY(answer.wait(5000));
     QCOMPARE(service_.calls.size(), 1);
+}
+
+void BackgroundWatchTest::startIdling(BackgroundWatch& watch, QSignalSpy& recorded) {
+    saveAccount(dovecot_.host(), dovecot_.imapsPort(), 2, protocolImap);
+    watch.reloadSettings();
+    runDueChecks(watch);
+    QVERIFY(recorded.wait(10000));
+    QVERIFY2(service_.calls.last().body.endsWith(": 1 new mail"),
+             qPrintable(service_.calls.last().body));
+    QTRY_VERIFY_WITH_TIMEOUT(watch.idleConnections().idling("Home"), 10000);
+}
+
+void BackgroundWatchTest::idleNoticesNewMailAtOnce() {
+    box_ = dovecot_.createMailbox({mail(1, "a@example.org")});
+    BackgroundWatch watch(config_.path() + "/cache-idle", nullptr, &clock_);
+    // Renewed (DONE, IDLE again) many times within the test.
+    watch.idleConnections().renewMs = 300;
+    QSignalSpy recorded(&service_, &NotificationService::recorded);
+    startIdling(watch, recorded);
+    const std::int64_t intervalDue = clock_.wanted;
+    QCOMPARE(intervalDue, clock_.now + 5 * CheckScheduler::minuteMs);
+
+    // The clock stands still: only IDLE can start this check.
+    QTest::qWait(1000);
+    dovecot_.addMail(box_, mail(2, "b@spam.example.net"));
+    QVERIFY(recorded.wait(10000));
+    QCOMPARE(service_.calls.size(), 2);
+    QVERIFY2(service_.calls[1].body.endsWith(": 1 new mail, 1 marked by your rules"),
+             qPrintable(service_.calls[1].body));
+    QCOMPARE(watch.checks(), 2);
+    // The check counts as the interval's: the next one is an interval after it.
+    QCOMPARE(clock_.wanted, clock_.now + 5 * CheckScheduler::minuteMs);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.idleConnections().idling("Home"), 10000);
+
+    // The wizard opens: the connection closes, and new mail starts nothing.
+    watch.setWizardOpen(true);
+    QVERIFY(!watch.idleConnections().idling("Home"));
+    dovecot_.addMail(box_, mail(3, "c@example.org"));
+    QVERIFY(!recorded.wait(1500));
+    QCOMPARE(watch.checks(), 2);
+    // It closes: IDLE again, and the next mail is told at once.
+    watch.setWizardOpen(false);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.idleConnections().idling("Home"), 10000);
+    dovecot_.addMail(box_, mail(4, "d@example.org"));
+    QVERIFY(recorded.wait(10000));
+    // The wizard saw mail 3 (its release counts as a check, the watch's own list has it
+    // as new): both are told.
+    QVERIFY2(service_.calls.last().body.endsWith(": 2 new mails"),
+             qPrintable(service_.calls.last().body));
+    QCOMPARE(box_.remaining(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+void BackgroundWatchTest::withoutIdleTheIntervalChecks() {
+    // An IMAP server without IDLE: the check, one sign-in that finds no IDLE, and the next
+    // check only when the interval is up.
+    FakePop3Server server;
+    server.greet("* OK [CAPABILITY IMAP4rev1] ready\r\n");
+    const auto scriptCheck = [&] {
+        server.expect("V0001 LOGIN \"joe\" \"s3cret\"", "V0001 OK [CAPABILITY IMAP4rev1] in\r\n");
+        server.expect("V0002 SELECT \"INBOX\"",
+                      "* 0 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\nV0002 OK [READ-WRITE] done\r\n");
+        server.expect("V0003 LOGOUT", "* BYE bye\r\nV0003 OK bye\r\n");
+    };
+    scriptCheck();
+    server.expect("V0001 LOGIN \"joe\" \"s3cret\"", "V0001 OK [CAPABILITY IMAP4rev1] in\r\n");
+    server.expect("V0002 LOGOUT", "* BYE bye\r\nV0002 OK bye\r\n");
+    scriptCheck();
+
+    box_.user = "joe";
+    box_.password = "s3cret";
+    saveAccount(server.host(), server.port(), 0, protocolImap);
+    BackgroundWatch watch(config_.path() + "/cache-noidle", nullptr, &clock_);
+    watch.reloadSettings();
+    runDueChecks(watch);
+    QCOMPARE(watch.checks(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.idleConnections().notOffered("Home"), 10000);
+    QCOMPARE(server.connectionCount(), 2);
+    QCOMPARE(clock_.wanted, clock_.now + 5 * CheckScheduler::minuteMs);
+
+    runDueChecks(watch);
+    QCOMPARE(watch.checks(), 2);
+    QVERIFY(server.scriptDone());
+    QVERIFY(server.unexpected().empty());
+    // Not asked again: the interval alone.
+    QTest::qWait(300);
+    QCOMPARE(server.connectionCount(), 3);
+    QVERIFY(!watch.idleConnections().idling("Home"));
+}
+
+void BackgroundWatchTest::lostIdleFallsBackAndReconnects() {
+    box_ = dovecot_.createMailbox({mail(1, "a@example.org")});
+    BackgroundWatch watch(config_.path() + "/cache-lost", nullptr, &clock_);
+    watch.idleConnections().firstRetryMs = 1500;
+    QSignalSpy recorded(&service_, &NotificationService::recorded);
+    startIdling(watch, recorded);
+
+    // The server ends the session: no check follows, the interval stays in force.
+    dovecot_.kick(box_.user);
+    QTRY_VERIFY_WITH_TIMEOUT(!watch.idleConnections().idling("Home"), 10000);
+    QCOMPARE(watch.checks(), 1);
+    QCOMPARE(clock_.wanted, clock_.now + 5 * CheckScheduler::minuteMs);
+
+    // Tried again after the wait: IDLE once more, and new mail is told at once.
+    QTRY_VERIFY_WITH_TIMEOUT(watch.idleConnections().idling("Home"), 10000);
+    dovecot_.addMail(box_, mail(2, "b@example.org"));
+    QVERIFY(recorded.wait(10000));
+    QVERIFY2(service_.calls.last().body.endsWith(": 1 new mail"),
+             qPrintable(service_.calls.last().body));
+    QCOMPARE(watch.checks(), 2);
 }
 
 void BackgroundWatchTest::newMailText_data() {

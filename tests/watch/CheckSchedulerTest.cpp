@@ -93,6 +93,7 @@ private slots:
     void offlineChecksNothing();
     void noSecondCheckOfOneAccount();
     void refusedPasswordStopsUntilNewOne();
+    void newMailToldChecksAtOnce();
 };
 
 void CheckSchedulerTest::intervalsOneAccountAtATime() {
@@ -300,6 +301,40 @@ void CheckSchedulerTest::refusedPasswordStopsUntilNewOne() {
     QVERIFY(!h.scheduler.stopped("a"));
     h.advanceTo(h.clock.now);
     QCOMPARE(h.timesOf("a").size(), std::size_t(2));
+}
+
+
+void CheckSchedulerTest::newMailToldChecksAtOnce() {
+    Harness h;
+    h.scheduler.setAccounts({account("a", 15), account("b", 15)});
+    h.advanceTo(minute);
+    // Told between checks: checked now, the interval counting from it.
+    h.scheduler.checkSoon("a");
+    QCOMPARE(h.runs.back(), (Run{minute, "a"}));
+    QCOMPARE(h.scheduler.nextCheck("a"), minute + 1000 + 15 * minute);
+
+    // Told while a's own check runs: it may have missed the mail, so another follows.
+    // Told during b's check: a waits for it, then runs.
+    h.during = [&](const std::string& name) {
+        h.during = {};
+        h.scheduler.checkSoon(name);
+        h.scheduler.checkSoon("a");
+    };
+    h.clock.now = 2 * minute;
+    h.scheduler.checkSoon("b");
+    QCOMPARE(h.timesOf("a"), (std::vector<std::int64_t>{0, minute, 2 * minute + 1000}));
+    QCOMPARE(h.timesOf("b"), (std::vector<std::int64_t>{1000, 2 * minute, 2 * minute + 2000}));
+
+    // Not while the wizard checks it, nor while its password is refused.
+    h.scheduler.claim("a");
+    h.scheduler.checkSoon("a");
+    QCOMPARE(h.runs.size(), std::size_t(6));
+    h.scheduler.release("a");
+    h.script["b"].push_back(failed(CheckFailure::password));
+    h.scheduler.checkSoon("b");
+    QVERIFY(h.scheduler.stopped("b"));
+    h.scheduler.checkSoon("b");
+    QCOMPARE(h.runs.size(), std::size_t(7));
 }
 
 QTEST_GUILESS_MAIN(CheckSchedulerTest)
