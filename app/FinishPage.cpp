@@ -9,7 +9,7 @@
 
 #include "app/MainForm.h"
 #include "app/SaveSettings.h"
-#include "net/Pop3Socket.h"
+#include "session/MailboxSession.h"
 #include "session/RemovedStore.h"
 #include "ui/OptionForm.h"
 #include "ui/RemovedForm.h"
@@ -29,6 +29,10 @@ const char* const abortedText = QT_TRANSLATE_NOOP(
     "TmainForm", "The connection has been aborted.  Your mailbox may not close properly.  It is "
                  "advisable to end this program, wait for 10 min for the mail server to unlock "
                  "the mailbox, before youtry again.");
+// No lock to wait for: an IMAP server lets the next session in at once.
+const char* const imapAbortedText = QT_TRANSLATE_NOOP(
+    "TmainForm", "The connection has been aborted.  You can check the mailbox again at once: "
+                 "an IMAP server does not keep it locked.");
 const char* const noProgramText =
     QT_TRANSLATE_NOOP("TmainForm", "You have to configure at your email program first before "
                                    "you can enable this option.");
@@ -93,8 +97,8 @@ void TmainForm::showFinishPage() {
                    .arg(deletedCount())
                    .toStdString() +
                "\r\r" + closing;
-    } else if (pop3() != nullptr && pop3()->aborted()) {
-        text = tr(abortedText).toStdString();
+    } else if (session_ && session_->aborted()) {
+        text = tr(session_->imapVisit() ? imapAbortedText : abortedText).toStdString();
     } else if (mails().empty()) {
         text = tr("You don't have any new mail.").toStdString() + "\r\r" + closing;
     } else if (deletedCount() == 0) {

@@ -195,6 +195,8 @@ void TmainForm::buildWindow() {
     connect(securityCombo, &QComboBox::activated, this, [this] { securityComboChange(); });
     connect(protocolCombo, &QComboBox::activated, this, [this] {
         findSettingsPanel->finder().imap = protocolCombo->currentIndex() == protocolImap;
+        TAccountForm::showProtocolTexts(protocolCombo->currentIndex(), serverLabel, popServerEdit,
+                                        portEdit, securityCombo);
         securityComboChange();
     });
     // Fires for the user's click and for loadAccountPage's setChecked alike.
@@ -317,17 +319,12 @@ QWidget* TmainForm::buildAccountPage() {
     SavePasswordCheck->setToolTip(tr("Allows you to save your password"));
     SavePasswordCheck->setAccessibleName(tr("Save password"));
     popServerEdit = named(new QLineEdit, "popServerEdit");
-    popServerEdit->setToolTip(tr("Your email server. For example, pop.example.net."));
     portEdit = named(new QLineEdit(toDisplay(TAccount().port)), "portEdit");
-    portEdit->setToolTip(tr("Default port is 995 (SSL/TLS); 110 is for STARTTLS or no "
-                            "encryption.  Change only when instructed by your ISP."));
     portEdit->setMaximumWidth(70);
     securityCombo = named(new QComboBox, "securityCombo");
     for (int i = 0; i < securityCount; ++i)
         securityCombo->addItem(QCoreApplication::translate("Settings", securityText(i)));
     securityCombo->setCurrentIndex(TAccount().security);
-    securityCombo->setToolTip(tr("How the connection to the server is protected. SSL/TLS uses "
-                                 "port 995 unless your ISP says otherwise."));
 
     securityCombo->setAccessibleName(tr("Security"));
     protocolCombo = named(new QComboBox, "protocolCombo");
@@ -346,7 +343,9 @@ QWidget* TmainForm::buildAccountPage() {
     auto* grid = new QGridLayout(accountGroup);
     auto* userLabel = new QLabel(tr("&User ID"));
     auto* passLabel = new QLabel(tr("&Password"));
-    auto* serverLabel = new QLabel(tr("Pop Se&rver"));
+    serverLabel = named(new QLabel(tr("Pop Se&rver")), "serverLabel");
+    TAccountForm::showProtocolTexts(protocolPop3, serverLabel, popServerEdit, portEdit,
+                                    securityCombo);
     auto* portLabel = new QLabel(tr("Por&t"));
     auto* securityLabel = new QLabel(tr("Securit&y"));
     userLabel->setBuddy(userIDEdit);
@@ -674,6 +673,8 @@ void TmainForm::loadAccountPage() {
     portEdit->setText(toDisplay(account->port));
     securityCombo->setCurrentIndex(account->security);
     protocolCombo->setCurrentIndex(account->protocol == protocolImap ? protocolImap : protocolPop3);
+    TAccountForm::showProtocolTexts(protocolCombo->currentIndex(), serverLabel, popServerEdit,
+                                    portEdit, securityCombo);
     signInCombo->setCurrentIndex(account->signIn);
     findSettingsPanel->loadAccount(*account);
     findSettingsPanel->finder().imap = account->protocol == protocolImap;

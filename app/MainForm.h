@@ -199,6 +199,8 @@ public:
 
     QLabel* Image1 = nullptr;
     QLabel* accDescLabel = nullptr;
+    // "Pop Server", or the protocol chosen.
+    QLabel* serverLabel = nullptr;
     QGroupBox* accountGroup = nullptr;
     QLineEdit* userIDEdit = nullptr;
     QLineEdit* passWordEdit = nullptr;

@@ -169,6 +169,10 @@ bool MailboxSession::imapVisit() const {
     return imap_ != nullptr && settings_.account.protocol == protocolImap;
 }
 
+bool MailboxSession::aborted() const {
+    return imapVisit() ? imap_->connection().aborted() : pop3_->aborted();
+}
+
 CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     keepAliveTimer_.stop();
     writeCache();

@@ -63,6 +63,8 @@ public:
     bool busy() const { return busy_; }
     // This visit reads the mailbox over IMAP.
     bool imapVisit() const;
+    // The last wait of the visit's connection (IMAP or POP3) ended by Cancel.
+    bool aborted() const;
 
 private:
     void showStatus(MailboxUser::Step step, const std::string& title, const std::string& text);

@@ -1836,6 +1836,38 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>POP3</source>
         <translation>POP3</translation>
     </message>
+    <message>
+        <source>IMAP Se&amp;rver</source>
+        <translation>IMAP-Se&amp;rver</translation>
+    </message>
+    <message>
+        <source>Your email server. For example, imap.example.net.</source>
+        <translation>Ihr Mailserver, zum Beispiel imap.example.net.</translation>
+    </message>
+    <message>
+        <source>Your email server. For example, pop.example.net.</source>
+        <translation>Ihr Mailserver, zum Beispiel pop.example.net.</translation>
+    </message>
+    <message>
+        <source>Default port is 993 (SSL/TLS); 143 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
+        <translation>Der Standardport ist 993 (SSL/TLS); 143 gilt für STARTTLS oder ohne Verschlüsselung.  Ändern Sie ihn nur auf Anweisung Ihres Anbieters.</translation>
+    </message>
+    <message>
+        <source>Default port is 995 (SSL/TLS); 110 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
+        <translation>Der Standardport ist 995 (SSL/TLS); 110 gilt für STARTTLS oder ohne Verschlüsselung.  Ändern Sie ihn nur auf Anweisung Ihres Anbieters.</translation>
+    </message>
+    <message>
+        <source>How the connection to the server is protected. SSL/TLS uses port 993 unless your ISP says otherwise.</source>
+        <translation>Wie die Verbindung zum Server geschützt ist. SSL/TLS nutzt Port 993, wenn Ihr Anbieter nichts anderes sagt.</translation>
+    </message>
+    <message>
+        <source>How the connection to the server is protected. SSL/TLS uses port 995 unless your ISP says otherwise.</source>
+        <translation>Wie die Verbindung zum Server geschützt ist. SSL/TLS nutzt Port 995, wenn Ihr Anbieter nichts anderes sagt.</translation>
+    </message>
+    <message>
+        <source>IMAP server cannot be empty.</source>
+        <translation>Der IMAP-Server darf nicht leer sein.</translation>
+    </message>
 </context>
 <context>
     <name>TExTableForm</name>
@@ -2457,18 +2489,6 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <translation>Passwort speichern</translation>
     </message>
     <message>
-        <source>Your email server. For example, pop.example.net.</source>
-        <translation>Ihr Mailserver, zum Beispiel pop.example.net.</translation>
-    </message>
-    <message>
-        <source>Default port is 995 (SSL/TLS); 110 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
-        <translation>Der Standardport ist 995 (SSL/TLS); 110 gilt für STARTTLS oder ohne Verschlüsselung.  Ändern Sie ihn nur auf Anweisung Ihres Anbieters.</translation>
-    </message>
-    <message>
-        <source>How the connection to the server is protected. SSL/TLS uses port 995 unless your ISP says otherwise.</source>
-        <translation>Wie die Verbindung zum Server geschützt ist. SSL/TLS nutzt Port 995, wenn Ihr Anbieter nichts anderes sagt.</translation>
-    </message>
-    <message>
         <source>Security</source>
         <translation>Sicherheit</translation>
     </message>
@@ -2637,6 +2657,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Read mail &amp;with</source>
         <translation>Mails lesen &amp;mit</translation>
+    </message>
+    <message>
+        <source>The connection has been aborted.  You can check the mailbox again at once: an IMAP server does not keep it locked.</source>
+        <translation>Die Verbindung wurde abgebrochen.  Sie können das Postfach sofort wieder prüfen: Ein IMAP-Server hält es nicht gesperrt.</translation>
     </message>
 </context>
 <context>

@@ -1836,6 +1836,38 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>POP3</source>
         <translation>POP3</translation>
     </message>
+    <message>
+        <source>IMAP Se&amp;rver</source>
+        <translation>Se&amp;rveur IMAP</translation>
+    </message>
+    <message>
+        <source>Your email server. For example, imap.example.net.</source>
+        <translation>Votre serveur de courrier, par exemple imap.example.net.</translation>
+    </message>
+    <message>
+        <source>Your email server. For example, pop.example.net.</source>
+        <translation>Votre serveur de courrier, par exemple pop.example.net.</translation>
+    </message>
+    <message>
+        <source>Default port is 993 (SSL/TLS); 143 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
+        <translation>Le port par défaut est 993 (SSL/TLS) ; 143 sert à STARTTLS ou sans chiffrement.  Ne le changez que sur instruction de votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>Default port is 995 (SSL/TLS); 110 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
+        <translation>Le port par défaut est 995 (SSL/TLS) ; 110 sert à STARTTLS ou sans chiffrement.  Ne le changez que sur instruction de votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>How the connection to the server is protected. SSL/TLS uses port 993 unless your ISP says otherwise.</source>
+        <translation>Comment la connexion au serveur est protégée. SSL/TLS utilise le port 993, sauf indication contraire de votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>How the connection to the server is protected. SSL/TLS uses port 995 unless your ISP says otherwise.</source>
+        <translation>Comment la connexion au serveur est protégée. SSL/TLS utilise le port 995, sauf indication contraire de votre fournisseur.</translation>
+    </message>
+    <message>
+        <source>IMAP server cannot be empty.</source>
+        <translation>Le serveur IMAP ne peut pas être vide.</translation>
+    </message>
 </context>
 <context>
     <name>TExTableForm</name>
@@ -2457,18 +2489,6 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <translation>Enregistrer le mot de passe</translation>
     </message>
     <message>
-        <source>Your email server. For example, pop.example.net.</source>
-        <translation>Votre serveur de courrier, par exemple pop.example.net.</translation>
-    </message>
-    <message>
-        <source>Default port is 995 (SSL/TLS); 110 is for STARTTLS or no encryption.  Change only when instructed by your ISP.</source>
-        <translation>Le port par défaut est 995 (SSL/TLS) ; 110 sert à STARTTLS ou sans chiffrement.  Ne le changez que sur instruction de votre fournisseur.</translation>
-    </message>
-    <message>
-        <source>How the connection to the server is protected. SSL/TLS uses port 995 unless your ISP says otherwise.</source>
-        <translation>Comment la connexion au serveur est protégée. SSL/TLS utilise le port 995, sauf indication contraire de votre fournisseur.</translation>
-    </message>
-    <message>
         <source>Security</source>
         <translation>Sécurité</translation>
     </message>
@@ -2637,6 +2657,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Read mail &amp;with</source>
         <translation>Lire le courrier a&amp;vec</translation>
+    </message>
+    <message>
+        <source>The connection has been aborted.  You can check the mailbox again at once: an IMAP server does not keep it locked.</source>
+        <translation>La connexion a été interrompue.  Vous pouvez vérifier la boîte aux lettres de nouveau tout de suite : un serveur IMAP ne la garde pas verrouillée.</translation>
     </message>
 </context>
 <context>

@@ -83,7 +83,8 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(makeLabel(group, "Label5", tr("&Password"), passwordEdit), 2, 0);
     grid->addWidget(passwordEdit, 2, 1, 1, 2);
     grid->addWidget(saveCheck, 2, 3);
-    grid->addWidget(makeLabel(group, "Label3", tr("Pop Se&rver"), popServerEdit), 3, 0);
+    serverLabel_ = makeLabel(group, "Label3", tr("Pop Se&rver"), popServerEdit);
+    grid->addWidget(serverLabel_, 3, 0);
     grid->addWidget(popServerEdit, 3, 1, 1, 3);
     grid->addWidget(makeLabel(group, "protocolLabel", tr("Read mail &with"), protocolCombo), 4, 0);
     grid->addWidget(protocolCombo, 4, 1, 1, 3);
@@ -100,6 +101,7 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(EclientsCombo, 9, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    showProtocolTexts(protocolPop3, serverLabel_, popServerEdit, portEdit, securityCombo);
 
     OkButton = new QPushButton(tr("&OK"), this);
     OkButton->setObjectName("OkButton");
@@ -178,6 +180,8 @@ void TAccountForm::setAccount(TAccount* account) {
         const bool knownProtocol = account->protocol >= 0 && account->protocol < protocolCount;
         protocolCombo->setCurrentIndex(knownProtocol ? account->protocol : protocolPop3);
     }
+    showProtocolTexts(protocolCombo->currentIndex(), serverLabel_, popServerEdit, portEdit,
+                      securityCombo);
     saveCheck->setChecked(account->savePassword);
     const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
     signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomatic);
@@ -269,6 +273,22 @@ QString TAccountForm::protocolText(int protocol) {
     return protocol == protocolImap ? tr("IMAP") : tr("POP3");
 }
 
+void TAccountForm::showProtocolTexts(int protocol, QLabel* serverLabel, QLineEdit* server,
+                                     QLineEdit* port, QComboBox* security) {
+    const bool imap = protocol == protocolImap;
+    serverLabel->setText(imap ? tr("IMAP Se&rver") : tr("Pop Se&rver"));
+    server->setToolTip(imap ? tr("Your email server. For example, imap.example.net.")
+                            : tr("Your email server. For example, pop.example.net."));
+    port->setToolTip(imap ? tr("Default port is 993 (SSL/TLS); 143 is for STARTTLS or no "
+                               "encryption.  Change only when instructed by your ISP.")
+                          : tr("Default port is 995 (SSL/TLS); 110 is for STARTTLS or no "
+                               "encryption.  Change only when instructed by your ISP."));
+    security->setToolTip(imap ? tr("How the connection to the server is protected. SSL/TLS uses "
+                                   "port 993 unless your ISP says otherwise.")
+                              : tr("How the connection to the server is protected. SSL/TLS uses "
+                                   "port 995 unless your ISP says otherwise."));
+}
+
 void TAccountForm::securityComboChange() {
     const std::string port = fromDisplay(portEdit->text().trimmed());
     const std::string moved =
@@ -280,6 +300,8 @@ void TAccountForm::securityComboChange() {
 
 void TAccountForm::protocolComboChange() {
     findSettingsPanel->finder().imap = protocolCombo->currentIndex() == protocolImap;
+    showProtocolTexts(protocolCombo->currentIndex(), serverLabel_, popServerEdit, portEdit,
+                      securityCombo);
     securityComboChange();
 }
 
@@ -294,7 +316,9 @@ bool TAccountForm::validate() {
     } required[] = {
         {nameEdit, QT_TR_NOOP("Account name cannot be empty.")},
         {UserIDEdit, QT_TR_NOOP("User ID cannot be empty.")},
-        {popServerEdit, QT_TR_NOOP("Pop server cannot be empty.")},
+        {popServerEdit, protocolCombo->currentIndex() == protocolImap
+                            ? QT_TR_NOOP("IMAP server cannot be empty.")
+                            : QT_TR_NOOP("Pop server cannot be empty.")},
         {portEdit, QT_TR_NOOP("Port cannot be empty.")},
     };
     for (const auto& field : required) {

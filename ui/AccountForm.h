@@ -35,6 +35,10 @@ public:
     // a port typed by the user stays.
     static std::string portFor(const std::string& port, int protocol, int security);
     static QString protocolText(int protocol);
+    // The server's and the port's fields name the protocol chosen ("Pop Server" for
+    // POP3): their label and tool tips, and the security choice's tip on the port.
+    static void showProtocolTexts(int protocol, QLabel* serverLabel, QLineEdit* server,
+                                  QLineEdit* port, QComboBox* security);
 
     void FormCreate();
     void FormActivate();
@@ -49,6 +53,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QLabel* serverLabel_ = nullptr;
     TAccount* account_ = nullptr;
 
     QLineEdit* nameEdit;

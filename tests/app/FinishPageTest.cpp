@@ -11,9 +11,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "app/AbortRequest.h"
 #include "app/MainForm.h"
 #include "net/Pop3Socket.h"
 #include "tests/app/WizardFixture.h"
+#include "tests/support/FakePop3Server.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -55,6 +57,7 @@ class TestFinishPage : public QObject {
 private slots:
     void texts_data();
     void texts();
+    void abortedImapLogout();
     void launchWithoutProgramsCancelled();
     void launchAfterAddingAProgram();
     void finishStartsTheProgram();
@@ -101,6 +104,33 @@ void TestFinishPage::texts() {
     f->showFinishPage();
     QCOMPARE(f->FinishLabel->text(), text);
     QCOMPARE(f->FinishLabel->textFormat(), Qt::PlainText);
+}
+
+// Cancel reaches both of the session's clients; the text is that of the one the visit
+// used, and an IMAP server holds no lock to wait for.
+void TestFinishPage::abortedImapLogout() {
+    FakePop3Server server;
+    server.greet("* OK [CAPABILITY IMAP4rev1] ready\r\n");
+    server.expect("V0001 LOGIN \"jane\" \"secret\"", "V0001 OK [CAPABILITY IMAP4rev1] in\r\n");
+    server.expect("V0002 SELECT \"INBOX\"",
+                  "* 0 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\nV0002 OK [READ-WRITE] done\r\n");
+    server.expect("V0003 LOGOUT", FakePop3Server::Reply()); // never answered
+    WizardFixture fx;
+    TOptions options = oneAccount(server.host(), server.portText());
+    options.accounts[0].protocol = protocolImap;
+    fx.saveBeforeStart(options, false);
+    TmainForm* f = fx.start();
+    f->options.accounts[0].password = "secret";
+    QObject::connect(&server, &FakePop3Server::commandReceived, f, [&](const QString& line) {
+        if (line == "V0003 LOGOUT")
+            QCoreApplication::postEvent(f, new QEvent(abortRequestEvent));
+    });
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QCOMPARE(f->currentPage(), int(TmainForm::finishPage));
+    QVERIFY(server.scriptDone());
+    QCOMPARE(f->FinishLabel->text(),
+             QString("The connection has been aborted.  You can check the mailbox again at once: "
+                     "an IMAP server does not keep it locked."));
 }
 
 void TestFinishPage::launchWithoutProgramsCancelled() {

@@ -62,6 +62,11 @@ void TestImapWizard::checkAndDeleteTwoOfFive() {
     protocol->setCurrentIndex(protocolImap);
     emit protocol->activated(protocolImap);
     QCOMPARE(f->portEdit->text(), QString("993"));
+    // The fields name the protocol chosen.
+    auto* serverLabel = f->findChild<QLabel*>("serverLabel");
+    QVERIFY(serverLabel != nullptr);
+    QCOMPARE(serverLabel->text(), QString("IMAP Se&rver"));
+    QVERIFY(f->portEdit->toolTip().startsWith("Default port is 993"));
     f->portEdit->clear();
     QTest::keyClicks(f->portEdit, QString::number(dovecot.imapsPort()));
     QTest::mouseClick(f->NextButton, Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +49,7 @@ private slots:
     void protocolMovesStandardPorts_data();
     void protocolMovesStandardPorts();
     void loadingDoesNotMovePort();
+    void serverFieldsNameTheProtocol();
     void passwordIsMasked();
     void signInRoundTrip();
     void oauth2NeedsTokenCommand();
@@ -456,6 +458,36 @@ void TestAccountForm::oauth2NeedsTokenCommand() {
              std::vector<std::string>{"Token command cannot be empty for the OAuth2 sign-in."});
     child<QLineEdit>(form, "tokenCommandEdit")->setText("helper");
     QVERIFY(form.validate());
+}
+
+// "Pop Server" and POP3's ports for POP3 only: loading an IMAP account and switching back
+// and forth keep the label, the tips and the empty-field message with the choice.
+void TestAccountForm::serverFieldsNameTheProtocol() {
+    ScriptedPrompter prompter;
+    TAccountForm form;
+    TAccount account;
+    account.protocol = protocolImap;
+    account.port = "993";
+    form.setAccount(&account);
+    auto* label = child<QLabel>(form, "Label3");
+    auto* port = child<QLineEdit>(form, "portEdit");
+    auto* protocol = child<QComboBox>(form, "protocolCombo");
+    const auto shows = [&](const QString& text, const QString& defaultPort) {
+        QCOMPARE(label->text(), text);
+        QVERIFY2(port->toolTip().startsWith("Default port is " + defaultPort),
+                 qPrintable(port->toolTip()));
+        QVERIFY(child<QComboBox>(form, "securityCombo")->toolTip().contains(defaultPort));
+    };
+    shows("IMAP Se&rver", "993");
+    protocol->setCurrentIndex(protocolPop3);
+    shows("Pop Se&rver", "995");
+    protocol->setCurrentIndex(protocolImap);
+    shows("IMAP Se&rver", "993");
+
+    child<QLineEdit>(form, "nameEdit")->setText("Work");
+    child<QLineEdit>(form, "UserIDEdit")->setText("jane");
+    QVERIFY(!form.validate());
+    QCOMPARE(prompter.lastText(), std::string("IMAP server cannot be empty."));
 }
 
 QTEST_MAIN(TestAccountForm)
