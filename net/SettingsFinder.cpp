@@ -12,6 +12,7 @@
 
 #include "base/Security.h"
 #include "net/Pop3Auth.h"
+#include "net/ImapProbe.h"
 #include "net/Pop3Probe.h"
 #include "net/TlsTrust.h"
 
@@ -90,8 +91,7 @@ void SettingsFinder::start(const std::string& emailAddress) {
     queueDomain(domain_, FoundSettings::Source::providerFile, true);
     const std::string domain = domain_;
     steps_.push_back([this, domain] { lookUpMx(domain); });
-    if (!imap)
-        steps_.push_back([this, domain] { probeDomain(domain); });
+    steps_.push_back([this, domain] { probeDomain(domain); });
     later([this] { nextStep(); });
 }
 
@@ -166,11 +166,6 @@ void SettingsFinder::stepDone(std::optional<FoundSettings> result, const std::st
         tried_.back() += ": " + note;
     stopActive();
     if (!result) {
-        nextStep();
-        return;
-    }
-    if (result->unverified && imap) {
-        tried_.back() += " (not taken: read over plain HTTP)";
         nextStep();
         return;
     }
@@ -306,25 +301,23 @@ void SettingsFinder::lookUpSrv(const std::string& name, bool tls, FoundSettings:
                 stepDone(std::move(settings), "found " + target);
                 return;
             }
-            // _pop3 says nothing about STLS (RFC 6186 3.1): CAPA tells. Without an
-            // answer STARTTLS stays, never plain text on a guess.
+            // _pop3 and _imap say nothing about STLS or STARTTLS (RFC 6186 3.1): the
+            // capabilities tell. Without an answer STARTTLS stays, never plain text on
+            // a guess.
             settings.server.security = securityStartTls;
-            if (imap) {
-                stepDone(std::move(settings), "found " + target);
-                return;
-            }
             tried_.back() += ": found " + target;
-            probe({{target, r.port(), false}}, [this, settings](const std::vector<Pop3Probe*>& p) {
-                FoundSettings checked = settings;
-                const ProbeResult seen = p.front()->result();
-                if (seen.pop3 && !seen.offers("STLS"))
-                    checked.server.security = securityNone;
-                checked.server.oauth2Only = seen.oauth2Only();
-                if (checked.server.oauth2Only)
-                    checked.server.signIn = signInOAuth2;
-                const std::string note = seen.pop3 ? "answered" : seen.error;
-                stepDone(std::move(checked), note);
-            });
+            probe({{target, r.port(), false}},
+                  [this, settings](const std::vector<ServerProbe*>& p) {
+                      FoundSettings checked = settings;
+                      const ProbeResult seen = p.front()->result();
+                      if (seen.answered && !seen.startTls)
+                          checked.server.security = securityNone;
+                      checked.server.oauth2Only = seen.oauth2Only;
+                      if (checked.server.oauth2Only)
+                          checked.server.signIn = signInOAuth2;
+                      const std::string note = seen.answered ? "answered" : seen.error;
+                      stepDone(std::move(checked), note);
+                  });
             return;
         }
         stepDone(std::nullopt, "no usable record");
@@ -373,30 +366,39 @@ void SettingsFinder::lookUpMx(const std::string& domain) {
     dns->lookup();
 }
 
+std::vector<SettingsFinder::ProbeTarget>
+SettingsFinder::probeTargets(const std::string& host) const {
+    return {{host, imap ? imapProbeTlsPort : probeTlsPort, true},
+            {host, imap ? imapProbePlainPort : probePlainPort, false}};
+}
+
 void SettingsFinder::probe(std::vector<ProbeTarget> targets,
-                           std::function<void(const std::vector<Pop3Probe*>&)> decide) {
+                           std::function<void(const std::vector<ServerProbe*>&)> decide) {
     const int gen = generation_;
     auto decideOnce = [this, gen, decide] {
         if (gen != generation_)
             return;
-        for (Pop3Probe* p : probes_) {
+        for (ServerProbe* p : probes_) {
             const ProbeResult& r = p->result();
-            tried_.push_back(
-                "probe " + p->host + ":" + std::to_string(p->port) + (p->tls ? " TLS" : "") + ": " +
-                (r.pop3 ? (r.certificateUnverified ? "TLS, certificate not verified" : "answered")
-                        : (r.error.empty() ? "no answer" : r.error)));
+            tried_.push_back("probe " + p->host + ":" + std::to_string(p->port) +
+                             (p->tls ? " TLS" : "") + ": " +
+                             (r.answered ? (r.certificateUnverified ? "TLS, certificate not verified"
+                                                                    : "answered")
+                                         : (r.error.empty() ? "no answer" : r.error)));
         }
         // A copy: deciding ends the step, which lets go of the probes.
-        decide(std::vector<Pop3Probe*>(probes_));
+        decide(std::vector<ServerProbe*>(probes_));
     };
     for (const ProbeTarget& t : targets) {
-        auto* p = new Pop3Probe(t.host, t.port, t.tls, tls_, this);
+        ServerProbe* p = imap ? static_cast<ServerProbe*>(
+                                    new ImapProbe(t.host, t.port, t.tls, tls_, this))
+                              : new Pop3Probe(t.host, t.port, t.tls, tls_, this);
         probes_.push_back(p);
-        connect(p, &Pop3Probe::done, this, [this, gen, decideOnce] {
+        connect(p, &ServerProbe::done, this, [this, gen, decideOnce] {
             if (gen != generation_)
                 return;
-            const bool allDone = std::all_of(probes_.begin(), probes_.end(), [](Pop3Probe* q) {
-                return q->result().pop3 || !q->result().error.empty();
+            const bool allDone = std::all_of(probes_.begin(), probes_.end(), [](ServerProbe* q) {
+                return q->result().answered || !q->result().error.empty();
             });
             if (allDone)
                 decideOnce();
@@ -404,32 +406,33 @@ void SettingsFinder::probe(std::vector<ProbeTarget> targets,
     }
     onTimeUp_ = decideOnce;
     stepTimer_.start(stepTimeoutMs);
-    for (Pop3Probe* p : std::vector<Pop3Probe*>(probes_))
+    for (ServerProbe* p : std::vector<ServerProbe*>(probes_))
         p->start();
 }
 
 namespace {
 
-// TLS from the first byte, then STLS, then plain text; among equals the earlier.
-int strength(const Pop3Probe* p) {
+// TLS from the first byte, then STLS or STARTTLS, then plain text; among equals the
+// earlier.
+int strength(const ServerProbe* p) {
     const ProbeResult& r = p->result();
-    if (!r.pop3)
+    if (!r.answered)
         return 0;
     if (p->tls)
         return 3;
-    return r.offers("STLS") ? 2 : 1;
+    return r.startTls ? 2 : 1;
 }
 
-const Pop3Probe* strongest(const std::vector<Pop3Probe*>& probes) {
-    const Pop3Probe* best = nullptr;
-    for (const Pop3Probe* p : probes) {
+const ServerProbe* strongest(const std::vector<ServerProbe*>& probes) {
+    const ServerProbe* best = nullptr;
+    for (const ServerProbe* p : probes) {
         if (strength(p) > (best == nullptr ? 0 : strength(best)))
             best = p;
     }
     return best;
 }
 
-int securityOf(const Pop3Probe* p) {
+int securityOf(const ServerProbe* p) {
     switch (strength(p)) {
     case 3:
         return securitySslTls;
@@ -444,16 +447,16 @@ int securityOf(const Pop3Probe* p) {
 
 void SettingsFinder::probeDomain(const std::string& domain) {
     std::vector<ProbeTarget> targets;
-    for (const std::string& host : {"pop." + domain, "mail." + domain, domain}) {
-        targets.push_back({host, probeTlsPort, true});
-        targets.push_back({host, probePlainPort, false});
-    }
+    for (const std::string& host : {(imap ? "imap." : "pop.") + domain, "mail." + domain, domain})
+        for (const ProbeTarget& target : probeTargets(host))
+            targets.push_back(target);
     tried_.push_back("probe " + domain);
     emit asking(tried_.back());
-    probe(std::move(targets), [this, domain](const std::vector<Pop3Probe*>& probes) {
-        const Pop3Probe* best = strongest(probes);
+    probe(std::move(targets), [this, domain](const std::vector<ServerProbe*>& probes) {
+        const ServerProbe* best = strongest(probes);
         if (best == nullptr) {
-            stepDone(std::nullopt, "no POP3 server answered");
+            stepDone(std::nullopt,
+                     imap ? "no IMAP server answered" : "no POP3 server answered");
             return;
         }
         FoundSettings settings;
@@ -461,7 +464,7 @@ void SettingsFinder::probeDomain(const std::string& domain) {
         settings.server.port = best->port;
         settings.server.security = securityOf(best);
         settings.server.userName = email_;
-        settings.server.oauth2Only = best->result().oauth2Only();
+        settings.server.oauth2Only = best->result().oauth2Only;
         settings.server.signIn = settings.server.oauth2Only ? signInOAuth2 : signInAutomatic;
         settings.certificateUnverified = best->result().certificateUnverified;
         settings.source = FoundSettings::Source::probe;
@@ -476,10 +479,9 @@ void SettingsFinder::strengthen(FoundSettings settings) {
     tried_.push_back("probe " + settings.server.host + " (file not verified)");
     emit asking(tried_.back());
     const std::string host = settings.server.host;
-    std::vector<ProbeTarget> targets{{host, probeTlsPort, true}, {host, probePlainPort, false}};
-    probe(std::move(targets), [this, settings](const std::vector<Pop3Probe*>& probes) {
+    probe(probeTargets(host), [this, settings](const std::vector<ServerProbe*>& probes) {
         FoundSettings checked = settings;
-        const Pop3Probe* best = strongest(probes);
+        const ServerProbe* best = strongest(probes);
         if (best != nullptr && securityOf(best) > checked.server.security) {
             checked.server.port = best->port;
             checked.server.security = securityOf(best);
@@ -507,7 +509,7 @@ void SettingsFinder::stopActive() {
         dns_->deleteLater();
         dns_ = nullptr;
     }
-    for (Pop3Probe* p : probes_) {
+    for (ServerProbe* p : probes_) {
         p->disconnect(this);
         p->stop();
         p->deleteLater();

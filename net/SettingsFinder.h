@@ -1,8 +1,10 @@
-// Finds the POP3 settings of an e-mail address. Sources, in this order, the first
-// that names a POP3 server wins: the provider's configuration file (HTTPS; plain
-// HTTP only where HTTPS failed), DNS SRV records (_pop3s before _pop3), the same
-// for the parent domain of the domain's mail exchanger, and a probe of the usual
-// host names. Everything runs on the event loop; each source has a time limit,
+// Finds the POP3 (or IMAP) settings of an e-mail address. Sources, in this order,
+// the first that names a server of the protocol wins: the provider's configuration
+// file (HTTPS; plain HTTP only where HTTPS failed, its server then checked by a
+// probe), DNS SRV records (_pop3s before _pop3, _imaps before _imap), the same for
+// the parent domain of the domain's mail exchanger, and a probe of the usual host
+// names. Both protocols take the same steps; only the probe's dialogue, the names and
+// the ports differ. Everything runs on the event loop; each source has a time limit,
 // and cancel() ends the search at any step.
 #pragma once
 
@@ -22,7 +24,7 @@
 class QDnsLookup;
 class QNetworkAccessManager;
 class QNetworkReply;
-class Pop3Probe;
+class ServerProbe;
 
 struct FoundSettings {
     enum class Source { providerFile, dnsRecords, mailExchanger, probe };
@@ -65,10 +67,10 @@ public:
     // The probe's ports (tests point them at a private server).
     int probeTlsPort = 995;
     int probePlainPort = 110;
-    // Looks for IMAP instead: the provider file's imap entries and _imaps / _imap
-    // records. The probes speak POP3, so they are left out: a file read over plain
-    // HTTP is not taken (nothing could check it), _imap is taken as STARTTLS, and
-    // the usual host names are not tried.
+    int imapProbeTlsPort = 993;
+    int imapProbePlainPort = 143;
+    // Looks for IMAP instead: the provider file's imap entries, _imaps / _imap
+    // records, the usual names beginning with "imap."; the probes speak IMAP.
     bool imap = false;
 
 signals:
@@ -95,7 +97,9 @@ private:
     // Probes the targets at once; `decide` gets every result when all have ended
     // or the step's time is up.
     void probe(std::vector<ProbeTarget> targets,
-               std::function<void(const std::vector<Pop3Probe*>&)> decide);
+               std::function<void(const std::vector<ServerProbe*>&)> decide);
+    // The TLS and the clear port of the protocol's probe.
+    std::vector<ProbeTarget> probeTargets(const std::string& host) const;
     void probeDomain(const std::string& domain);
     // An unverified file's server, checked by the probe: never less secure than found.
     void strengthen(FoundSettings settings);
@@ -118,7 +122,7 @@ private:
     QNetworkAccessManager* network_ = nullptr;
     QNetworkReply* reply_ = nullptr;
     QDnsLookup* dns_ = nullptr;
-    std::vector<Pop3Probe*> probes_;
+    std::vector<ServerProbe*> probes_;
     std::function<void()> onTimeUp_;
     QSslConfiguration tls_;
     std::string tlsError_;

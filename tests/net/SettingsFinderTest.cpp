@@ -25,12 +25,14 @@ QString joined(const std::vector<std::string>& lines) {
 
 class SettingsFinderTest : public QObject {
     Q_OBJECT
-    int plain = 0, tls = 0;
+    int plain = 0, tls = 0, imapPlain = 0, imapTls = 0;
 
     void prepare(SettingsFinder& finder) {
         finder.stepTimeoutMs = 2000;
         finder.probeTlsPort = tls;
         finder.probePlainPort = plain;
+        finder.imapProbeTlsPort = imapTls;
+        finder.imapProbePlainPort = imapPlain;
     }
 
     static bool run(SettingsFinder& finder, const std::string& address) {
@@ -44,7 +46,10 @@ private slots:
         StartWinSock();
         plain = envPort("VELMORA_TEST_POP3_PORT");
         tls = envPort("VELMORA_TEST_POP3S_PORT");
-        QVERIFY2(plain > 0 && tls > 0, "run through with-mail-domains.sh");
+        imapPlain = envPort("VELMORA_TEST_IMAP_PORT");
+        imapTls = envPort("VELMORA_TEST_IMAPS_PORT");
+        QVERIFY2(plain > 0 && tls > 0 && imapPlain > 0 && imapTls > 0,
+                 "run through with-mail-domains.sh");
     }
 
     void findsInOrder_data() {
@@ -114,26 +119,55 @@ private slots:
                            "SRV _pop3s._tcp.malformed.test: found"};
     }
 
-    // For an IMAP account the files' imap entries count; one read over plain HTTP
-    // is not taken (the probes that would check it speak POP3), nor are the usual names.
-    void findsImapEntries() {
+    // For an IMAP account the same sources, with the files' imap entries, the _imap
+    // records and the usual names, and probes that speak IMAP: the plain-HTTP file's
+    // server is checked by one (an unknown host: the file's TLS stays), _imap's STARTTLS
+    // comes from the server's capabilities.
+    void findsImapServers_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port"); // "tls", "plain" (the IMAP ports) or a number
+        QTest::addColumn<int>("security");
+        QTest::addColumn<bool>("unverified");
+        QTest::addColumn<QString>("tried"); // a line of tried()
+        QTest::newRow("provider file")
+            << "jane@good.test" << int(FoundSettings::Source::providerFile) << "imap.invalid"
+            << "993" << int(securitySslTls) << false << "https://autoconfig.good.test:";
+        QTest::newRow("plain-HTTP file, checked")
+            << "jane@plainhttp.test" << int(FoundSettings::Source::providerFile)
+            << "imap.invalid"
+            << "993" << int(securitySslTls) << true << "probe imap.invalid (file not verified)";
+        QTest::newRow("SRV _imap, STARTTLS offered")
+            << "jane@srvplain.test" << int(FoundSettings::Source::dnsRecords) << "localhost"
+            << "plain" << int(securityStartTls) << false << "probe localhost:%1: answered";
+        QTest::newRow("probe of the usual names")
+            << "jane@probe.test" << int(FoundSettings::Source::probe) << "imap.probe.test"
+            << "tls" << int(securitySslTls) << false
+            << "probe imap.probe.test:%2 TLS: TLS, certificate not verified";
+    }
+
+    void findsImapServers() {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QFETCH(QString, tried);
         SettingsFinder finder;
         prepare(finder);
         finder.imap = true;
-        QVERIFY(run(finder, "jane@good.test"));
-        QVERIFY2(finder.found().has_value(), qPrintable(joined(finder.tried())));
-        QCOMPARE(QString::fromStdString(finder.found()->server.host), QString("imap.invalid"));
-        QCOMPARE(finder.found()->server.port, 993);
-        QCOMPARE(finder.found()->server.security, int(securitySslTls));
-        QCOMPARE(int(finder.found()->source), int(FoundSettings::Source::providerFile));
-
-        QVERIFY(run(finder, "jane@plainhttp.test"));
+        QVERIFY(run(finder, address.toStdString()));
         const QString log = joined(finder.tried());
-        QVERIFY2(!finder.found(), qPrintable(log));
-        QVERIFY2(log.contains("(not taken: read over plain HTTP)"), qPrintable(log));
-        QVERIFY2(log.contains("SRV _imaps._tcp.plainhttp.test"), qPrintable(log));
-        QVERIFY2(!log.contains("probe "), qPrintable(log));
-        QCOMPARE(finder.failure(), std::string("no source named an IMAP server"));
+        QVERIFY2(finder.found().has_value(), qPrintable(log));
+        const FoundSettings& f = *finder.found();
+        QTEST(int(f.source), "source");
+        QTEST(QString::fromStdString(f.server.host), "host");
+        QCOMPARE(f.server.port, port == "tls"     ? imapTls
+                                : port == "plain" ? imapPlain
+                                                  : port.toInt());
+        QTEST(f.server.security, "security");
+        QTEST(f.unverified, "unverified");
+        tried.replace("%1", QString::number(imapPlain)).replace("%2", QString::number(imapTls));
+        QVERIFY2(log.contains(tried), qPrintable(log));
+        QVERIFY2(!log.contains("_pop3"), qPrintable(log));
     }
 
     void findsInOrder() {

@@ -6,7 +6,8 @@
 # dovecot's ports stand in for the mail servers. Nothing of the machine changes.
 #
 # The test gets VELMORA_AUTOCONFIG_PORT, VELMORA_AUTOCONFIG_HTTP_PORT, VELMORA_TLS_CA_FILE
-# (this CA and dovecot's), VELMORA_TEST_POP3_PORT and VELMORA_TEST_POP3S_PORT.
+# (this CA and dovecot's), VELMORA_TEST_POP3_PORT, VELMORA_TEST_POP3S_PORT,
+# VELMORA_TEST_IMAP_PORT and VELMORA_TEST_IMAPS_PORT.
 # Usage: with-mail-domains.sh TEST [ARGS...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,6 +16,8 @@ value() { sed -n "s/^$1=//p" "$state" 2>/dev/null || true; }
 dovecot_ca="$(value ca)"
 pop3_port="$(value port)"
 pop3s_port="$(value tls_port)"
+imap_port="$(value imap_port)"
+imaps_port="$(value imaps_port)"
 if [ ! -s "$dovecot_ca" ] || [ -z "$pop3_port" ]; then
   echo "with-mail-domains.sh: no dovecot in $state (run through ctest, fixture dovecot)" >&2
   exit 1
@@ -55,8 +58,10 @@ pids+=($!)
 records=(
   --host-record=autoconfig.plainhttp.test,127.0.0.1
   --host-record=pop.probe.test,127.0.0.1
+  --host-record=imap.probe.test,127.0.0.1
   --srv-host=_pop3s._tcp.srv.test,localhost,"$pop3s_port",0,0
   --srv-host=_pop3._tcp.srvplain.test,localhost,"$pop3_port",0,0
+  --srv-host=_imap._tcp.srvplain.test,localhost,"$imap_port",0,0
   --srv-host=_pop3s._tcp.slow.test,localhost,"$pop3s_port",0,0
   --srv-host=_pop3s._tcp.huge.test,localhost,"$pop3s_port",0,0
   --srv-host=_pop3s._tcp.malformed.test,localhost,"$pop3s_port",0,0
@@ -97,6 +102,7 @@ read -r https_port http_port <ports
 export VELMORA_AUTOCONFIG_PORT="$https_port" VELMORA_AUTOCONFIG_HTTP_PORT="$http_port"
 export VELMORA_TLS_CA_FILE="$work/trust.pem"
 export VELMORA_TEST_POP3_PORT="$pop3_port" VELMORA_TEST_POP3S_PORT="$pop3s_port"
+export VELMORA_TEST_IMAP_PORT="$imap_port" VELMORA_TEST_IMAPS_PORT="$imaps_port"
 inner='mount --bind "$0" /etc/resolv.conf && "$@"'
 status=0
 # shellcheck source=tests/net/mount-namespace.sh
