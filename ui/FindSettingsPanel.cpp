@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "base/Security.h"
+#include "net/ImapSocket.h"
 #include "net/Pop3Auth.h"
 #include "net/Pop3Socket.h"
 #include "settings/Options.h"
@@ -214,47 +215,97 @@ QString FindSettingsPanel::describe(const FoundSettings& found, const std::strin
     return text;
 }
 
+namespace {
+
+bool confirmPlainTextTest(const std::string& host) {
+    return confirmBox(fromDisplay(
+        FindSettingsPanel::tr("The connection to %1 is not encrypted: your password would be "
+                              "sent as plain text. Test anyway?")
+            .arg(toPlainDisplay(host))));
+}
+
+} // namespace
+
+template <class Socket>
+void FindSettingsPanel::prepareTest(Socket& socket) {
+    socket.server = fromDisplay(fields_.server->text().trimmed());
+    socket.port = fromDisplay(fields_.port->text().trimmed());
+    socket.account = fromDisplay(fields_.userId->text());
+    socket.password = fromDisplay(fields_.password->text());
+    socket.security = std::max(fields_.security->currentIndex(), 0);
+    socket.signIn = std::max(fields_.signIn->currentIndex(), 0);
+    if (fields_.tokenCommand != nullptr)
+        socket.tokenCommand = fromDisplay(fields_.tokenCommand->text());
+    socket.readTimeoutMs = testTimeoutMs;
+    socket.onPlainTextConsent = confirmPlainTextTest;
+}
+
+QString FindSettingsPanel::testPop3(int& mails, bool& encrypted) {
+    auto socket = std::make_unique<TPop3Socket>();
+    TPop3Socket& pop3 = *socket;
+    prepareTest(pop3);
+    test_ = std::move(socket);
+    pop3.Login();
+    const SignInChoice used =
+        chooseSignIn(pop3.signIn, saslMechanisms(pop3.capabilityLines()),
+                     !apopTimestamp(pop3.greetingLine()).empty(), pop3.encrypted());
+    mails = pop3.mailCount();
+    encrypted = pop3.encrypted();
+    try {
+        pop3.Logout();
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError&) {
+        // Signed in is what the test asked; a lost QUIT changes nothing on the server.
+    }
+    return used.kind == SignInChoice::userPass ? QStringLiteral("USER/PASS")
+           : used.kind == SignInChoice::apop   ? QStringLiteral("APOP")
+                                               : QString::fromStdString(used.mechanism);
+}
+
+QString FindSettingsPanel::testImap(int& mails, bool& encrypted) {
+    auto socket = std::make_unique<TImapSocket>();
+    TImapSocket& imap = *socket;
+    prepareTest(imap);
+    // The sign-in names its method in the trace (the capabilities change with it).
+    std::string method = "PREAUTH";
+    imap.onTrace = [&method](const std::string& line) {
+        const std::string mark = "IMAP: Signing in with ";
+        if (line.rfind(mark, 0) == 0 && line.size() > mark.size() + 1)
+            method = line.substr(mark.size(), line.size() - mark.size() - 1);
+    };
+    test_ = std::move(socket);
+    imap.Login();
+    // EXAMINE: the count, and nothing changes.
+    imap.Select("INBOX", true);
+    mails = int(std::min<std::int64_t>(imap.mailCount(), 1 << 30));
+    encrypted = imap.encrypted();
+    try {
+        imap.Logout();
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError&) {
+        // Signed in is what the test asked; a lost LOGOUT changes nothing on the server.
+    }
+    return QString::fromStdString(method);
+}
+
 void FindSettingsPanel::testClick() {
     if (test_)
         return;
-    test_ = std::make_unique<TPop3Socket>();
-    TPop3Socket& pop3 = *test_;
-    pop3.server = fromDisplay(fields_.server->text().trimmed());
-    pop3.port = fromDisplay(fields_.port->text().trimmed());
-    pop3.account = fromDisplay(fields_.userId->text());
-    pop3.password = fromDisplay(fields_.password->text());
-    pop3.security = std::max(fields_.security->currentIndex(), 0);
-    pop3.signIn = std::max(fields_.signIn->currentIndex(), 0);
-    if (fields_.tokenCommand != nullptr)
-        pop3.tokenCommand = fromDisplay(fields_.tokenCommand->text());
-    pop3.readTimeoutMs = testTimeoutMs;
-    pop3.onPlainTextConsent = [](const std::string& host) {
-        return confirmBox(fromDisplay(
-            tr("The connection to %1 is not encrypted: your password would be sent as plain "
-               "text. Test anyway?")
-                .arg(toPlainDisplay(host))));
-    };
+    const QString server = fields_.server->text().trimmed();
     setBusy(true);
-    showText(tr("Signing in to %1 ...").arg(toPlainDisplay(pop3.server)));
+    showText(tr("Signing in to %1 ...").arg(toPlainDisplay(fromDisplay(server))));
     QString outcome;
     try {
-        pop3.Login();
-        const SignInChoice used =
-            chooseSignIn(pop3.signIn, saslMechanisms(pop3.capabilityLines()),
-                         !apopTimestamp(pop3.greetingLine()).empty(), pop3.encrypted());
-        const QString method = used.kind == SignInChoice::userPass ? QStringLiteral("USER/PASS")
-                               : used.kind == SignInChoice::apop
-                                   ? QStringLiteral("APOP")
-                                   : QString::fromStdString(used.mechanism);
+        int mails = 0;
+        bool encrypted = false;
+        const QString method =
+            finder_.imap ? testImap(mails, encrypted) : testPop3(mails, encrypted);
         outcome = tr("The test worked: signed in to %1 with %2, %3; %n mail(s) waiting.", nullptr,
-                     pop3.mailCount())
-                      .arg(toPlainDisplay(pop3.server), method,
-                           pop3.encrypted() ? tr("encrypted") : tr("not encrypted"));
-        try {
-            pop3.Logout();
-        } catch (const EWinSockError&) {
-            // Signed in is what the test asked; a lost QUIT changes nothing on the server.
-        }
+                     mails)
+                      .arg(toPlainDisplay(fromDisplay(server)), method,
+                           encrypted ? tr("encrypted") : tr("not encrypted"));
     } catch (const EWinSockAbort&) {
         outcome = tr("The test was stopped.");
     } catch (const ECertificateError& e) {

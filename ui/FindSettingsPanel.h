@@ -1,7 +1,7 @@
 // "E-mail address" and "Find Settings": finds the server settings of an address and
 // fills them into the account controls it is given, says where they came from, and
-// "Test" signs in with what the controls hold. Used by the wizard's account page and
-// by the account dialog.
+// "Test" signs in with what the controls hold (over POP3 or IMAP, as finder().imap
+// says). Used by the wizard's account page and by the account dialog.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TPop3Socket;
+class TIPSocket;
 struct TAccount;
 
 // The controls the panel fills and signs in with; tokenCommand may be null.
@@ -59,10 +59,16 @@ private:
     void apply(const FoundSettings& found);
     void setBusy(bool busy);
     void showText(const QString& text);
+    // The test's sign-in, mails waiting and sign-out; the method used is returned.
+    QString testPop3(int& mails, bool& encrypted);
+    QString testImap(int& mails, bool& encrypted);
+    // The controls' account on the test's socket.
+    template <class Socket>
+    void prepareTest(Socket& socket);
 
     AccountFields fields_;
     SettingsFinder finder_;
-    std::unique_ptr<TPop3Socket> test_;
+    std::unique_ptr<TIPSocket> test_;
     QLineEdit* emailEdit;
     QPushButton* findSettingsButton;
     QPushButton* testButton;

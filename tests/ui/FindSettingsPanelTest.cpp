@@ -64,6 +64,36 @@ private slots:
         QCOMPARE(account.security, int(securitySslTls));
     }
 
+    // An IMAP account: found through _imap (STARTTLS, seen by the IMAP probe), tested by
+    // an IMAP sign-in that changes nothing in the mailbox.
+    void imapFoundAndTested() {
+        const DovecotMailbox box = dovecot.createMailbox({"Subject: a\r\n\r\nx\r\n"});
+        TAccountForm form;
+        TAccount account;
+        account.protocol = protocolImap;
+        form.setAccount(&account);
+        find(form, QString::fromStdString(box.user) + "@srvplain.test");
+        QTRY_VERIFY_WITH_TIMEOUT(found(form).startsWith("Found:"), 30000);
+        const QString port = QString::number(dovecot.imapPort());
+        QCOMPARE(found(form), "Found: localhost, port " + port +
+                                  ", STARTTLS (STLS), sign in with the full address, from the "
+                                  "domain's DNS records.");
+        QCOMPARE(child<QLineEdit>(form, "portEdit")->text(), port);
+
+        child<QLineEdit>(form, "UserIDEdit")->setText(QString::fromStdString(box.user));
+        child<QLineEdit>(form, "passwordEdit")->setText(QString::fromStdString(box.password));
+        QTest::mouseClick(child<QPushButton>(form, "testButton"), Qt::LeftButton);
+        QVERIFY2(found(form).startsWith("The test worked: signed in to localhost with "),
+                 qPrintable(found(form)));
+        QVERIFY2(found(form).endsWith(", encrypted; 1 mail(s) waiting."), qPrintable(found(form)));
+        QVERIFY2(!found(form).contains("PREAUTH"), qPrintable(found(form)));
+        QCOMPARE(QString::fromStdString(box.flags(1)), QString());
+
+        child<QLineEdit>(form, "passwordEdit")->setText("wrong");
+        QTest::mouseClick(child<QPushButton>(form, "testButton"), Qt::LeftButton);
+        QVERIFY2(found(form).startsWith("The test failed:"), qPrintable(found(form)));
+    }
+
     // The user changes what was found; Test and OK take the user's values.
     void userChangesAreKept() {
         const DovecotMailbox box = dovecot.createMailbox({});
