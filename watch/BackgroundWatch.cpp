@@ -75,8 +75,9 @@ BackgroundWatch::BackgroundWatch(const QString& cacheDir, QObject* parent, Watch
     idle_ = std::make_unique<IdleConnections>(
         [this](const std::string& name) { scheduler_->checkSoon(name); });
     // Nothing waits on a server once the program ends.
-    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-            [this] { idle_->closeAll(); });
+    if (QCoreApplication::instance() != nullptr)
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this] { idle_->closeAll(); });
     connect(notifier_, &DesktopNotifier::actionInvoked, this, &BackgroundWatch::onAction);
 }
 

@@ -106,6 +106,13 @@ bool IdleConnections::notOffered(const std::string& account) const {
     return entry != nullptr && entry->notOffered;
 }
 
+int IdleConnections::retryWait(const std::string& account) const {
+    const Entry* entry = find(account);
+    if (entry == nullptr || !entry->retry || !entry->retry->isActive())
+        return -1;
+    return entry->retryWait;
+}
+
 void IdleConnections::open(Entry& entry) {
     if (entry.retry)
         entry.retry->stop();
@@ -117,7 +124,7 @@ void IdleConnections::open(Entry& entry) {
         connect(idle, &MailboxIdle::idling, this, [this, name] {
             if (Entry* e = find(name)) {
                 e->idling = true;
-                e->failures = 0;
+                e->up.start();
                 emit changed();
             }
         });
@@ -158,7 +165,11 @@ void IdleConnections::onEnded(const std::string& account, MailboxIdle::End end) 
         return;
     }
     // Lost: the interval checks meanwhile; the connection is tried again later, never in
-    // a loop.
+    // a loop. One that the server ends each time soon after it is made waits longer and
+    // longer, as one that cannot be made.
+    if (entry->up.isValid() && entry->up.elapsed() >= renewMs)
+        entry->failures = 0;
+    entry->up.invalidate();
     entry->failures = std::min(entry->failures + 1, 20);
     const std::int64_t wait =
         std::min<std::int64_t>(std::int64_t(firstRetryMs) << (entry->failures - 1), maxRetryMs);
@@ -171,6 +182,7 @@ void IdleConnections::onEnded(const std::string& account, MailboxIdle::End end) 
                 open(*e);
         });
     }
-    entry->retry->start(int(wait));
+    entry->retryWait = int(wait);
+    entry->retry->start(entry->retryWait);
     emit changed();
 }

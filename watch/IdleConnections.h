@@ -2,8 +2,10 @@
 // The background's IMAP connections in IDLE, one per watched IMAP account whose server
 // offers it: new mail there starts that account's check at once (through the scheduler,
 // as the interval would), so the interval is only what remains where IDLE is missing or
-// lost. A lost connection is tried again after a wait that doubles up to maxRetryMs; an
-// account held (the wizard checks it itself) or gone has none.
+// lost. A lost connection is tried again after a wait that doubles up to maxRetryMs (one
+// that lasted a renewal starts the wait afresh); an account held (the wizard checks it
+// itself) or gone has none.
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -47,6 +49,8 @@ public:
     bool idling(const std::string& account) const;
     // The server said it has no IDLE: the interval alone checks the account.
     bool notOffered(const std::string& account) const;
+    // The wait before the lost connection is tried again, ms; -1 when none is pending.
+    int retryWait(const std::string& account) const;
 
     // Off: no connection is opened (the interval alone checks).
     bool enabled = true;
@@ -66,8 +70,11 @@ private:
         bool held = false;
         bool idling = false;
         bool notOffered = false;
-        // Failed attempts in a row (back-off).
+        // Connections in a row that failed or did not last a renewal (back-off).
         int failures = 0;
+        // Since the IDLE is in place.
+        QElapsedTimer up;
+        int retryWait = 0;
     };
 
     void open(Entry& entry);
