@@ -11,8 +11,8 @@
 #include <QUrlQuery>
 
 #include "base/Security.h"
-#include "net/Pop3Auth.h"
 #include "net/ImapProbe.h"
+#include "net/Pop3Auth.h"
 #include "net/Pop3Probe.h"
 #include "net/TlsTrust.h"
 
@@ -380,19 +380,19 @@ void SettingsFinder::probe(std::vector<ProbeTarget> targets,
             return;
         for (ServerProbe* p : probes_) {
             const ProbeResult& r = p->result();
-            tried_.push_back("probe " + p->host + ":" + std::to_string(p->port) +
-                             (p->tls ? " TLS" : "") + ": " +
-                             (r.answered ? (r.certificateUnverified ? "TLS, certificate not verified"
-                                                                    : "answered")
-                                         : (r.error.empty() ? "no answer" : r.error)));
+            tried_.push_back(
+                "probe " + p->host + ":" + std::to_string(p->port) + (p->tls ? " TLS" : "") + ": " +
+                (r.answered
+                     ? (r.certificateUnverified ? "TLS, certificate not verified" : "answered")
+                     : (r.error.empty() ? "no answer" : r.error)));
         }
         // A copy: deciding ends the step, which lets go of the probes.
         decide(std::vector<ServerProbe*>(probes_));
     };
     for (const ProbeTarget& t : targets) {
-        ServerProbe* p = imap ? static_cast<ServerProbe*>(
-                                    new ImapProbe(t.host, t.port, t.tls, tls_, this))
-                              : new Pop3Probe(t.host, t.port, t.tls, tls_, this);
+        ServerProbe* p =
+            imap ? static_cast<ServerProbe*>(new ImapProbe(t.host, t.port, t.tls, tls_, this))
+                 : new Pop3Probe(t.host, t.port, t.tls, tls_, this);
         probes_.push_back(p);
         connect(p, &ServerProbe::done, this, [this, gen, decideOnce] {
             if (gen != generation_)
@@ -455,8 +455,7 @@ void SettingsFinder::probeDomain(const std::string& domain) {
     probe(std::move(targets), [this, domain](const std::vector<ServerProbe*>& probes) {
         const ServerProbe* best = strongest(probes);
         if (best == nullptr) {
-            stepDone(std::nullopt,
-                     imap ? "no IMAP server answered" : "no POP3 server answered");
+            stepDone(std::nullopt, imap ? "no IMAP server answered" : "no POP3 server answered");
             return;
         }
         FoundSettings settings;

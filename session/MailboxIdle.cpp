@@ -49,7 +49,8 @@ void MailboxIdle::stop() {
         // Queued: the socket's waits run its thread's event loop, which takes the call
         // and ends the wait that runs (look-up, connect, handshake, IDLE) at once.
         if (TImapSocket* socket = shared_->socket)
-            QMetaObject::invokeMethod(socket, [socket] { socket->Abort(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                socket, [socket] { socket->Abort(); }, Qt::QueuedConnection);
     }
     thread_->wait();
     delete thread_;

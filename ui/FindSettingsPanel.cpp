@@ -226,8 +226,7 @@ bool confirmPlainTextTest(const std::string& host) {
 
 } // namespace
 
-template <class Socket>
-void FindSettingsPanel::prepareTest(Socket& socket) {
+template <class Socket> void FindSettingsPanel::prepareTest(Socket& socket) {
     socket.server = fromDisplay(fields_.server->text().trimmed());
     socket.port = fromDisplay(fields_.port->text().trimmed());
     socket.account = fromDisplay(fields_.userId->text());
@@ -302,10 +301,10 @@ void FindSettingsPanel::testClick() {
         bool encrypted = false;
         const QString method =
             finder_.imap ? testImap(mails, encrypted) : testPop3(mails, encrypted);
-        outcome = tr("The test worked: signed in to %1 with %2, %3; %n mail(s) waiting.", nullptr,
-                     mails)
-                      .arg(toPlainDisplay(fromDisplay(server)), method,
-                           encrypted ? tr("encrypted") : tr("not encrypted"));
+        outcome =
+            tr("The test worked: signed in to %1 with %2, %3; %n mail(s) waiting.", nullptr, mails)
+                .arg(toPlainDisplay(fromDisplay(server)), method,
+                     encrypted ? tr("encrypted") : tr("not encrypted"));
     } catch (const EWinSockAbort&) {
         outcome = tr("The test was stopped.");
     } catch (const ECertificateError& e) {

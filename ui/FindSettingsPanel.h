@@ -63,8 +63,7 @@ private:
     QString testPop3(int& mails, bool& encrypted);
     QString testImap(int& mails, bool& encrypted);
     // The controls' account on the test's socket.
-    template <class Socket>
-    void prepareTest(Socket& socket);
+    template <class Socket> void prepareTest(Socket& socket);
 
     AccountFields fields_;
     SettingsFinder finder_;

@@ -117,8 +117,8 @@ void IdleConnections::open(Entry& entry) {
     if (entry.retry)
         entry.retry->stop();
     if (!entry.idle) {
-        entry.idle = std::make_unique<MailboxIdle>(entry.settings.account,
-                                                   entry.settings.timeoutSeconds);
+        entry.idle =
+            std::make_unique<MailboxIdle>(entry.settings.account, entry.settings.timeoutSeconds);
         const std::string name = entry.settings.name;
         MailboxIdle* idle = entry.idle.get();
         connect(idle, &MailboxIdle::idling, this, [this, name] {

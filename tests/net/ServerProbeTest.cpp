@@ -63,18 +63,24 @@ void ServerProbeTest::againstDovecot_data() {
     QTest::addColumn<QString>("notOffered");
     QTest::addColumn<QString>("error");
     QTest::newRow("POP3 over TLS") << false << int(Port::pop3s) << true << false << "USER"
-                                   << "STLS" << "";
+                                   << "STLS"
+                                   << "";
     QTest::newRow("POP3, STLS offered") << false << int(Port::pop3) << true << true << "STLS"
-                                        << "" << "";
+                                        << ""
+                                        << "";
     QTest::newRow("IMAP over TLS") << true << int(Port::imaps) << true << false << "IMAP4REV1"
-                                   << "STARTTLS" << "";
+                                   << "STARTTLS"
+                                   << "";
     // Read again after the STARTTLS, which is no longer offered then.
     QTest::newRow("IMAP, STARTTLS done") << true << int(Port::imap) << true << true << "IMAP4REV1"
-                                         << "STARTTLS" << "";
+                                         << "STARTTLS"
+                                         << "";
     QTest::newRow("IMAP probe at a POP3 port") << true << int(Port::pop3) << false << false << ""
-                                               << "" << "not an IMAP greeting";
-    QTest::newRow("POP3 probe at an IMAP port") << false << int(Port::imap) << false << false
-                                                << "" << "" << "not a POP3 greeting";
+                                               << ""
+                                               << "not an IMAP greeting";
+    QTest::newRow("POP3 probe at an IMAP port") << false << int(Port::imap) << false << false << ""
+                                                << ""
+                                                << "not a POP3 greeting";
 }
 
 void ServerProbeTest::againstDovecot() {
@@ -107,17 +113,16 @@ void ServerProbeTest::scriptedImap_data() {
     QTest::addColumn<bool>("answered");
     QTest::addColumn<bool>("oauth2Only");
     QTest::addColumn<QString>("error");
-    QTest::newRow("capabilities asked for")
-        << "* OK ready\r\n" << true << true << false << "";
+    QTest::newRow("capabilities asked for") << "* OK ready\r\n" << true << true << false << "";
     QTest::newRow("OAuth2 only") << "* OK [CAPABILITY IMAP4rev1 AUTH=XOAUTH2 AUTH=OAUTHBEARER "
                                     "LOGINDISABLED] ready\r\n"
                                  << false << true << true << "";
-    QTest::newRow("OAuth2 beside LOGIN")
-        << "* OK [CAPABILITY IMAP4rev1 AUTH=XOAUTH2] ready\r\n" << false << true << false << "";
-    QTest::newRow("a POP3 greeting") << "+OK POP3 ready\r\n" << false << false << false
-                                     << "not an IMAP greeting";
-    QTest::newRow("endless greeting")
-        << "* OK " + QString(20000, 'x') + "\r\n" << false << false << false << "too much data";
+    QTest::newRow("OAuth2 beside LOGIN") << "* OK [CAPABILITY IMAP4rev1 AUTH=XOAUTH2] ready\r\n"
+                                         << false << true << false << "";
+    QTest::newRow("a POP3 greeting") << "+OK POP3 ready\r\n"
+                                     << false << false << false << "not an IMAP greeting";
+    QTest::newRow("endless greeting") << "* OK " + QString(20000, 'x') + "\r\n"
+                                      << false << false << false << "too much data";
 }
 
 void ServerProbeTest::scriptedImap() {

@@ -135,8 +135,7 @@ private slots:
             << "jane@good.test" << int(FoundSettings::Source::providerFile) << "imap.invalid"
             << "993" << int(securitySslTls) << false << "https://autoconfig.good.test:";
         QTest::newRow("plain-HTTP file, checked")
-            << "jane@plainhttp.test" << int(FoundSettings::Source::providerFile)
-            << "imap.invalid"
+            << "jane@plainhttp.test" << int(FoundSettings::Source::providerFile) << "imap.invalid"
             << "993" << int(securitySslTls) << true << "probe imap.invalid (file not verified)";
         QTest::newRow("SRV _imap, STARTTLS offered")
             << "jane@srvplain.test" << int(FoundSettings::Source::dnsRecords) << "localhost"

@@ -79,8 +79,7 @@ private slots:
 
 private:
     // One account for the box, checked in the background, with a saved password.
-    void saveAccount(const std::string& host, int port, int security,
-                     int protocol = protocolPop3);
+    void saveAccount(const std::string& host, int port, int security, int protocol = protocolPop3);
     // An IMAP account of box_ on dovecot, checked once (its mails told), its connection in
     // IDLE afterwards.
     void startIdling(BackgroundWatch& watch, QSignalSpy& recorded);
@@ -152,8 +151,7 @@ void BackgroundWatchTest::newMailBetweenChecks() {
     box_ = dovecot_.createMailbox({mail(1, "a@example.org"), mail(2, "b@spam.example.net")});
     // The user id is no address: the notification names the account.
     saveAccount(dovecot_.host(),
-                protocol == protocolImap ? dovecot_.imapsPort() : dovecot_.tlsPort(), 2,
-                protocol);
+                protocol == protocolImap ? dovecot_.imapsPort() : dovecot_.tlsPort(), 2, protocol);
     BackgroundWatch watch(config_.path() + "/cache-" + QTest::currentTestFunction() +
                               QTest::currentDataTag(),
                           nullptr, &clock_);

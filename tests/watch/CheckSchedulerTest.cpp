@@ -303,7 +303,6 @@ void CheckSchedulerTest::refusedPasswordStopsUntilNewOne() {
     QCOMPARE(h.timesOf("a").size(), std::size_t(2));
 }
 
-
 void CheckSchedulerTest::newMailToldChecksAtOnce() {
     Harness h;
     h.scheduler.setAccounts({account("a", 15), account("b", 15)});
