@@ -17,6 +17,7 @@
 #include "session/MailboxUser.h"
 #include "session/SessionSettings.h"
 #include "settings/SettingsStore.h"
+#include "ui/RuleTextDisplay.h"
 #include "util/DisplayText.h"
 #include "watch/AccountCheck.h"
 
@@ -136,7 +137,7 @@ void printTable(const TAccount& account, const AccountCheck& check) {
     for (const CheckedMail& mail : check.mails)
         rows.push_back({QString::number(mail.number), cell(mail.uid), QString::number(mail.size),
                         dateText(mail.date), cell(mail.from), cell(mail.subject), verdictText(mail),
-                        cell(mail.reason)});
+                        shownReason(mail.reason)});
     std::vector<int> widths;
     for (const QString& head : heads)
         widths.push_back(int(head.size()));

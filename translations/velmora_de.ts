@@ -1489,6 +1489,50 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Keep unmarked</source>
         <translation>Unmarkiert lassen</translation>
     </message>
+    <message>
+        <source>%1 %2 &quot;%3&quot;</source>
+        <translation>%1 %2 „%3“</translation>
+    </message>
+    <message>
+        <source>Size above %1 K</source>
+        <translation>Größe über %1 K</translation>
+    </message>
+    <message>
+        <source>Size above %1 bytes</source>
+        <translation>Größe über %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Mark: %1</source>
+        <translation>Markieren: %1</translation>
+    </message>
+    <message>
+        <source>Keep: %1</source>
+        <translation>Behalten: %1</translation>
+    </message>
+    <message>
+        <source>Friend %1</source>
+        <translation>Freund %1</translation>
+    </message>
+    <message>
+        <source>Blocked sender %1</source>
+        <translation>Gesperrter Absender %1</translation>
+    </message>
+    <message>
+        <source>Server says spam (%1)</source>
+        <translation>Laut Server Spam (%1)</translation>
+    </message>
+    <message>
+        <source>DMARC failed (Authentication-Results)</source>
+        <translation>DMARC fehlgeschlagen (Authentication-Results)</translation>
+    </message>
+    <message>
+        <source>Rule: %1</source>
+        <translation>Regel: %1</translation>
+    </message>
+    <message>
+        <source>Kept by rule: %1</source>
+        <translation>Behalten durch Regel: %1</translation>
+    </message>
 </context>
 <context>
     <name>RulesPage</name>

@@ -1489,6 +1489,50 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>Keep unmarked</source>
         <translation>Laisser non marqué</translation>
     </message>
+    <message>
+        <source>%1 %2 &quot;%3&quot;</source>
+        <translation>%1 %2 « %3 »</translation>
+    </message>
+    <message>
+        <source>Size above %1 K</source>
+        <translation>Taille supérieure à %1 K</translation>
+    </message>
+    <message>
+        <source>Size above %1 bytes</source>
+        <translation>Taille supérieure à %1 octets</translation>
+    </message>
+    <message>
+        <source>Mark: %1</source>
+        <translation>Marquer : %1</translation>
+    </message>
+    <message>
+        <source>Keep: %1</source>
+        <translation>Garder : %1</translation>
+    </message>
+    <message>
+        <source>Friend %1</source>
+        <translation>Ami %1</translation>
+    </message>
+    <message>
+        <source>Blocked sender %1</source>
+        <translation>Expéditeur bloqué %1</translation>
+    </message>
+    <message>
+        <source>Server says spam (%1)</source>
+        <translation>Spam selon le serveur (%1)</translation>
+    </message>
+    <message>
+        <source>DMARC failed (Authentication-Results)</source>
+        <translation>Échec DMARC (Authentication-Results)</translation>
+    </message>
+    <message>
+        <source>Rule: %1</source>
+        <translation>Règle : %1</translation>
+    </message>
+    <message>
+        <source>Kept by rule: %1</source>
+        <translation>Gardé par la règle : %1</translation>
+    </message>
 </context>
 <context>
     <name>RulesPage</name>

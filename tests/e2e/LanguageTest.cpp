@@ -15,10 +15,20 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTranslator>
+#include <QTreeWidget>
 
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+#include "app/CheckCommand.h"
 #include "app/HelpWindow.h"
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
@@ -26,13 +36,16 @@
 #include "base/SettingsProblems.h"
 #include "settings/ConfigDir.h"
 #include "settings/Options.h"
+#include "session/RemovedStore.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredValues.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ModalDriver.h"
 #include "translations/Translations.h"
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
+#include "ui/MailListModel.h"
 #include "ui/MailPropertyForm.h"
 #include "ui/OptionForm.h"
 #include "ui/PassForm.h"
@@ -141,6 +154,22 @@ void clickRow(QAbstractItemView* view, int row) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// What RUN writes to stdout (the command line's output).
+QByteArray standardOutput(const std::function<void()>& run) {
+    std::fflush(stdout);
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(file.handle(), STDOUT_FILENO);
+    run();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
 // The mail's own words in the list and in the wizard's account fields.
 const QStringList wizardData = {"accountsCombo", "accountGroup", "userIDEdit", "popServerEdit",
                                 "portEdit"};
@@ -158,6 +187,8 @@ private slots:
     void helpFollowsTheLanguage();
     void germanCheckListDeleteFinish_data();
     void germanCheckListDeleteFinish();
+    void reasonsShownInGermanStoredInEnglish_data();
+    void reasonsShownInGermanStoredInEnglish();
 };
 
 // The compiled translations count as each language does: German and English say "0 mails",
@@ -394,6 +425,127 @@ void TestLanguage::germanCheckListDeleteFinish() {
     QCOMPARE(f->BackButton->text(), QStringLiteral("&Neu beginnen"));
     QCOMPARE(f->NextButton->text(), QStringLiteral("&Fertig"));
     QVERIFY(box.remaining().empty());
+}
+
+void TestLanguage::reasonsShownInGermanStoredInEnglish_data() {
+    QTest::addColumn<QByteArray>("mail");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("marked");
+    const QByteArray tail = "To: jane@example.net\r\nDate: Tue, 8 Dec 2026 09:30:00 +0100\r\n";
+    QTest::newRow("blocked sender")
+        << "From: News <offers@news.example.com>\r\nSubject: Hello\r\n" + tail
+        << "Blocked sender *@news.example.com"
+        << "Gesperrter Absender *@news.example.com" << true;
+    QTest::newRow("friend") << "From: Boss <boss@example.org>\r\nSubject: win\r\n" + tail
+                            << "Friend boss@example.org"
+                            << "Freund boss@example.org" << false;
+    QTest::newRow("server verdict")
+        << "From: a@example.net\r\nSubject: Hello\r\nX-Spam-Flag: YES\r\n" + tail
+        << "Server says spam (X-Spam-Flag)"
+        << "Laut Server Spam (X-Spam-Flag)" << true;
+    // The user's pattern and a "%1" in it stay as they were typed.
+    QTest::newRow("rule") << "From: a@example.net\r\nSubject: You win %1\r\n" + tail
+                          << "Rule: Subject contains \"win %1\""
+                          << "Regel: Subject enthält \u201ewin %1\u201c" << true;
+    QTest::newRow("kept by rule") << "From: a@example.net\r\nSubject: Minutes\r\n" + tail
+                                  << "Kept by rule: Subject is \"Minutes\""
+                                  << "Behalten durch Regel: Subject ist \u201eMinutes\u201c"
+                                  << false;
+    QTest::newRow("size") << "From: a@example.net\r\nSubject: Big\r\n" + tail +
+                                 "\r\n" + QByteArray(2600, 'x') + "\r\n"
+                          << "Rule: Size above 2,500 bytes"
+                          << "Regel: Gr\u00f6\u00dfe \u00fcber 2.500 Bytes" << true;
+}
+
+// A reason reads in German in the list, its tool tips, the kept copies' window and the
+// check's table, while what is stored (the kept copy's header) and what a script reads (the
+// check's JSON) stay English, byte for byte.
+void TestLanguage::reasonsShownInGermanStoredInEnglish() {
+    QFETCH(QByteArray, mail);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, marked);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox({mail.toStdString() + "\r\nBody\r\n"});
+    WizardFixture fx(QStringLiteral("de"));
+    TOptions options;
+    TAccount account;
+    account.name = "Mailbox";
+    account.userId = box.user;
+    account.password = box.password;
+    account.savePassword = true;
+    account.popServer = dovecot.host();
+    account.port = std::to_string(dovecot.port());
+    account.security = securityNone;
+    account.plainTextConsent = true;
+    options.accounts.append(account.name, account);
+    options.rules = newSettingsRules();
+    options.rules.blocked = {"*@news.example.com"};
+    options.rules.friends = {"boss@example.org"};
+    UserRule keep;
+    keep.test = ruleIs;
+    keep.text = "Minutes";
+    keep.action = ruleKeep;
+    UserRule win;
+    win.text = "win %1";
+    UserRule size;
+    size.test = ruleSizeAbove;
+    size.sizeLimit = 2500;
+    options.rules.rules = {keep, win, size};
+    fx.saveBeforeStart(options, false);
+
+    const QByteArray json = standardOutput([] {
+        CheckCommandOptions command;
+        command.json = true;
+        runCheckCommand(command);
+    });
+    const QJsonArray mails =
+        QJsonDocument::fromJson(json).object()[QLatin1String("accounts")].toArray()[0]
+            .toObject()[QLatin1String("mails")]
+            .toArray();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0].toObject()[QLatin1String("reason")].toString(), stored);
+    const QString table = QString::fromUtf8(standardOutput([] { runCheckCommand({}); }));
+    QVERIFY2(table.contains(shown), qPrintable(table));
+
+    TmainForm* f = fx.start();
+    QString cell;
+    QString tip;
+    ModalDriver list([&](QWidget* dlg) {
+        auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        cell = view->model()->index(0, MailListModel::ReasonColumn).data().toString();
+        tip = view->model()->index(0, MailListModel::SubjectColumn).data(Qt::ToolTipRole)
+                  .toString();
+        // Nothing to delete when the rules kept the mail.
+        if (marked)
+            QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+        else
+            static_cast<QDialog*>(dlg)->reject();
+    });
+    if (marked)
+        fx.prompter.addAnswer(true); // delete the marked mail?
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(list.ok(), qPrintable(list.failure()));
+    QCOMPARE(cell, shown);
+    QVERIFY2(tip.contains(shown.toHtmlEscaped()), qPrintable(tip));
+    if (!marked) {
+        QCOMPARE(box.remaining(), (std::vector<int>{1}));
+        return;
+    }
+    QCOMPARE(f->currentPage(), 3);
+    QVERIFY(box.remaining().empty());
+    const std::vector<RemovedCopy> copies = RemovedStore(RemovedStore::defaultRoot()).list();
+    QCOMPARE(copies.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(copies[0].info.reason), stored);
+    QFile file(copies[0].path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("X-Velmora-Reason: " + stored.toUtf8() + "\r\n"));
+    RemovedForm removed(RemovedStore::defaultRoot());
+    auto* why = removed.findChild<QTreeWidget*>();
+    QVERIFY(why != nullptr && why->topLevelItemCount() == 1);
+    QCOMPARE(why->topLevelItem(0)->text(RemovedForm::whyColumn), shown);
 }
 
 QTEST_MAIN(TestLanguage)
