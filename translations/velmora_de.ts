@@ -2159,6 +2159,16 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>&amp;Cancel</source>
         <translation>Abbre&amp;chen</translation>
     </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <comment>undo the step named %1</comment>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>Re&amp;do %1</source>
+        <comment>redo the step named %1</comment>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
 </context>
 <context>
     <name>TmailPropertyForm</name>

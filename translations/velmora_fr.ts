@@ -2159,6 +2159,16 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>&amp;Cancel</source>
         <translation>A&amp;nnuler</translation>
     </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <comment>undo the step named %1</comment>
+        <translation>&amp;Annuler : %1</translation>
+    </message>
+    <message>
+        <source>Re&amp;do %1</source>
+        <comment>redo the step named %1</comment>
+        <translation>&amp;Rétablir : %1</translation>
+    </message>
 </context>
 <context>
     <name>TmailPropertyForm</name>

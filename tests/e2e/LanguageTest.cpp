@@ -45,6 +45,8 @@
 #include "translations/Translations.h"
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
+#include "tests/ui/MailSamples.h"
+#include "ui/MailListForm.h"
 #include "ui/MailListModel.h"
 #include "ui/MailPropertyForm.h"
 #include "ui/OptionForm.h"
@@ -187,6 +189,8 @@ private slots:
     void helpFollowsTheLanguage();
     void germanCheckListDeleteFinish_data();
     void germanCheckListDeleteFinish();
+    void undoNamesTheStep_data();
+    void undoNamesTheStep();
     void reasonsShownInGermanStoredInEnglish_data();
     void reasonsShownInGermanStoredInEnglish();
 };
@@ -425,6 +429,52 @@ void TestLanguage::germanCheckListDeleteFinish() {
     QCOMPARE(f->BackButton->text(), QStringLiteral("&Neu beginnen"));
     QCOMPARE(f->NextButton->text(), QStringLiteral("&Fertig"));
     QVERIFY(box.remaining().empty());
+}
+
+void TestLanguage::undoNamesTheStep_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("redo");
+    QTest::addColumn<QString>("empty");
+    QTest::newRow("en") << "C"
+                        << "&Undo Unmark"
+                        << "Re&do Unmark"
+                        << "&Undo";
+    QTest::newRow("de") << "de"
+                        << "&R\u00fcckg\u00e4ngig: Markierung aufheben"
+                        << "&Wiederholen: Markierung aufheben"
+                        << "&R\u00fcckg\u00e4ngig";
+    QTest::newRow("fr") << "fr"
+                        << "&Annuler : D\u00e9marquer"
+                        << "&R\u00e9tablir : D\u00e9marquer"
+                        << "&Annuler";
+}
+
+// The list's undo and redo items name the step in a sentence of their language.
+void TestLanguage::undoNamesTheStep() {
+    QFETCH(QString, language);
+    QFETCH(QString, undo);
+    QFETCH(QString, redo);
+    QFETCH(QString, empty);
+    installTranslations(QLocale(language));
+    TMails mails = makeMails(2);
+    mails[0]->markedForDeletion = true;
+    TmailListForm form;
+    form.setMailList(mails);
+    auto* undoAction = form.findChild<QAction*>("Undo1");
+    auto* redoAction = form.findChild<QAction*>("Redo1");
+    QCOMPARE(undoAction->text(), empty);
+    QVERIFY(!undoAction->isEnabled());
+    auto* view = form.findChild<QAbstractItemView*>("ListBox1");
+    view->model()->setData(view->model()->index(0, MailListModel::TickColumn), Qt::Unchecked,
+                           Qt::CheckStateRole);
+    QCOMPARE(undoAction->text(), undo);
+    QVERIFY(undoAction->isEnabled());
+    undoAction->trigger();
+    QVERIFY(mails[0]->markedForDeletion);
+    QCOMPARE(redoAction->text(), redo);
+    QCOMPARE(undoAction->text(), empty);
+    installTranslations(QLocale::c());
 }
 
 void TestLanguage::reasonsShownInGermanStoredInEnglish_data() {
