@@ -122,8 +122,7 @@ QString padded(const QString& text, int width) {
 
 void printTable(const TAccount& account, const AccountCheck& check) {
     const int count = int(check.mails.size());
-    const QString mails =
-        count == 1 ? CheckCommand::tr("1 mail") : CheckCommand::tr("%1 mails").arg(count);
+    const QString mails = CheckCommand::tr("%n mail(s)", nullptr, count);
     print(stdout, CheckCommand::tr("%1 (%2): %3")
                           .arg(toDisplay(account.name), toDisplay(account.popServer), mails) +
                       QStringLiteral("\n"));

@@ -132,14 +132,6 @@
         <translation>behalten</translation>
     </message>
     <message>
-        <source>1 mail</source>
-        <translation>1 Mail</translation>
-    </message>
-    <message>
-        <source>%1 mails</source>
-        <translation>%1 Mails</translation>
-    </message>
-    <message>
         <source>%1 (%2): %3</source>
         <translation>%1 (%2): %3</translation>
     </message>
@@ -194,6 +186,13 @@
     <message>
         <source>%1: %2 Run velmora once and check this account to answer that question; later checks need no answer.</source>
         <translation>%1: %2 Starten Sie velmora einmal und prüfen Sie dieses Konto, um diese Frage zu beantworten; spätere Prüfungen brauchen keine Antwort.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mail(s)</source>
+        <translation>
+            <numerusform>%n Mail</numerusform>
+            <numerusform>%n Mails</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -271,6 +270,92 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Keep the settings and keys in DIR instead of the user&apos;s folders.</source>
+        <translation>Die Einstellungen und Schlüssel in VERZ statt in den Ordnern des Benutzers ablegen.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <comment>the value of --config-dir in the help</comment>
+        <translation>VERZ</translation>
+    </message>
+    <message>
+        <source>Start a private demo server with sample mails and check its mailbox (needs dovecot; nothing of yours is touched).</source>
+        <translation>Einen privaten Demo-Server mit Beispielmails starten und sein Postfach prüfen (braucht dovecot; nichts von Ihnen wird angerührt).</translation>
+    </message>
+    <message>
+        <source>Delete the mails the rules mark, keeping a copy of each, without a window; print what was removed. Exit 0 done, 2 usage, 3 failed, 4 no saved password.</source>
+        <translation>Die Mails, die die Regeln markieren, ohne Fenster löschen und von jeder eine Kopie behalten; ausgeben, was entfernt wurde. Ende 0 erledigt, 2 Aufruffehler, 3 fehlgeschlagen, 4 kein gespeichertes Passwort.</translation>
+    </message>
+    <message>
+        <source>With --clean: the account NAME (default: the default account). With --check: check only the account NAME.</source>
+        <translation>Mit --clean: das Konto NAME (sonst das Standardkonto). Mit --check: nur das Konto NAME prüfen.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <comment>the value of --account in the help</comment>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>With --clean: print what would be removed and delete nothing.</source>
+        <translation>Mit --clean: ausgeben, was entfernt würde, und nichts löschen.</translation>
+    </message>
+    <message>
+        <source>Check the accounts that have a saved password (or the one --account names) without a window, print their mails and exit. Exit status: 0 checked, 2 usage error, 3 a check failed, 4 a password is needed.</source>
+        <translation>Die Konten mit gespeichertem Passwort (oder das mit --account genannte) ohne Fenster prüfen, ihre Mails ausgeben und beenden. Rückgabewert: 0 geprüft, 2 Aufruffehler, 3 eine Prüfung schlug fehl, 4 ein Passwort wird gebraucht.</translation>
+    </message>
+    <message>
+        <source>With --check: print JSON (version 1, see the manual page).</source>
+        <translation>Mit --check: JSON ausgeben (Version 1, siehe die Handbuchseite).</translation>
+    </message>
+    <message>
+        <source>With --check: show each step on stderr.</source>
+        <translation>Mit --check: jeden Schritt auf stderr zeigen.</translation>
+    </message>
+    <message>
+        <source>Start without the wizard and check the accounts that have &quot;Check in the background&quot; on; tell of new mail by notifications.</source>
+        <translation>Ohne den Assistenten starten und die Konten prüfen, bei denen „Im Hintergrund prüfen“ an ist; neue Mail durch Benachrichtigungen melden.</translation>
+    </message>
+    <message>
+        <source>Speak the language CODE (de, en, fr) instead of the desktop&apos;s.</source>
+        <translation>Die Sprache CODE (de, en, fr) statt der des Desktops sprechen.</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <comment>the value of --lang in the help</comment>
+        <translation>CODE</translation>
+    </message>
+    <message>
+        <source>Deletes unwanted mails on a POP3 server before your mail program downloads them.</source>
+        <translation>Löscht unerwünschte Mails auf einem POP3-Server, bevor Ihr Mailprogramm sie herunterlädt.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>--%1 needs --check</source>
+        <translation>--%1 braucht --check</translation>
+    </message>
+    <message>
+        <source>--check excludes --background and --clean</source>
+        <translation>--check schließt --background und --clean aus</translation>
+    </message>
+    <message>
+        <source>--account and --dry-run go with --clean</source>
+        <translation>--account und --dry-run gehören zu --clean</translation>
+    </message>
+</context>
+<context>
     <name>Demo</name>
     <message>
         <source>The demo needs packages that are not installed: %1.</source>
@@ -315,6 +400,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Velmora Demo</source>
         <translation>Velmora-Demo</translation>
+    </message>
+    <message>
+        <source>cannot run %1</source>
+        <translation>%1 kann nicht ausgeführt werden</translation>
     </message>
 </context>
 <context>

@@ -132,14 +132,6 @@
         <translation>conservé</translation>
     </message>
     <message>
-        <source>1 mail</source>
-        <translation>1 courriel</translation>
-    </message>
-    <message>
-        <source>%1 mails</source>
-        <translation>%1 courriels</translation>
-    </message>
-    <message>
         <source>%1 (%2): %3</source>
         <translation>%1 (%2) : %3</translation>
     </message>
@@ -194,6 +186,13 @@
     <message>
         <source>%1: %2 Run velmora once and check this account to answer that question; later checks need no answer.</source>
         <translation>%1 : %2 Lancez velmora une fois et vérifiez ce compte pour répondre à cette question ; les vérifications suivantes n’en auront pas besoin.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mail(s)</source>
+        <translation>
+            <numerusform>%n courriel</numerusform>
+            <numerusform>%n courriels</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -271,6 +270,92 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Afficher cette aide et quitter.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Afficher la version et quitter.</translation>
+    </message>
+    <message>
+        <source>Keep the settings and keys in DIR instead of the user&apos;s folders.</source>
+        <translation>Garder les réglages et les clés dans DOSSIER au lieu des dossiers de l’utilisateur.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <comment>the value of --config-dir in the help</comment>
+        <translation>DOSSIER</translation>
+    </message>
+    <message>
+        <source>Start a private demo server with sample mails and check its mailbox (needs dovecot; nothing of yours is touched).</source>
+        <translation>Démarrer un serveur de démonstration privé avec des courriels d’exemple et vérifier sa boîte (demande dovecot ; rien de ce qui est à vous n’est touché).</translation>
+    </message>
+    <message>
+        <source>Delete the mails the rules mark, keeping a copy of each, without a window; print what was removed. Exit 0 done, 2 usage, 3 failed, 4 no saved password.</source>
+        <translation>Supprimer sans fenêtre les courriels que les règles marquent, en gardant une copie de chacun ; afficher ce qui a été retiré. Sortie 0 fait, 2 erreur d’appel, 3 échec, 4 pas de mot de passe enregistré.</translation>
+    </message>
+    <message>
+        <source>With --clean: the account NAME (default: the default account). With --check: check only the account NAME.</source>
+        <translation>Avec --clean : le compte NOM (par défaut : le compte par défaut). Avec --check : vérifier seulement le compte NOM.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <comment>the value of --account in the help</comment>
+        <translation>NOM</translation>
+    </message>
+    <message>
+        <source>With --clean: print what would be removed and delete nothing.</source>
+        <translation>Avec --clean : afficher ce qui serait retiré et ne rien supprimer.</translation>
+    </message>
+    <message>
+        <source>Check the accounts that have a saved password (or the one --account names) without a window, print their mails and exit. Exit status: 0 checked, 2 usage error, 3 a check failed, 4 a password is needed.</source>
+        <translation>Vérifier sans fenêtre les comptes qui ont un mot de passe enregistré (ou celui que --account nomme), afficher leurs courriels et quitter. Code de sortie : 0 vérifié, 2 erreur d’appel, 3 une vérification a échoué, 4 un mot de passe est nécessaire.</translation>
+    </message>
+    <message>
+        <source>With --check: print JSON (version 1, see the manual page).</source>
+        <translation>Avec --check : afficher du JSON (version 1, voir la page de manuel).</translation>
+    </message>
+    <message>
+        <source>With --check: show each step on stderr.</source>
+        <translation>Avec --check : montrer chaque étape sur stderr.</translation>
+    </message>
+    <message>
+        <source>Start without the wizard and check the accounts that have &quot;Check in the background&quot; on; tell of new mail by notifications.</source>
+        <translation>Démarrer sans l’assistant et vérifier les comptes où « Vérifier en arrière-plan » est activé ; signaler les nouveaux courriels par des notifications.</translation>
+    </message>
+    <message>
+        <source>Speak the language CODE (de, en, fr) instead of the desktop&apos;s.</source>
+        <translation>Parler la langue CODE (de, en, fr) au lieu de celle du bureau.</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <comment>the value of --lang in the help</comment>
+        <translation>CODE</translation>
+    </message>
+    <message>
+        <source>Deletes unwanted mails on a POP3 server before your mail program downloads them.</source>
+        <translation>Supprime les courriels indésirables sur un serveur POP3 avant que votre logiciel de messagerie ne les télécharge.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+    <message>
+        <source>--%1 needs --check</source>
+        <translation>--%1 demande --check</translation>
+    </message>
+    <message>
+        <source>--check excludes --background and --clean</source>
+        <translation>--check exclut --background et --clean</translation>
+    </message>
+    <message>
+        <source>--account and --dry-run go with --clean</source>
+        <translation>--account et --dry-run vont avec --clean</translation>
+    </message>
+</context>
+<context>
     <name>Demo</name>
     <message>
         <source>The demo needs packages that are not installed: %1.</source>
@@ -315,6 +400,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Velmora Demo</source>
         <translation>Démo de Velmora</translation>
+    </message>
+    <message>
+        <source>cannot run %1</source>
+        <translation>impossible d’exécuter %1</translation>
     </message>
 </context>
 <context>
