@@ -710,6 +710,18 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>%1 Bytes</source>
         <translation>%1 Bytes</translation>
     </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
 </context>
 <context>
     <name>MailboxSession</name>
@@ -1700,6 +1712,45 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Not in use: the pattern cannot be used (%1). Edit the rule to correct it.</source>
         <translation>Nicht in Gebrauch: Das Muster kann nicht verwendet werden (%1). Bearbeiten Sie die Regel, um es zu berichtigen.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerVerdicts</name>
+    <message>
+        <source>Mails your provider&apos;s spam filter marked as spam (X-Spam-&amp;Flag: YES)</source>
+        <translation>Mails, die der Spamfilter Ihres Anbieters als Spam markiert hat (X-Spam-&amp;Flag: YES)</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter found to be spam (X-Spam-S&amp;tatus: Yes)</source>
+        <translation>Mails, die der Spamfilter Ihres Anbieters als Spam erkannt hat (X-Spam-S&amp;tatus: Yes)</translation>
+    </message>
+    <message>
+        <source>Mails whose spam score is at &amp;least (X-Spam-Score)</source>
+        <translation>Mai&amp;ls mit einem Spam-Wert von mindestens (X-Spam-Score)</translation>
+    </message>
+    <message>
+        <source>Without X-Spam-Score, X-Spam-Level counts: one star per point.</source>
+        <translation>Ohne X-Spam-Score zählt X-Spam-Level: ein Stern je Punkt.</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter would refuse or flag (X-Rspamd-&amp;Action)</source>
+        <translation>Mails, die der Spamfilter Ihres Anbieters abweisen oder kennzeichnen würde (X-Rspamd-&amp;Action)</translation>
+    </message>
+    <message>
+        <source>The action is reject, add header or rewrite subject.</source>
+        <translation>Die Aktion ist reject, add header oder rewrite subject.</translation>
+    </message>
+    <message>
+        <source>Mails whose Rspamd score is at l&amp;east (X-Rspamd-Score)</source>
+        <translation>Mails mit einem Rspamd-Wert von mind&amp;estens (X-Rspamd-Score)</translation>
+    </message>
+    <message>
+        <source>Mails that fail their sender domain&apos;s own check (Authentication-Results: dmarc=fa&amp;il)</source>
+        <translation>Mails, die die eigene Prüfung der Domain ihres Absenders nicht bestehen (Authentication-Results: dmarc=fa&amp;il)</translation>
+    </message>
+    <message>
+        <source>The sender&apos;s domain publishes a DMARC policy, and the mail does not pass it: it probably does not come from that domain.</source>
+        <translation>Die Domain des Absenders veröffentlicht eine DMARC-Richtlinie, und die Mail besteht sie nicht: Sie stammt wahrscheinlich nicht von dieser Domain.</translation>
     </message>
 </context>
 <context>

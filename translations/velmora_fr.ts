@@ -710,6 +710,18 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>%1 Bytes</source>
         <translation>%1 octets</translation>
     </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 Ko</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
 </context>
 <context>
     <name>MailboxSession</name>
@@ -1700,6 +1712,45 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Not in use: the pattern cannot be used (%1). Edit the rule to correct it.</source>
         <translation>Inutilisée : le motif ne peut pas être utilisé (%1). Modifiez la règle pour le corriger.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerVerdicts</name>
+    <message>
+        <source>Mails your provider&apos;s spam filter marked as spam (X-Spam-&amp;Flag: YES)</source>
+        <translation>Courriels que le filtre antispam de votre fournisseur a marqués comme spam (X-Spam-&amp;Flag: YES)</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter found to be spam (X-Spam-S&amp;tatus: Yes)</source>
+        <translation>Courriels que le filtre antispam de votre fournisseur a jugés spam (X-Spam-S&amp;tatus: Yes)</translation>
+    </message>
+    <message>
+        <source>Mails whose spam score is at &amp;least (X-Spam-Score)</source>
+        <translation>Courriels dont &amp;le score de spam est d’au moins (X-Spam-Score)</translation>
+    </message>
+    <message>
+        <source>Without X-Spam-Score, X-Spam-Level counts: one star per point.</source>
+        <translation>Sans X-Spam-Score, X-Spam-Level compte : une étoile par point.</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter would refuse or flag (X-Rspamd-&amp;Action)</source>
+        <translation>Courriels que le filtre antispam de votre fournisseur refuserait ou signalerait (X-Rspamd-&amp;Action)</translation>
+    </message>
+    <message>
+        <source>The action is reject, add header or rewrite subject.</source>
+        <translation>L’action est reject, add header ou rewrite subject.</translation>
+    </message>
+    <message>
+        <source>Mails whose Rspamd score is at l&amp;east (X-Rspamd-Score)</source>
+        <translation>Courriels dont l&amp;e score Rspamd est d’au moins (X-Rspamd-Score)</translation>
+    </message>
+    <message>
+        <source>Mails that fail their sender domain&apos;s own check (Authentication-Results: dmarc=fa&amp;il)</source>
+        <translation>Courriels qui échouent au contrôle du domaine de leur expéditeur (Authentication-Results: dmarc=fa&amp;il)</translation>
+    </message>
+    <message>
+        <source>The sender&apos;s domain publishes a DMARC policy, and the mail does not pass it: it probably does not come from that domain.</source>
+        <translation>Le domaine de l’expéditeur publie une politique DMARC et le courriel ne la respecte pas : il ne vient probablement pas de ce domaine.</translation>
     </message>
 </context>
 <context>

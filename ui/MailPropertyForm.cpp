@@ -557,7 +557,7 @@ void TmailPropertyForm::showAttachments(const ReadableMail& readable) {
     for (const MailAttachment& a : readable.attachments) {
         const QString name = a.fileName.empty() ? tr("(no name)") : toPlainDisplay(a.fileName);
         const QString type = toPlainDisplay(a.contentType);
-        const QString size = QString::fromStdString(approximateSizeText(a.size));
+        const QString size = approximateSizeDisplay(a.size);
         anyCut = anyCut || a.cut;
         auto* item = new QTreeWidgetItem({name, type, a.cut ? tr("not fetched") : size});
         const QString tip = a.cut ? tr("%1\n%2, only the first %3 fetched").arg(name, type, size)

@@ -23,6 +23,7 @@
 #include "mime/HeaderText.h"
 #include "mime/ReadableMail.h"
 #include "ui/MailPropertyForm.h"
+#include "ui/MailTexts.h"
 #include "ui/RuleTextDisplay.h"
 #include "util/CommandLine.h"
 #include "util/DisplayText.h"
@@ -117,7 +118,7 @@ void RemovedForm::reload() {
         item->setText(accountColumn, toDisplay(copy.info.account));
         item->setText(fromColumn, toDisplay(decodeHeaderText(copy.from)));
         item->setText(subjectColumn, toDisplay(decodeHeaderText(copy.subject)));
-        item->setText(sizeColumn, toDisplay(approximateSizeText(std::size_t(copy.size))));
+        item->setText(sizeColumn, approximateSizeDisplay(std::size_t(copy.size)));
         const QString why = shownRemovedReason(copy.info.reason);
         item->setText(whyColumn, copy.info.note.empty()
                                      ? why

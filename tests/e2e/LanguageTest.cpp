@@ -59,15 +59,26 @@ namespace {
 const QString open = QStringLiteral("\u27e6");
 const QString close = QStringLiteral("\u27e7");
 
-// Wraps every source text, so that a text that did not go through a translation shows bare.
+// Wraps every source text the translations hold, so that a text that did not go through a
+// translation shows bare, and so does one that went through one without being marked for
+// lupdate (no translation has it). Qt's own texts (its contexts begin with a Q) are wrapped
+// as they come.
 class PseudoTranslator : public QTranslator {
 public:
+    PseudoTranslator() { QVERIFY(german_.load(QStringLiteral(":/i18n/velmora_de.qm"))); }
     bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* source, const char*, int) const override {
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
         if (source == nullptr || *source == '\0')
+            return {};
+        const bool qts = context != nullptr && context[0] == 'Q';
+        if (!qts && german_.translate(context, source, disambiguation, n).isEmpty())
             return {};
         return open + QString::fromUtf8(source) + close;
     }
+
+private:
+    QTranslator german_;
 };
 
 // What is left of TEXT once every wrapped piece is taken out: nested pieces (a translated
