@@ -2552,6 +2552,14 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Urgent!</source>
         <translation>Dringend!</translation>
     </message>
+    <message>
+        <source>[Unknown character set &quot;%1&quot;: the text is shown as UTF-8 or Windows-1252.]</source>
+        <translation>[Unbekannter Zeichensatz „%1“: Der Text wird als UTF-8 oder Windows-1252 gezeigt.]</translation>
+    </message>
+    <message>
+        <source>[This mail has more parts or deeper nesting than are shown here.]</source>
+        <translation>[Diese Mail hat mehr Teile oder eine tiefere Verschachtelung, als hier gezeigt werden.]</translation>
+    </message>
 </context>
 <context>
     <name>TmainForm</name>

@@ -1718,11 +1718,11 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <name>ServerVerdicts</name>
     <message>
         <source>Mails your provider&apos;s spam filter marked as spam (X-Spam-&amp;Flag: YES)</source>
-        <translation>Courriels que le filtre antispam de votre fournisseur a marqués comme spam (X-Spam-&amp;Flag: YES)</translation>
+        <translation>Courriels que le filtre anti-spam de votre fournisseur a marqués comme spam (X-Spam-&amp;Flag: YES)</translation>
     </message>
     <message>
         <source>Mails your provider&apos;s spam filter found to be spam (X-Spam-S&amp;tatus: Yes)</source>
-        <translation>Courriels que le filtre antispam de votre fournisseur a jugés spam (X-Spam-S&amp;tatus: Yes)</translation>
+        <translation>Courriels que le filtre anti-spam de votre fournisseur a jugés spam (X-Spam-S&amp;tatus: Yes)</translation>
     </message>
     <message>
         <source>Mails whose spam score is at &amp;least (X-Spam-Score)</source>
@@ -1734,7 +1734,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Mails your provider&apos;s spam filter would refuse or flag (X-Rspamd-&amp;Action)</source>
-        <translation>Courriels que le filtre antispam de votre fournisseur refuserait ou signalerait (X-Rspamd-&amp;Action)</translation>
+        <translation>Courriels que le filtre anti-spam de votre fournisseur refuserait ou signalerait (X-Rspamd-&amp;Action)</translation>
     </message>
     <message>
         <source>The action is reject, add header or rewrite subject.</source>
@@ -2552,6 +2552,14 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>Urgent!</source>
         <translation>Urgent !</translation>
     </message>
+    <message>
+        <source>[Unknown character set &quot;%1&quot;: the text is shown as UTF-8 or Windows-1252.]</source>
+        <translation>[Jeu de caractères inconnu « %1 » : le texte est affiché en UTF-8 ou Windows-1252.]</translation>
+    </message>
+    <message>
+        <source>[This mail has more parts or deeper nesting than are shown here.]</source>
+        <translation>[Ce courriel a plus de parties ou une imbrication plus profonde que ce qui est affiché ici.]</translation>
+    </message>
 </context>
 <context>
     <name>TmainForm</name>
@@ -2562,8 +2570,8 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message numerus="yes">
         <source>Copies of %n mail(s) were kept in %1. Recently Removed shows them.</source>
         <translation>
-            <numerusform>La copie de %n courriel a été gardée dans %1. Récemment supprimés l’affiche.</numerusform>
-            <numerusform>Les copies de %n courriels ont été gardées dans %1. Récemment supprimés les affiche.</numerusform>
+            <numerusform>La copie de %n courriel a été gardée dans %1. La fenêtre « Récemment supprimés » l’affiche.</numerusform>
+            <numerusform>Les copies de %n courriels ont été gardées dans %1. La fenêtre « Récemment supprimés » les affiche.</numerusform>
         </translation>
     </message>
     <message>

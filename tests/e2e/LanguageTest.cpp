@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -200,6 +201,8 @@ private slots:
     void helpFollowsTheLanguage();
     void germanCheckListDeleteFinish_data();
     void germanCheckListDeleteFinish();
+    void viewerNotesInTheLanguage_data();
+    void viewerNotesInTheLanguage();
     void undoNamesTheStep_data();
     void undoNamesTheStep();
     void reasonsShownInGermanStoredInEnglish_data();
@@ -440,6 +443,35 @@ void TestLanguage::germanCheckListDeleteFinish() {
     QCOMPARE(f->BackButton->text(), QStringLiteral("&Neu beginnen"));
     QCOMPARE(f->NextButton->text(), QStringLiteral("&Fertig"));
     QVERIFY(box.remaining().empty());
+}
+
+void TestLanguage::viewerNotesInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("en") << "C"
+                        << "[Unknown character set \"x-%1-none\": the text is shown as UTF-8 or "
+                           "Windows-1252.]\nHello";
+    QTest::newRow("de") << "de"
+                        << "[Unbekannter Zeichensatz \u201ex-%1-none\u201c: Der Text wird als "
+                           "UTF-8 oder Windows-1252 gezeigt.]\nHello";
+    QTest::newRow("fr") << "fr"
+                        << "[Jeu de caract\u00e8res inconnu \u00ab x-%1-none \u00bb : le texte "
+                           "est affich\u00e9 en UTF-8 ou Windows-1252.]\nHello";
+}
+
+// The viewer's notes on a mail it cannot show as sent read in the user's language, with the
+// mail's own words in them as they came.
+void TestLanguage::viewerNotesInTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, note);
+    installTranslations(QLocale(language));
+    TMails mails = makeMails(1);
+    mails[0]->source = "Subject: Hi\r\nContent-Type: text/plain; charset=x-%1-none\r\n\r\nHello";
+    mails[0]->size = std::int32_t(mails[0]->source.size());
+    TmailPropertyForm viewer;
+    viewer.setMail(*mails[0]);
+    QCOMPARE(viewer.findChild<QPlainTextEdit*>("bodyMemo")->toPlainText(), note);
+    installTranslations(QLocale::c());
 }
 
 void TestLanguage::undoNamesTheStep_data() {
