@@ -311,8 +311,8 @@ std::string unusableReason(const UserRule& rule) {
     return rule.test == ruleMatches ? checkPattern(rule.text) : std::string();
 }
 
-std::vector<std::string> ruleProblems(const Rules& rules) {
-    std::vector<std::string> texts;
+std::vector<RuleText> ruleProblems(const Rules& rules) {
+    std::vector<RuleText> texts;
     for (const UserRule& rule : rules.rules) {
         if (!rule.enabled)
             continue;

@@ -253,10 +253,12 @@ std::string describeRuleWithAction(const UserRule& rule) {
     return storedText(ruleDescriptionWithAction(rule));
 }
 
-std::string unusableRuleText(const UserRule& rule, const std::string& why) {
-    return "The rule " + describeRule(rule) + " in the settings cannot be used, so it is not " +
-           "applied: " + why + ". It is kept as it is; correct its pattern on the Rules tab of " +
-           "the options.";
+RuleText unusableRuleText(const UserRule& rule, const std::string& why) {
+    return textOf(QT_TRANSLATE_NOOP("RuleTexts",
+                                    "The rule %1 in the settings cannot be used, so it is not "
+                                    "applied: %2. It is kept as it is; correct its pattern on "
+                                    "the Rules tab of the options."),
+                  {ruleDescription(rule), bytesOf(why)});
 }
 
 namespace reasons {

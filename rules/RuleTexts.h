@@ -50,7 +50,7 @@ std::string describeRuleWithAction(const UserRule& rule);
 
 // A rule from the settings file that cannot be used, for the user: names the rule
 // (describeRule) and says why (RE2's reason) and that it is kept.
-std::string unusableRuleText(const UserRule& rule, const std::string& why);
+RuleText unusableRuleText(const UserRule& rule, const std::string& why);
 
 // The names of the tests, in RuleTest order, as the rule dialog offers them.
 // Marked for translation in the context "RuleTexts"; the rules' descriptions and reasons use

@@ -1634,6 +1634,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Kept by rule: %1</source>
         <translation>Behalten durch Regel: %1</translation>
     </message>
+    <message>
+        <source>The rule %1 in the settings cannot be used, so it is not applied: %2. It is kept as it is; correct its pattern on the Rules tab of the options.</source>
+        <translation>Die Regel %1 in den Einstellungen kann nicht verwendet werden und wird daher nicht angewandt: %2. Sie bleibt erhalten, wie sie ist; korrigieren Sie ihr Muster auf der Seite „Regeln“ der Optionen.</translation>
+    </message>
 </context>
 <context>
     <name>RulesPage</name>

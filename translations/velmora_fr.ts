@@ -1634,6 +1634,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>Kept by rule: %1</source>
         <translation>Gardé par la règle : %1</translation>
     </message>
+    <message>
+        <source>The rule %1 in the settings cannot be used, so it is not applied: %2. It is kept as it is; correct its pattern on the Rules tab of the options.</source>
+        <translation>La règle %1 des réglages ne peut pas être utilisée, elle n’est donc pas appliquée : %2. Elle est gardée telle quelle ; corrigez son motif dans l’onglet Règles des options.</translation>
+    </message>
 </context>
 <context>
     <name>RulesPage</name>

@@ -245,6 +245,13 @@ void TestLanguage::everyTextIsTranslatable() {
     const DovecotMailbox box = dovecot.createMailbox(testMails(2));
     WizardFixture fx;
     saveAccount(fx, dovecot, box);
+    // A rule the settings file holds that cannot be used: the start tells of it in a box.
+    TOptions withRule = fx.stored();
+    UserRule broken;
+    broken.test = ruleMatches;
+    broken.text = "(unclosed";
+    withRule.rules.rules.push_back(broken);
+    fx.saveBeforeStart(withRule, false);
     PseudoTranslator pseudo;
     QCoreApplication::installTranslator(&pseudo);
     TmainForm* f = fx.start();
@@ -290,9 +297,11 @@ void TestLanguage::everyTextIsTranslatable() {
                                                       &trace, &removed})
         found << bareTexts(w, {"ruleFieldCombo"});
 
-    for (const std::string& text : fx.prompter.texts(PromptKind::Confirm))
-        if (bare(QString::fromStdString(text)))
-            found << QStringLiteral("box: ") + QString::fromStdString(text);
+    QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
+    for (const PromptKind kind : {PromptKind::Confirm, PromptKind::Error, PromptKind::Info})
+        for (const std::string& text : fx.prompter.texts(kind))
+            if (bare(QString::fromStdString(text)))
+                found << QStringLiteral("box: ") + QString::fromStdString(text);
     QCoreApplication::removeTranslator(&pseudo);
     found.removeDuplicates();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
