@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,6 +124,14 @@ QStringList bareTexts(QWidget* root, const QStringList& data = {}) {
             check(w, QStringLiteral("group"), group->title());
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             check(w, QStringLiteral("placeholder"), edit->placeholderText());
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+            for (int i = 0; i < combo->count(); ++i)
+                check(w, QStringLiteral("choice"), combo->itemText(i));
+        if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            check(w, QStringLiteral("prefix"), spin->prefix());
+            check(w, QStringLiteral("suffix"), spin->suffix());
+            check(w, QStringLiteral("special value"), spin->specialValueText());
+        }
         if (auto* tabs = qobject_cast<QTabWidget*>(w))
             for (int i = 0; i < tabs->count(); ++i)
                 check(w, QStringLiteral("tab"), tabs->tabText(i));
@@ -134,6 +143,10 @@ QStringList bareTexts(QWidget* root, const QStringList& data = {}) {
                 check(w, QStringLiteral("column"),
                       view->model()->headerData(c, Qt::Horizontal).toString());
     }
+    // Actions that reach a menu only when it opens (the header's, the sort menu's).
+    for (const QAction* action : root->findChildren<QAction*>())
+        if (!data.contains(action->objectName()))
+            check(action, QStringLiteral("action"), action->text());
     return found;
 }
 
@@ -251,6 +264,8 @@ void TestLanguage::everyTextIsTranslatable() {
     broken.test = ruleMatches;
     broken.text = "(unclosed";
     withRule.rules.rules.push_back(broken);
+    // A friend, so that the list shows a reason (the mail stays unmarked).
+    withRule.rules.friends = {"sender2@example.org"};
     fx.saveBeforeStart(withRule, false);
     PseudoTranslator pseudo;
     QCoreApplication::installTranslator(&pseudo);
@@ -265,6 +280,11 @@ void TestLanguage::everyTextIsTranslatable() {
         QTRY_COMPARE(view->model()->rowCount(), 2);
         clickRow(view, 0);
         found << bareTexts(dlg, {"ListBox1"});
+        // The list's own words about a mail: the rules' reason.
+        const QString reason = view->model()->index(1, MailListModel::ReasonColumn).data().toString();
+        QVERIFY(!reason.isEmpty());
+        if (bare(reason))
+            found << QStringLiteral("reason: ") + reason;
         QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
     });
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
@@ -273,8 +293,13 @@ void TestLanguage::everyTextIsTranslatable() {
     found << bareTexts(f, wizardData);
     // The options, every tab (the account page's fields go into them first).
     ModalDriver options([&](QWidget* dlg) {
+        // The languages are named in their own words; the desktop's is a text of ours.
         found << bareTexts(dlg, {"defaultAccCombo", "accListBox", "prgListBox", "accDescLabel",
-                                 "friendsListBox", "blockedListBox", "userRulesListBox"});
+                                 "friendsListBox", "blockedListBox", "userRulesListBox",
+                                 "languageCombo"});
+        const QString desktops = dlg->findChild<QComboBox*>("languageCombo")->itemText(0);
+        if (bare(desktops))
+            found << QStringLiteral("languageCombo choice: ") + desktops;
         static_cast<QDialog*>(dlg)->reject();
     });
     f->findChild<QAction*>("Options1")->trigger();
@@ -293,8 +318,9 @@ void TestLanguage::everyTextIsTranslatable() {
     TStatusForm status;
     TTraceForm trace;
     RemovedForm removed(fx.dir.filePath(QStringLiteral("removed")));
+    HelpWindow help;
     for (QWidget* w : std::initializer_list<QWidget*>{&account, &program, &password, &rule, &status,
-                                                      &trace, &removed})
+                                                      &trace, &removed, &help})
         found << bareTexts(w, {"ruleFieldCombo"});
 
     QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
