@@ -178,7 +178,8 @@ struct CommandLine {
         tr("Start without the wizard and check the accounts that have \"Check in the "
            "background\" on; tell of new mail by notifications.")};
     const QCommandLineOption langOption{
-        QStringLiteral("lang"), tr("Speak the language CODE (de, en, fr) instead of the desktop's."),
+        QStringLiteral("lang"),
+        tr("Speak the language CODE (de, en, fr) instead of the desktop's."),
         tr("CODE", "the value of --lang in the help")};
     // Used by the demo script only.
     QCommandLineOption demoSettingsOption{QStringLiteral("write-demo-settings"), QString()};
@@ -218,7 +219,16 @@ struct CommandLine {
 
 // What is wrong with the arguments, found before the application object is made (a window's
 // needs a display) and told once the translator is in.
-enum class Usage { fine, parseError, stray, needsCheck, checkExcludes, help, version, goesWithClean };
+enum class Usage {
+    fine,
+    parseError,
+    stray,
+    needsCheck,
+    checkExcludes,
+    help,
+    version,
+    goesWithClean
+};
 
 Usage usageOf(const CommandLine& c, QString* needing) {
     const QCommandLineParser& parser = c.parser;
@@ -269,7 +279,8 @@ int tellUsage(Usage usage, const QStringList& arguments, const QString& program,
         problem = shown.parser.errorText();
         break;
     case Usage::stray:
-        problem = CommandLine::tr("unexpected argument '%1'").arg(shown.parser.positionalArguments().value(0));
+        problem = CommandLine::tr("unexpected argument '%1'")
+                      .arg(shown.parser.positionalArguments().value(0));
         break;
     case Usage::needsCheck:
         problem = CommandLine::tr("--%1 needs --check").arg(needing);
@@ -304,7 +315,7 @@ int main(int argc, char* argv[]) {
     // settings folder is known).
     const auto language = [&]() {
         return parser.isSet(c.langOption) ? parser.value(c.langOption)
-                                        : QString::fromStdString(storedLanguage());
+                                          : QString::fromStdString(storedLanguage());
     };
 
     QString needing;

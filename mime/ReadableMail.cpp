@@ -354,8 +354,8 @@ ReadableMail buildReadableMail(std::string_view source, bool complete) {
     if (result.partial)
         builder.markLastCut();
     if (result.partsLeftOut)
-        result.text += std::string(result.text.empty() ? "" : "\n\n") +
-                       std::string(partsLeftOutNote);
+        result.text +=
+            std::string(result.text.empty() ? "" : "\n\n") + std::string(partsLeftOutNote);
     return result;
 }
 

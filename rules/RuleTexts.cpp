@@ -1,8 +1,8 @@
 #include "rules/RuleTexts.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "mail/GroupedNumber.h"
@@ -154,8 +154,8 @@ const char* const keepPattern = QT_TRANSLATE_NOOP("RuleTexts", "Keep: %1");
 const char* const friendPattern = QT_TRANSLATE_NOOP("RuleTexts", "Friend %1");
 const char* const blockedPattern = QT_TRANSLATE_NOOP("RuleTexts", "Blocked sender %1");
 const char* const spamPattern = QT_TRANSLATE_NOOP("RuleTexts", "Server says spam (%1)");
-const char* const dmarcPattern = QT_TRANSLATE_NOOP("RuleTexts",
-                                                   "DMARC failed (Authentication-Results)");
+const char* const dmarcPattern =
+    QT_TRANSLATE_NOOP("RuleTexts", "DMARC failed (Authentication-Results)");
 const char* const markedPattern = QT_TRANSLATE_NOOP("RuleTexts", "Rule: %1");
 const char* const keptPattern = QT_TRANSLATE_NOOP("RuleTexts", "Kept by rule: %1");
 

@@ -264,7 +264,7 @@ void TmailListForm::FormCreate() {
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Redo1 = new QAction(this);
     Redo1->setObjectName(QStringLiteral("Redo1"));
-    const auto stepText = [this](QAction* action, const QString& step, bool undoing) {
+    const auto stepText = [](QAction* action, const QString& step, bool undoing) {
         if (step.isEmpty())
             action->setText(undoing ? tr("&Undo") : tr("Re&do"));
         else

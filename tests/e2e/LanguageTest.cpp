@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,9 +20,6 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextBrowser>
@@ -36,18 +36,18 @@
 #include "app/StatusForm.h"
 #include "app/TraceForm.h"
 #include "base/SettingsProblems.h"
+#include "session/RemovedStore.h"
 #include "settings/ConfigDir.h"
 #include "settings/Options.h"
-#include "session/RemovedStore.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredValues.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/ui/MailSamples.h"
 #include "translations/Translations.h"
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
-#include "tests/ui/MailSamples.h"
 #include "ui/MailListForm.h"
 #include "ui/MailListModel.h"
 #include "ui/MailPropertyForm.h"
@@ -281,7 +281,8 @@ void TestLanguage::everyTextIsTranslatable() {
         clickRow(view, 0);
         found << bareTexts(dlg, {"ListBox1"});
         // The list's own words about a mail: the rules' reason.
-        const QString reason = view->model()->index(1, MailListModel::ReasonColumn).data().toString();
+        const QString reason =
+            view->model()->index(1, MailListModel::ReasonColumn).data().toString();
         QVERIFY(!reason.isEmpty());
         if (bare(reason))
             found << QStringLiteral("reason: ") + reason;
@@ -580,8 +581,8 @@ void TestLanguage::reasonsShownInGermanStoredInEnglish_data() {
                                   << "Kept by rule: Subject is \"Minutes\""
                                   << "Behalten durch Regel: Subject ist \u201eMinutes\u201c"
                                   << false;
-    QTest::newRow("size") << "From: a@example.net\r\nSubject: Big\r\n" + tail +
-                                 "\r\n" + QByteArray(2600, 'x') + "\r\n"
+    QTest::newRow("size") << "From: a@example.net\r\nSubject: Big\r\n" + tail + "\r\n" +
+                                 QByteArray(2600, 'x') + "\r\n"
                           << "Rule: Size above 2,500 bytes"
                           << "Regel: Gr\u00f6\u00dfe \u00fcber 2.500 Bytes" << true;
 }
@@ -628,10 +629,11 @@ void TestLanguage::reasonsShownInGermanStoredInEnglish() {
         command.json = true;
         runCheckCommand(command);
     });
-    const QJsonArray mails =
-        QJsonDocument::fromJson(json).object()[QLatin1String("accounts")].toArray()[0]
-            .toObject()[QLatin1String("mails")]
-            .toArray();
+    const QJsonArray mails = QJsonDocument::fromJson(json)
+                                 .object()[QLatin1String("accounts")]
+                                 .toArray()[0]
+                                 .toObject()[QLatin1String("mails")]
+                                 .toArray();
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails[0].toObject()[QLatin1String("reason")].toString(), stored);
     const QString table = QString::fromUtf8(standardOutput([] { runCheckCommand({}); }));
@@ -644,8 +646,8 @@ void TestLanguage::reasonsShownInGermanStoredInEnglish() {
         auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
         QTRY_COMPARE(view->model()->rowCount(), 1);
         cell = view->model()->index(0, MailListModel::ReasonColumn).data().toString();
-        tip = view->model()->index(0, MailListModel::SubjectColumn).data(Qt::ToolTipRole)
-                  .toString();
+        tip =
+            view->model()->index(0, MailListModel::SubjectColumn).data(Qt::ToolTipRole).toString();
         // Nothing to delete when the rules kept the mail.
         if (marked)
             QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);

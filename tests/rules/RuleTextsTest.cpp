@@ -43,11 +43,14 @@ private slots:
         QTest::newRow("quotes in the pattern")
             << reasons::markedByRule(fieldRule("X-Mailer", ruleMatches, "^\"Bulk\" is \"x"))
             << QByteArray("Rule: X-Mailer matches \"^\"Bulk\" is \"x\"");
-        QTest::newRow("8-bit pattern")
-            << reasons::keptByRule(fieldRule("Subject", ruleIs, "Gr\xc3\xbc\xc3\x9f" "e", ruleKeep))
-            << QByteArray("Kept by rule: Subject is \"Gr\xc3\xbc\xc3\x9f" "e\"");
-        QTest::newRow("size in K") << reasons::markedByRule(sizeRule(1234000))
-                                   << QByteArray("Rule: Size above 1,234 K");
+        QTest::newRow("8-bit pattern") << reasons::keptByRule(fieldRule("Subject", ruleIs,
+                                                                        "Gr\xc3\xbc\xc3\x9f"
+                                                                        "e",
+                                                                        ruleKeep))
+                                       << QByteArray("Kept by rule: Subject is \"Gr\xc3\xbc\xc3\x9f"
+                                                     "e\"");
+        QTest::newRow("size in K")
+            << reasons::markedByRule(sizeRule(1234000)) << QByteArray("Rule: Size above 1,234 K");
         QTest::newRow("size in bytes") << reasons::markedByRule(sizeRule(1234567))
                                        << QByteArray("Rule: Size above 1,234,567 bytes");
     }
