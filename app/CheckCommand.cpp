@@ -17,6 +17,7 @@
 #include "session/MailboxUser.h"
 #include "session/SessionSettings.h"
 #include "settings/SettingsStore.h"
+#include "ui/RuleTextDisplay.h"
 #include "util/DisplayText.h"
 #include "watch/AccountCheck.h"
 
@@ -121,8 +122,7 @@ QString padded(const QString& text, int width) {
 
 void printTable(const TAccount& account, const AccountCheck& check) {
     const int count = int(check.mails.size());
-    const QString mails =
-        count == 1 ? CheckCommand::tr("1 mail") : CheckCommand::tr("%1 mails").arg(count);
+    const QString mails = CheckCommand::tr("%n mail(s)", nullptr, count);
     print(stdout, CheckCommand::tr("%1 (%2): %3")
                           .arg(toDisplay(account.name), toDisplay(account.popServer), mails) +
                       QStringLiteral("\n"));
@@ -136,7 +136,7 @@ void printTable(const TAccount& account, const AccountCheck& check) {
     for (const CheckedMail& mail : check.mails)
         rows.push_back({QString::number(mail.number), cell(mail.uid), QString::number(mail.size),
                         dateText(mail.date), cell(mail.from), cell(mail.subject), verdictText(mail),
-                        cell(mail.reason)});
+                        shownReason(mail.reason)});
     std::vector<int> widths;
     for (const QString& head : heads)
         widths.push_back(int(head.size()));

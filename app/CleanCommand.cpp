@@ -15,6 +15,7 @@
 #include "session/RemovedStore.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
+#include "ui/RuleTextDisplay.h"
 #include "util/DisplayText.h"
 
 namespace {
@@ -114,7 +115,7 @@ int runCleanCommand(const QString& accountName, bool dryRun) {
                   .arg(dryRun ? CleanCommand::tr("would remove") : CleanCommand::tr("removing"))
                   .arg(mail->msgNumber)
                   .arg(toDisplay(mailFromDisplayText(*mail)),
-                       toDisplay(mailSubjectDisplayText(*mail)), toDisplay(mail->ruleReason)));
+                       toDisplay(mailSubjectDisplayText(*mail)), shownReason(mail->ruleReason)));
     }
     if (dryRun || marked == 0) {
         const SessionResult out = session.logoutMailbox();

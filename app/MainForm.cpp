@@ -43,6 +43,7 @@
 #include "ui/HelpContext.h"
 #include "ui/MailListForm.h"
 #include "ui/OptionForm.h"
+#include "ui/RuleTextDisplay.h"
 #include "util/DisplayText.h"
 #include "util/LaunchProgram.h"
 #include "util/MessageBoxes.h"
@@ -450,8 +451,8 @@ void TmainForm::FormCreate() {
     for (const std::string& problem : problems)
         errorBox(problem);
     // A rule the Rules tab would refuse can only come from the file: said once, here.
-    for (const std::string& problem : ruleProblems(options.rules))
-        errorBox(problem);
+    for (const RuleText& problem : ruleProblems(options.rules))
+        errorBox(shownRuleText(problem).toStdString());
     setSizeOnly(sizeOnlyValue);
     autoLoginPending = options.enableAutoLogin;
 

@@ -6,11 +6,14 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <memory>
+
 #include <cstdio>
 #include <unistd.h>
 
 #include "app/CheckCommand.h"
 #include "app/CleanCommand.h"
+#include "app/ConsoleOutput.h"
 #include "app/RunningProgram.h"
 #include "session/RemovedRetention.h"
 #include "session/RemovedStore.h"
@@ -22,12 +25,6 @@
 #include "watch/SingleInstance.h"
 
 namespace {
-
-void print(std::FILE* to, const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), to);
-    std::fflush(to);
-}
 
 // The demo script: installed beside the program in share/velmora, or in the source tree
 // the program was built from.
@@ -77,9 +74,22 @@ int writeDemoSettings() {
 // the server's own words).
 // Printed for a terminal and, when there is a display, shown in a window too: the menu entry
 // has no terminal, and a silent exit would leave the user guessing.
-int demoFailed(int argc, char* argv[], const QString& kind, const QString& details) {
+int demoFailed(int argc, char* argv[], const QString& kind, const QString& given) {
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    // The translator before the first text, for the terminal's text too.
+    std::unique_ptr<QCoreApplication> app;
+    if (display) {
+        app = std::make_unique<QApplication>(argc, argv);
+        QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    installTranslations(chosenLocale(QString()));
     QString text;
     QString info;
+    QString details = given;
     if (kind == QLatin1String("packages")) {
         text = QCoreApplication::translate("Demo",
                                            "The demo needs packages that are not installed: %1.")
@@ -99,6 +109,9 @@ int demoFailed(int argc, char* argv[], const QString& kind, const QString& detai
         info = QCoreApplication::translate(
             "Demo", "Its scripts belong in /usr/share/velmora; reinstall the velmora package.");
     } else {
+        // "exec": the script named by DETAILS could not be run.
+        if (kind == QLatin1String("exec"))
+            details = QCoreApplication::translate("Demo", "cannot run %1").arg(details);
         text = QCoreApplication::translate("Demo", "The demo could not start.");
         info = QCoreApplication::translate("Demo", "The reason:");
     }
@@ -107,13 +120,7 @@ int demoFailed(int argc, char* argv[], const QString& kind, const QString& detai
         out += QStringLiteral("\n") + details + QStringLiteral("\n");
     print(stderr, out);
 
-    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY") ||
-                         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-                         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (display) {
-        QApplication app(argc, argv);
-        QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
-        installTranslations(chosenLocale(QString()));
         QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Demo", "Velmora Demo"),
                         text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("demoFailedBox"));
@@ -126,151 +133,212 @@ int demoFailed(int argc, char* argv[], const QString& kind, const QString& detai
     return 1;
 }
 
+// The program's options. The descriptions are made when this is built: after the translator
+// is installed they read in the user's language (the names stay as they are).
+struct CommandLine {
+    static QString tr(const char* text, const char* comment = nullptr) {
+        return QCoreApplication::translate("CommandLine", text, comment);
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption{{QStringLiteral("h"), QStringLiteral("help")},
+                                        tr("Show this help and exit.")};
+    const QCommandLineOption versionOption{{QStringLiteral("v"), QStringLiteral("version")},
+                                           tr("Show the version and exit.")};
+    const QCommandLineOption configDirOption{
+        QStringLiteral("config-dir"),
+        tr("Keep the settings and keys in DIR instead of the user's folders."),
+        tr("DIR", "the value of --config-dir in the help")};
+    const QCommandLineOption demoOption{
+        QStringLiteral("demo"), tr("Start a private demo server with sample mails and check its "
+                                   "mailbox (needs dovecot; nothing of yours is touched).")};
+    const QCommandLineOption cleanOption{
+        QStringLiteral("clean"),
+        tr("Delete the mails the rules mark, keeping a copy of each, without a window; print "
+           "what was removed. Exit 0 done, 2 usage, 3 failed, 4 no saved password.")};
+    const QCommandLineOption accountOption{
+        QStringLiteral("account"),
+        tr("With --clean: the account NAME (default: the default account). With --check: "
+           "check only the account NAME."),
+        tr("NAME", "the value of --account in the help")};
+    const QCommandLineOption dryRunOption{
+        QStringLiteral("dry-run"),
+        tr("With --clean: print what would be removed and delete nothing.")};
+    const QCommandLineOption checkOption{
+        QStringLiteral("check"),
+        tr("Check the accounts that have a saved password (or the one --account names) without "
+           "a window, print their mails and exit. Exit status: 0 checked, 2 usage error, 3 a "
+           "check failed, 4 a password is needed.")};
+    const QCommandLineOption jsonOption{
+        QStringLiteral("json"), tr("With --check: print JSON (version 1, see the manual page).")};
+    const QCommandLineOption verboseOption{QStringLiteral("verbose"),
+                                           tr("With --check: show each step on stderr.")};
+    const QCommandLineOption backgroundOption{
+        QStringLiteral("background"),
+        tr("Start without the wizard and check the accounts that have \"Check in the "
+           "background\" on; tell of new mail by notifications.")};
+    const QCommandLineOption langOption{
+        QStringLiteral("lang"),
+        tr("Speak the language CODE (de, en, fr) instead of the desktop's."),
+        tr("CODE", "the value of --lang in the help")};
+    // Used by the demo script only.
+    QCommandLineOption demoSettingsOption{QStringLiteral("write-demo-settings"), QString()};
+    // Used by the demo script only: it could not start (KIND), the details in
+    // VELMORA_DEMO_DETAILS.
+    QCommandLineOption demoFailedOption{QStringLiteral("demo-failed"), QString(),
+                                        QStringLiteral("KIND")};
+
+    CommandLine() {
+        parser.setApplicationDescription(tr("Deletes unwanted mails on a POP3 server before "
+                                            "your mail program downloads them."));
+        // Single-dash words are the toolkit's (-platform offscreen), not bundles of letters.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions({helpOption, versionOption, configDirOption, demoOption, cleanOption,
+                           accountOption, dryRunOption});
+        parser.addOptions({checkOption, jsonOption, verboseOption, backgroundOption, langOption});
+        demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(demoSettingsOption);
+        demoFailedOption.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(demoFailedOption);
+        // The toolkit's own options, read by the application object.
+        for (const char* name :
+             {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+              "qwindowicon", "qwindowtitle", "style", "stylesheet", "display", "session"}) {
+            QCommandLineOption qtOption(QString::fromLatin1(name), QString(),
+                                        QStringLiteral("value"));
+            qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(qtOption);
+        }
+        for (const char* name : {"reverse", "widgetcount"}) {
+            QCommandLineOption qtOption(QString::fromLatin1(name), QString());
+            qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(qtOption);
+        }
+    }
+};
+
+// What is wrong with the arguments, found before the application object is made (a window's
+// needs a display) and told once the translator is in.
+enum class Usage {
+    fine,
+    parseError,
+    stray,
+    needsCheck,
+    checkExcludes,
+    help,
+    version,
+    goesWithClean
+};
+
+Usage usageOf(const CommandLine& c, QString* needing) {
+    const QCommandLineParser& parser = c.parser;
+    if (!parser.positionalArguments().isEmpty())
+        return Usage::stray;
+    const bool check = parser.isSet(c.checkOption);
+    for (const QCommandLineOption* only : {&c.jsonOption, &c.verboseOption}) {
+        if (!check && parser.isSet(*only)) {
+            *needing = only->names().constFirst();
+            return Usage::needsCheck;
+        }
+    }
+    if (check && (parser.isSet(c.backgroundOption) || parser.isSet(c.cleanOption)))
+        return Usage::checkExcludes;
+    if (parser.isSet(c.helpOption))
+        return Usage::help;
+    if (parser.isSet(c.versionOption))
+        return Usage::version;
+    if (((parser.isSet(c.accountOption) && !check) || parser.isSet(c.dryRunOption)) &&
+        !parser.isSet(c.cleanOption))
+        return Usage::goesWithClean;
+    return Usage::fine;
+}
+
+// Tells what USAGE found, in the user's language (a QCoreApplication runs): the help on stdout,
+// a mistake with the help on stderr. Returns the exit status.
+int tellUsage(Usage usage, const QStringList& arguments, const QString& program,
+              const QString& needing) {
+    CommandLine shown;
+    // Parsed again, so that the parser's own words are translated too.
+    shown.parser.parse(arguments);
+    QString help = shown.parser.helpText();
+    // The parser names the program as it was called; the help names it by its file name.
+    const QString called = QCoreApplication::arguments().value(0);
+    if (!called.isEmpty())
+        help.replace(called + QLatin1Char(' '), program + QLatin1Char(' '));
+    QString problem;
+    switch (usage) {
+    case Usage::fine:
+        return 0;
+    case Usage::help:
+        print(stdout, help);
+        return 0;
+    case Usage::version:
+        print(stdout, QStringLiteral("Velmora " VELMORA_VERSION "\n"));
+        return 0;
+    case Usage::parseError:
+        problem = shown.parser.errorText();
+        break;
+    case Usage::stray:
+        problem = CommandLine::tr("unexpected argument '%1'")
+                      .arg(shown.parser.positionalArguments().value(0));
+        break;
+    case Usage::needsCheck:
+        problem = CommandLine::tr("--%1 needs --check").arg(needing);
+        break;
+    case Usage::checkExcludes:
+        problem = CommandLine::tr("--check excludes --background and --clean");
+        break;
+    case Usage::goesWithClean:
+        problem = CommandLine::tr("--account and --dry-run go with --clean");
+        break;
+    }
+    print(stderr, program + QStringLiteral(": ") + problem + QStringLiteral("\n\n") + help);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Read before any window or display is needed, so that --help and --version work over
-    // ssh without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const QString program = QFileInfo(arguments.value(0, QStringLiteral("velmora"))).fileName();
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Deletes unwanted mails on a POP3 server before your mail program "
-                       "downloads them."));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Show this help and exit."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Show the version and exit."));
-    const QCommandLineOption configDirOption(
-        QStringLiteral("config-dir"),
-        QStringLiteral("Keep the settings and keys in DIR instead of the user's folders."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption demoOption(
-        QStringLiteral("demo"),
-        QStringLiteral("Start a private demo server with sample mails and check its mailbox "
-                       "(needs dovecot; nothing of yours is touched)."));
-    const QCommandLineOption cleanOption(
-        QStringLiteral("clean"),
-        QStringLiteral("Delete the mails the rules mark, keeping a copy of each, without a "
-                       "window; print what was removed. Exit 0 done, 2 usage, 3 failed, 4 no "
-                       "saved password."));
-    const QCommandLineOption accountOption(
-        QStringLiteral("account"),
-        QStringLiteral("With --clean: the account NAME (default: the default account). With "
-                       "--check: check only the account NAME."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption dryRunOption(
-        QStringLiteral("dry-run"),
-        QStringLiteral("With --clean: print what would be removed and delete nothing."));
-    // Single-dash words are the toolkit's (-platform offscreen), not bundles of letters.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({helpOption, versionOption, configDirOption, demoOption, cleanOption,
-                       accountOption, dryRunOption});
-    const QCommandLineOption checkOption(
-        QStringLiteral("check"),
-        QStringLiteral("Check the accounts that have a saved password (or the one --account "
-                       "names) without a window, print their mails and exit. Exit status: 0 "
-                       "checked, 2 usage error, 3 a check failed, 4 a password is needed."));
-    const QCommandLineOption jsonOption(
-        QStringLiteral("json"),
-        QStringLiteral("With --check: print JSON (version 1, see the manual page)."));
-    const QCommandLineOption verboseOption(
-        QStringLiteral("verbose"), QStringLiteral("With --check: show each step on stderr."));
-    const QCommandLineOption backgroundOption(
-        QStringLiteral("background"),
-        QStringLiteral("Start without the wizard and check the accounts that have \"Check in "
-                       "the background\" on; tell of new mail by notifications."));
-    const QCommandLineOption langOption(
-        QStringLiteral("lang"),
-        QStringLiteral("Speak the language CODE (de, en, fr) instead of the desktop's."),
-        QStringLiteral("CODE"));
-    parser.addOptions({checkOption, jsonOption, verboseOption, backgroundOption, langOption});
-    // Used by the demo script only.
-    QCommandLineOption demoSettingsOption(QStringLiteral("write-demo-settings"), QString());
-    demoSettingsOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(demoSettingsOption);
-    // Used by the demo script only: it could not start (KIND), the details in
-    // VELMORA_DEMO_DETAILS.
-    QCommandLineOption demoFailedOption(QStringLiteral("demo-failed"), QString(),
-                                        QStringLiteral("KIND"));
-    demoFailedOption.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(demoFailedOption);
-    // The toolkit's own options, read by the application object below.
-    for (const char* name :
-         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-          "qwindowicon", "qwindowtitle", "style", "stylesheet", "display", "session"}) {
-        QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(qtOption);
-    }
-    for (const char* name : {"reverse", "widgetcount"}) {
-        QCommandLineOption qtOption(QString::fromLatin1(name), QString());
-        qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(qtOption);
-    }
+    // The arguments are read before any application object, so that --help and --version
+    // work over ssh without a display; what they ask for is told once the translator is in.
+    CommandLine commandLine;
+    const bool parsed = commandLine.parser.parse(arguments);
+    const CommandLine& c = commandLine;
+    const QCommandLineParser& parser = c.parser;
 
     // The language of the program: --lang, else the one the options chose (read once the
     // settings folder is known).
     const auto language = [&]() {
-        return parser.isSet(langOption) ? parser.value(langOption)
-                                        : QString::fromStdString(storedLanguage());
+        return parser.isSet(c.langOption) ? parser.value(c.langOption)
+                                          : QString::fromStdString(storedLanguage());
     };
 
-    QString usage = parser.helpText();
-    // Without an application object the parser names no program.
-    usage.replace(QStringLiteral("<executable_name>"), program);
-    if (!parser.parse(arguments)) {
-        print(stderr,
-              program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\n\n") + usage);
-        return 2;
+    QString needing;
+    const Usage usage = parsed ? usageOf(c, &needing) : Usage::parseError;
+    if (usage != Usage::fine) {
+        QCoreApplication core(argc, argv);
+        if (parsed && parser.isSet(c.configDirOption))
+            setConfigDir(parser.value(c.configDirOption));
+        installTranslations(chosenLocale(language()));
+        return tellUsage(usage, arguments, program, needing);
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        print(stderr, program + QStringLiteral(": unexpected argument '") +
-                          parser.positionalArguments().constFirst() + QStringLiteral("'\n\n") +
-                          usage);
-        return 2;
-    }
-    const bool check = parser.isSet(checkOption);
-    for (const QCommandLineOption* only : {&jsonOption, &verboseOption}) {
-        if (!check && parser.isSet(*only)) {
-            print(stderr, program + QStringLiteral(": --") + only->names().constFirst() +
-                              QStringLiteral(" needs --check\n\n") + usage);
-            return 2;
-        }
-    }
-    if (check && (parser.isSet(backgroundOption) || parser.isSet(cleanOption))) {
-        print(stderr,
-              program + QStringLiteral(": --check excludes --background and --clean\n\n") + usage);
-        return 2;
-    }
-    if (parser.isSet(helpOption)) {
-        print(stdout, usage);
-        return 0;
-    }
-    if (parser.isSet(versionOption)) {
-        print(stdout, QStringLiteral("Velmora " VELMORA_VERSION "\n"));
-        return 0;
-    }
-    if (((parser.isSet(accountOption) && !check) || parser.isSet(dryRunOption)) &&
-        !parser.isSet(cleanOption)) {
-        print(stderr,
-              program + QStringLiteral(": --account and --dry-run go with --clean\n\n") + usage);
-        return 2;
-    }
-    if (parser.isSet(cleanOption)) {
+    const bool check = parser.isSet(c.checkOption);
+    if (parser.isSet(c.cleanOption)) {
         // No display needed: run over ssh or from a timer.
         prepareSessionBus();
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName("Velmora");
-        if (parser.isSet(configDirOption))
-            setConfigDir(parser.value(configDirOption));
+        if (parser.isSet(c.configDirOption))
+            setConfigDir(parser.value(c.configDirOption));
         installTranslations(chosenLocale(language()));
-        return runCleanCommand(parser.value(accountOption), parser.isSet(dryRunOption));
+        return runCleanCommand(parser.value(c.accountOption), parser.isSet(c.dryRunOption));
     }
-    if (parser.isSet(demoOption)) {
+    if (parser.isSet(c.demoOption)) {
         // The script starts the server, runs this program against it with --config-dir and
         // cleans up after it; it becomes this process so that signals reach its traps.
         const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
@@ -280,20 +348,19 @@ int main(int argc, char* argv[]) {
         const QByteArray scriptPath = QFile::encodeName(script);
         ::setenv("VELMORA_PROGRAM", QFile::encodeName(self).constData(), 1);
         ::execl("/bin/bash", "bash", scriptPath.constData(), static_cast<char*>(nullptr));
-        return demoFailed(argc, argv, QStringLiteral("start"),
-                          QStringLiteral("cannot run ") + script);
+        return demoFailed(argc, argv, QStringLiteral("exec"), script);
     }
-    if (parser.isSet(demoFailedOption))
-        return demoFailed(argc, argv, parser.value(demoFailedOption),
+    if (parser.isSet(c.demoFailedOption))
+        return demoFailed(argc, argv, parser.value(c.demoFailedOption),
                           qEnvironmentVariable("VELMORA_DEMO_DETAILS").trimmed());
 
-    if (parser.isSet(demoSettingsOption)) {
-        if (!parser.isSet(configDirOption)) {
+    if (parser.isSet(c.demoSettingsOption)) {
+        if (!parser.isSet(c.configDirOption)) {
             print(stderr, program + QStringLiteral(": --write-demo-settings needs --config-dir\n"));
             return 2;
         }
         QCoreApplication core(argc, argv);
-        setConfigDir(parser.value(configDirOption));
+        setConfigDir(parser.value(c.configDirOption));
         return writeDemoSettings();
     }
 
@@ -303,13 +370,13 @@ int main(int argc, char* argv[]) {
         QCoreApplication core(argc, argv);
         QCoreApplication::setApplicationName("Velmora");
         QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-        if (parser.isSet(configDirOption))
-            setConfigDir(parser.value(configDirOption));
+        if (parser.isSet(c.configDirOption))
+            setConfigDir(parser.value(c.configDirOption));
         installTranslations(chosenLocale(language()));
         CheckCommandOptions command;
-        command.account = parser.value(accountOption);
-        command.json = parser.isSet(jsonOption);
-        command.verbose = parser.isSet(verboseOption);
+        command.account = parser.value(c.accountOption);
+        command.json = parser.isSet(c.jsonOption);
+        command.verbose = parser.isSet(c.verboseOption);
         return runCheckCommand(command);
     }
 
@@ -326,13 +393,13 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Before anything reads the settings.
-    if (parser.isSet(configDirOption))
-        setConfigDir(parser.value(configDirOption));
+    if (parser.isSet(c.configDirOption))
+        setConfigDir(parser.value(c.configDirOption));
     // Before the first window: --lang, else the options' choice, else the desktop's.
     installTranslations(chosenLocale(language()));
 
     // One running copy per settings folder: a later start hands over what it was asked.
-    const bool background = parser.isSet(backgroundOption);
+    const bool background = parser.isSet(c.backgroundOption);
     SingleInstance instance(configDir());
     if (instance.handOver(background ? QStringLiteral("background") : QStringLiteral("show")))
         return 0;

@@ -1,5 +1,7 @@
 #include "mime/ReadableMail.h"
 
+#include "base/FillText.h"
+
 #include "mime/Charset.h"
 #include "mime/FlowedText.h"
 #include "mime/GMimeSupport.h"
@@ -254,8 +256,9 @@ private:
         if (charset.empty()) {
             text = utf8OrWindows1252(bytes);
         } else if (!charsetToUtf8(bytes, charset, text)) {
-            text.insert(0, "[Unknown character set \"" + utf8OrWindows1252(charset.substr(0, 40)) +
-                               "\": the text is shown as UTF-8 or Windows-1252.]\n");
+            text.insert(0, fillText(std::string(unknownCharsetNote),
+                                    {utf8OrWindows1252(charset.substr(0, 40))}) +
+                               "\n");
         }
         if (type == "text/html") {
             text = htmlToText(text);
@@ -351,8 +354,8 @@ ReadableMail buildReadableMail(std::string_view source, bool complete) {
     if (result.partial)
         builder.markLastCut();
     if (result.partsLeftOut)
-        result.text += std::string(result.text.empty() ? "" : "\n\n") +
-                       "[This mail has more parts or deeper nesting than are shown here.]";
+        result.text +=
+            std::string(result.text.empty() ? "" : "\n\n") + std::string(partsLeftOutNote);
     return result;
 }
 

@@ -14,6 +14,15 @@ struct MailAttachment {
     std::string content;     // the decoded bytes, as far as the text was fetched
 };
 
+// The notes the readable text may hold, in English; the viewer shows them in the user's
+// language. Before the text of a part in a charset that cannot be converted (%1: its name, at
+// most 40 characters), on a line of its own:
+inline constexpr std::string_view unknownCharsetNote =
+    "[Unknown character set \"%1\": the text is shown as UTF-8 or Windows-1252.]";
+// At the end, after an empty line, when parts were left out (partsLeftOut):
+inline constexpr std::string_view partsLeftOutNote =
+    "[This mail has more parts or deeper nesting than are shown here.]";
+
 struct ReadableMail {
     // UTF-8 with "\n" line breaks: the text/plain parts, or where a part
     // offers only HTML that HTML as text, decoded from transfer encoding and

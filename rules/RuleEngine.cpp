@@ -132,17 +132,17 @@ struct RuleEngine::Compiled {
 RuleEngine::RuleEngine(const Rules& rules) : d_(std::make_unique<Compiled>(rules)) {
     Compiled& d = *d_;
     for (int v = 0; v < serverVerdictCount; ++v)
-        d.verdictReasons[v] = serverVerdicts[v].reading == VerdictReading::dmarc
-                                  ? reasons::dmarcFail()
-                                  : reasons::serverSpam(serverVerdicts[v].field);
+        d.verdictReasons[v] = storedText(serverVerdicts[v].reading == VerdictReading::dmarc
+                                             ? reasons::dmarcFail()
+                                             : reasons::serverSpam(serverVerdicts[v].field));
     const std::size_t friendCount = rules.friends.size();
     for (std::size_t e = 0; e < friendCount + rules.blocked.size(); ++e)
-        d.senderReasons.push_back(e < friendCount
-                                      ? reasons::friendSender(d.senders.entry(int(e)))
-                                      : reasons::blockedSender(d.senders.entry(int(e))));
+        d.senderReasons.push_back(
+            storedText(e < friendCount ? reasons::friendSender(d.senders.entry(int(e)))
+                                       : reasons::blockedSender(d.senders.entry(int(e)))));
     for (const UserRule& rule : rules.rules)
-        d.ruleReasons.push_back(rule.action == ruleKeep ? reasons::keptByRule(rule)
-                                                        : reasons::markedByRule(rule));
+        d.ruleReasons.push_back(storedText(rule.action == ruleKeep ? reasons::keptByRule(rule)
+                                                                   : reasons::markedByRule(rule)));
 
     for (std::size_t n = 0; n < rules.rules.size(); ++n) {
         const UserRule& rule = rules.rules[n];
@@ -311,8 +311,8 @@ std::string unusableReason(const UserRule& rule) {
     return rule.test == ruleMatches ? checkPattern(rule.text) : std::string();
 }
 
-std::vector<std::string> ruleProblems(const Rules& rules) {
-    std::vector<std::string> texts;
+std::vector<RuleText> ruleProblems(const Rules& rules) {
+    std::vector<RuleText> texts;
     for (const UserRule& rule : rules.rules) {
         if (!rule.enabled)
             continue;

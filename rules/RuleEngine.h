@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mail/Mail.h"
+#include "rules/RuleTexts.h"
 #include "settings/Rules.h"
 
 class MailInputs;
@@ -58,4 +59,4 @@ std::string checkPattern(const std::string& pattern);
 std::string unusableReason(const UserRule& rule);
 // What to tell the user once after loading the settings: one text per switched-on
 // rule the engine leaves out, naming the rule and why, in the rules' order.
-std::vector<std::string> ruleProblems(const Rules& rules);
+std::vector<RuleText> ruleProblems(const Rules& rules);

@@ -7,6 +7,11 @@
 
 #include "settings/Rules.h"
 
+// The marker lupdate reads, as Qt defines it, for the builds of this library without Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 // X-Spam-Flag: YES
 bool spamFlagSaysSpam(std::string_view value);
 // X-Spam-Status: Yes, score=7.3 required=5.0 ...
@@ -53,26 +58,39 @@ struct ServerVerdict {
 
 inline constexpr ServerVerdict serverVerdicts[] = {
     {"X-Spam-Flag", VerdictReading::spamFlag, &Rules::spamFlag, nullptr, false, "SpamFlagCheck",
-     "Mails your provider's spam filter marked as spam (X-Spam-&Flag: YES)", ""},
+     QT_TRANSLATE_NOOP("ServerVerdicts",
+                       "Mails your provider's spam filter marked as spam (X-Spam-&Flag: YES)"),
+     ""},
     {"X-Spam-Status", VerdictReading::spamStatus, &Rules::spamStatus, nullptr, false,
-     "SpamStatusCheck", "Mails your provider's spam filter found to be spam (X-Spam-S&tatus: Yes)",
+     "SpamStatusCheck",
+     QT_TRANSLATE_NOOP("ServerVerdicts",
+                       "Mails your provider's spam filter found to be spam (X-Spam-S&tatus: Yes)"),
      ""},
     {"X-Spam-Score", VerdictReading::score, &Rules::spamScore, &Rules::spamScoreThreshold, false,
-     "SpamScoreCheck", "Mails whose spam score is at &least (X-Spam-Score)",
-     "Without X-Spam-Score, X-Spam-Level counts: one star per point."},
+     "SpamScoreCheck",
+     QT_TRANSLATE_NOOP("ServerVerdicts", "Mails whose spam score is at &least (X-Spam-Score)"),
+     QT_TRANSLATE_NOOP("ServerVerdicts",
+                       "Without X-Spam-Score, X-Spam-Level counts: one star per point.")},
     {"X-Spam-Level", VerdictReading::spamLevel, &Rules::spamScore, &Rules::spamScoreThreshold, true,
      nullptr, nullptr, nullptr},
     {"X-Rspamd-Action", VerdictReading::rspamdAction, &Rules::rspamdAction, nullptr, false,
      "RspamdActionCheck",
-     "Mails your provider's spam filter would refuse or flag (X-Rspamd-&Action)",
-     "The action is reject, add header or rewrite subject."},
+     QT_TRANSLATE_NOOP("ServerVerdicts",
+                       "Mails your provider's spam filter would refuse or flag (X-Rspamd-&Action)"),
+     QT_TRANSLATE_NOOP("ServerVerdicts", "The action is reject, add header or rewrite subject.")},
     {"X-Rspamd-Score", VerdictReading::score, &Rules::rspamdScore, &Rules::rspamdScoreThreshold,
-     false, "RspamdScoreCheck", "Mails whose Rspamd score is at l&east (X-Rspamd-Score)", ""},
+     false, "RspamdScoreCheck",
+     QT_TRANSLATE_NOOP("ServerVerdicts", "Mails whose Rspamd score is at l&east (X-Rspamd-Score)"),
+     ""},
     {"Authentication-Results", VerdictReading::dmarc, &Rules::dmarcFail, nullptr, false,
      "DmarcFailCheck",
-     "Mails that fail their sender domain's own check (Authentication-Results: dmarc=fa&il)",
-     "The sender's domain publishes a DMARC policy, and the mail does not pass it: it "
-     "probably does not come from that domain."},
+     QT_TRANSLATE_NOOP(
+         "ServerVerdicts",
+         "Mails that fail their sender domain's own check (Authentication-Results: dmarc=fa&il)"),
+     QT_TRANSLATE_NOOP(
+         "ServerVerdicts",
+         "The sender's domain publishes a DMARC policy, and the mail does not pass it: it "
+         "probably does not come from that domain.")},
 };
 inline constexpr int serverVerdictCount = int(std::size(serverVerdicts));
 

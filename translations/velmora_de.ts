@@ -132,14 +132,6 @@
         <translation>behalten</translation>
     </message>
     <message>
-        <source>1 mail</source>
-        <translation>1 Mail</translation>
-    </message>
-    <message>
-        <source>%1 mails</source>
-        <translation>%1 Mails</translation>
-    </message>
-    <message>
         <source>%1 (%2): %3</source>
         <translation>%1 (%2): %3</translation>
     </message>
@@ -194,6 +186,13 @@
     <message>
         <source>%1: %2 Run velmora once and check this account to answer that question; later checks need no answer.</source>
         <translation>%1: %2 Starten Sie velmora einmal und prüfen Sie dieses Konto, um diese Frage zu beantworten; spätere Prüfungen brauchen keine Antwort.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mail(s)</source>
+        <translation>
+            <numerusform>%n Mail</numerusform>
+            <numerusform>%n Mails</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -271,6 +270,92 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Keep the settings and keys in DIR instead of the user&apos;s folders.</source>
+        <translation>Die Einstellungen und Schlüssel in VERZ statt in den Ordnern des Benutzers ablegen.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <comment>the value of --config-dir in the help</comment>
+        <translation>VERZ</translation>
+    </message>
+    <message>
+        <source>Start a private demo server with sample mails and check its mailbox (needs dovecot; nothing of yours is touched).</source>
+        <translation>Einen privaten Demo-Server mit Beispielmails starten und sein Postfach prüfen (braucht dovecot; nichts von Ihnen wird angerührt).</translation>
+    </message>
+    <message>
+        <source>Delete the mails the rules mark, keeping a copy of each, without a window; print what was removed. Exit 0 done, 2 usage, 3 failed, 4 no saved password.</source>
+        <translation>Die Mails, die die Regeln markieren, ohne Fenster löschen und von jeder eine Kopie behalten; ausgeben, was entfernt wurde. Ende 0 erledigt, 2 Aufruffehler, 3 fehlgeschlagen, 4 kein gespeichertes Passwort.</translation>
+    </message>
+    <message>
+        <source>With --clean: the account NAME (default: the default account). With --check: check only the account NAME.</source>
+        <translation>Mit --clean: das Konto NAME (sonst das Standardkonto). Mit --check: nur das Konto NAME prüfen.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <comment>the value of --account in the help</comment>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>With --clean: print what would be removed and delete nothing.</source>
+        <translation>Mit --clean: ausgeben, was entfernt würde, und nichts löschen.</translation>
+    </message>
+    <message>
+        <source>Check the accounts that have a saved password (or the one --account names) without a window, print their mails and exit. Exit status: 0 checked, 2 usage error, 3 a check failed, 4 a password is needed.</source>
+        <translation>Die Konten mit gespeichertem Passwort (oder das mit --account genannte) ohne Fenster prüfen, ihre Mails ausgeben und beenden. Rückgabewert: 0 geprüft, 2 Aufruffehler, 3 eine Prüfung schlug fehl, 4 ein Passwort wird gebraucht.</translation>
+    </message>
+    <message>
+        <source>With --check: print JSON (version 1, see the manual page).</source>
+        <translation>Mit --check: JSON ausgeben (Version 1, siehe die Handbuchseite).</translation>
+    </message>
+    <message>
+        <source>With --check: show each step on stderr.</source>
+        <translation>Mit --check: jeden Schritt auf stderr zeigen.</translation>
+    </message>
+    <message>
+        <source>Start without the wizard and check the accounts that have &quot;Check in the background&quot; on; tell of new mail by notifications.</source>
+        <translation>Ohne den Assistenten starten und die Konten prüfen, bei denen „Im Hintergrund prüfen“ an ist; neue Mail durch Benachrichtigungen melden.</translation>
+    </message>
+    <message>
+        <source>Speak the language CODE (de, en, fr) instead of the desktop&apos;s.</source>
+        <translation>Die Sprache CODE (de, en, fr) statt der des Desktops sprechen.</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <comment>the value of --lang in the help</comment>
+        <translation>CODE</translation>
+    </message>
+    <message>
+        <source>Deletes unwanted mails on a POP3 server before your mail program downloads them.</source>
+        <translation>Löscht unerwünschte Mails auf einem POP3-Server, bevor Ihr Mailprogramm sie herunterlädt.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>--%1 needs --check</source>
+        <translation>--%1 braucht --check</translation>
+    </message>
+    <message>
+        <source>--check excludes --background and --clean</source>
+        <translation>--check schließt --background und --clean aus</translation>
+    </message>
+    <message>
+        <source>--account and --dry-run go with --clean</source>
+        <translation>--account und --dry-run gehören zu --clean</translation>
+    </message>
+</context>
+<context>
     <name>Demo</name>
     <message>
         <source>The demo needs packages that are not installed: %1.</source>
@@ -315,6 +400,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Velmora Demo</source>
         <translation>Velmora-Demo</translation>
+    </message>
+    <message>
+        <source>cannot run %1</source>
+        <translation>%1 kann nicht ausgeführt werden</translation>
     </message>
 </context>
 <context>
@@ -620,6 +709,18 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>%1 Bytes</source>
         <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
     </message>
 </context>
 <context>
@@ -1489,6 +1590,54 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>Keep unmarked</source>
         <translation>Unmarkiert lassen</translation>
     </message>
+    <message>
+        <source>%1 %2 &quot;%3&quot;</source>
+        <translation>%1 %2 „%3“</translation>
+    </message>
+    <message>
+        <source>Size above %1 K</source>
+        <translation>Größe über %1 K</translation>
+    </message>
+    <message>
+        <source>Size above %1 bytes</source>
+        <translation>Größe über %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Mark: %1</source>
+        <translation>Markieren: %1</translation>
+    </message>
+    <message>
+        <source>Keep: %1</source>
+        <translation>Behalten: %1</translation>
+    </message>
+    <message>
+        <source>Friend %1</source>
+        <translation>Freund %1</translation>
+    </message>
+    <message>
+        <source>Blocked sender %1</source>
+        <translation>Gesperrter Absender %1</translation>
+    </message>
+    <message>
+        <source>Server says spam (%1)</source>
+        <translation>Laut Server Spam (%1)</translation>
+    </message>
+    <message>
+        <source>DMARC failed (Authentication-Results)</source>
+        <translation>DMARC fehlgeschlagen (Authentication-Results)</translation>
+    </message>
+    <message>
+        <source>Rule: %1</source>
+        <translation>Regel: %1</translation>
+    </message>
+    <message>
+        <source>Kept by rule: %1</source>
+        <translation>Behalten durch Regel: %1</translation>
+    </message>
+    <message>
+        <source>The rule %1 in the settings cannot be used, so it is not applied: %2. It is kept as it is; correct its pattern on the Rules tab of the options.</source>
+        <translation>Die Regel %1 in den Einstellungen kann nicht verwendet werden und wird daher nicht angewandt: %2. Sie bleibt erhalten, wie sie ist; korrigieren Sie ihr Muster auf der Seite „Regeln“ der Optionen.</translation>
+    </message>
 </context>
 <context>
     <name>RulesPage</name>
@@ -1567,6 +1716,45 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Not in use: the pattern cannot be used (%1). Edit the rule to correct it.</source>
         <translation>Nicht in Gebrauch: Das Muster kann nicht verwendet werden (%1). Bearbeiten Sie die Regel, um es zu berichtigen.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerVerdicts</name>
+    <message>
+        <source>Mails your provider&apos;s spam filter marked as spam (X-Spam-&amp;Flag: YES)</source>
+        <translation>Mails, die der Spamfilter Ihres Anbieters als Spam markiert hat (X-Spam-&amp;Flag: YES)</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter found to be spam (X-Spam-S&amp;tatus: Yes)</source>
+        <translation>Mails, die der Spamfilter Ihres Anbieters als Spam erkannt hat (X-Spam-S&amp;tatus: Yes)</translation>
+    </message>
+    <message>
+        <source>Mails whose spam score is at &amp;least (X-Spam-Score)</source>
+        <translation>Mai&amp;ls mit einem Spam-Wert von mindestens (X-Spam-Score)</translation>
+    </message>
+    <message>
+        <source>Without X-Spam-Score, X-Spam-Level counts: one star per point.</source>
+        <translation>Ohne X-Spam-Score zählt X-Spam-Level: ein Stern je Punkt.</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter would refuse or flag (X-Rspamd-&amp;Action)</source>
+        <translation>Mails, die der Spamfilter Ihres Anbieters abweisen oder kennzeichnen würde (X-Rspamd-&amp;Action)</translation>
+    </message>
+    <message>
+        <source>The action is reject, add header or rewrite subject.</source>
+        <translation>Die Aktion ist reject, add header oder rewrite subject.</translation>
+    </message>
+    <message>
+        <source>Mails whose Rspamd score is at l&amp;east (X-Rspamd-Score)</source>
+        <translation>Mails mit einem Rspamd-Wert von mind&amp;estens (X-Rspamd-Score)</translation>
+    </message>
+    <message>
+        <source>Mails that fail their sender domain&apos;s own check (Authentication-Results: dmarc=fa&amp;il)</source>
+        <translation>Mails, die die eigene Prüfung der Domain ihres Absenders nicht bestehen (Authentication-Results: dmarc=fa&amp;il)</translation>
+    </message>
+    <message>
+        <source>The sender&apos;s domain publishes a DMARC policy, and the mail does not pass it: it probably does not come from that domain.</source>
+        <translation>Die Domain des Absenders veröffentlicht eine DMARC-Richtlinie, und die Mail besteht sie nicht: Sie stammt wahrscheinlich nicht von dieser Domain.</translation>
     </message>
 </context>
 <context>
@@ -2147,6 +2335,16 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>&amp;Cancel</source>
         <translation>Abbre&amp;chen</translation>
     </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <comment>undo the step named %1</comment>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>Re&amp;do %1</source>
+        <comment>redo the step named %1</comment>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
 </context>
 <context>
     <name>TmailPropertyForm</name>
@@ -2389,6 +2587,14 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Urgent!</source>
         <translation>Dringend!</translation>
+    </message>
+    <message>
+        <source>[Unknown character set &quot;%1&quot;: the text is shown as UTF-8 or Windows-1252.]</source>
+        <translation>[Unbekannter Zeichensatz „%1“: Der Text wird als UTF-8 oder Windows-1252 gezeigt.]</translation>
+    </message>
+    <message>
+        <source>[This mail has more parts or deeper nesting than are shown here.]</source>
+        <translation>[Diese Mail hat mehr Teile oder eine tiefere Verschachtelung, als hier gezeigt werden.]</translation>
     </message>
 </context>
 <context>

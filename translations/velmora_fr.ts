@@ -132,14 +132,6 @@
         <translation>conservé</translation>
     </message>
     <message>
-        <source>1 mail</source>
-        <translation>1 courriel</translation>
-    </message>
-    <message>
-        <source>%1 mails</source>
-        <translation>%1 courriels</translation>
-    </message>
-    <message>
         <source>%1 (%2): %3</source>
         <translation>%1 (%2) : %3</translation>
     </message>
@@ -194,6 +186,13 @@
     <message>
         <source>%1: %2 Run velmora once and check this account to answer that question; later checks need no answer.</source>
         <translation>%1 : %2 Lancez velmora une fois et vérifiez ce compte pour répondre à cette question ; les vérifications suivantes n’en auront pas besoin.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n mail(s)</source>
+        <translation>
+            <numerusform>%n courriel</numerusform>
+            <numerusform>%n courriels</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -271,6 +270,92 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Afficher cette aide et quitter.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Afficher la version et quitter.</translation>
+    </message>
+    <message>
+        <source>Keep the settings and keys in DIR instead of the user&apos;s folders.</source>
+        <translation>Garder les réglages et les clés dans DOSSIER au lieu des dossiers de l’utilisateur.</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <comment>the value of --config-dir in the help</comment>
+        <translation>DOSSIER</translation>
+    </message>
+    <message>
+        <source>Start a private demo server with sample mails and check its mailbox (needs dovecot; nothing of yours is touched).</source>
+        <translation>Démarrer un serveur de démonstration privé avec des courriels d’exemple et vérifier sa boîte (demande dovecot ; rien de ce qui est à vous n’est touché).</translation>
+    </message>
+    <message>
+        <source>Delete the mails the rules mark, keeping a copy of each, without a window; print what was removed. Exit 0 done, 2 usage, 3 failed, 4 no saved password.</source>
+        <translation>Supprimer sans fenêtre les courriels que les règles marquent, en gardant une copie de chacun ; afficher ce qui a été retiré. Sortie 0 fait, 2 erreur d’appel, 3 échec, 4 pas de mot de passe enregistré.</translation>
+    </message>
+    <message>
+        <source>With --clean: the account NAME (default: the default account). With --check: check only the account NAME.</source>
+        <translation>Avec --clean : le compte NOM (par défaut : le compte par défaut). Avec --check : vérifier seulement le compte NOM.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <comment>the value of --account in the help</comment>
+        <translation>NOM</translation>
+    </message>
+    <message>
+        <source>With --clean: print what would be removed and delete nothing.</source>
+        <translation>Avec --clean : afficher ce qui serait retiré et ne rien supprimer.</translation>
+    </message>
+    <message>
+        <source>Check the accounts that have a saved password (or the one --account names) without a window, print their mails and exit. Exit status: 0 checked, 2 usage error, 3 a check failed, 4 a password is needed.</source>
+        <translation>Vérifier sans fenêtre les comptes qui ont un mot de passe enregistré (ou celui que --account nomme), afficher leurs courriels et quitter. Code de sortie : 0 vérifié, 2 erreur d’appel, 3 une vérification a échoué, 4 un mot de passe est nécessaire.</translation>
+    </message>
+    <message>
+        <source>With --check: print JSON (version 1, see the manual page).</source>
+        <translation>Avec --check : afficher du JSON (version 1, voir la page de manuel).</translation>
+    </message>
+    <message>
+        <source>With --check: show each step on stderr.</source>
+        <translation>Avec --check : montrer chaque étape sur stderr.</translation>
+    </message>
+    <message>
+        <source>Start without the wizard and check the accounts that have &quot;Check in the background&quot; on; tell of new mail by notifications.</source>
+        <translation>Démarrer sans l’assistant et vérifier les comptes où « Vérifier en arrière-plan » est activé ; signaler les nouveaux courriels par des notifications.</translation>
+    </message>
+    <message>
+        <source>Speak the language CODE (de, en, fr) instead of the desktop&apos;s.</source>
+        <translation>Parler la langue CODE (de, en, fr) au lieu de celle du bureau.</translation>
+    </message>
+    <message>
+        <source>CODE</source>
+        <comment>the value of --lang in the help</comment>
+        <translation>CODE</translation>
+    </message>
+    <message>
+        <source>Deletes unwanted mails on a POP3 server before your mail program downloads them.</source>
+        <translation>Supprime les courriels indésirables sur un serveur POP3 avant que votre logiciel de messagerie ne les télécharge.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+    <message>
+        <source>--%1 needs --check</source>
+        <translation>--%1 demande --check</translation>
+    </message>
+    <message>
+        <source>--check excludes --background and --clean</source>
+        <translation>--check exclut --background et --clean</translation>
+    </message>
+    <message>
+        <source>--account and --dry-run go with --clean</source>
+        <translation>--account et --dry-run vont avec --clean</translation>
+    </message>
+</context>
+<context>
     <name>Demo</name>
     <message>
         <source>The demo needs packages that are not installed: %1.</source>
@@ -315,6 +400,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Velmora Demo</source>
         <translation>Démo de Velmora</translation>
+    </message>
+    <message>
+        <source>cannot run %1</source>
+        <translation>impossible d’exécuter %1</translation>
     </message>
 </context>
 <context>
@@ -620,6 +709,18 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>%1 Bytes</source>
         <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 Ko</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
     </message>
 </context>
 <context>
@@ -1489,6 +1590,54 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>Keep unmarked</source>
         <translation>Laisser non marqué</translation>
     </message>
+    <message>
+        <source>%1 %2 &quot;%3&quot;</source>
+        <translation>%1 %2 « %3 »</translation>
+    </message>
+    <message>
+        <source>Size above %1 K</source>
+        <translation>Taille supérieure à %1 K</translation>
+    </message>
+    <message>
+        <source>Size above %1 bytes</source>
+        <translation>Taille supérieure à %1 octets</translation>
+    </message>
+    <message>
+        <source>Mark: %1</source>
+        <translation>Marquer : %1</translation>
+    </message>
+    <message>
+        <source>Keep: %1</source>
+        <translation>Garder : %1</translation>
+    </message>
+    <message>
+        <source>Friend %1</source>
+        <translation>Ami %1</translation>
+    </message>
+    <message>
+        <source>Blocked sender %1</source>
+        <translation>Expéditeur bloqué %1</translation>
+    </message>
+    <message>
+        <source>Server says spam (%1)</source>
+        <translation>Spam selon le serveur (%1)</translation>
+    </message>
+    <message>
+        <source>DMARC failed (Authentication-Results)</source>
+        <translation>Échec DMARC (Authentication-Results)</translation>
+    </message>
+    <message>
+        <source>Rule: %1</source>
+        <translation>Règle : %1</translation>
+    </message>
+    <message>
+        <source>Kept by rule: %1</source>
+        <translation>Gardé par la règle : %1</translation>
+    </message>
+    <message>
+        <source>The rule %1 in the settings cannot be used, so it is not applied: %2. It is kept as it is; correct its pattern on the Rules tab of the options.</source>
+        <translation>La règle %1 des réglages ne peut pas être utilisée, elle n’est donc pas appliquée : %2. Elle est gardée telle quelle ; corrigez son motif dans l’onglet Règles des options.</translation>
+    </message>
 </context>
 <context>
     <name>RulesPage</name>
@@ -1567,6 +1716,45 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Not in use: the pattern cannot be used (%1). Edit the rule to correct it.</source>
         <translation>Inutilisée : le motif ne peut pas être utilisé (%1). Modifiez la règle pour le corriger.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerVerdicts</name>
+    <message>
+        <source>Mails your provider&apos;s spam filter marked as spam (X-Spam-&amp;Flag: YES)</source>
+        <translation>Courriels que le filtre anti-spam de votre fournisseur a marqués comme spam (X-Spam-&amp;Flag: YES)</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter found to be spam (X-Spam-S&amp;tatus: Yes)</source>
+        <translation>Courriels que le filtre anti-spam de votre fournisseur a jugés spam (X-Spam-S&amp;tatus: Yes)</translation>
+    </message>
+    <message>
+        <source>Mails whose spam score is at &amp;least (X-Spam-Score)</source>
+        <translation>Courriels dont &amp;le score de spam est d’au moins (X-Spam-Score)</translation>
+    </message>
+    <message>
+        <source>Without X-Spam-Score, X-Spam-Level counts: one star per point.</source>
+        <translation>Sans X-Spam-Score, X-Spam-Level compte : une étoile par point.</translation>
+    </message>
+    <message>
+        <source>Mails your provider&apos;s spam filter would refuse or flag (X-Rspamd-&amp;Action)</source>
+        <translation>Courriels que le filtre anti-spam de votre fournisseur refuserait ou signalerait (X-Rspamd-&amp;Action)</translation>
+    </message>
+    <message>
+        <source>The action is reject, add header or rewrite subject.</source>
+        <translation>L’action est reject, add header ou rewrite subject.</translation>
+    </message>
+    <message>
+        <source>Mails whose Rspamd score is at l&amp;east (X-Rspamd-Score)</source>
+        <translation>Courriels dont l&amp;e score Rspamd est d’au moins (X-Rspamd-Score)</translation>
+    </message>
+    <message>
+        <source>Mails that fail their sender domain&apos;s own check (Authentication-Results: dmarc=fa&amp;il)</source>
+        <translation>Courriels qui échouent au contrôle du domaine de leur expéditeur (Authentication-Results: dmarc=fa&amp;il)</translation>
+    </message>
+    <message>
+        <source>The sender&apos;s domain publishes a DMARC policy, and the mail does not pass it: it probably does not come from that domain.</source>
+        <translation>Le domaine de l’expéditeur publie une politique DMARC et le courriel ne la respecte pas : il ne vient probablement pas de ce domaine.</translation>
     </message>
 </context>
 <context>
@@ -2147,6 +2335,16 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>&amp;Cancel</source>
         <translation>A&amp;nnuler</translation>
     </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <comment>undo the step named %1</comment>
+        <translation>&amp;Annuler : %1</translation>
+    </message>
+    <message>
+        <source>Re&amp;do %1</source>
+        <comment>redo the step named %1</comment>
+        <translation>&amp;Rétablir : %1</translation>
+    </message>
 </context>
 <context>
     <name>TmailPropertyForm</name>
@@ -2390,6 +2588,14 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>Urgent!</source>
         <translation>Urgent !</translation>
     </message>
+    <message>
+        <source>[Unknown character set &quot;%1&quot;: the text is shown as UTF-8 or Windows-1252.]</source>
+        <translation>[Jeu de caractères inconnu « %1 » : le texte est affiché en UTF-8 ou Windows-1252.]</translation>
+    </message>
+    <message>
+        <source>[This mail has more parts or deeper nesting than are shown here.]</source>
+        <translation>[Ce courriel a plus de parties ou une imbrication plus profonde que ce qui est affiché ici.]</translation>
+    </message>
 </context>
 <context>
     <name>TmainForm</name>
@@ -2400,8 +2606,8 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message numerus="yes">
         <source>Copies of %n mail(s) were kept in %1. Recently Removed shows them.</source>
         <translation>
-            <numerusform>La copie de %n courriel a été gardée dans %1. Récemment supprimés l’affiche.</numerusform>
-            <numerusform>Les copies de %n courriels ont été gardées dans %1. Récemment supprimés les affiche.</numerusform>
+            <numerusform>La copie de %n courriel a été gardée dans %1. La fenêtre « Récemment supprimés » l’affiche.</numerusform>
+            <numerusform>Les copies de %n courriels ont été gardées dans %1. La fenêtre « Récemment supprimés » les affiche.</numerusform>
         </translation>
     </message>
     <message>

@@ -3,6 +3,7 @@
 #include "mime/HeaderText.h"
 #include "ui/MailListModel.h"
 #include "ui/MailTexts.h"
+#include "ui/RuleTextDisplay.h"
 #include "util/DisplayText.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ QString subjectCell(const TMail& mail) {
 }
 
 QString reasonCell(const TMail& mail) {
-    return plainDisplayLine(mail.ruleReason);
+    return shownReason(mail.ruleReason);
 }
 
 } // namespace

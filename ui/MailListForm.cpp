@@ -256,11 +256,33 @@ void TmailListForm::FormCreate() {
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N4"));
     // Mark changes are undone from anywhere in the window; the filter box
     // keeps Ctrl+Z for its own text.
-    Undo1 = model_->undoStack()->createUndoAction(this, tr("&Undo"));
+    // The step's name goes into a text of the action's own, so that each language puts it
+    // where its grammar wants it, not after a prefix the stack would put before it.
+    QUndoStack* undo = model_->undoStack();
+    Undo1 = new QAction(this);
     Undo1->setObjectName(QStringLiteral("Undo1"));
     Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1 = model_->undoStack()->createRedoAction(this, tr("Re&do"));
+    Redo1 = new QAction(this);
     Redo1->setObjectName(QStringLiteral("Redo1"));
+    const auto stepText = [](QAction* action, const QString& step, bool undoing) {
+        if (step.isEmpty())
+            action->setText(undoing ? tr("&Undo") : tr("Re&do"));
+        else
+            action->setText(undoing ? tr("&Undo %1", "undo the step named %1").arg(step)
+                                    : tr("Re&do %1", "redo the step named %1").arg(step));
+    };
+    connect(Undo1, &QAction::triggered, undo, &QUndoStack::undo);
+    connect(Redo1, &QAction::triggered, undo, &QUndoStack::redo);
+    connect(undo, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
+    connect(undo, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    connect(undo, &QUndoStack::undoTextChanged, Undo1,
+            [this, stepText](const QString& step) { stepText(Undo1, step, true); });
+    connect(undo, &QUndoStack::redoTextChanged, Redo1,
+            [this, stepText](const QString& step) { stepText(Redo1, step, false); });
+    Undo1->setEnabled(undo->canUndo());
+    Redo1->setEnabled(undo->canRedo());
+    stepText(Undo1, undo->undoText(), true);
+    stepText(Redo1, undo->redoText(), false);
     Redo1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* a : {Undo1, Redo1}) {

@@ -2,6 +2,7 @@
 
 #include "mail/EmailId.h"
 #include "ui/MailTexts.h"
+#include "ui/RuleTextDisplay.h"
 #include "util/DisplayText.h"
 
 #include <QCoreApplication>
@@ -184,7 +185,7 @@ QVariant MailListModel::data(const QModelIndex& index, int role) const {
         const QString text = col.text ? col.text(*mail) : QString();
         if (mail->ruleReason.empty() || index.column() == ReasonColumn)
             return text.isEmpty() ? QString() : plainToolTip(text);
-        const QString reason = plainDisplayLine(mail->ruleReason);
+        const QString reason = shownReason(mail->ruleReason);
         return plainToolTip(text.isEmpty() ? reason : text + QLatin1Char('\n') + reason);
     }
     case Qt::AccessibleTextRole:
@@ -244,7 +245,7 @@ QString MailListModel::rowAccessibleText(int row) const {
     parts << tr("From %1").arg(from.isEmpty() ? tr("unknown sender") : from);
     parts << tr("Subject %1").arg(plainDisplayLine(mail->subject));
     if (mail->ruleMarked && !mail->ruleReason.empty())
-        parts << tr("marked by the rules: %1").arg(plainDisplayLine(mail->ruleReason));
+        parts << tr("marked by the rules: %1").arg(shownReason(mail->ruleReason));
     if (mail->priority == 1)
         parts << tr("Urgent");
     if (mail->hasAttachment)

@@ -40,6 +40,7 @@
 #include <QtMath>
 
 #include <exception>
+#include <string_view>
 
 namespace {
 
@@ -64,6 +65,34 @@ const char* const nothingFetchedNote = QT_TRANSLATE_NOOP(
 const char* const headerMissingNote = QT_TRANSLATE_NOOP(
     "TmailPropertyForm", "[The header of this mail could not be read: no empty line follows it. "
                          "The whole mail is shown as its text.]");
+
+// The readable view's own notes, as it writes them in English.
+constexpr char unknownCharsetText[] = QT_TRANSLATE_NOOP(
+    "TmailPropertyForm",
+    "[Unknown character set \"%1\": the text is shown as UTF-8 or Windows-1252.]");
+constexpr char partsLeftOutText[] = QT_TRANSLATE_NOOP(
+    "TmailPropertyForm", "[This mail has more parts or deeper nesting than are shown here.]");
+static_assert(std::string_view(unknownCharsetText) == unknownCharsetNote);
+static_assert(std::string_view(partsLeftOutText) == partsLeftOutNote);
+
+// The readable view's notes in the user's language: each is a line of its own.
+QString translatedNotes(const QString& text) {
+    const QString unknown = QString::fromLatin1(unknownCharsetText);
+    const qsizetype blank = unknown.indexOf(QLatin1String("%1"));
+    const QString before = unknown.left(blank);
+    const QString after = unknown.mid(blank + 2);
+    const QString partsLeftOut = QString::fromLatin1(partsLeftOutText);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line == partsLeftOut)
+            line = TmailPropertyForm::tr(partsLeftOutText);
+        else if (line.startsWith(before) && line.endsWith(after) &&
+                 line.size() >= before.size() + after.size())
+            line = TmailPropertyForm::tr(unknownCharsetText)
+                       .arg(line.mid(before.size(), line.size() - before.size() - after.size()));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 QLabel* boldCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -507,7 +536,7 @@ QString TmailPropertyForm::readableText(const TMail& mail, ReadableMail* details
     const bool complete =
         mail.size >= 0 && mail.source.size() >= static_cast<std::size_t>(mail.size);
     ReadableMail readable = buildReadableMail(mail.source, complete);
-    QString text = memoText(readable.text, false);
+    QString text = translatedNotes(memoText(readable.text, false));
     if (readable.headerMissing)
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + tr(headerMissingNote);
     if (mail.source.empty())
@@ -557,7 +586,7 @@ void TmailPropertyForm::showAttachments(const ReadableMail& readable) {
     for (const MailAttachment& a : readable.attachments) {
         const QString name = a.fileName.empty() ? tr("(no name)") : toPlainDisplay(a.fileName);
         const QString type = toPlainDisplay(a.contentType);
-        const QString size = QString::fromStdString(approximateSizeText(a.size));
+        const QString size = approximateSizeDisplay(a.size);
         anyCut = anyCut || a.cut;
         auto* item = new QTreeWidgetItem({name, type, a.cut ? tr("not fetched") : size});
         const QString tip = a.cut ? tr("%1\n%2, only the first %3 fetched").arg(name, type, size)

@@ -68,6 +68,17 @@ QString byteCountText(std::int32_t bytes) {
     return QCoreApplication::translate("MailTexts", "%1 Bytes").arg(groupedNumberText(bytes));
 }
 
+QString approximateSizeDisplay(std::size_t bytes) {
+    const QLocale locale;
+    if (bytes < 1000)
+        return QCoreApplication::translate("MailTexts", "%1 bytes").arg(qulonglong(bytes));
+    if (bytes < 1000 * 1000)
+        return QCoreApplication::translate("MailTexts", "%1 KB")
+            .arg(locale.toString(qulonglong((bytes + 512) / 1024)));
+    return QCoreApplication::translate("MailTexts", "%1 MB")
+        .arg(locale.toString(double(bytes) / (1024.0 * 1024.0), 'f', 1));
+}
+
 QString plainToolTip(const QString& text) {
     if (text.isEmpty())
         return {};

@@ -18,6 +18,9 @@ QString mailDateText(double date, const QLocale& locale);
 QString groupedNumberText(std::int32_t n);
 // A number of bytes with its unit, "1,234 Bytes" in English.
 QString byteCountText(std::int32_t bytes);
+// A size rounded as approximateSizeText rounds it ("730 bytes", "3 KB", "1.5 MB"), in the
+// user's language.
+QString approximateSizeDisplay(std::size_t bytes);
 
 // A tool tip that shows the text as it is: tool tips guess rich text from the
 // content, so untrusted text is escaped into a rich text that says itself.

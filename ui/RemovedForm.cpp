@@ -1,5 +1,6 @@
 #include "ui/RemovedForm.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -22,6 +23,8 @@
 #include "mime/HeaderText.h"
 #include "mime/ReadableMail.h"
 #include "ui/MailPropertyForm.h"
+#include "ui/MailTexts.h"
+#include "ui/RuleTextDisplay.h"
 #include "util/CommandLine.h"
 #include "util/DisplayText.h"
 #include "util/FileDialogs.h"
@@ -31,6 +34,15 @@
 namespace {
 
 constexpr int pathRole = Qt::UserRole;
+
+// A kept copy's reason is stored in the words of the program that removed it: one the rules
+// or the user's mark give reads in today's language, anything else as it was stored.
+QString shownRemovedReason(const std::string& stored) {
+    const char* const byYou = QT_TRANSLATE_NOOP("RemovedStore", "marked by you");
+    if (stored == byYou)
+        return QCoreApplication::translate("RemovedStore", byYou);
+    return shownReason(stored);
+}
 
 } // namespace
 
@@ -106,10 +118,12 @@ void RemovedForm::reload() {
         item->setText(accountColumn, toDisplay(copy.info.account));
         item->setText(fromColumn, toDisplay(decodeHeaderText(copy.from)));
         item->setText(subjectColumn, toDisplay(decodeHeaderText(copy.subject)));
-        item->setText(sizeColumn, toDisplay(approximateSizeText(std::size_t(copy.size))));
-        item->setText(whyColumn, toDisplay(copy.info.note.empty()
-                                               ? copy.info.reason
-                                               : copy.info.reason + " (" + copy.info.note + ")"));
+        item->setText(sizeColumn, approximateSizeDisplay(std::size_t(copy.size)));
+        const QString why = shownRemovedReason(copy.info.reason);
+        item->setText(whyColumn, copy.info.note.empty()
+                                     ? why
+                                     : why + QStringLiteral(" (") + toDisplay(copy.info.note) +
+                                           QLatin1Char(')'));
         item->setData(removedColumn, pathRole, copy.path);
         for (int column : {fromColumn, subjectColumn, whyColumn})
             item->setToolTip(column, item->text(column));

@@ -21,6 +21,7 @@
 #include "rules/ServerVerdicts.h"
 #include "ui/HelpContext.h"
 #include "ui/RuleForm.h"
+#include "ui/RuleTextDisplay.h"
 #include "ui/WrapLabel.h"
 #include "util/DisplayText.h"
 #include "util/ListSelection.h"
@@ -268,7 +269,7 @@ QWidget* RulesPage::ownRulesPage() {
 
 void RulesPage::fillRuleRow(QListWidgetItem* item, const UserRule& rule) {
     const QSignalBlocker block(userRulesListBox);
-    QString text = toPlainDisplay(describeRuleWithAction(rule));
+    QString text = shownRuleText(ruleDescriptionWithAction(rule));
     // A pattern RE2 refuses (from the settings file): kept as it is, shown as not
     // applied until the user corrects it.
     const std::string why = unusableReason(rule);

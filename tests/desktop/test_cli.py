@@ -6,13 +6,16 @@ import subprocess
 import sys
 
 program = sys.argv[1]
+# English unless a case asks for a language.
 env = {k: v for k, v in os.environ.items()
-       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL",
+                    "LC_MESSAGES", "LANG")}
 failures = []
 
 
-def run(*args):
-    return subprocess.run([program, *args], env=env, capture_output=True, text=True, timeout=20)
+def run(*args, language=None):
+    return subprocess.run([program, *args], capture_output=True, text=True, timeout=20,
+                          env=dict(env, LANGUAGE=language) if language else env)
 
 
 for args in (["--help"], ["-h"]):
@@ -46,25 +49,49 @@ for args in (["--json"], ["--account", "home"], ["--verbose"], ["--check", "--ba
         failures.append("%s: exit %d, stdout %r, stderr %r"
                         % (args, r.returncode, r.stdout, r.stderr))
 
+# The help and the mistakes in the desktop's language (or --lang's), made after the
+# translator is in; the option names and --version stay as they are.
+for language, args, stream, says in (
+        ("de", ["--help"], "stdout",
+         ["Aufruf: velmora [Optionen]", "Diese Hilfe zeigen und beenden.", "--config-dir <VERZ>",
+          "--check", "--json", "Mit --check: JSON ausgeben"]),
+        ("fr", ["--help"], "stdout",
+         ["Utilisation : velmora [options]", "Afficher cette aide et quitter.", "--lang <CODE>"]),
+        ("de", ["--json"], "stderr", ["velmora: --json braucht --check", "Aufruf: velmora"]),
+        ("de", ["stray"], "stderr", ["velmora: unerwartetes Argument „stray“"]),
+        ("de", ["--bogus"], "stderr", ["Unbekannte Option 'bogus'", "Aufruf: velmora"]),
+        (None, ["--lang", "de", "--check", "--clean"], "stderr",
+         ["--check schließt --background und --clean aus"]),
+        ("fr", ["--version"], "stdout", ["Velmora "])):
+    r = run(*args, language=language)
+    text = getattr(r, stream)
+    missing = [s for s in says if s not in text]
+    if missing:
+        failures.append("%s %s lacks %s:\n%s" % (language, args, missing, text))
+
 # --write-demo-settings writes through the real store, so the demo's password is sealed.
 if run("--write-demo-settings").returncode != 2:
     failures.append("--write-demo-settings without --config-dir is not refused")
 
 # Why the demo could not start, as the demo script reports it: without a display on stderr
-# (with one, in a window too), and a failure status.
-for kind, details, says in (
-        ("packages", "dovecot-core dovecot-pop3d",
+# (with one, in a window too), in the desktop's language, and a failure status.
+for kind, details, language, says in (
+        ("packages", "dovecot-core dovecot-pop3d", None,
          ["dovecot-core dovecot-pop3d", "sudo apt install dovecot-core dovecot-pop3d",
           "system mail server", "systemctl disable --now dovecot.service"]),
-        ("start", "Fatal: listen(127.0.0.1, 4711) failed",
+        ("start", "Fatal: listen(127.0.0.1, 4711) failed", None,
          ["could not start", "Fatal: listen(127.0.0.1, 4711) failed"]),
-        ("script", "", ["not installed", "/usr/share/velmora"])):
+        ("script", "", None, ["not installed", "/usr/share/velmora"]),
+        ("script", "", "de", ["Die Demo ist nicht installiert.", "/usr/share/velmora"])):
+    demo_env = dict(env, VELMORA_DEMO_DETAILS=details)
+    if language:
+        demo_env["LANGUAGE"] = language
     r = subprocess.run([program, "--demo-failed", kind], capture_output=True, text=True,
-                       timeout=20, env=dict(env, VELMORA_DEMO_DETAILS=details))
+                       timeout=20, env=demo_env)
     missing = [s for s in says if s not in r.stderr]
     if r.returncode != 1 or missing:
-        failures.append("--demo-failed %s: exit %d, lacks %s: %r"
-                        % (kind, r.returncode, missing, r.stderr))
+        failures.append("--demo-failed %s (%s): exit %d, lacks %s: %r"
+                        % (kind, language, r.returncode, missing, r.stderr))
 
 if failures:
     print("\n".join(failures))

@@ -9,30 +9,47 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTranslator>
+#include <QTreeWidget>
 
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+#include "app/CheckCommand.h"
 #include "app/HelpWindow.h"
 #include "app/MainForm.h"
 #include "app/StatusForm.h"
 #include "app/TraceForm.h"
 #include "base/SettingsProblems.h"
+#include "session/RemovedStore.h"
 #include "settings/ConfigDir.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredValues.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/ui/MailSamples.h"
 #include "translations/Translations.h"
 #include "ui/AccountForm.h"
 #include "ui/ExTableForm.h"
+#include "ui/MailListForm.h"
+#include "ui/MailListModel.h"
 #include "ui/MailPropertyForm.h"
 #include "ui/OptionForm.h"
 #include "ui/PassForm.h"
@@ -44,15 +61,26 @@ namespace {
 const QString open = QStringLiteral("\u27e6");
 const QString close = QStringLiteral("\u27e7");
 
-// Wraps every source text, so that a text that did not go through a translation shows bare.
+// Wraps every source text the translations hold, so that a text that did not go through a
+// translation shows bare, and so does one that went through one without being marked for
+// lupdate (no translation has it). Qt's own texts (its contexts begin with a Q) are wrapped
+// as they come.
 class PseudoTranslator : public QTranslator {
 public:
+    PseudoTranslator() { QVERIFY(german_.load(QStringLiteral(":/i18n/velmora_de.qm"))); }
     bool isEmpty() const override { return false; }
-    QString translate(const char*, const char* source, const char*, int) const override {
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
         if (source == nullptr || *source == '\0')
+            return {};
+        const bool qts = context != nullptr && context[0] == 'Q';
+        if (!qts && german_.translate(context, source, disambiguation, n).isEmpty())
             return {};
         return open + QString::fromUtf8(source) + close;
     }
+
+private:
+    QTranslator german_;
 };
 
 // What is left of TEXT once every wrapped piece is taken out: nested pieces (a translated
@@ -96,6 +124,14 @@ QStringList bareTexts(QWidget* root, const QStringList& data = {}) {
             check(w, QStringLiteral("group"), group->title());
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             check(w, QStringLiteral("placeholder"), edit->placeholderText());
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && !combo->isEditable())
+            for (int i = 0; i < combo->count(); ++i)
+                check(w, QStringLiteral("choice"), combo->itemText(i));
+        if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+            check(w, QStringLiteral("prefix"), spin->prefix());
+            check(w, QStringLiteral("suffix"), spin->suffix());
+            check(w, QStringLiteral("special value"), spin->specialValueText());
+        }
         if (auto* tabs = qobject_cast<QTabWidget*>(w))
             for (int i = 0; i < tabs->count(); ++i)
                 check(w, QStringLiteral("tab"), tabs->tabText(i));
@@ -107,6 +143,10 @@ QStringList bareTexts(QWidget* root, const QStringList& data = {}) {
                 check(w, QStringLiteral("column"),
                       view->model()->headerData(c, Qt::Horizontal).toString());
     }
+    // Actions that reach a menu only when it opens (the header's, the sort menu's).
+    for (const QAction* action : root->findChildren<QAction*>())
+        if (!data.contains(action->objectName()))
+            check(action, QStringLiteral("action"), action->text());
     return found;
 }
 
@@ -141,6 +181,22 @@ void clickRow(QAbstractItemView* view, int row) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// What RUN writes to stdout (the command line's output).
+QByteArray standardOutput(const std::function<void()>& run) {
+    std::fflush(stdout);
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(file.handle(), STDOUT_FILENO);
+    run();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+
 // The mail's own words in the list and in the wizard's account fields.
 const QStringList wizardData = {"accountsCombo", "accountGroup", "userIDEdit", "popServerEdit",
                                 "portEdit"};
@@ -158,6 +214,12 @@ private slots:
     void helpFollowsTheLanguage();
     void germanCheckListDeleteFinish_data();
     void germanCheckListDeleteFinish();
+    void viewerNotesInTheLanguage_data();
+    void viewerNotesInTheLanguage();
+    void undoNamesTheStep_data();
+    void undoNamesTheStep();
+    void reasonsShownInGermanStoredInEnglish_data();
+    void reasonsShownInGermanStoredInEnglish();
 };
 
 // The compiled translations count as each language does: German and English say "0 mails",
@@ -196,6 +258,15 @@ void TestLanguage::everyTextIsTranslatable() {
     const DovecotMailbox box = dovecot.createMailbox(testMails(2));
     WizardFixture fx;
     saveAccount(fx, dovecot, box);
+    // A rule the settings file holds that cannot be used: the start tells of it in a box.
+    TOptions withRule = fx.stored();
+    UserRule broken;
+    broken.test = ruleMatches;
+    broken.text = "(unclosed";
+    withRule.rules.rules.push_back(broken);
+    // A friend, so that the list shows a reason (the mail stays unmarked).
+    withRule.rules.friends = {"sender2@example.org"};
+    fx.saveBeforeStart(withRule, false);
     PseudoTranslator pseudo;
     QCoreApplication::installTranslator(&pseudo);
     TmainForm* f = fx.start();
@@ -209,6 +280,12 @@ void TestLanguage::everyTextIsTranslatable() {
         QTRY_COMPARE(view->model()->rowCount(), 2);
         clickRow(view, 0);
         found << bareTexts(dlg, {"ListBox1"});
+        // The list's own words about a mail: the rules' reason.
+        const QString reason =
+            view->model()->index(1, MailListModel::ReasonColumn).data().toString();
+        QVERIFY(!reason.isEmpty());
+        if (bare(reason))
+            found << QStringLiteral("reason: ") + reason;
         QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
     });
     QTest::mouseClick(f->NextButton, Qt::LeftButton);
@@ -217,8 +294,13 @@ void TestLanguage::everyTextIsTranslatable() {
     found << bareTexts(f, wizardData);
     // The options, every tab (the account page's fields go into them first).
     ModalDriver options([&](QWidget* dlg) {
+        // The languages are named in their own words; the desktop's is a text of ours.
         found << bareTexts(dlg, {"defaultAccCombo", "accListBox", "prgListBox", "accDescLabel",
-                                 "friendsListBox", "blockedListBox", "userRulesListBox"});
+                                 "friendsListBox", "blockedListBox", "userRulesListBox",
+                                 "languageCombo"});
+        const QString desktops = dlg->findChild<QComboBox*>("languageCombo")->itemText(0);
+        if (bare(desktops))
+            found << QStringLiteral("languageCombo choice: ") + desktops;
         static_cast<QDialog*>(dlg)->reject();
     });
     f->findChild<QAction*>("Options1")->trigger();
@@ -237,13 +319,16 @@ void TestLanguage::everyTextIsTranslatable() {
     TStatusForm status;
     TTraceForm trace;
     RemovedForm removed(fx.dir.filePath(QStringLiteral("removed")));
+    HelpWindow help;
     for (QWidget* w : std::initializer_list<QWidget*>{&account, &program, &password, &rule, &status,
-                                                      &trace, &removed})
+                                                      &trace, &removed, &help})
         found << bareTexts(w, {"ruleFieldCombo"});
 
-    for (const std::string& text : fx.prompter.texts(PromptKind::Confirm))
-        if (bare(QString::fromStdString(text)))
-            found << QStringLiteral("box: ") + QString::fromStdString(text);
+    QCOMPARE(fx.prompter.count(PromptKind::Error), 1);
+    for (const PromptKind kind : {PromptKind::Confirm, PromptKind::Error, PromptKind::Info})
+        for (const std::string& text : fx.prompter.texts(kind))
+            if (bare(QString::fromStdString(text)))
+                found << QStringLiteral("box: ") + QString::fromStdString(text);
     QCoreApplication::removeTranslator(&pseudo);
     found.removeDuplicates();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
@@ -394,6 +479,203 @@ void TestLanguage::germanCheckListDeleteFinish() {
     QCOMPARE(f->BackButton->text(), QStringLiteral("&Neu beginnen"));
     QCOMPARE(f->NextButton->text(), QStringLiteral("&Fertig"));
     QVERIFY(box.remaining().empty());
+}
+
+void TestLanguage::viewerNotesInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("en") << "C"
+                        << "[Unknown character set \"x-%1-none\": the text is shown as UTF-8 or "
+                           "Windows-1252.]\nHello";
+    QTest::newRow("de") << "de"
+                        << "[Unbekannter Zeichensatz \u201ex-%1-none\u201c: Der Text wird als "
+                           "UTF-8 oder Windows-1252 gezeigt.]\nHello";
+    QTest::newRow("fr") << "fr"
+                        << "[Jeu de caract\u00e8res inconnu \u00ab x-%1-none \u00bb : le texte "
+                           "est affich\u00e9 en UTF-8 ou Windows-1252.]\nHello";
+}
+
+// The viewer's notes on a mail it cannot show as sent read in the user's language, with the
+// mail's own words in them as they came.
+void TestLanguage::viewerNotesInTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, note);
+    installTranslations(QLocale(language));
+    TMails mails = makeMails(1);
+    mails[0]->source = "Subject: Hi\r\nContent-Type: text/plain; charset=x-%1-none\r\n\r\nHello";
+    mails[0]->size = std::int32_t(mails[0]->source.size());
+    TmailPropertyForm viewer;
+    viewer.setMail(*mails[0]);
+    QCOMPARE(viewer.findChild<QPlainTextEdit*>("bodyMemo")->toPlainText(), note);
+    installTranslations(QLocale::c());
+}
+
+void TestLanguage::undoNamesTheStep_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<QString>("redo");
+    QTest::addColumn<QString>("empty");
+    QTest::newRow("en") << "C"
+                        << "&Undo Unmark"
+                        << "Re&do Unmark"
+                        << "&Undo";
+    QTest::newRow("de") << "de"
+                        << "&R\u00fcckg\u00e4ngig: Markierung aufheben"
+                        << "&Wiederholen: Markierung aufheben"
+                        << "&R\u00fcckg\u00e4ngig";
+    QTest::newRow("fr") << "fr"
+                        << "&Annuler : D\u00e9marquer"
+                        << "&R\u00e9tablir : D\u00e9marquer"
+                        << "&Annuler";
+}
+
+// The list's undo and redo items name the step in a sentence of their language.
+void TestLanguage::undoNamesTheStep() {
+    QFETCH(QString, language);
+    QFETCH(QString, undo);
+    QFETCH(QString, redo);
+    QFETCH(QString, empty);
+    installTranslations(QLocale(language));
+    TMails mails = makeMails(2);
+    mails[0]->markedForDeletion = true;
+    TmailListForm form;
+    form.setMailList(mails);
+    auto* undoAction = form.findChild<QAction*>("Undo1");
+    auto* redoAction = form.findChild<QAction*>("Redo1");
+    QCOMPARE(undoAction->text(), empty);
+    QVERIFY(!undoAction->isEnabled());
+    auto* view = form.findChild<QAbstractItemView*>("ListBox1");
+    view->model()->setData(view->model()->index(0, MailListModel::TickColumn), Qt::Unchecked,
+                           Qt::CheckStateRole);
+    QCOMPARE(undoAction->text(), undo);
+    QVERIFY(undoAction->isEnabled());
+    undoAction->trigger();
+    QVERIFY(mails[0]->markedForDeletion);
+    QCOMPARE(redoAction->text(), redo);
+    QCOMPARE(undoAction->text(), empty);
+    installTranslations(QLocale::c());
+}
+
+void TestLanguage::reasonsShownInGermanStoredInEnglish_data() {
+    QTest::addColumn<QByteArray>("mail");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("marked");
+    const QByteArray tail = "To: jane@example.net\r\nDate: Tue, 8 Dec 2026 09:30:00 +0100\r\n";
+    QTest::newRow("blocked sender")
+        << "From: News <offers@news.example.com>\r\nSubject: Hello\r\n" + tail
+        << "Blocked sender *@news.example.com"
+        << "Gesperrter Absender *@news.example.com" << true;
+    QTest::newRow("friend") << "From: Boss <boss@example.org>\r\nSubject: win\r\n" + tail
+                            << "Friend boss@example.org"
+                            << "Freund boss@example.org" << false;
+    QTest::newRow("server verdict")
+        << "From: a@example.net\r\nSubject: Hello\r\nX-Spam-Flag: YES\r\n" + tail
+        << "Server says spam (X-Spam-Flag)"
+        << "Laut Server Spam (X-Spam-Flag)" << true;
+    // The user's pattern and a "%1" in it stay as they were typed.
+    QTest::newRow("rule") << "From: a@example.net\r\nSubject: You win %1\r\n" + tail
+                          << "Rule: Subject contains \"win %1\""
+                          << "Regel: Subject enthält \u201ewin %1\u201c" << true;
+    QTest::newRow("kept by rule") << "From: a@example.net\r\nSubject: Minutes\r\n" + tail
+                                  << "Kept by rule: Subject is \"Minutes\""
+                                  << "Behalten durch Regel: Subject ist \u201eMinutes\u201c"
+                                  << false;
+    QTest::newRow("size") << "From: a@example.net\r\nSubject: Big\r\n" + tail + "\r\n" +
+                                 QByteArray(2600, 'x') + "\r\n"
+                          << "Rule: Size above 2,500 bytes"
+                          << "Regel: Gr\u00f6\u00dfe \u00fcber 2.500 Bytes" << true;
+}
+
+// A reason reads in German in the list, its tool tips, the kept copies' window and the
+// check's table, while what is stored (the kept copy's header) and what a script reads (the
+// check's JSON) stay English, byte for byte.
+void TestLanguage::reasonsShownInGermanStoredInEnglish() {
+    QFETCH(QByteArray, mail);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, marked);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox({mail.toStdString() + "\r\nBody\r\n"});
+    WizardFixture fx(QStringLiteral("de"));
+    TOptions options;
+    TAccount account;
+    account.name = "Mailbox";
+    account.userId = box.user;
+    account.password = box.password;
+    account.savePassword = true;
+    account.popServer = dovecot.host();
+    account.port = std::to_string(dovecot.port());
+    account.security = securityNone;
+    account.plainTextConsent = true;
+    options.accounts.append(account.name, account);
+    options.rules = newSettingsRules();
+    options.rules.blocked = {"*@news.example.com"};
+    options.rules.friends = {"boss@example.org"};
+    UserRule keep;
+    keep.test = ruleIs;
+    keep.text = "Minutes";
+    keep.action = ruleKeep;
+    UserRule win;
+    win.text = "win %1";
+    UserRule size;
+    size.test = ruleSizeAbove;
+    size.sizeLimit = 2500;
+    options.rules.rules = {keep, win, size};
+    fx.saveBeforeStart(options, false);
+
+    const QByteArray json = standardOutput([] {
+        CheckCommandOptions command;
+        command.json = true;
+        runCheckCommand(command);
+    });
+    const QJsonArray mails = QJsonDocument::fromJson(json)
+                                 .object()[QLatin1String("accounts")]
+                                 .toArray()[0]
+                                 .toObject()[QLatin1String("mails")]
+                                 .toArray();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails[0].toObject()[QLatin1String("reason")].toString(), stored);
+    const QString table = QString::fromUtf8(standardOutput([] { runCheckCommand({}); }));
+    QVERIFY2(table.contains(shown), qPrintable(table));
+
+    TmainForm* f = fx.start();
+    QString cell;
+    QString tip;
+    ModalDriver list([&](QWidget* dlg) {
+        auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
+        QTRY_COMPARE(view->model()->rowCount(), 1);
+        cell = view->model()->index(0, MailListModel::ReasonColumn).data().toString();
+        tip =
+            view->model()->index(0, MailListModel::SubjectColumn).data(Qt::ToolTipRole).toString();
+        // Nothing to delete when the rules kept the mail.
+        if (marked)
+            QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+        else
+            static_cast<QDialog*>(dlg)->reject();
+    });
+    if (marked)
+        fx.prompter.addAnswer(true); // delete the marked mail?
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(list.ok(), qPrintable(list.failure()));
+    QCOMPARE(cell, shown);
+    QVERIFY2(tip.contains(shown.toHtmlEscaped()), qPrintable(tip));
+    if (!marked) {
+        QCOMPARE(box.remaining(), (std::vector<int>{1}));
+        return;
+    }
+    QCOMPARE(f->currentPage(), 3);
+    QVERIFY(box.remaining().empty());
+    const std::vector<RemovedCopy> copies = RemovedStore(RemovedStore::defaultRoot()).list();
+    QCOMPARE(copies.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(copies[0].info.reason), stored);
+    QFile file(copies[0].path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("X-Velmora-Reason: " + stored.toUtf8() + "\r\n"));
+    RemovedForm removed(RemovedStore::defaultRoot());
+    auto* why = removed.findChild<QTreeWidget*>();
+    QVERIFY(why != nullptr && why->topLevelItemCount() == 1);
+    QCOMPARE(why->topLevelItem(0)->text(RemovedForm::whyColumn), shown);
 }
 
 QTEST_MAIN(TestLanguage)

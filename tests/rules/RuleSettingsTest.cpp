@@ -225,8 +225,9 @@ void TestRuleSettings::refusedPatternIsToldAndKept() {
     bool firstTime = false, sizeOnly = false;
     QCOMPARE(loadSettingsAtStartup(options, firstTime, sizeOnly), std::vector<std::string>());
     QCOMPARE(options.rules.rules.size(), std::size_t(3));
-    const std::vector<std::string> told = ruleProblems(options.rules);
-    QCOMPARE(told.size(), std::size_t(1));
+    const std::vector<RuleText> problems = ruleProblems(options.rules);
+    QCOMPARE(problems.size(), std::size_t(1));
+    const std::vector<std::string> told{storedText(problems[0])};
     const std::string why = checkPattern("(unclosed");
     QVERIFY(!why.empty());
     QVERIFY2(told[0].find("Subject matches \"(unclosed\"") != std::string::npos, told[0].c_str());
