@@ -150,8 +150,9 @@ bool readHead(const QString& path, std::string& out, std::size_t limit, std::str
 
 } // namespace
 
+// Stored in English like the rules' reasons; the window that lists the copies translates it.
 std::string markedByYouReason() {
-    return text(QT_TRANSLATE_NOOP("RemovedStore", "marked by you")).toStdString();
+    return QT_TRANSLATE_NOOP("RemovedStore", "marked by you");
 }
 
 RemovedCopyWriter::~RemovedCopyWriter() {

@@ -479,6 +479,11 @@ void TestLanguage::germanCheckListDeleteFinish() {
     QCOMPARE(f->BackButton->text(), QStringLiteral("&Neu beginnen"));
     QCOMPARE(f->NextButton->text(), QStringLiteral("&Fertig"));
     QVERIFY(box.remaining().empty());
+    // The kept copies hold the user's mark in English, as the rules' reasons are stored.
+    const std::vector<RemovedCopy> copies = RemovedStore(RemovedStore::defaultRoot()).list();
+    QCOMPARE(int(copies.size()), mails);
+    for (const RemovedCopy& copy : copies)
+        QCOMPARE(copy.info.reason, std::string("marked by you"));
 }
 
 void TestLanguage::viewerNotesInTheLanguage_data() {
