@@ -15,6 +15,7 @@
 #include "net/Pop3Socket.h"
 #include "rules/ApplyRules.h"
 #include "session/HeaderCache.h"
+#include "session/RememberedCapabilities.h"
 #include "session/ImapMailbox.h"
 #include "session/RemovedStore.h"
 #include "session/SessionTexts.h"
@@ -224,8 +225,14 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     if (settings_.topsWithSignIn && !settings_.sizeOnly && nothingKept)
         pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),
                             settings_.previewLines};
+    const RememberedCapabilities::Key serverKey{account.server, account.port, account.security};
+    const auto traceSink = [this](const std::string& line) { trace(line); };
+    pop3_->rememberedCapabilities =
+        RememberedCapabilities::recall(settings_.cacheDir, serverKey, traceSink);
     try {
         pop3_->Login();
+        RememberedCapabilities::keep(settings_.cacheDir, serverKey, *pop3_, traceSink,
+                                     settings_.sizeOnly);
         ruleInputs_.clear();
         held = takeHeldRecords(lastIds);
         mails_.clear();
@@ -266,6 +273,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         result.ok = false;
         result.outcome = CheckResult::Outcome::failed;
     }
+    if (!result.ok)
+        RememberedCapabilities::keep(settings_.cacheDir, serverKey, *pop3_, traceSink,
+                                     settings_.sizeOnly);
     endOperation();
     result.credentialsRefused = pop3_->credentialsRefused();
     if (result.ok)
@@ -558,6 +568,9 @@ DeletionResult MailboxSession::deleteSelectedMails() {
                        sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
                        fillText(tr("Connecting to %1 with user id = %2... Please wait."),
                                 {pop3_->server, pop3_->account}));
+            pop3_->rememberedCapabilities = RememberedCapabilities::recall(
+                settings_.cacheDir,
+                {settings_.account.server, settings_.account.port, settings_.account.security});
             pop3_->Login();
             if (!pop3_->hasUniqueIds())
                 throw EWinSockError(sessionText(lostWithoutIdsText));
