@@ -567,9 +567,10 @@ void TPop3Socket::readMailbox() {
             readUniqueIds(reply);
     }
     // The first TOPs' replies come next: TopMany takes them, any other read skips them.
-    for (std::size_t i = 0; i < batchTops.count; ++i)
-        owed.push_back(Owed::multiLine);
-    firstTopsOwed = batchTops.count;
+    const std::vector<int> tops = firstTopCommands();
+    for (const int command : tops)
+        owed.push_back(command == 0 ? Owed::line : Owed::multiLine);
+    firstTopsOwed = tops.size();
     firstTopsLines = batchTops.lines;
     batchTops = {};
     if (!failure.empty())
@@ -583,9 +584,19 @@ void TPop3Socket::readMailbox() {
 std::string TPop3Socket::mailboxCommands() const {
     std::string batch = offers("UIDL") ? "STAT\r\nLIST\r\nUIDL\r\n" : "STAT\r\nLIST\r\n";
     const std::string rest = " " + std::to_string(batchTops.lines) + "\r\n";
-    for (std::size_t n = 1; n <= batchTops.count; ++n)
-        batch += "TOP " + std::to_string(n) + rest;
+    for (const int command : firstTopCommands())
+        batch += command == 0 ? std::string("NOOP\r\n") : "TOP " + std::to_string(command) + rest;
     return batch;
+}
+
+std::vector<int> TPop3Socket::firstTopCommands() const {
+    std::vector<int> commands;
+    for (std::size_t n = 1; n <= batchTops.count; ++n) {
+        commands.push_back(int(n));
+        if (n % firstTopsRun == 0 && n < batchTops.count)
+            commands.push_back(0);
+    }
+    return commands;
 }
 
 void TPop3Socket::traceMailboxCommands() {
@@ -593,8 +604,10 @@ void TPop3Socket::traceMailboxCommands() {
     PopTrace("LIST");
     if (offers("UIDL"))
         PopTrace("UIDL");
-    for (std::size_t n = 1; n <= batchTops.count; ++n)
-        PopTrace("TOP " + std::to_string(n) + " " + std::to_string(batchTops.lines));
+    for (const int command : firstTopCommands())
+        PopTrace(command == 0 ? std::string("NOOP")
+                              : "TOP " + std::to_string(command) + " " +
+                                    std::to_string(batchTops.lines));
 }
 
 // One round trip from the password to the mailbox's list: a refused password
@@ -630,8 +643,8 @@ void TPop3Socket::discardSignInReplies() {
         owed.push_back(Owed::multiLine);
         if (sentUidl)
             owed.push_back(Owed::multiLine);
-        for (std::size_t i = 0; i < batchTops.count; ++i)
-            owed.push_back(Owed::multiLine);
+        for (const int command : firstTopCommands())
+            owed.push_back(command == 0 ? Owed::line : Owed::multiLine);
     }
     batchTops = {};
     mailboxSent = false;
@@ -908,10 +921,17 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
     commands.reserve(early + numbers.size());
     targets.reserve(early + numbers.size());
     std::size_t next = 0;
-    for (std::size_t k = 1; k <= early; ++k) {
-        commands.push_back(int(k));
-        const bool asked = next < numbers.size() && numbers[next] == int(k);
+    // As firstTopCommands() sent them: a NOOP (0) after every firstTopsRun TOPs.
+    std::size_t earlyTops = 0;
+    for (int k = 1; commands.size() < early; ++k) {
+        commands.push_back(k);
+        ++earlyTops;
+        const bool asked = next < numbers.size() && numbers[next] == k;
         targets.push_back(asked ? next++ : nowhere);
+        if (std::size_t(k) % firstTopsRun == 0 && commands.size() < early) {
+            commands.push_back(0);
+            targets.push_back(nowhere);
+        }
     }
     for (; next < numbers.size(); ++next) {
         commands.push_back(numbers[next]);
@@ -919,7 +939,7 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
     }
     PopTrace("Pipelining " + std::to_string(numbers.size()) + " TOP commands, at most " +
              std::to_string(topWindow) + " in flight" +
-             (early > 0 ? ", the first " + std::to_string(early) + " sent with the sign-in."
+             (early > 0 ? ", the first " + std::to_string(earlyTops) + " sent with the sign-in."
                         : std::string(".")));
     const std::size_t window = std::max<std::size_t>(topWindow, 1);
     std::size_t sent = early;
@@ -930,6 +950,18 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
             if (sent < commands.size() && sent - done <= window / 2)
                 sendBatch(commands, sent, done + window, "TOP ", " " + std::to_string(lines));
             const int n = commands[done];
+            if (n == 0) {
+                // The NOOP between the first TOPs.
+                try {
+                    ReceiveLine();
+                } catch (const EWinSockAbort&) {
+                    throw;
+                } catch (const EWinSockError& e) {
+                    PopError(e.message());
+                }
+                ++done;
+                continue;
+            }
             const bool wanted = targets[done] != nowhere;
             std::string text;
             bool cut = false;

@@ -153,6 +153,9 @@ public:
     // A guess at a small mailbox: beyond it the replies are "-ERR"s, cheap to
     // drop, but servers end a session after some 20 refused commands in a row.
     static constexpr std::size_t defaultFirstTops = 16;
+    // So a NOOP follows every 16 of the first TOPs: when the mailbox holds fewer
+    // mails than asked for, no run of refusals is longer than that.
+    static constexpr std::size_t firstTopsRun = 16;
 
     // What CAPA listed at an earlier visit to this server, port and security (for an
     // STLS account: after the handshake, so an entry also says STLS worked). With
@@ -206,6 +209,8 @@ private:
     // STAT, LIST, (when offered) UIDL and the first TOPs as one write's worth of
     // commands; traceMailboxCommands() traces them.
     std::string mailboxCommands() const;
+    // The first TOPs' commands in the order sent: mail numbers, 0 for a NOOP.
+    std::vector<int> firstTopCommands() const;
     void traceMailboxCommands();
     // Sends the last commands of a sign-in and, when the server pipelines, the
     // mailbox commands behind them in the same write: `replies` is how many

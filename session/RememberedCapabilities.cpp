@@ -24,9 +24,9 @@ constexpr std::size_t maxLines = 64;
 constexpr std::size_t maxLineBytes = 512;
 constexpr off_t maxFileBytes = 64 * 1024;
 
-// Known for this run, by cache folder and key; an empty list: nothing remembered.
-std::map<std::string, std::vector<std::string>>& memory() {
-    static std::map<std::string, std::vector<std::string>> known;
+// Known for this run, by cache folder and key; no capabilities: nothing remembered.
+std::map<std::string, Record>& memory() {
+    static std::map<std::string, Record> known;
     return known;
 }
 
@@ -50,6 +50,24 @@ bool printable(const std::string& line) {
     for (const char c : line)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
             return false;
+    return true;
+}
+
+// A user name on a line of its own: no control character (UTF-8 passes).
+bool nameLine(const std::string& name) {
+    if (name.size() > maxLineBytes)
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+bool number(const std::string& text, std::size_t digits, long& value) {
+    if (text.empty() || text.size() > digits ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = std::stol(text);
     return true;
 }
 
@@ -157,16 +175,19 @@ QString filePath(const QString& cacheDir, const Key& key) {
     return cacheDir + QLatin1Char('/') + QString::fromLatin1(fileName(key));
 }
 
-std::string encode(const Key& key, const std::vector<std::string>& lines) {
+std::string encode(const Key& key, const Record& record) {
+    const bool named = nameLine(record.user) && record.mails >= 0;
     std::string out = std::string(magic) + '\n' + key.server + '\n' + key.port + '\n' +
-                      std::to_string(key.security) + '\n' + std::to_string(lines.size()) + '\n';
-    for (const std::string& line : lines)
+                      std::to_string(key.security) + '\n' + (named ? record.user : "") + '\n' +
+                      (named ? std::to_string(record.mails) : "-") + '\n' +
+                      std::to_string(record.capabilities.size()) + '\n';
+    for (const std::string& line : record.capabilities)
         out += line + '\n';
     return out + ".\n";
 }
 
-bool decode(const std::string& bytes, const Key& key, std::vector<std::string>& lines) {
-    lines.clear();
+bool decode(const std::string& bytes, const Key& key, Record& record) {
+    record = {};
     std::vector<std::string> parts;
     std::size_t from = 0;
     while (from < bytes.size()) {
@@ -174,29 +195,34 @@ bool decode(const std::string& bytes, const Key& key, std::vector<std::string>& 
         if (end == std::string::npos)
             return false; // cut inside a line
         parts.push_back(bytes.substr(from, end - from));
-        if (parts.size() > maxLines + 6)
+        if (parts.size() > maxLines + 8)
             return false;
         from = end + 1;
     }
-    if (parts.size() < 6 || parts[0] != magic || parts[1] != key.server || parts[2] != key.port ||
-        parts[3] != std::to_string(key.security) || parts.back() != ".")
+    constexpr std::size_t head = 7; // magic, server, port, security, user, mails, count
+    long count = 0;
+    long mails = -1;
+    if (parts.size() < head + 1 || parts[0] != magic || parts[1] != key.server ||
+        parts[2] != key.port || parts[3] != std::to_string(key.security) ||
+        !nameLine(parts[4]) || (parts[5] != "-" && !number(parts[5], 9, mails)) ||
+        !number(parts[6], 2, count) || std::size_t(count) != parts.size() - head - 1 ||
+        parts.back() != ".")
         return false;
-    const std::string& count = parts[4];
-    if (count.empty() || count.size() > 2 ||
-        count.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoul(count) != parts.size() - 6)
-        return false;
-    for (std::size_t i = 5; i + 1 < parts.size(); ++i) {
-        if (!printable(parts[i])) {
-            lines.clear();
+    Record read;
+    for (std::size_t i = head; i + 1 < parts.size(); ++i) {
+        if (!printable(parts[i]))
             return false;
-        }
-        lines.push_back(parts[i]);
+        read.capabilities.push_back(parts[i]);
     }
+    if (parts[5] != "-") {
+        read.user = parts[4];
+        read.mails = int(mails);
+    }
+    record = std::move(read);
     return true;
 }
 
-std::vector<std::string> recall(const QString& cacheDir, const Key& key, const Trace& trace) {
+Record recall(const QString& cacheDir, const Key& key, const Trace& trace) {
     if (cacheDir.isEmpty())
         return {};
     const std::string k = memoryKey(cacheDir, key);
@@ -205,38 +231,47 @@ std::vector<std::string> recall(const QString& cacheDir, const Key& key, const T
         return known->second;
     std::string bytes;
     std::string why;
-    std::vector<std::string> lines;
-    if (readFile(cacheDir, key, bytes, why) && !decode(bytes, key, lines))
+    Record record;
+    if (readFile(cacheDir, key, bytes, why) && !decode(bytes, key, record))
         why = "not a whole file of this server";
     if (!why.empty() && trace)
         trace("CACHE: the stored capabilities are ignored (" + why + ")");
-    memory()[k] = lines;
-    return lines;
+    memory()[k] = record;
+    return record;
 }
 
-void keep(const QString& cacheDir, const Key& key, const TPop3Socket& socket, const Trace& trace,
-          bool inMemoryOnly) {
+void keep(const QString& cacheDir, const Key& key, const TPop3Socket& socket,
+          const std::string& user, int mails, const Trace& trace, bool inMemoryOnly) {
     if (cacheDir.isEmpty())
         return;
     const auto& learnt = socket.learntCapabilities();
     if (!learnt && !socket.rememberedWrong())
         return;
-    const std::vector<std::string> lines = learnt ? *learnt : std::vector<std::string>{};
-    std::vector<std::string>& known = memory()[memoryKey(cacheDir, key)];
-    bool storable = !lines.empty() && lines.size() <= maxLines;
-    for (const std::string& line : lines)
+    Record& known = memory()[memoryKey(cacheDir, key)];
+    Record record;
+    if (learnt)
+        record.capabilities = *learnt;
+    bool storable = !record.capabilities.empty() && record.capabilities.size() <= maxLines;
+    for (const std::string& line : record.capabilities)
         storable = storable && printable(line);
     if (!storable) {
-        if (!inMemoryOnly && (!known.empty() || socket.rememberedWrong()))
+        if (!inMemoryOnly && (!known.capabilities.empty() || socket.rememberedWrong()))
             removeFile(cacheDir, key);
-        known.clear();
+        known = {};
         return;
     }
-    if (known == lines)
+    // A check that counted nothing keeps the last count.
+    record.user = mails >= 0 ? user : known.user;
+    record.mails = mails >= 0 ? mails : known.mails;
+    if (!nameLine(record.user)) {
+        record.user.clear();
+        record.mails = -1;
+    }
+    if (known == record)
         return;
-    known = lines;
+    known = record;
     if (!inMemoryOnly)
-        writeFile(cacheDir, key, encode(key, lines), trace);
+        writeFile(cacheDir, key, encode(key, record), trace);
 }
 
 void forgetRun() {

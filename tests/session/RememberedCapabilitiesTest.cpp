@@ -83,21 +83,25 @@ std::vector<std::string> lines(const QStringList& list) {
 }
 
 // Stored as an earlier start of the program would have left it.
-void storeAsEarlierStart(const Visit& v, const QStringList& capabilities) {
+void storeAsEarlierStart(const Visit& v, const QStringList& capabilities, int mails = -1) {
     RememberedCapabilities::forgetRun();
     QFile f(v.file());
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::fromStdString(RememberedCapabilities::encode(v.key(), lines(capabilities))));
+    f.write(QByteArray::fromStdString(RememberedCapabilities::encode(
+        v.key(), {lines(capabilities), v.settings.account.user, mails})));
+}
+
+RememberedCapabilities::Record storedRecord(const Visit& v) {
+    QFile f(v.file());
+    RememberedCapabilities::Record record;
+    if (f.open(QIODevice::ReadOnly) &&
+        !RememberedCapabilities::decode(f.readAll().toStdString(), v.key(), record))
+        record.capabilities = {"(not a whole file)"};
+    return record;
 }
 
 std::vector<std::string> stored(const Visit& v) {
-    QFile f(v.file());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    std::vector<std::string> out;
-    if (!RememberedCapabilities::decode(f.readAll().toStdString(), v.key(), out))
-        return {"(not a whole file)"};
-    return out;
+    return storedRecord(v).capabilities;
 }
 
 // Commands as the server got them, the random SCRAM message left out.
@@ -129,6 +133,8 @@ private slots:
     void initTestCase();
     void rememberedCapabilitiesSaveWrites_data();
     void rememberedCapabilitiesSaveWrites();
+    void firstTopsFollowTheLastCount_data();
+    void firstTopsFollowTheLastCount();
     void changedServerEndsTheCheckSafely_data();
     void changedServerEndsTheCheckSafely();
     void refusalIsToldAsWithoutMemory();
@@ -186,6 +192,62 @@ void TestRememberedCapabilities::rememberedCapabilitiesSaveWrites() {
     QCOMPARE(next.subjects(), list);
     QVERIFY(!next.user.traced(box.password));
     next.session.logoutMailbox();
+}
+
+void TestRememberedCapabilities::firstTopsFollowTheLastCount_data() {
+    QTest::addColumn<int>("before"); // mails at the last check
+    QTest::addColumn<int>("after");  // mails now
+    // dovecot ends a session after 20 refused commands in a row.
+    QTest::newRow("shrank by more than 20") << 40 << 2;
+    QTest::newRow("emptied") << 25 << 0;
+    QTest::newRow("grew") << 3 << 7;
+}
+
+// A returning user without a header cache: as many TOPs as the last check counted
+// go out with the sign-in; those beyond the mailbox now are refused and dropped,
+// the server keeps the session, and each mail's header arrives once.
+void TestRememberedCapabilities::firstTopsFollowTheLastCount() {
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    std::vector<std::string> mails;
+    for (int n = 1; n <= before; ++n)
+        mails.push_back(mailText(n));
+    DovecotMailbox box = dovecot.createMailbox(mails);
+    RememberedCapabilities::forgetRun();
+    QTemporaryDir cache;
+    {
+        Visit first(cache.path());
+        first.account(dovecot.host(), dovecot.port(), box.user, box.password);
+        QVERIFY(first.check().ok);
+        QVERIFY(first.session.logoutMailbox().ok);
+    }
+    for (int n = after + 1; n <= before; ++n)
+        box.removeMail(n);
+    for (int n = before + 1; n <= after; ++n)
+        dovecot.addMail(box, mailText(n));
+    for (const QString& name : QDir(cache.path()).entryList({"*.headers"}, QDir::Files))
+        QVERIFY(QFile::remove(cache.filePath(name)));
+    RememberedCapabilities::forgetRun();
+
+    Visit next(cache.path());
+    next.account(dovecot.host(), dovecot.port(), box.user, box.password);
+    QVERIFY2(next.check().ok, next.notices().c_str());
+    std::vector<std::string> subjects;
+    std::vector<int> numbers;
+    for (int n = 1; n <= after; ++n) {
+        subjects.push_back("Subject " + std::to_string(n));
+        numbers.push_back(n);
+    }
+    QCOMPARE(next.subjects(), subjects);
+    QCOMPARE(next.checked.fetched, numbers);
+    QCOMPARE(next.user.sent("TOP "), std::max(before, after));
+    QVERIFY(next.user.traced("the first " + std::to_string(before) + " sent with the sign-in") ||
+            after == 0);
+    const SessionResult out = next.session.logoutMailbox();
+    QVERIFY(out.ok);
+    QCOMPARE(out.notices, std::vector<SessionNotice>{});
+    QCOMPARE(storedRecord(next).mails, after);
 }
 
 void TestRememberedCapabilities::changedServerEndsTheCheckSafely_data() {
@@ -316,7 +378,7 @@ void TestRememberedCapabilities::unusableFileIsIgnored() {
     v.settings.account.signIn = signInPassword;
     RememberedCapabilities::forgetRun();
     const std::string whole =
-        RememberedCapabilities::encode(v.key(), {"PIPELINING", "UIDL", "SASL PLAIN"});
+        RememberedCapabilities::encode(v.key(), {{"PIPELINING", "UIDL", "SASL PLAIN"}, "jane", 1});
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("target");
     QByteArray bytes;
@@ -324,7 +386,7 @@ void TestRememberedCapabilities::unusableFileIsIgnored() {
         bytes = QByteArray::fromStdString(whole.substr(0, whole.size() - 3));
     else if (kind == "foreign")
         bytes = QByteArray::fromStdString(
-            RememberedCapabilities::encode({"other.example", v.key().port, 0}, {"PIPELINING"}));
+            RememberedCapabilities::encode({"other.example", v.key().port, 0}, {{"PIPELINING"}, "jane", 1}));
     else
         bytes = QByteArray("\x00\xff velmora capabilities 1\n", 28);
     if (kind == "link") {
