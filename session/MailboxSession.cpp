@@ -229,7 +229,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     // As many first TOPs as mails the last check of this user saw (within the TOP
     // window); a guess only when asked for.
     pop3_->firstTops = {};
-    const int lastCount = known.user == account.user ? known.mails : -1;
+    const int lastCount = known.mailsOf(account.user);
     if (!settings_.sizeOnly && nothingKept) {
         if (settings_.topsFromLastCount && lastCount > 0)
             pop3_->firstTops = {std::min(pop3_->topWindow, std::size_t(lastCount)),

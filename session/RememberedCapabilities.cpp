@@ -21,6 +21,7 @@ const char magic[] = "velmora capabilities 1";
 const char suffix[] = ".capabilities";
 // A CAPA reply of a real server is a few hundred bytes; anything far beyond is not ours.
 constexpr std::size_t maxLines = 64;
+constexpr std::size_t maxUsers = 16;
 constexpr std::size_t maxLineBytes = 512;
 constexpr off_t maxFileBytes = 64 * 1024;
 
@@ -176,10 +177,16 @@ QString filePath(const QString& cacheDir, const Key& key) {
 }
 
 std::string encode(const Key& key, const Record& record) {
-    const bool named = nameLine(record.user) && record.mails >= 0;
+    std::string users;
+    std::size_t named = 0;
+    for (const auto& [user, count] : record.mails) {
+        if (!nameLine(user) || count < 0 || named == maxUsers)
+            continue;
+        users += std::to_string(count) + ' ' + user + '\n';
+        ++named;
+    }
     std::string out = std::string(magic) + '\n' + key.server + '\n' + key.port + '\n' +
-                      std::to_string(key.security) + '\n' + (named ? record.user : "") + '\n' +
-                      (named ? std::to_string(record.mails) : "-") + '\n' +
+                      std::to_string(key.security) + '\n' + std::to_string(named) + '\n' + users +
                       std::to_string(record.capabilities.size()) + '\n';
     for (const std::string& line : record.capabilities)
         out += line + '\n';
@@ -195,28 +202,35 @@ bool decode(const std::string& bytes, const Key& key, Record& record) {
         if (end == std::string::npos)
             return false; // cut inside a line
         parts.push_back(bytes.substr(from, end - from));
-        if (parts.size() > maxLines + 8)
+        if (parts.size() > maxLines + maxUsers + 7)
             return false;
         from = end + 1;
     }
-    constexpr std::size_t head = 7; // magic, server, port, security, user, mails, count
-    long count = 0;
-    long mails = -1;
-    if (parts.size() < head + 1 || parts[0] != magic || parts[1] != key.server ||
-        parts[2] != key.port || parts[3] != std::to_string(key.security) ||
-        !nameLine(parts[4]) || (parts[5] != "-" && !number(parts[5], 9, mails)) ||
-        !number(parts[6], 2, count) || std::size_t(count) != parts.size() - head - 1 ||
-        parts.back() != ".")
+    // magic, server, port, security, users and their lines, capabilities and theirs, "."
+    long users = 0;
+    if (parts.size() < 7 || parts[0] != magic || parts[1] != key.server || parts[2] != key.port ||
+        parts[3] != std::to_string(key.security) || !number(parts[4], 2, users) ||
+        std::size_t(users) > maxUsers || parts.size() < 7 + std::size_t(users))
         return false;
     Record read;
-    for (std::size_t i = head; i + 1 < parts.size(); ++i) {
-        if (!printable(parts[i]))
+    std::size_t at = 5;
+    for (long i = 0; i < users; ++i, ++at) {
+        const std::string& line = parts[at];
+        const std::size_t blank = line.find(' ');
+        long count = 0;
+        if (blank == std::string::npos || !number(line.substr(0, blank), 9, count) ||
+            !nameLine(line.substr(blank + 1)))
             return false;
-        read.capabilities.push_back(parts[i]);
+        read.mails[line.substr(blank + 1)] = int(count);
     }
-    if (parts[5] != "-") {
-        read.user = parts[4];
-        read.mails = int(mails);
+    long count = 0;
+    if (!number(parts[at], 2, count) || std::size_t(count) != parts.size() - at - 2 ||
+        parts.back() != ".")
+        return false;
+    for (++at; at + 1 < parts.size(); ++at) {
+        if (!printable(parts[at]))
+            return false;
+        read.capabilities.push_back(parts[at]);
     }
     record = std::move(read);
     return true;
@@ -260,12 +274,13 @@ void keep(const QString& cacheDir, const Key& key, const TPop3Socket& socket,
         known = {};
         return;
     }
-    // A check that counted nothing keeps the last count.
-    record.user = mails >= 0 ? user : known.user;
-    record.mails = mails >= 0 ? mails : known.mails;
-    if (!nameLine(record.user)) {
-        record.user.clear();
-        record.mails = -1;
+    // A check that counted nothing keeps the last count; a new user may take the
+    // place of another when the list is full.
+    record.mails = known.mails;
+    if (mails >= 0 && nameLine(user)) {
+        if (record.mails.size() >= maxUsers && !record.mails.count(user))
+            record.mails.erase(record.mails.begin());
+        record.mails[user] = mails;
     }
     if (known == record)
         return;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@ struct Key {
 
 struct Record {
     std::vector<std::string> capabilities;
-    // The user of the last check and the mails STAT counted for them (-1: unknown).
-    std::string user;
-    int mails = -1;
+    // The mails STAT counted at each user's last check (a few users at most).
+    std::map<std::string, int> mails;
+    int mailsOf(const std::string& user) const {
+        const auto found = mails.find(user);
+        return found == mails.end() ? -1 : found->second;
+    }
     bool operator==(const Record&) const = default;
 };
 

@@ -88,7 +88,7 @@ void storeAsEarlierStart(const Visit& v, const QStringList& capabilities, int ma
     QFile f(v.file());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QByteArray::fromStdString(RememberedCapabilities::encode(
-        v.key(), {lines(capabilities), v.settings.account.user, mails})));
+        v.key(), {lines(capabilities), {{v.settings.account.user, mails}}})));
 }
 
 RememberedCapabilities::Record storedRecord(const Visit& v) {
@@ -247,7 +247,7 @@ void TestRememberedCapabilities::firstTopsFollowTheLastCount() {
     const SessionResult out = next.session.logoutMailbox();
     QVERIFY(out.ok);
     QCOMPARE(out.notices, std::vector<SessionNotice>{});
-    QCOMPARE(storedRecord(next).mails, after);
+    QCOMPARE(storedRecord(next).mailsOf(box.user), after);
 }
 
 void TestRememberedCapabilities::changedServerEndsTheCheckSafely_data() {
@@ -378,7 +378,7 @@ void TestRememberedCapabilities::unusableFileIsIgnored() {
     v.settings.account.signIn = signInPassword;
     RememberedCapabilities::forgetRun();
     const std::string whole =
-        RememberedCapabilities::encode(v.key(), {{"PIPELINING", "UIDL", "SASL PLAIN"}, "jane", 1});
+        RememberedCapabilities::encode(v.key(), {{"PIPELINING", "UIDL", "SASL PLAIN"}, {{"jane", 1}}});
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("target");
     QByteArray bytes;
@@ -386,7 +386,7 @@ void TestRememberedCapabilities::unusableFileIsIgnored() {
         bytes = QByteArray::fromStdString(whole.substr(0, whole.size() - 3));
     else if (kind == "foreign")
         bytes = QByteArray::fromStdString(
-            RememberedCapabilities::encode({"other.example", v.key().port, 0}, {{"PIPELINING"}, "jane", 1}));
+            RememberedCapabilities::encode({"other.example", v.key().port, 0}, {{"PIPELINING"}, {{"jane", 1}}}));
     else
         bytes = QByteArray("\x00\xff velmora capabilities 1\n", 28);
     if (kind == "link") {
