@@ -605,9 +605,9 @@ void TPop3Socket::traceMailboxCommands() {
     if (offers("UIDL"))
         PopTrace("UIDL");
     for (const int command : firstTopCommands())
-        PopTrace(command == 0 ? std::string("NOOP")
-                              : "TOP " + std::to_string(command) + " " +
-                                    std::to_string(batchTops.lines));
+        PopTrace(command == 0
+                     ? std::string("NOOP")
+                     : "TOP " + std::to_string(command) + " " + std::to_string(batchTops.lines));
 }
 
 // One round trip from the password to the mailbox's list: a refused password

@@ -144,7 +144,8 @@ public:
     // the sign-in's write when the server pipelines: on a check without cache the
     // first headers come back in that same round trip. Only for the next Login
     // (cleared by it); TopMany takes their replies, those beyond the mailbox are
-    // read and dropped, and any other command skips them.
+    // read and dropped, and any other command skips them. A NOOP follows every
+    // firstTopsRun of them.
     struct FirstTops {
         std::size_t count = 0;
         int lines = 0;

@@ -15,8 +15,8 @@
 #include "net/Pop3Socket.h"
 #include "rules/ApplyRules.h"
 #include "session/HeaderCache.h"
-#include "session/RememberedCapabilities.h"
 #include "session/ImapMailbox.h"
+#include "session/RememberedCapabilities.h"
 #include "session/RemovedStore.h"
 #include "session/SessionTexts.h"
 #include "settings/Options.h"
@@ -577,9 +577,9 @@ DeletionResult MailboxSession::deleteSelectedMails() {
                        fillText(tr("Connecting to %1 with user id = %2... Please wait."),
                                 {pop3_->server, pop3_->account}));
             pop3_->rememberedCapabilities =
-                RememberedCapabilities::recall(settings_.cacheDir,
-                                               {settings_.account.server, settings_.account.port,
-                                                settings_.account.security})
+                RememberedCapabilities::recall(
+                    settings_.cacheDir,
+                    {settings_.account.server, settings_.account.port, settings_.account.security})
                     .capabilities;
             pop3_->Login();
             if (!pop3_->hasUniqueIds())

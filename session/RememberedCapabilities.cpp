@@ -38,8 +38,7 @@ std::string memoryKey(const QString& cacheDir, const Key& key) {
 
 QByteArray fileName(const Key& key) {
     const std::string identity = key.server + '\n' + key.port + '\n' + std::to_string(key.security);
-    return QCryptographicHash::hash(QByteArray::fromStdString(identity),
-                                    QCryptographicHash::Sha256)
+    return QCryptographicHash::hash(QByteArray::fromStdString(identity), QCryptographicHash::Sha256)
                .toHex()
                .left(32) +
            suffix;
@@ -74,8 +73,8 @@ bool number(const std::string& text, std::size_t digits, long& value) {
 
 // The folder, opened without following a symlink, and only when it is this user's.
 int openFolder(const QString& dir) {
-    const int fd = ::open(QFile::encodeName(dir).constData(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st {};

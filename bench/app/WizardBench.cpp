@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QEvent>
+#include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,8 +92,7 @@ void copyCapabilities(const QString& from, const QString& to) {
     if (from.isEmpty() || to.isEmpty())
         return;
     QDir().mkpath(to);
-    const QStringList names =
-        QDir(from).entryList({QStringLiteral("*.capabilities")}, QDir::Files);
+    const QStringList names = QDir(from).entryList({QStringLiteral("*.capabilities")}, QDir::Files);
     for (const QString& name : names) {
         QFile::remove(to + QLatin1Char('/') + name);
         QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);

@@ -21,8 +21,8 @@
 namespace {
 
 std::string mailText(int n) {
-    return "From: s" + std::to_string(n) + "@example.org\r\nSubject: Subject " +
-           std::to_string(n) + "\r\n\r\nbody of mail " + std::to_string(n) + "\r\n";
+    return "From: s" + std::to_string(n) + "@example.org\r\nSubject: Subject " + std::to_string(n) +
+           "\r\n\r\nbody of mail " + std::to_string(n) + "\r\n";
 }
 
 struct Visit {
@@ -260,16 +260,17 @@ void TestRememberedCapabilities::changedServerEndsTheCheckSafely_data() {
 
     const QStringList login{"USER jane", "PASS secret", "STAT", "LIST", "UIDL"};
     // The first try's commands are answered and dropped, the second signs in one at a time.
-    QTest::newRow("PIPELINING gone")
-        << QStringList{"PIPELINING", "UIDL"} << int(signInPassword) << int(securityNone)
-        << QString() << (QStringList{"CAPA"} + login + QStringList{"CAPA"} + login + QStringList{"TOP 1 10", "QUIT"})
-        << QStringList{"UIDL"};
+    QTest::newRow("PIPELINING gone") << QStringList{"PIPELINING", "UIDL"} << int(signInPassword)
+                                     << int(securityNone) << QString()
+                                     << (QStringList{"CAPA"} + login + QStringList{"CAPA"} + login +
+                                         QStringList{"TOP 1 10", "QUIT"})
+                                     << QStringList{"UIDL"};
     // The method relied on is gone: nothing but its first message went out before.
-    QTest::newRow("SCRAM gone")
-        << QStringList{"PIPELINING", "UIDL", "SASL SCRAM-SHA-256"} << int(signInAutomatic)
-        << int(securityNone) << QString()
-        << (QStringList{"CAPA", "AUTH SCRAM-SHA-256 ...", "CAPA"} + login + QStringList{"TOP 1 10", "QUIT"})
-        << QStringList{"PIPELINING", "UIDL"};
+    QTest::newRow("SCRAM gone") << QStringList{"PIPELINING", "UIDL", "SASL SCRAM-SHA-256"}
+                                << int(signInAutomatic) << int(securityNone) << QString()
+                                << (QStringList{"CAPA", "AUTH SCRAM-SHA-256 ...", "CAPA"} + login +
+                                    QStringList{"TOP 1 10", "QUIT"})
+                                << QStringList{"PIPELINING", "UIDL"};
     // Chosen from memory the password would cross in clear: the fresh list decides
     // first, and now the server offers SCRAM (refused here, so the check fails).
     QTest::newRow("automatic clear text waits")
@@ -377,16 +378,16 @@ void TestRememberedCapabilities::unusableFileIsIgnored() {
     v.account(server.host(), server.port(), "jane", "secret");
     v.settings.account.signIn = signInPassword;
     RememberedCapabilities::forgetRun();
-    const std::string whole =
-        RememberedCapabilities::encode(v.key(), {{"PIPELINING", "UIDL", "SASL PLAIN"}, {{"jane", 1}}});
+    const std::string whole = RememberedCapabilities::encode(
+        v.key(), {{"PIPELINING", "UIDL", "SASL PLAIN"}, {{"jane", 1}}});
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath("target");
     QByteArray bytes;
     if (kind == "cut")
         bytes = QByteArray::fromStdString(whole.substr(0, whole.size() - 3));
     else if (kind == "foreign")
-        bytes = QByteArray::fromStdString(
-            RememberedCapabilities::encode({"other.example", v.key().port, 0}, {{"PIPELINING"}, {{"jane", 1}}}));
+        bytes = QByteArray::fromStdString(RememberedCapabilities::encode(
+            {"other.example", v.key().port, 0}, {{"PIPELINING"}, {{"jane", 1}}}));
     else
         bytes = QByteArray("\x00\xff velmora capabilities 1\n", 28);
     if (kind == "link") {
