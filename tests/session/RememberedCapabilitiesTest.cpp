@@ -138,6 +138,8 @@ private slots:
     void changedServerEndsTheCheckSafely_data();
     void changedServerEndsTheCheckSafely();
     void refusalIsToldAsWithoutMemory();
+    void refusedPasswordWithFirstTops_data();
+    void refusedPasswordWithFirstTops();
     void unusableFileIsIgnored_data();
     void unusableFileIsIgnored();
 };
@@ -357,6 +359,50 @@ void TestRememberedCapabilities::refusalIsToldAsWithoutMemory() {
     }
     QCOMPARE(notices[1], notices[0]);
     QCOMPARE(commands[1], commands[0]);
+}
+
+void TestRememberedCapabilities::refusedPasswordWithFirstTops_data() {
+    QTest::addColumn<int>("signIn");
+    QTest::newRow("SCRAM-SHA-256") << int(signInAutomatic);
+    QTest::newRow("USER and PASS") << int(signInPassword);
+}
+
+// A wrong password with remembered capabilities and 40 first TOPs behind it (which
+// dovecot answers as bad commands until it ends the session): the same notice and
+// flag as without anything remembered.
+void TestRememberedCapabilities::refusedPasswordWithFirstTops() {
+    QFETCH(int, signIn);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    std::vector<std::string> mails;
+    for (int n = 1; n <= 40; ++n)
+        mails.push_back(mailText(n));
+    const DovecotMailbox box = dovecot.createMailbox(mails);
+    QTemporaryDir cache;
+    std::string notices[2];
+    for (int remembered = 0; remembered < 2; ++remembered) {
+        RememberedCapabilities::forgetRun();
+        if (remembered) {
+            {
+                Visit first(cache.path());
+                first.account(dovecot.host(), dovecot.port(), box.user, box.password);
+                first.settings.account.signIn = signIn;
+                QVERIFY(first.check().ok);
+                QVERIFY(first.session.logoutMailbox().ok);
+            }
+            for (const QString& name : QDir(cache.path()).entryList({"*.headers"}, QDir::Files))
+                QVERIFY(QFile::remove(cache.filePath(name)));
+            RememberedCapabilities::forgetRun();
+        }
+        Visit v(cache.path());
+        v.account(dovecot.host(), dovecot.port(), box.user, "wrong" + box.password);
+        v.settings.account.signIn = signIn;
+        v.settings.account.passwordSaved = true;
+        QVERIFY(!v.check().ok);
+        QVERIFY(v.checked.credentialsRefused);
+        QCOMPARE(v.user.sent("TOP "), remembered ? 40 : 0);
+        notices[remembered] = v.notices();
+    }
+    QCOMPARE(notices[1], notices[0]);
 }
 
 void TestRememberedCapabilities::unusableFileIsIgnored_data() {
