@@ -231,16 +231,35 @@ bool plainTextAllowed(bool& consent, const PlainTextQuestion& ask, bool loopback
 void Pop3Auth::signIn() {
     const bool encrypted = pop.encrypted();
     const std::string timestamp = apopTimestamp(pop.greetingLine());
+    const int method = pop.signIn;
+    const auto choose = [&pop = pop, method, encrypted, stamped = !timestamp.empty()] {
+        return chooseSignIn(method, saslMechanisms(pop.capabilityLines()), stamped, encrypted,
+                            [](const std::string& m) { return SaslSession::supports(m); });
+    };
     SignInChoice choice;
     try {
-        choice =
-            chooseSignIn(pop.signIn, saslMechanisms(pop.capabilityLines()), !timestamp.empty(),
-                         encrypted, [](const std::string& m) { return SaslSession::supports(m); });
+        choice = choose();
+        // Chosen from remembered capabilities, a method that shows the password would
+        // go out before the server's list says whether it still offers a better one.
+        if (pop.capaHeld && choice.needsConsent && method == signInAutomatic) {
+            pop.askCapabilitiesNow();
+            choice = choose();
+        }
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
         pop.PopError(e.message());
     }
+    // The CAPA sent with the first write must lead to the same method.
+    pop.stillFits = [choose, choice] {
+        try {
+            const SignInChoice fresh = choose();
+            return fresh.kind == choice.kind && fresh.mechanism == choice.mechanism;
+        } catch (const EWinSockError&) {
+            return false;
+        }
+    };
+    const auto forget = qScopeGuard([this] { pop.stillFits = nullptr; });
     // USER and PASS show themselves; the trace of every other method names it.
     if (choice.kind != SignInChoice::userPass)
         pop.PopTrace("Signing in with " + methodName(choice) + ".");
@@ -327,12 +346,13 @@ void Pop3Auth::sendAuth(const std::string& mechanism, const std::string& initial
             pop.sendSignIn(line + " " + initial + "\r\n", 1, {line + " *****"});
             return;
         }
-        pop.SendLine(line + " " + initial);
-        pop.PopTrace(line + " *****");
+        pop.signInWrite(line + " " + initial + "\r\n", 1, {line + " *****"});
+        pop.takeHeldCapabilities();
         return;
     }
     // Too long for one line: the server asks for it with an empty challenge.
-    pop.PopTrace(pop.SendLine(line));
+    pop.signInWrite(line + "\r\n", 1, {line});
+    pop.takeHeldCapabilities();
     std::string challenge;
     if (!readExchange(challenge))
         pop.PopError(

@@ -264,13 +264,16 @@ std::vector<std::string> TPop3Socket::capabilities() {
     return lines;
 }
 
-static bool offersStls(const std::vector<std::string>& capabilities) {
+// Whether the lines list the capability (its first word, any case).
+static bool listed(const std::vector<std::string>& capabilities, const std::string& capability) {
     for (const std::string& line : capabilities) {
         std::string rest;
-        std::string word = SplitFirstWord(line, rest);
-        for (char& c : word)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (word == "STLS")
+        const std::string word = SplitFirstWord(line, rest);
+        if (word.size() == capability.size() &&
+            std::equal(word.begin(), word.end(), capability.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) ==
+                       std::toupper(static_cast<unsigned char>(b));
+            }))
             return true;
     }
     return false;
@@ -283,6 +286,9 @@ void TPop3Socket::openSession() {
     mailboxSent = false;
     signInOwed = 0;
     firstTopsOwed = 0;
+    capaHeld = false;
+    capaOwed = false;
+    learnt.reset();
     m_capabilities.clear();
     m_greeting.clear();
     Connect(server, port);
@@ -290,22 +296,62 @@ void TPop3Socket::openSession() {
         StartTls(server);
     m_greeting = ReceiveLine();
     PopTrace(m_greeting);
-    m_capabilities = capabilities();
-    if (security != securityStartTls)
-        return;
-    // Never fall back to plain text: the password would travel in clear.
-    if (!offersStls(m_capabilities)) {
-        Disconnect();
-        PopError(NetText::tr("The server does not offer STLS, so the password was not sent.")
-                     .toStdString());
+    if (security == securityStartTls) {
+        // STLS worked at the last visit (the lines are those after it): sent at once.
+        if (!remembered.empty()) {
+            PopTrace("STLS worked at the last visit: sent without asking CAPA first.");
+            refusalRead = false;
+            try {
+                startTls();
+            } catch (const EWinSockAbort&) {
+                throw;
+            } catch (const ECertificateError&) {
+                throw;
+            } catch (const EWinSockError&) {
+                // Only a refusal; silence or a lost connection end here as without the memory.
+                if (!refusalRead || !connected()) {
+                    Disconnect();
+                    throw;
+                }
+                // Refused: the server's own list decides, as without the memory.
+                PopTrace("STLS refused; asking the server what it offers.");
+                remembered.clear();
+                m_rememberedWrong = true;
+            }
+        }
+        if (!encrypted()) {
+            m_capabilities = capabilities();
+            // Never fall back to plain text: the password would travel in clear.
+            if (!listed(m_capabilities, "STLS")) {
+                Disconnect();
+                PopError(
+                    NetText::tr("The server does not offer STLS, so the password was not sent.")
+                        .toStdString());
+            }
+            startTls();
+        }
     }
+    // What was learnt before TLS cannot be trusted; ask again (or with the sign-in).
+    if (!remembered.empty() && !lockstepOnly && listed(remembered, "PIPELINING")) {
+        PopTrace("Capabilities remembered from the last visit: CAPA goes out with the sign-in.");
+        m_capabilities = remembered;
+        capaHeld = true;
+        return;
+    }
+    m_capabilities = capabilities();
+    learnt = m_capabilities;
+    tracePipelining();
+}
+
+void TPop3Socket::startTls() {
     PopTrace(SendLine("STLS"));
     try {
         PopTrace(ReceiveLine());
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError&) {
-        Disconnect();
+        if (remembered.empty())
+            Disconnect();
         throw;
     }
     // Bytes after the "+OK" and before the handshake were not protected and
@@ -318,22 +364,67 @@ void TPop3Socket::openSession() {
                 .toStdString());
     }
     StartTls(server);
-    // What was learnt before TLS cannot be trusted; ask again.
+}
+
+void TPop3Socket::tracePipelining() {
+    PopTrace(pipelining() ? "Server offers PIPELINING: the scan sends its commands without "
+                            "waiting for each reply."
+                          : "Server does not offer PIPELINING: one command at a time.");
+}
+
+void TPop3Socket::signInWrite(const std::string& lines, std::size_t replies,
+                              const std::vector<std::string>& traced) {
+    const bool capa = capaHeld;
+    capaHeld = false;
+    const std::string batch = capa ? "CAPA\r\n" + lines : lines;
+    SendData(batch.data(), int(batch.size()));
+    if (capa)
+        PopTrace("CAPA");
+    for (const std::string& line : traced)
+        PopTrace(line);
+    signInOwed = replies;
+    capaOwed = capa;
+}
+
+void TPop3Socket::takeHeldCapabilities() {
+    if (!capaOwed)
+        return;
+    capaOwed = false;
+    bool refused = false;
+    const std::string reply = receiveMultiLine(&refused);
+    PopTrace(reply);
+    std::vector<std::string> lines;
+    if (!refused) {
+        lines = splitLines(reply);
+        if (!lines.empty())
+            lines.erase(lines.begin());
+        if (!lines.empty())
+            lines.pop_back();
+    }
+    const bool uidlBefore = listed(m_capabilities, "UIDL");
+    m_capabilities = std::move(lines);
+    learnt = m_capabilities;
+    tracePipelining();
+    // The write relied on PIPELINING, on the sign-in method and, with the mailbox
+    // commands in it, on UIDL: their replies must be the ones expected.
+    if (!pipelining() || (mailboxSent && offers("UIDL") != uidlBefore) ||
+        (stillFits && !stillFits())) {
+        PopTrace("The server no longer offers what the last visit remembered; signing in "
+                 "again without it.");
+        m_rememberedWrong = true;
+        throw StaleCapabilities{};
+    }
+}
+
+void TPop3Socket::askCapabilitiesNow() {
+    capaHeld = false;
     m_capabilities = capabilities();
+    learnt = m_capabilities;
+    tracePipelining();
 }
 
 bool TPop3Socket::offers(const std::string& capability) const {
-    for (const std::string& line : m_capabilities) {
-        std::string rest;
-        const std::string word = SplitFirstWord(line, rest);
-        if (word.size() == capability.size() &&
-            std::equal(word.begin(), word.end(), capability.begin(), [](char a, char b) {
-                return std::toupper(static_cast<unsigned char>(a)) ==
-                       std::toupper(static_cast<unsigned char>(b));
-            }))
-            return true;
-    }
-    return false;
+    return listed(m_capabilities, capability);
 }
 
 void TPop3Socket::Login() {
@@ -348,45 +439,57 @@ void TPop3Socket::Login() {
             PopError(NetText::tr("The user name must not contain a line break.").toStdString());
         if (password.find_first_of("\r\n") != std::string::npos)
             PopError(NetText::tr("The password must not contain a line break.").toStdString());
-        for (int attempt = 0;; ++attempt) {
-            try {
-                openSession();
-                break;
-            } catch (const ECertificateError& e) {
-                if (attempt > 0 || !onCertificateError || !onCertificateError(e.problem))
-                    throw;
-                trustedFingerprint = e.problem.fingerprint;
+        remembered = std::move(rememberedCapabilities);
+        rememberedCapabilities.clear();
+        m_rememberedWrong = false;
+        learnt.reset();
+        for (;;) {
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    openSession();
+                    break;
+                } catch (const ECertificateError& e) {
+                    if (attempt > 0 || !onCertificateError || !onCertificateError(e.problem))
+                        throw;
+                    trustedFingerprint = e.problem.fingerprint;
+                }
             }
-        }
-        PopTrace(pipelining() ? "Server offers PIPELINING: the scan sends its commands without "
-                                "waiting for each reply."
-                              : "Server does not offer PIPELINING: one command at a time.");
-        m_credentialsRefused = false;
-        try {
-            lastRefusal.clear();
-            refusalRead = false;
-            userNameRefused = false;
-            Pop3Auth(*this).signIn();
-        } catch (const EWinSockAbort&) {
-            throw;
-        } catch (const EWinSockError& e) {
-            discardSignInReplies();
-            // Only the server's refusal judges the credentials, not a failure here (the
-            // token command) nor a server that broke the exchange.
-            const std::string code = responseCode(lastRefusal);
-            // A busy or locked mailbox (RFC 2449 8, RFC 3206) says nothing about the password.
-            const bool refused =
-                refusalRead && code != "IN-USE" && code != "LOGIN-DELAY" && code != "SYS/TEMP";
-            // Some servers take passwords only under TLS and say so only by offering STLS
-            // and refusing the user name before any password is checked, others in words.
-            const bool wantsTls = refused && !encrypted() && offers("STLS") &&
-                                  (code.empty() || code == "AUTH") &&
-                                  (userNameRefused || asksForEncryption(lastRefusal));
-            // The password never reached a verdict then: it is kept.
-            m_credentialsRefused = refused && !wantsTls;
-            if (wantsTls)
-                throw EWinSockError(adviseStartTls(e.message()));
-            throw EWinSockError(explainResponseCode(e.message()));
+            m_credentialsRefused = false;
+            try {
+                lastRefusal.clear();
+                refusalRead = false;
+                userNameRefused = false;
+                Pop3Auth(*this).signIn();
+                // A sign-in that failed before its first write never sent the held CAPA.
+                capaHeld = false;
+                break;
+            } catch (const StaleCapabilities&) {
+                // What was sent is answered and dropped; then the safe way, on a new
+                // connection: nothing of the first try is taken.
+                discardSignInReplies();
+                Disconnect();
+                remembered.clear();
+            } catch (const EWinSockAbort&) {
+                throw;
+            } catch (const EWinSockError& e) {
+                discardSignInReplies();
+                // Only the server's refusal judges the credentials, not a failure here (the
+                // token command) nor a server that broke the exchange.
+                const std::string code = responseCode(lastRefusal);
+                // A busy or locked mailbox (RFC 2449 8, RFC 3206) says nothing about the password.
+                const bool refused =
+                    refusalRead && code != "IN-USE" && code != "LOGIN-DELAY" && code != "SYS/TEMP";
+                // Some servers take passwords only under TLS and say so only by offering STLS
+                // and refusing the user name before any password is checked, others in words.
+                const bool wantsTls = refused && !encrypted() && offers("STLS") &&
+                                      (code.empty() || code == "AUTH") &&
+                                      (userNameRefused || asksForEncryption(lastRefusal));
+                // The password never reached a verdict then: it is kept.
+                m_credentialsRefused = refused && !wantsTls;
+                if (wantsTls)
+                    throw EWinSockError(adviseStartTls(e.message()));
+                throw EWinSockError(explainResponseCode(e.message()));
+            }
         }
         m_loggedIn = true;
         readMailbox();
@@ -464,9 +567,10 @@ void TPop3Socket::readMailbox() {
             readUniqueIds(reply);
     }
     // The first TOPs' replies come next: TopMany takes them, any other read skips them.
-    for (std::size_t i = 0; i < batchTops.count; ++i)
-        owed.push_back(Owed::multiLine);
-    firstTopsOwed = batchTops.count;
+    const std::vector<int> tops = firstTopCommands();
+    for (const int command : tops)
+        owed.push_back(command == 0 ? Owed::line : Owed::multiLine);
+    firstTopsOwed = tops.size();
     firstTopsLines = batchTops.lines;
     batchTops = {};
     if (!failure.empty())
@@ -480,9 +584,19 @@ void TPop3Socket::readMailbox() {
 std::string TPop3Socket::mailboxCommands() const {
     std::string batch = offers("UIDL") ? "STAT\r\nLIST\r\nUIDL\r\n" : "STAT\r\nLIST\r\n";
     const std::string rest = " " + std::to_string(batchTops.lines) + "\r\n";
-    for (std::size_t n = 1; n <= batchTops.count; ++n)
-        batch += "TOP " + std::to_string(n) + rest;
+    for (const int command : firstTopCommands())
+        batch += command == 0 ? std::string("NOOP\r\n") : "TOP " + std::to_string(command) + rest;
     return batch;
+}
+
+std::vector<int> TPop3Socket::firstTopCommands() const {
+    std::vector<int> commands;
+    for (std::size_t n = 1; n <= batchTops.count; ++n) {
+        commands.push_back(int(n));
+        if (n % firstTopsRun == 0 && n < batchTops.count)
+            commands.push_back(0);
+    }
+    return commands;
 }
 
 void TPop3Socket::traceMailboxCommands() {
@@ -490,8 +604,10 @@ void TPop3Socket::traceMailboxCommands() {
     PopTrace("LIST");
     if (offers("UIDL"))
         PopTrace("UIDL");
-    for (std::size_t n = 1; n <= batchTops.count; ++n)
-        PopTrace("TOP " + std::to_string(n) + " " + std::to_string(batchTops.lines));
+    for (const int command : firstTopCommands())
+        PopTrace(command == 0
+                     ? std::string("NOOP")
+                     : "TOP " + std::to_string(command) + " " + std::to_string(batchTops.lines));
 }
 
 // One round trip from the password to the mailbox's list: a refused password
@@ -502,13 +618,12 @@ void TPop3Socket::sendSignIn(const std::string& lines, std::size_t replies,
     const bool joined = pipelining();
     if (joined)
         batch += mailboxCommands();
-    SendData(batch.data(), int(batch.size()));
-    for (const std::string& line : traced)
-        PopTrace(line);
+    signInWrite(batch, replies, traced);
     mailboxSent = joined;
-    signInOwed = replies;
+    sentUidl = joined && offers("UIDL");
     if (joined)
         traceMailboxCommands();
+    takeHeldCapabilities();
 }
 
 void TPop3Socket::discardSignInReplies() {
@@ -526,10 +641,10 @@ void TPop3Socket::discardSignInReplies() {
     if (mailboxSent) {
         owed.push_back(Owed::line);
         owed.push_back(Owed::multiLine);
-        if (offers("UIDL"))
+        if (sentUidl)
             owed.push_back(Owed::multiLine);
-        for (std::size_t i = 0; i < batchTops.count; ++i)
-            owed.push_back(Owed::multiLine);
+        for (const int command : firstTopCommands())
+            owed.push_back(command == 0 ? Owed::line : Owed::multiLine);
     }
     batchTops = {};
     mailboxSent = false;
@@ -806,10 +921,17 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
     commands.reserve(early + numbers.size());
     targets.reserve(early + numbers.size());
     std::size_t next = 0;
-    for (std::size_t k = 1; k <= early; ++k) {
-        commands.push_back(int(k));
-        const bool asked = next < numbers.size() && numbers[next] == int(k);
+    // As firstTopCommands() sent them: a NOOP (0) after every firstTopsRun TOPs.
+    std::size_t earlyTops = 0;
+    for (int k = 1; commands.size() < early; ++k) {
+        commands.push_back(k);
+        ++earlyTops;
+        const bool asked = next < numbers.size() && numbers[next] == k;
         targets.push_back(asked ? next++ : nowhere);
+        if (std::size_t(k) % firstTopsRun == 0 && commands.size() < early) {
+            commands.push_back(0);
+            targets.push_back(nowhere);
+        }
     }
     for (; next < numbers.size(); ++next) {
         commands.push_back(numbers[next]);
@@ -817,7 +939,7 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
     }
     PopTrace("Pipelining " + std::to_string(numbers.size()) + " TOP commands, at most " +
              std::to_string(topWindow) + " in flight" +
-             (early > 0 ? ", the first " + std::to_string(early) + " sent with the sign-in."
+             (early > 0 ? ", the first " + std::to_string(earlyTops) + " sent with the sign-in."
                         : std::string(".")));
     const std::size_t window = std::max<std::size_t>(topWindow, 1);
     std::size_t sent = early;
@@ -828,6 +950,18 @@ void TPop3Socket::TopMany(const std::vector<int>& numbers, int lines, const TopH
             if (sent < commands.size() && sent - done <= window / 2)
                 sendBatch(commands, sent, done + window, "TOP ", " " + std::to_string(lines));
             const int n = commands[done];
+            if (n == 0) {
+                // The NOOP between the first TOPs.
+                try {
+                    ReceiveLine();
+                } catch (const EWinSockAbort&) {
+                    throw;
+                } catch (const EWinSockError& e) {
+                    PopError(e.message());
+                }
+                ++done;
+                continue;
+            }
             const bool wanted = targets[done] != nowhere;
             std::string text;
             bool cut = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,8 @@ public:
     // the sign-in's write when the server pipelines: on a check without cache the
     // first headers come back in that same round trip. Only for the next Login
     // (cleared by it); TopMany takes their replies, those beyond the mailbox are
-    // read and dropped, and any other command skips them.
+    // read and dropped, and any other command skips them. A NOOP follows every
+    // firstTopsRun of them.
     struct FirstTops {
         std::size_t count = 0;
         int lines = 0;
@@ -152,6 +154,22 @@ public:
     // A guess at a small mailbox: beyond it the replies are "-ERR"s, cheap to
     // drop, but servers end a session after some 20 refused commands in a row.
     static constexpr std::size_t defaultFirstTops = 16;
+    // So a NOOP follows every 16 of the first TOPs: when the mailbox holds fewer
+    // mails than asked for, no run of refusals is longer than that.
+    static constexpr std::size_t firstTopsRun = 16;
+
+    // What CAPA listed at an earlier visit to this server, port and security (for an
+    // STLS account: after the handshake, so an entry also says STLS worked). With
+    // PIPELINING in it CAPA goes out in the write of the sign-in's first step, and an
+    // STLS account sends STLS without a CAPA before it. The fresh CAPA reply is still
+    // read first; when it no longer offers what was relied on, the replies of what
+    // was sent are read and dropped and the sign-in starts again on a new connection
+    // without them. Only for the next Login (cleared by it).
+    std::vector<std::string> rememberedCapabilities;
+    // After Login: the CAPA lines this session read for its final security (none
+    // when it read none), and whether the remembered ones proved wrong.
+    const std::optional<std::vector<std::string>>& learntCapabilities() const { return learnt; }
+    bool rememberedWrong() const { return m_rememberedWrong; }
 
     // Sign-in (net/Pop3Auth): a SignIn value (base/SignIn.h). USER/PASS unless told.
     int signIn = 1;
@@ -181,6 +199,9 @@ protected:
     std::size_t keptBytes() const { return pending.size(); }
 
 private:
+    // Raised inside Login when the remembered capabilities no longer fit what the
+    // sign-in's first write relied on; Login starts again without them.
+    struct StaleCapabilities {};
     std::string multiLine(const std::string& command, std::size_t limit = std::string::npos,
                           bool* cut = nullptr);
     std::string receiveMultiLine(bool* refused, std::size_t limit = std::string::npos,
@@ -189,12 +210,25 @@ private:
     // STAT, LIST, (when offered) UIDL and the first TOPs as one write's worth of
     // commands; traceMailboxCommands() traces them.
     std::string mailboxCommands() const;
+    // The first TOPs' commands in the order sent: mail numbers, 0 for a NOOP.
+    std::vector<int> firstTopCommands() const;
     void traceMailboxCommands();
     // Sends the last commands of a sign-in and, when the server pipelines, the
     // mailbox commands behind them in the same write: `replies` is how many
     // replies the sign-in lines are owed, `traced` what the trace shows for them.
     void sendSignIn(const std::string& lines, std::size_t replies,
                     const std::vector<std::string>& traced);
+    // A write of the sign-in owed `replies` replies; the first one carries a held CAPA
+    // in front, whose reply is read at once (takeHeldCapabilities).
+    void signInWrite(const std::string& lines, std::size_t replies,
+                     const std::vector<std::string>& traced);
+    // The reply of the CAPA sent with the sign-in: the capabilities from now on.
+    // Raises StaleCapabilities when they no longer fit what the write relied on
+    // (stillFits, set by Pop3Auth, judges the sign-in method).
+    void takeHeldCapabilities();
+    // CAPA on its own now, in place of the held one.
+    void askCapabilitiesNow();
+    void tracePipelining();
     // A refused sign-in leaves the replies to what was sent with it: read and dropped.
     void discardSignInReplies();
     void sendBatch(const std::vector<int>& numbers, std::size_t& sent, std::size_t until,
@@ -208,6 +242,8 @@ private:
     // The limit of a RETR reply: the size LIST gave, with room for stuffing.
     std::size_t retrieveLimit(int n) const;
     void openSession();
+    // STLS, its reply, and the handshake.
+    void startTls();
     // The capability lines of CAPA; empty when the server refuses the command.
     std::vector<std::string> capabilities();
     bool fillPending();
@@ -220,6 +256,16 @@ private:
 
     std::string m_greeting;
     std::vector<std::string> m_capabilities;
+    // This Login's remembered capabilities (emptied once they proved wrong); CAPA
+    // waiting to go out with the sign-in's first write, or sent and its reply owed.
+    std::vector<std::string> remembered;
+    bool capaHeld = false;
+    bool capaOwed = false;
+    std::function<bool()> stillFits;
+    std::optional<std::vector<std::string>> learnt;
+    bool m_rememberedWrong = false;
+    // The mailbox commands sent with the sign-in asked UIDL.
+    bool sentUidl = false;
     bool m_loggedIn = false;
     bool m_credentialsRefused = false;
     // The reason of the last negative reply, and whether one came since Login began

@@ -16,6 +16,7 @@
 #include "rules/ApplyRules.h"
 #include "session/HeaderCache.h"
 #include "session/ImapMailbox.h"
+#include "session/RememberedCapabilities.h"
 #include "session/RemovedStore.h"
 #include "session/SessionTexts.h"
 #include "settings/Options.h"
@@ -224,12 +225,27 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         (settings_.cacheDir.isEmpty() ||
          !QFileInfo::exists(HeaderCache::filePath(settings_.cacheDir, cacheIdentity_))) &&
         (mails_.empty() || scanIdentity_ != cacheIdentity_ || scanLines_ != settings_.previewLines);
+    const RememberedCapabilities::Key serverKey{account.server, account.port, account.security};
+    const auto traceSink = [this](const std::string& line) { trace(line); };
+    const RememberedCapabilities::Record known =
+        RememberedCapabilities::recall(settings_.cacheDir, serverKey, traceSink);
+    pop3_->rememberedCapabilities = known.capabilities;
+    // As many first TOPs as mails the last check of this user saw (within the TOP
+    // window); a guess only when asked for.
     pop3_->firstTops = {};
-    if (settings_.topsWithSignIn && !settings_.sizeOnly && nothingKept)
-        pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),
-                            settings_.previewLines};
+    const int lastCount = known.mailsOf(account.user);
+    if (!settings_.sizeOnly && nothingKept) {
+        if (settings_.topsFromLastCount && lastCount > 0)
+            pop3_->firstTops = {std::min(pop3_->topWindow, std::size_t(lastCount)),
+                                settings_.previewLines};
+        else if (settings_.topsWithSignIn)
+            pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),
+                                settings_.previewLines};
+    }
+    int counted = -1;
     try {
         pop3_->Login();
+        counted = pop3_->mailCount();
         ruleInputs_.clear();
         held = takeHeldRecords(lastIds);
         mails_.clear();
@@ -270,6 +286,8 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         result.ok = false;
         result.outcome = CheckResult::Outcome::failed;
     }
+    RememberedCapabilities::keep(settings_.cacheDir, serverKey, *pop3_, account.user, counted,
+                                 traceSink, settings_.sizeOnly);
     endOperation();
     result.credentialsRefused = pop3_->credentialsRefused();
     if (result.ok)
@@ -562,6 +580,11 @@ DeletionResult MailboxSession::deleteSelectedMails() {
                        sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
                        fillText(tr("Connecting to %1 with user id = %2... Please wait."),
                                 {pop3_->server, pop3_->account}));
+            pop3_->rememberedCapabilities =
+                RememberedCapabilities::recall(
+                    settings_.cacheDir,
+                    {settings_.account.server, settings_.account.port, settings_.account.security})
+                    .capabilities;
             pop3_->Login();
             if (!pop3_->hasUniqueIds())
                 throw EWinSockError(sessionText(lostWithoutIdsText));

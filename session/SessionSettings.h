@@ -41,6 +41,11 @@ struct SessionSettings {
     // block addresses) after a run of refused commands; it saves a round trip
     // only where the whole mailbox fits in the first window.
     bool topsWithSignIn = false;
+    // The same with as many TOPs as mails the last check of this account counted
+    // (remembered beside the header cache), never more than the TOP window. When
+    // the mailbox has fewer now, the TOPs beyond it are refused, but a NOOP after
+    // every 16 keeps a run of refusals short (TPop3Socket::firstTopsRun).
+    bool topsFromLastCount = true;
     int previewLines = storedDefault::previewLines;
     // Seconds a silent server is waited for; 0 waits until Cancel.
     int timeoutSeconds = storedDefault::serverTimeout;

@@ -6,9 +6,14 @@
 // peak and rss are read when the list is painted (an empty mailbox shows no list:
 // then when the check has ended); "before" just before Next. Driven by
 // bench/app/run_wizard_bench.py; the password comes from VELMORA_BENCH_PASSWORD.
+// VELMORA_BENCH_STATE names a folder for what a returning user's last start left
+// beside the header cache besides the headers (the server's capabilities): copied
+// into the cache folder before Next and back after the check, never the headers.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -82,6 +87,18 @@ public:
     Mark at;
 };
 
+// The capability files of one folder into another (the header cache stays behind).
+void copyCapabilities(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    QDir().mkpath(to);
+    const QStringList names = QDir(from).entryList({QStringLiteral("*.capabilities")}, QDir::Files);
+    for (const QString& name : names) {
+        QFile::remove(to + QLatin1Char('/') + name);
+        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +137,10 @@ int main(int argc, char** argv) {
     writeFirstTimeDefaults();
     saveSettings(options, false, false);
 
+    const QString state = qEnvironmentVariable("VELMORA_BENCH_STATE");
+    const QString cache = config.path() + QStringLiteral("/cache");
+    copyCapabilities(state, cache);
+
     ProgramWindows windows;
     if (!windows.create())
         return 1;
@@ -142,6 +163,7 @@ int main(int argc, char** argv) {
     });
     app.exec();
     app.removeEventFilter(&watch);
+    copyCapabilities(cache, state);
     if (failed)
         return 1;
     std::printf("run %.6f %.6f %d %ld %ld %ld\n", end.wall - start.wall, end.cpu - start.cpu,

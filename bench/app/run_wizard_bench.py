@@ -4,7 +4,12 @@ the private dovecot, with 2,000 and 20,000 mails and an empty mailbox (the memor
 beside the all-in-flight Python peer (bench/net/pipelined_top.py), in one run: straight,
 through delay_proxy.py (25 ms each way), and over TLS (POP3S, STLS). Prints every run and the
 medians of wall and CPU seconds and of the peak resident memory, the memory above the empty
-mailbox's as a multiple of the header bytes fetched, and the CPU per mail."""
+mailbox's as a multiple of the header bytes fetched, and the CPU per mail.
+
+A returning user's program has met the server before: each mode starts with one untimed check
+per mailbox, and what it left beside the header cache (the server's capabilities, never the
+headers) is handed to every timed check of that mode (VELMORA_BENCH_STATE). --compare-driver
+runs a second build (e.g. the one before a change) in the same rounds, side by side."""
 import argparse
 import os
 import shutil
@@ -51,6 +56,8 @@ def main():
     p.add_argument("--driver", default=os.path.join(ROOT, "build-rel", "bench", "app",
                                                     "velmora_wizard_bench"))
     p.add_argument("--mails", default="2000,20000", help="mailbox sizes, comma-separated")
+    p.add_argument("--compare-driver", help="a second velmora_wizard_bench, run alongside "
+                   "(printed as 'before')")
     p.add_argument("--lines", type=int, default=10)
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--delay-ms", type=float, default=25, help="delay each way; 0: none")
@@ -125,18 +132,31 @@ def main():
         print("TLS trust: %s" % ("the test authority in the system's store" if wrap else
                                  "VELMORA_TLS_CA_FILE"), flush=True)
         results = {}
+        drivers = {"wizard": args.driver}
+        if args.compare_driver:
+            drivers["before"] = args.compare_driver
         for mode, security, port in modes:
             # The server builds its index of a mailbox at the first visit: not timed.
             for n in sizes:
                 run_once([sys.executable, os.path.join(ROOT, "bench", "net", "pipelined_top.py"),
                           host, ports["plain"], boxes[n], str(args.lines)], env)
+            # The returning user's earlier visit, one state folder per mode and build.
+            mode_env = {}
+            for client, driver in drivers.items():
+                mode_env[client] = dict(env, VELMORA_BENCH_STATE=os.path.join(
+                    work, "state-%s-%s" % (mode, client)))
+                for n in [0] + sizes:
+                    run_once((wrap if security != "plain" else []) +
+                             [driver, host, port, boxes[n], str(args.lines), SECURITY[security]],
+                             mode_env[client])
             for r in range(args.runs):
-                jobs = [("wizard", n) for n in [0] + sizes] + [("peer", n) for n in sizes]
+                jobs = [(client, n) for client in drivers for n in [0] + sizes] + \
+                       [("peer", n) for n in sizes]
                 if r % 2:
                     jobs.reverse()
                 for client, n in jobs:
-                    if client == "wizard":
-                        cmd = [args.driver, host, port, boxes[n], str(args.lines),
+                    if client in drivers:
+                        cmd = [drivers[client], host, port, boxes[n], str(args.lines),
                                SECURITY[security]]
                     else:
                         cmd = [sys.executable, os.path.join(ROOT, "bench", "net",
@@ -144,7 +164,8 @@ def main():
                                host, port, boxes[n], str(args.lines)]
                         if security != "plain":
                             cmd += ["1", security]
-                    fields = run_once((wrap if security != "plain" else []) + cmd, env)
+                    fields = run_once((wrap if security != "plain" else []) + cmd,
+                                      mode_env.get(client, env))
                     results.setdefault((mode, client, n), []).append(fields)
                     print("  %-14s %-6s %6d mails run %d: %s" % (mode, client, n, r + 1,
                                                                  " ".join(fields)), flush=True)
@@ -159,16 +180,19 @@ def main():
                 if m == mode:
                     med[(client, n)] = [statistics.median(float(x[i]) for x in runs)
                                         for i in range(len(runs[0]))]
-            base = med[("wizard", 0)]
             for n in [0] + sizes:
-                w = med[("wizard", n)]
                 peer = med.get(("peer", n))
                 header_bytes = peer[3] if peer else 0
-                extra = (w[3] - base[3]) * 1024
-                print("%-14s %-6s %6d %9.3f %9.3f %9.1f %10.2f %8s %9s" %
-                      (mode, "wizard", n, w[0], w[1], w[3] / 1024, header_bytes / 1e6,
-                       "%.2f" % (extra / header_bytes) if header_bytes else "-",
-                       "%.1f us" % ((w[1] - base[1]) / n * 1e6) if n else "-"))
+                for client in drivers:
+                    base = med[(client, 0)]
+                    w = med[(client, n)]
+                    extra = (w[3] - base[3]) * 1024
+                    print("%-14s %-6s %6d %9.3f %9.3f %9.1f %10.2f %8s %9s%s" %
+                          (mode, client, n, w[0], w[1], w[3] / 1024, header_bytes / 1e6,
+                           "%.2f" % (extra / header_bytes) if header_bytes else "-",
+                           "%.1f us" % ((w[1] - base[1]) / n * 1e6) if n else "-",
+                           "   %s / peer %.2f" % (client, w[0] / peer[0]) if peer else ""))
+                w = med[("wizard", n)]
                 if peer:
                     print("%-14s %-6s %6d %9.3f %9.3f %9s %10.2f %8s %9s   wizard / peer %.2f" %
                           (mode, "peer", n, peer[0], peer[1], "-", header_bytes / 1e6, "-", "-",
