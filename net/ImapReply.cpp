@@ -611,3 +611,41 @@ std::vector<std::string> imapUidSets(std::vector<std::uint32_t> uids, std::size_
         sets.push_back(set);
     return sets;
 }
+
+bool imapParseUidSet(const std::string& text, std::vector<ImapUidRange>& ranges,
+                     std::size_t maxRanges) {
+    std::size_t pos = 0;
+    const auto number = [&](std::uint32_t& out) {
+        const std::size_t start = pos;
+        std::uint64_t n = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 11)
+            n = n * 10 + std::uint64_t(text[pos++] - '0');
+        if (pos == start || n == 0 || n > 0xffffffffu)
+            return false;
+        out = std::uint32_t(n);
+        return true;
+    };
+    std::vector<ImapUidRange> out;
+    for (;;) {
+        ImapUidRange range;
+        if (!number(range.first))
+            return false;
+        range.last = range.first;
+        if (pos < text.size() && text[pos] == ':') {
+            ++pos;
+            if (!number(range.last))
+                return false;
+            if (range.last < range.first)
+                std::swap(range.first, range.last);
+        }
+        if (out.size() == maxRanges)
+            return false;
+        out.push_back(range);
+        if (pos == text.size())
+            break;
+        if (text[pos++] != ',')
+            return false;
+    }
+    ranges.insert(ranges.end(), out.begin(), out.end());
+    return true;
+}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -113,6 +114,12 @@ void TImapSocket::general(const ImapResponse& r) {
             ImapTrace("Server alert: " + r.text);
         } else if (r.code == "CAPABILITY") {
             takeCapabilities(r.codeArgs);
+        } else if (r.code == "HIGHESTMODSEQ") {
+            std::uint64_t n = 0;
+            if (r.codeArgs.size() == 1 && imapNumber(r.codeArgs[0], n))
+                m_highestModSeq = n;
+        } else if (r.code == "NOMODSEQ") {
+            m_highestModSeq = 0;
         } else if (r.code == "UIDVALIDITY" || r.code == "UIDNEXT") {
             std::uint64_t n = 0;
             if (r.codeArgs.size() == 1 && imapNumber(r.codeArgs[0], n) && n <= 0xffffffffu)
@@ -139,9 +146,46 @@ void TImapSocket::general(const ImapResponse& r) {
         ++m_expungeCount;
         m_exists = std::max<std::int64_t>(m_exists - 1, 0);
         m_changed = true;
+    } else if (r.name == "VANISHED") {
+        vanished(r);
     } else if (r.name == "FETCH") {
         m_changed = true;
     }
+}
+
+// With QRESYNC the server names expunged mails by UID (RFC 7162 3.2.10):
+// "(EARLIER)" ones vanished before this command, the others now.
+void TImapSocket::vanished(const ImapResponse& r) {
+    const bool earlier = !r.data.empty() && r.data[0].kind == ImapValue::Kind::list &&
+                         r.data[0].items.size() == 1 && r.data[0].items[0].isAtom("EARLIER");
+    const std::size_t at = earlier ? 1 : 0;
+    std::vector<ImapUidRange> ranges;
+    if (r.data.size() != at + 1 || r.data[at].kind != ImapValue::Kind::atom ||
+        !imapParseUidSet(r.data[at].text, ranges)) {
+        DropSession();
+        ImapError("The server sent a VANISHED response that cannot be read; the connection was "
+                  "stopped.");
+    }
+    if (earlier) {
+        m_vanishedEarlier.insert(m_vanishedEarlier.end(), ranges.begin(), ranges.end());
+        return;
+    }
+    m_changed = true;
+    std::uint64_t count = 0;
+    for (const ImapUidRange& range : ranges)
+        count += std::uint64_t(range.last - range.first) + 1;
+    for (std::size_t i = m_uids.size(); i > 0; --i) {
+        const std::uint32_t uid = m_uids[i - 1];
+        if (uid != 0 && std::any_of(ranges.begin(), ranges.end(),
+                                    [uid](const ImapUidRange& x) { return x.contains(uid); })) {
+            m_expunged.push_back(uid);
+            m_uids.erase(m_uids.begin() + std::ptrdiff_t(i - 1));
+        }
+    }
+    // Only mails of the folder may be named, each one expunged.
+    m_expungeCount += std::size_t(std::min<std::uint64_t>(count, std::uint64_t(m_exists)));
+    m_exists = std::max<std::int64_t>(
+        m_exists - std::int64_t(std::min<std::uint64_t>(count, std::uint64_t(m_exists))), 0);
 }
 
 std::string TImapSocket::send(const std::vector<std::string>& pieces, const std::string& shown) {
@@ -340,6 +384,46 @@ std::string TImapSocket::folderArgument(const std::string& folder) {
 }
 
 void TImapSocket::Select(const std::string& folder, bool readOnly) {
+    select(folder, readOnly, nullptr);
+}
+
+void TImapSocket::SelectChangedSince(const std::string& folder, bool readOnly,
+                                     const ImapResync& known) {
+    select(folder, readOnly, &known);
+}
+
+bool TImapSocket::EnableQresync() {
+    if (m_qresync || !offers("QRESYNC"))
+        return m_qresync;
+    try {
+        const Completion done = run(
+            "ENABLE QRESYNC",
+            [&](const ImapResponse& r) {
+                if (r.name != "ENABLED")
+                    return false;
+                for (const ImapValue& v : r.data)
+                    if (v.isAtom("QRESYNC"))
+                        m_qresync = true;
+                return true;
+            },
+            maxUntaggedExtra, true);
+        if (done.status != "OK")
+            m_qresync = false;
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError& e) {
+        ImapError("Unable to enable QRESYNC (" + e.message() + ")");
+    }
+    ImapTrace(m_qresync ? "QRESYNC is in force." : "The server did not enable QRESYNC.");
+    return m_qresync;
+}
+
+void TImapSocket::assumeUids(std::vector<std::uint32_t> uids) {
+    m_uids = std::move(uids);
+    m_uidsKnown = true;
+}
+
+void TImapSocket::select(const std::string& folder, bool readOnly, const ImapResync* known) {
     try {
         if (!m_loggedIn)
             ImapError("Not signed in.");
@@ -350,7 +434,42 @@ void TImapSocket::Select(const std::string& folder, bool readOnly) {
         m_uids.clear();
         m_uidsKnown = false;
         m_expunged.clear();
-        const Completion done = run((readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder));
+        m_highestModSeq = 0;
+        m_vanishedEarlier.clear();
+        m_changedUids.clear();
+        std::string command = (readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder);
+        UntaggedHandler onData;
+        if (known != nullptr) {
+            if (!m_qresync)
+                ImapError("QRESYNC is not in force.");
+            command += " (QRESYNC (" + std::to_string(known->uidValidity) + " " +
+                       std::to_string(known->modSeq);
+            const std::vector<std::string> sets =
+                imapUidSets(known->knownUids, std::numeric_limits<std::size_t>::max());
+            if (!sets.empty())
+                command += " " + sets.front();
+            command += "))";
+            onData = [this](const ImapResponse& r) {
+                if (r.name != "FETCH")
+                    return false;
+                ImapFetch fetch;
+                std::string error;
+                if (!readFetch(r, fetch, error)) {
+                    DropSession();
+                    ImapError(error);
+                }
+                if (fetch.uid == 0) {
+                    DropSession();
+                    ImapError("The server reported a changed mail without its UID; the "
+                              "connection was stopped.");
+                }
+                m_changedUids.push_back(fetch.uid);
+                return true;
+            };
+        }
+        // Changed mails come one response each, at most one per mail of the folder.
+        const Completion done = run(
+            command, onData, maxUntaggedExtra + (known ? known->knownUids.size() + 1000000 : 0));
         m_readOnly = readOnly || done.code == "READ-ONLY";
         m_selected = true;
         if (m_uidValidity == 0)
@@ -370,7 +489,23 @@ void TImapSocket::FetchSizes(const MailHandler& onMail) {
     scan(false, 0, onMail);
 }
 
-void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler& onMail) {
+void TImapSocket::FetchHeadersOf(const std::vector<std::uint32_t>& uids, std::size_t previewBytes,
+                                 const MailHandler& onMail) {
+    const std::set<std::uint32_t> asked(uids.begin(), uids.end());
+    const UidFilter only = [&](std::uint32_t uid) { return asked.count(uid) > 0; };
+    for (const std::string& set : imapUidSets(uids))
+        scan(true, previewBytes, onMail, set, only);
+}
+
+void TImapSocket::FetchHeadersFrom(std::uint32_t first, std::size_t previewBytes,
+                                   const MailHandler& onMail) {
+    // "n:*" names the last mail too when its UID is below n (RFC 9051 6.4.8).
+    scan(true, previewBytes, onMail, std::to_string(first) + ":*",
+         [first](std::uint32_t uid) { return uid >= first; });
+}
+
+void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler& onMail,
+                       const std::string& set, const UidFilter& only) {
     if (!m_selected)
         ImapError("No folder is open.");
     if (m_exists == 0) {
@@ -390,13 +525,15 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
         items += " BODY.PEEK[HEADER]";
     if (headers && previewBytes > 0)
         items += " BODY.PEEK[TEXT]<0." + std::to_string(previewBytes) + ">";
-    m_uids.assign(std::size_t(m_exists), 0);
-    m_uidsKnown = true;
+    if (!only) {
+        m_uids.assign(std::size_t(m_exists), 0);
+        m_uidsKnown = true;
+    }
     std::set<std::uint32_t> seen;
     std::size_t count = 0;
     try {
         run(
-            "UID FETCH 1:* (" + items + ")",
+            "UID FETCH " + set + " (" + items + ")",
             [&](const ImapResponse& r) {
                 if (r.name != "FETCH")
                     return false;
@@ -411,7 +548,8 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
                     m_uids[std::size_t(fetch.sequence) - 1] = fetch.uid;
                 const ImapFetch::Body* header = fetch.body("HEADER");
                 // A flag change another client made, reported on the way.
-                if ((headers ? header == nullptr : fetch.size < 0) || fetch.uid == 0) {
+                if ((headers ? header == nullptr : fetch.size < 0) || fetch.uid == 0 ||
+                    (only && !only(fetch.uid))) {
                     m_changed = true;
                     return true;
                 }

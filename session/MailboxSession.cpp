@@ -177,7 +177,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     const std::vector<std::string> lastIds = std::move(scanIds_);
     scanIds_.clear();
     if (settings_.account.protocol == protocolImap)
-        return checkImap();
+        return checkImap(lastIds);
+    // The IMAP check's folder state does not stand for a POP3 scan's records.
+    imapValidity_ = 0;
     CheckResult result;
     const MailboxAccount& account = settings_.account;
     pop3_->server = account.server;
@@ -312,11 +314,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
     const int count = static_cast<int>(mails_.size());
     ruleInputs_.reserve(mails_.size());
     const bool cached = !settings_.cacheDir.isEmpty() && pop3_->hasUniqueIds();
-    const auto traceSink = [this](const std::string& line) { trace(line); };
-    if (!cache_ || cache_->identity() != cacheIdentity_ || cache_->dir() != settings_.cacheDir ||
-        cache_->previewLines() != settings_.previewLines)
-        cache_ = std::make_unique<HeaderCache>(settings_.cacheDir, cacheIdentity_,
-                                               settings_.previewLines, traceSink);
+    useCache();
     // Mails of the cache first, the rest in one (pipelined) batch, all in order.
     std::vector<int> wanted;
     std::vector<TMail*> targets;
@@ -406,6 +404,14 @@ void MailboxSession::scanHeaders(CheckResult& result,
     }
 }
 
+void MailboxSession::useCache() {
+    if (!cache_ || cache_->identity() != cacheIdentity_ || cache_->dir() != settings_.cacheDir ||
+        cache_->previewLines() != settings_.previewLines)
+        cache_ = std::make_unique<HeaderCache>(settings_.cacheDir, cacheIdentity_,
+                                               settings_.previewLines,
+                                               [this](const std::string& line) { trace(line); });
+}
+
 // What the header reader left out of a hostile mail is said, never silent.
 void MailboxSession::traceCuts(int number, const ParseCuts& cuts) const {
     if (cuts.any())
@@ -422,8 +428,14 @@ void MailboxSession::writeCache() {
     for (const auto& mail : mails_)
         if (mail->msgNumber >= 1 && std::size_t(mail->msgNumber) <= byNumber.size())
             byNumber[std::size_t(mail->msgNumber - 1)] = mail.get();
+    // An IMAP check's mails by UIDVALIDITY and UID, with the folder's state.
+    std::vector<std::string> keys;
+    if (imapValidity_ != 0)
+        for (const std::string& id : scanIds_)
+            keys.push_back(HeaderCache::imapKey(imapValidity_, std::uint32_t(std::stoul(id))));
+    const std::string imapState = HeaderCache::imapStateKey(imapValidity_, imapModSeq_);
     std::vector<HeaderCache::Item> items;
-    items.reserve(byNumber.size());
+    items.reserve(byNumber.size() + 1);
     for (std::size_t i = 0; i < byNumber.size(); ++i) {
         const TMail* mail = byNumber[i];
         // A header cut short is fetched again next time rather than kept so; a
@@ -431,8 +443,10 @@ void MailboxSession::writeCache() {
         if (mail == nullptr || scanIds_[i].empty() || i >= scanStamps_.size() ||
             scanStamps_[i] != mail->headerStamp || mail->subject.rfind(headerCutMark, 0) == 0)
             continue;
-        items.push_back({scanIds_[i], mail->size, mail->source});
+        items.push_back({keys.empty() ? scanIds_[i] : keys[i], mail->size, mail->source});
     }
+    if (!keys.empty())
+        items.push_back({imapState, 0, {}});
     cache_->update(items);
 }
 
@@ -820,17 +834,42 @@ SessionResult MailboxSession::retrieveMailTop(TMail& mail, int lines) {
     return fetchInto(mail, false, lines);
 }
 
-CheckResult MailboxSession::checkImap() {
+CheckResult MailboxSession::checkImap(const std::vector<std::string>& lastIds) {
     // Each check signs in anew; what the last one left open is ended.
     if (imap_ && imap_->connection().connected())
         imap_->connection().DropSession();
     imap_ = std::make_unique<ImapMailbox>(user_);
     imap_->connection().onTrace = [this](const std::string& line) { trace(line); };
+    const MailboxAccount& account = settings_.account;
+    cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);
+    const bool cached = !settings_.cacheDir.isEmpty() && !settings_.sizeOnly;
+    ImapReuse reuse;
+    if (cached) {
+        useCache();
+        reuse.cache = cache_.get();
+        // The last check of this run, when it listed this account's inbox with these lines.
+        if (imapValidity_ != 0 && scanIdentity_ == cacheIdentity_ &&
+            scanLines_ == settings_.previewLines) {
+            reuse.uidValidity = imapValidity_;
+            reuse.modSeq = imapModSeq_;
+            std::vector<std::string> keys;
+            for (const std::string& id : lastIds)
+                keys.push_back(HeaderCache::imapKey(imapValidity_, std::uint32_t(std::stoul(id))));
+            for (const auto& mail : mails_) {
+                const auto index = std::size_t(mail->msgNumber - 1);
+                if (mail->msgNumber >= 1 && index < lastIds.size())
+                    reuse.listed.emplace_back(std::uint32_t(std::stoul(lastIds[index])),
+                                              mail->size);
+            }
+            std::sort(reuse.listed.begin(), reuse.listed.end());
+            reuse.held = takeHeldRecords(keys);
+        }
+    }
     scanStamps_.clear();
     scanIdentity_.clear();
     scanLines_ = -1;
     busy_ = true;
-    CheckResult result = imap_->check(settings_);
+    CheckResult result = imap_->check(settings_, &reuse);
     busy_ = false;
     idle_.start();
     // With the password given at the prompt: a new login of the deletion needs it.
@@ -839,8 +878,18 @@ CheckResult MailboxSession::checkImap() {
     ruleInputs_ = std::move(imap_->ruleInputs());
     imap_->mails().clear();
     imapValidity_ = imap_->uidValidity();
+    imapModSeq_ = imap_->modSeq();
     for (const std::uint32_t uid : imap_->uids())
         scanIds_.push_back(std::to_string(uid));
+    if (cached && result.ok && imapValidity_ != 0) {
+        scanStamps_.resize(mails_.size());
+        for (const auto& mail : mails_)
+            scanStamps_[std::size_t(mail->msgNumber - 1)] = mail->headerStamp;
+        scanIdentity_ = cacheIdentity_;
+        scanLines_ = settings_.previewLines;
+        cacheDirty_ = true;
+        cacheTimer_.start();
+    }
     if (result.ok && !mails_.empty() && imap_->connection().loggedIn())
         keepAliveTimer_.start(settings_.keepAliveMs);
     return result;

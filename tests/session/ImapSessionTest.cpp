@@ -6,6 +6,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "net/ImapSocket.h"
 #include "net/Pop3Auth.h"
@@ -41,6 +44,33 @@ std::string noticeTexts(const SessionResult& result) {
     for (const auto& n : result.notices)
         out += n.text + "\n";
     return out;
+}
+
+// What the list shows of a check: UID, size and subject of each mail, in order.
+std::vector<std::string> listed(const MailboxSession& session) {
+    std::vector<std::string> out;
+    for (const auto& m : session.mails())
+        out.push_back(session.scanIds()[std::size_t(m->msgNumber - 1)] + " " +
+                      std::to_string(m->size) + " " + m->subject + " | " + m->source);
+    return out;
+}
+
+// The server numbers the inbox anew, as after its index was lost: a new
+// UIDVALIDITY in the maildir's UID list, the index gone.
+void renumber(const DovecotMailbox& box) {
+    namespace fs = std::filesystem;
+    const fs::path list = fs::path(box.maildir) / "dovecot-uidlist";
+    std::ifstream in(list);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string bytes = text.str();
+    const std::size_t v = bytes.find(" V");
+    QVERIFY(v != std::string::npos);
+    bytes.insert(v + 2, "1");
+    std::ofstream(list, std::ios::trunc) << bytes;
+    for (const auto& e : fs::directory_iterator(box.maildir))
+        if (e.path().filename().string().rfind("dovecot.index", 0) == 0)
+            fs::remove(e.path());
 }
 
 struct Visit {
@@ -85,6 +115,9 @@ private slots:
     void deletionMovesTheMarkedMailsToTrash();
     void keptCopiesBeforeTheMove();
     void keepAliveWhileTheListIsOpen();
+    void recheckFetchesOnlyNewHeaders_data();
+    void recheckFetchesOnlyNewHeaders();
+    void newUidValidityFetchesEveryHeader();
 };
 
 void TestImapSession::check_data() {
@@ -250,6 +283,108 @@ void TestImapSession::keepAliveWhileTheListIsOpen() {
     QCOMPARE(v.session.deleteSelectedMails().deleted, 1);
     QVERIFY(v.session.logoutMailbox().ok);
     QCOMPARE(box.remaining(), std::vector<int>{2});
+}
+
+void TestImapSession::recheckFetchesOnlyNewHeaders_data() {
+    QTest::addColumn<bool>("sameRun");
+    // Records held in memory, or the cache file read by the next run.
+    QTest::newRow("same run") << true;
+    QTest::newRow("next run") << false;
+}
+
+// Another client removes, adds and flags mails between the checks: the
+// re-check asks only for what changed since (QRESYNC), fetches the new mail's
+// header alone, and lists what a check without any cache lists.
+void TestImapSession::recheckFetchesOnlyNewHeaders() {
+    QFETCH(bool, sameRun);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    DovecotMailbox box = dovecot.createMailbox(mails(5));
+    QTemporaryDir cache;
+    auto first = std::make_unique<Visit>(dovecot, box);
+    first->settings.cacheDir = cache.path();
+    CheckResult result = first->check();
+    QVERIFY(result.ok);
+    QCOMPARE(result.fetched.size(), std::size_t(5));
+    QVERIFY(result.fromCache.empty());
+    first->session.writeCache();
+    QVERIFY(first->session.logoutMailbox().ok);
+    box.removeMail(2);
+    box.removeMail(4);
+    dovecot.addMail(box, mail(6));
+    dovecot.addMail(box, mail(7));
+    std::unique_ptr<Visit> fresh;
+    if (!sameRun) {
+        first.reset();
+        fresh = std::make_unique<Visit>(dovecot, box);
+        fresh->settings.cacheDir = cache.path();
+    }
+    Visit& again = sameRun ? *first : *fresh;
+    again.user.clearTrace();
+    result = again.check();
+    QVERIFY(result.ok);
+    QCOMPARE(result.mailCount, 5);
+    QCOMPARE(result.fromCache, (std::vector<int>{1, 2, 3}));
+    QCOMPARE(result.fetched, (std::vector<int>{4, 5}));
+    QVERIFY(again.user.traced("(QRESYNC ("));
+    QVERIFY(
+        again.user.traced("UID FETCH 6:* (UID RFC822.SIZE FLAGS INTERNALDATE BODY.PEEK[HEADER]"));
+    QVERIFY(!again.user.traced("UID FETCH 1:*"));
+    QVERIFY(again.session.logoutMailbox().ok);
+
+    Visit plain(dovecot, box);
+    QVERIFY(plain.check().ok);
+    QCOMPARE(listed(again.session), listed(plain.session));
+    QCOMPARE(again.session.scanIds(), (std::vector<std::string>{"1", "3", "5", "6", "7"}));
+    QVERIFY(plain.session.logoutMailbox().ok);
+    for (const int n : box.remaining())
+        QCOMPARE(QString::fromStdString(box.flags(n)), QString());
+
+    // A third check in the same run needs no header at all, and deletes by the UIDs it reused.
+    again.session.writeCache();
+    result = again.check();
+    QVERIFY(result.ok);
+    QCOMPARE(result.fromCache.size(), std::size_t(5));
+    QVERIFY(result.fetched.empty());
+    again.session.mails()[1]->markedForDeletion = true;
+    const DeletionResult deleted = again.session.deleteSelectedMails();
+    QVERIFY2(deleted.ok, noticeTexts(deleted).c_str());
+    QCOMPARE(deleted.deleted, 1);
+    QVERIFY(again.session.logoutMailbox().ok);
+    QCOMPARE(box.remaining(), (std::vector<int>{1, 5, 6, 7}));
+}
+
+void TestImapSession::newUidValidityFetchesEveryHeader() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mails(3));
+    QTemporaryDir cache;
+    {
+        Visit v(dovecot, box);
+        v.settings.cacheDir = cache.path();
+        QVERIFY(v.check().ok);
+        QVERIFY(v.session.logoutMailbox().ok);
+    }
+    renumber(box);
+    Visit v(dovecot, box);
+    v.settings.cacheDir = cache.path();
+    const CheckResult result = v.check();
+    QVERIFY(result.ok);
+    QVERIFY(result.fromCache.empty());
+    QCOMPARE(result.fetched.size(), std::size_t(3));
+    QVERIFY(v.user.traced("CACHE: the server numbered the inbox anew"));
+    QVERIFY(v.session.logoutMailbox().ok);
+    Visit plain(dovecot, box);
+    QVERIFY(plain.check().ok);
+    QCOMPARE(listed(v.session), listed(plain.session));
+    QVERIFY(plain.session.logoutMailbox().ok);
+    // The cache now holds the new numbering only: the next check takes all from it.
+    v.session.writeCache();
+    Visit next(dovecot, box);
+    next.settings.cacheDir = cache.path();
+    const CheckResult third = next.check();
+    QCOMPARE(third.fromCache.size(), std::size_t(3));
+    QVERIFY(next.user.traced("(QRESYNC ("));
+    QVERIFY(!next.user.traced("UID FETCH"));
+    QVERIFY(next.session.logoutMailbox().ok);
 }
 
 QTEST_GUILESS_MAIN(TestImapSession)
