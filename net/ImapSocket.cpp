@@ -2,6 +2,7 @@
 
 #include "mail/AsciiCase.h"
 #include "net/ImapAuth.h"
+#include "net/NetText.h"
 #include "net/ResponseCodes.h"
 
 #include <QDeadlineTimer>
@@ -98,10 +99,11 @@ ImapResponse TImapSocket::receive() {
             m_loggedIn = false;
             Disconnect();
             if (m_byeSeen)
-                ImapError(
-                    "The server ended the session" +
-                    (m_byeText.empty() ? std::string(".") : ": " + explainResponseCode(m_byeText)));
-            ImapError("No response from server.");
+                ImapError(m_byeText.empty()
+                              ? NetText::tr("The server ended the session.").toStdString()
+                              : fillText(NetText::tr("The server ended the session: %1"),
+                                         {explainResponseCode(m_byeText)}));
+            ImapError(NetText::tr("No response from server.").toStdString());
         }
         reader.feed(chunk);
     }
@@ -163,8 +165,10 @@ void TImapSocket::vanished(const ImapResponse& r) {
     if (r.data.size() != at + 1 || r.data[at].kind != ImapValue::Kind::atom ||
         !imapParseUidSet(r.data[at].text, ranges)) {
         DropSession();
-        ImapError("The server sent a VANISHED response that cannot be read; the connection was "
-                  "stopped.");
+        ImapError(NetText::tr(
+                      "The server sent a VANISHED response that cannot be read; the connection was "
+                      "stopped.")
+                      .toStdString());
     }
     if (earlier) {
         m_vanishedEarlier.insert(m_vanishedEarlier.end(), ranges.begin(), ranges.end());
@@ -208,8 +212,7 @@ std::string TImapSocket::send(const std::vector<std::string>& pieces, const std:
                     ImapError(explainResponseCode(r.reason()));
                 if (r.kind == ImapResponse::Kind::tagged) {
                     DropSession();
-                    ImapError("The server answered a command that was never sent (" + r.tag +
-                              "); the connection was stopped.");
+                    ImapError(imapNeverSentText(r.tag));
                 }
                 general(r);
             }
@@ -244,18 +247,20 @@ TImapSocket::Completion TImapSocket::complete(const std::string& tag, const Unta
                 if (abandoned.erase(r.tag) > 0)
                     continue;
                 DropSession();
-                ImapError("The server answered a command that was never sent (" + r.tag +
-                          "); the connection was stopped.");
+                ImapError(imapNeverSentText(r.tag));
             }
             if (r.kind == ImapResponse::Kind::continuation) {
                 DropSession();
-                ImapError("The server asked for more of a command that was complete; the "
-                          "connection was stopped.");
+                ImapError(
+                    NetText::tr("The server asked for more of a command that was complete; the "
+                                "connection was stopped.")
+                        .toStdString());
             }
             if (++untagged > maxUntagged) {
                 DropSession();
-                ImapError("The server sent more than " + std::to_string(maxUntagged) +
-                          " responses to one command; the connection was stopped.");
+                ImapError(fillText(NetText::tr("The server sent more than %1 responses to one "
+                                               "command; the connection was stopped."),
+                                   {std::to_string(maxUntagged)}));
             }
             if (!onData || !onData(r))
                 general(r);
@@ -296,12 +301,13 @@ void TImapSocket::openSession() {
     if (greeting.kind != ImapResponse::Kind::untagged ||
         (greeting.name != "OK" && greeting.name != "PREAUTH" && greeting.name != "BYE")) {
         DropSession();
-        ImapError("The server's greeting is no IMAP greeting.");
+        ImapError(NetText::tr("The server's greeting is no IMAP greeting.").toStdString());
     }
     m_greeting = traceText(greeting);
     if (greeting.name == "BYE") {
         DropSession();
-        ImapError("The server refused the connection: " + explainResponseCode(greeting.reason()));
+        ImapError(fillText(NetText::tr("The server refused the connection: %1"),
+                           {explainResponseCode(greeting.reason())}));
     }
     const bool preauth = greeting.name == "PREAUTH";
     general(greeting);
@@ -311,20 +317,26 @@ void TImapSocket::openSession() {
         // RFC 9051 7.1.4: a session signed in before TLS cannot be secured.
         if (preauth) {
             DropSession();
-            ImapError("The server signed in before STARTTLS could secure the connection, so "
-                      "the connection was stopped.");
+            ImapError(
+                NetText::tr("The server signed in before STARTTLS could secure the connection, so "
+                            "the connection was stopped.")
+                    .toStdString());
         }
         if (!offers("STARTTLS")) {
             DropSession();
-            ImapError("The server does not offer STARTTLS, so the password was not sent.");
+            ImapError(
+                NetText::tr("The server does not offer STARTTLS, so the password was not sent.")
+                    .toStdString());
         }
         run("STARTTLS");
         // Bytes after the OK and before the handshake were not protected and
         // could be read as answers to later commands.
         if (reader.buffered() > 0 || hasBufferedBytes()) {
             DropSession();
-            ImapError("The server sent data after its STARTTLS reply; the connection was "
-                      "stopped.");
+            ImapError(
+                NetText::tr("The server sent data after its STARTTLS reply; the connection was "
+                            "stopped.")
+                    .toStdString());
         }
         StartTls(server);
         // What was learnt before TLS cannot be trusted; ask again.
@@ -342,9 +354,9 @@ void TImapSocket::Login() {
         m_credentialsRefused = false;
         // A line break would let the text after it run as a command of its own.
         if (account.find_first_of("\r\n") != std::string::npos)
-            ImapError("The user name must not contain a line break.");
+            ImapError(NetText::tr("The user name must not contain a line break.").toStdString());
         if (password.find_first_of("\r\n") != std::string::npos)
-            ImapError("The password must not contain a line break.");
+            ImapError(NetText::tr("The password must not contain a line break.").toStdString());
         for (int attempt = 0;; ++attempt) {
             try {
                 openSession();
@@ -372,14 +384,15 @@ void TImapSocket::Login() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to login to mail server (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to login to mail server (%1)"), {e.message()}));
     }
 }
 
 std::string TImapSocket::folderArgument(const std::string& folder) {
     std::string quoted;
     if (!imapQuoted(folder, quoted))
-        ImapError("The folder name \"" + shortText(folder) + "\" cannot be sent.");
+        ImapError(
+            fillText(NetText::tr("The folder name \"%1\" cannot be sent."), {shortText(folder)}));
     return quoted;
 }
 
@@ -412,7 +425,7 @@ bool TImapSocket::EnableQresync() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to enable QRESYNC (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to enable QRESYNC (%1)"), {e.message()}));
     }
     ImapTrace(m_qresync ? "QRESYNC is in force." : "The server did not enable QRESYNC.");
     return m_qresync;
@@ -426,7 +439,7 @@ void TImapSocket::assumeUids(std::vector<std::uint32_t> uids) {
 void TImapSocket::select(const std::string& folder, bool readOnly, const ImapResync* known) {
     try {
         if (!m_loggedIn)
-            ImapError("Not signed in.");
+            ImapError(NetText::tr("Not signed in.").toStdString());
         m_selected = false;
         m_exists = 0;
         m_uidValidity = 0;
@@ -441,7 +454,7 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
         UntaggedHandler onData;
         if (known != nullptr) {
             if (!m_qresync)
-                ImapError("QRESYNC is not in force.");
+                ImapError(NetText::tr("QRESYNC is not in force.").toStdString());
             command += " (QRESYNC (" + std::to_string(known->uidValidity) + " " +
                        std::to_string(known->modSeq);
             const std::vector<std::string> sets =
@@ -460,8 +473,9 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
                 }
                 if (fetch.uid == 0) {
                     DropSession();
-                    ImapError("The server reported a changed mail without its UID; the "
-                              "connection was stopped.");
+                    ImapError(NetText::tr("The server reported a changed mail without its UID; the "
+                                          "connection was stopped.")
+                                  .toStdString());
                 }
                 m_changedUids.push_back(fetch.uid);
                 return true;
@@ -477,7 +491,8 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to open the folder " + folder + " (" + e.message() + ")");
+        ImapError(
+            fillText(NetText::tr("Unable to open the folder %1 (%2)"), {folder, e.message()}));
     }
 }
 
@@ -507,7 +522,7 @@ void TImapSocket::FetchHeadersFrom(std::uint32_t first, std::size_t previewBytes
 void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler& onMail,
                        const std::string& set, const UidFilter& only) {
     if (!m_selected)
-        ImapError("No folder is open.");
+        ImapError(NetText::tr("No folder is open.").toStdString());
     if (m_exists == 0) {
         ImapTrace("The folder holds no mail.");
         return;
@@ -580,9 +595,9 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError(std::string(headers ? "Unable to retrieve the headers ("
-                                      : "Unable to retrieve the sizes (") +
-                  e.message() + ")");
+        ImapError(fillText(headers ? NetText::tr("Unable to retrieve the headers (%1)")
+                                   : NetText::tr("Unable to retrieve the sizes (%1)"),
+                           {e.message()}));
     }
     ImapTrace("Received the " + std::string(headers ? "headers" : "sizes") + " of " +
               std::to_string(count) + " mails.");
@@ -591,7 +606,7 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
 std::string TImapSocket::fetchBody(const std::string& command, std::uint32_t uid,
                                    const char* section, const ImapLimits& limits) {
     if (!m_selected)
-        ImapError("No folder is open.");
+        ImapError(NetText::tr("No folder is open.").toStdString());
     const ImapLimits saved = reader.limits;
     const auto restore = qScopeGuard([&] { reader.limits = saved; });
     reader.limits = limits;
@@ -619,11 +634,12 @@ std::string TImapSocket::fetchBody(const std::string& command, std::uint32_t uid
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to retrieve the mail with UID " + std::to_string(uid) + " (" +
-                  e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to retrieve the mail with UID %1 (%2)"),
+                           {std::to_string(uid), e.message()}));
     }
     if (!found)
-        ImapError("The mail with UID " + std::to_string(uid) + " is no longer on the server.");
+        ImapError(fillText(NetText::tr("The mail with UID %1 is no longer on the server."),
+                           {std::to_string(uid)}));
     ImapTrace("Received mail UID " + std::to_string(uid) + " (" + std::to_string(bytes.size()) +
               " bytes).");
     return bytes;
@@ -675,19 +691,24 @@ std::string TImapSocket::FindTrash() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to list the folders (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to list the folders (%1)"), {e.message()}));
     }
     ImapTrace(trash.empty() ? std::string("No folder is marked as the trash (\\Trash).")
                             : "The trash folder is " + trash + ".");
     return trash;
 }
 
-void TImapSocket::requireWritable(const char* what) {
+std::string imapNeverSentText(const std::string& tag) {
+    return fillText(NetText::tr("The server answered a command that was never sent (%1); the "
+                                "connection was stopped."),
+                    {tag});
+}
+
+void TImapSocket::requireWritable(const std::string& readOnlyText) {
     if (!m_selected)
-        ImapError("No folder is open.");
+        ImapError(NetText::tr("No folder is open.").toStdString());
     if (m_readOnly)
-        ImapError(std::string("The folder is open read-only, so the mails cannot be ") + what +
-                  ".");
+        ImapError(readOnlyText);
 }
 
 std::vector<std::uint32_t> TImapSocket::expunged(std::size_t before) {
@@ -699,11 +720,14 @@ std::vector<std::uint32_t> TImapSocket::expunged(std::size_t before) {
 std::vector<std::uint32_t> TImapSocket::MoveToFolder(const std::vector<std::uint32_t>& uids,
                                                      const std::string& folder) {
     try {
-        requireWritable("moved");
+        requireWritable(NetText::tr("The folder is open read-only, so the mails cannot be moved.")
+                            .toStdString());
         const bool move = offers("MOVE");
         if (!move && !offers("UIDPLUS"))
-            ImapError("The server offers neither MOVE nor UIDPLUS: moving the mails to " + folder +
-                      " cannot be done safely, so they were left where they are.");
+            ImapError(fillText(NetText::tr("The server offers neither MOVE nor UIDPLUS: moving "
+                                           "the mails to %1 cannot be done safely, so they were "
+                                           "left where they are."),
+                               {folder}));
         const std::string target = folderArgument(folder);
         const std::size_t before = m_expunged.size();
         for (const std::string& set : imapUidSets(uids)) {
@@ -719,17 +743,21 @@ std::vector<std::uint32_t> TImapSocket::MoveToFolder(const std::vector<std::uint
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to move the mails to " + folder + " (" + e.message() + ")");
+        ImapError(
+            fillText(NetText::tr("Unable to move the mails to %1 (%2)"), {folder, e.message()}));
     }
 }
 
 std::vector<std::uint32_t> TImapSocket::DeleteForGood(const std::vector<std::uint32_t>& uids) {
     try {
-        requireWritable("deleted");
+        requireWritable(NetText::tr("The folder is open read-only, so the mails cannot be deleted.")
+                            .toStdString());
         // A plain EXPUNGE would also remove the mails another client marked \Deleted.
         if (!offers("UIDPLUS"))
-            ImapError("The server does not offer UIDPLUS: deleting the mails for good cannot "
-                      "be done safely, so they were left on the server.");
+            ImapError(
+                NetText::tr("The server does not offer UIDPLUS: deleting the mails for good cannot "
+                            "be done safely, so they were left on the server.")
+                    .toStdString());
         const std::size_t before = m_expunged.size();
         for (const std::string& set : imapUidSets(uids)) {
             run("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");
@@ -739,7 +767,7 @@ std::vector<std::uint32_t> TImapSocket::DeleteForGood(const std::vector<std::uin
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to delete the mails (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to delete the mails (%1)"), {e.message()}));
     }
 }
 
@@ -749,13 +777,13 @@ void TImapSocket::Noop() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("The server did not answer NOOP (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("The server did not answer NOOP (%1)"), {e.message()}));
     }
 }
 
 bool TImapSocket::Idle(int timeoutMs) {
     if (!offers("IDLE"))
-        ImapError("The server does not offer IDLE.");
+        ImapError(NetText::tr("The server does not offer IDLE.").toStdString());
     m_changed = false;
     const std::string tag = sendLine("IDLE");
     try {
@@ -764,13 +792,13 @@ bool TImapSocket::Idle(int timeoutMs) {
             if (r.kind == ImapResponse::Kind::continuation)
                 break;
             if (r.kind == ImapResponse::Kind::tagged && r.tag == tag)
-                ImapError("The server refused IDLE (" + explainResponseCode(r.reason()) + ")");
+                ImapError(fillText(NetText::tr("The server refused IDLE (%1)"),
+                                   {explainResponseCode(r.reason())}));
             if (r.kind == ImapResponse::Kind::tagged && abandoned.erase(r.tag) > 0)
                 continue;
             if (r.kind == ImapResponse::Kind::tagged) {
                 DropSession();
-                ImapError("The server answered a command that was never sent (" + r.tag +
-                          "); the connection was stopped.");
+                ImapError(imapNeverSentText(r.tag));
             }
             general(r);
         }
@@ -786,8 +814,9 @@ bool TImapSocket::Idle(int timeoutMs) {
                 const ImapResponse r = receive();
                 if (r.kind != ImapResponse::Kind::untagged) {
                     DropSession();
-                    ImapError("The server broke IDLE with \"" + traceText(r) +
-                              "\"; the connection was stopped.");
+                    ImapError(fillText(NetText::tr("The server broke IDLE with \"%1\"; the "
+                                                   "connection was stopped."),
+                                       {traceText(r)}));
                 }
                 general(r);
             } catch (const EWinSockTimeout&) {
@@ -818,7 +847,8 @@ void TImapSocket::Logout() {
         } catch (const EWinSockError& e) {
             // A server that closes straight after its BYE has said goodbye.
             if (!m_byeSeen)
-                ImapError("Cannot logout properly. (Reason: " + e.message() + ")");
+                ImapError(
+                    fillText(NetText::tr("Cannot logout properly. (Reason: %1)"), {e.message()}));
         }
     }
     m_loggedIn = false;

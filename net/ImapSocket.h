@@ -59,6 +59,9 @@ public:
     std::vector<std::string> pieces;
 };
 
+// The error of a tagged reply to a command this client never sent.
+std::string imapNeverSentText(const std::string& tag);
+
 class TImapSocket : public TIPSocket {
     Q_OBJECT
     friend class ImapAuth;
@@ -196,7 +199,7 @@ private:
     void readCapabilities();
     void takeCapabilities(const std::vector<ImapValue>& values);
     std::string folderArgument(const std::string& folder);
-    void requireWritable(const char* what);
+    void requireWritable(const std::string& readOnlyText);
     std::vector<std::uint32_t> expunged(std::size_t before);
     using UidFilter = std::function<bool(std::uint32_t uid)>;
     // `only`: a fetch of some mails, which passes on those it lets through.

@@ -1,6 +1,7 @@
 #include "session/ImapMailbox.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -48,9 +49,15 @@ std::uint64_t ImapMailbox::modSeq() const {
 }
 
 void ImapMailbox::progress(int done, int total) {
-    user_.showStatus(MailboxUser::Step::receive, "Retrieving ...",
-                     "Retrieving header " + std::to_string(done) + " of " + std::to_string(total) +
-                         " ... Please wait.");
+    // The POP3 scan's texts, in the same words.
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  sessionText(QT_TRANSLATE_NOOP("MailboxSession",
+                                                "Retrieving header %d of %d ... Please wait."))
+                      .c_str(),
+                  done, total);
+    user_.showStatus(MailboxUser::Step::receive,
+                     sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")), text);
     user_.showProgress(done, total);
 }
 
@@ -101,9 +108,12 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
         settings_.account.password = *given;
         imap.password = *given;
     }
-    user_.showStatus(MailboxUser::Step::connect, "Connecting ...",
-                     "Connecting to " + account.server + " with user id = " + account.user +
-                         "... Please wait.");
+    user_.showStatus(
+        MailboxUser::Step::connect,
+        sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Connecting ...")),
+        fillText(QCoreApplication::translate("MailboxSession",
+                                             "Connecting to %1 with user id = %2... Please wait."),
+                 {account.server, account.user}));
     mails_.clear();
     uids_.clear();
     ruleInputs_.clear();
@@ -117,7 +127,7 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
         for (const auto& mail : mails_)
             result.mailboxBytes += mail->size;
     } catch (const EWinSockAbort&) {
-        result.tell(SessionNotice::Kind::info, loginAbortText);
+        result.tell(SessionNotice::Kind::info, sessionText(loginAbortText));
         result.ok = false;
         result.outcome = CheckResult::Outcome::cancelled;
         imap.DropSession();
@@ -126,7 +136,7 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
             imap.DropSession();
         std::string text = loginFailedText(e.message(), account.user, account.server);
         if (imap.credentialsRefused() && account.passwordSaved)
-            text += savedPasswordRefusedText;
+            text += sessionText(savedPasswordRefusedText);
         result.tell(SessionNotice::Kind::error, text);
         result.ok = false;
         result.outcome = CheckResult::Outcome::failed;
@@ -152,14 +162,17 @@ SessionResult ImapMailbox::logout() {
     SessionResult result;
     if (!imap_->loggedIn())
         return result;
-    user_.showStatus(MailboxUser::Step::connect, "Logging out ...",
-                     "Logging out from " + settings_.account.server + " ...");
+    user_.showStatus(
+        MailboxUser::Step::connect,
+        sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Logging out ...")),
+        fillText(QCoreApplication::translate("MailboxSession", "Logging out from %1 ..."),
+                 {settings_.account.server}));
     try {
         imap_->Logout();
     } catch (const EWinSockAbort&) {
         imap_->DropSession();
         result.ok = false;
-        result.tell(SessionNotice::Kind::info, logoutAbortText);
+        result.tell(SessionNotice::Kind::info, sessionText(logoutAbortText));
     } catch (const Exception& e) {
         imap_->DropSession();
         result.ok = false;
@@ -179,7 +192,10 @@ namespace {
 std::uint32_t listedUid(const ImapMailbox& mailbox, const TMail& mail) {
     const std::uint32_t uid = mailbox.uidOf(mail);
     if (uid == 0 || !mailbox.connection().loggedIn())
-        throw EWinSockError("The connection to the server has ended; check the mailbox again.");
+        throw EWinSockError(QCoreApplication::translate("MailboxSession",
+                                                        "The connection to the server has ended; "
+                                                        "check the mailbox again.")
+                                .toStdString());
     return uid;
 }
 
@@ -238,10 +254,7 @@ void ImapMailbox::scanPlain(CheckResult& result) {
         }
         uids_.push_back(fetched.uid);
         mails_.push_back(std::move(mail));
-        user_.showStatus(MailboxUser::Step::receive, "Retrieving ...",
-                         "Retrieving header " + std::to_string(mails_.size()) + " of " +
-                             std::to_string(total) + " ... Please wait.");
-        user_.showProgress(int(mails_.size()), total);
+        progress(int(mails_.size()), total);
     };
     if (settings_.sizeOnly)
         imap.FetchSizes(onMail);

@@ -111,6 +111,7 @@ SessionSettings sessionSettings(const TAccount& stored, const TOptions& options,
     account.tokenCommand = stored.tokenCommand;
     account.plainTextConsent = stored.plainTextConsent;
     account.protocol = stored.protocol;
+    account.deleteForGood = stored.deleteForGood;
     settings.previewLines = options.previewLines;
     settings.timeoutSeconds = options.serverTimeout;
     settings.cacheDir = cacheDir;
@@ -958,6 +959,26 @@ DeletionResult MailboxSession::deleteImapMails() {
             1, total));
     try {
         reopenImap(result);
+        // A plain EXPUNGE would also remove what other clients marked \Deleted: without
+        // UIDPLUS only the move is safe, and only if the user wants it.
+        bool forGood = settings_.account.deleteForGood;
+        if (forGood && !imap.offers("UIDPLUS")) {
+            trace("SESSION: the server does not offer UIDPLUS; the mails cannot be deleted for "
+                  "good safely.");
+            if (!user_.moveToTrashInstead(imap.server)) {
+                endOperation();
+                result.ok = false;
+                result.tell(SessionNotice::Kind::info,
+                            tr("The server cannot delete mails for good safely (it does not "
+                               "offer UIDPLUS), so no mail was deleted. Turn off \"Delete for "
+                               "good\" in the account's settings to move them to the trash "
+                               "folder instead.")
+                                .toStdString());
+                tellLeftOnServer(result, total, false);
+                return result;
+            }
+            forGood = false;
+        }
         const std::vector<std::uint32_t>& now = imap.uidsBySequence();
         const std::set<std::uint32_t> present(now.begin(), now.end());
         std::vector<std::uint32_t> uids;
@@ -991,25 +1012,21 @@ DeletionResult MailboxSession::deleteImapMails() {
                                   .c_str(),
                               1, total));
             user_.showProgress(0, total);
-            const std::string trash = imap.FindTrash();
-            if (trash.empty())
-                throw EWinSockError(tr("The server has no folder marked as the trash (\\Trash), "
-                                       "so the marked mails were left in the inbox.")
-                                        .toStdString());
-            const std::vector<std::uint32_t> gone = imap.MoveToFolder(uids, trash);
-            // The numbers are known, so the server names each mail it moved away; one
-            // it does not name was gone already (another client).
-            const std::set<std::uint32_t> goneSet(gone.begin(), gone.end());
-            int moved = 0;
-            for (const std::uint32_t uid : uids)
-                moved += goneSet.count(uid) > 0 ? 1 : 0;
-            if (gone.empty()) {
-                trace("SESSION: the server named none of the moved mails; all are taken as moved.");
-                moved = int(uids.size());
+            if (forGood) {
+                result.deleted = countGone(uids, imap.DeleteForGood(uids));
+                trace("SESSION: " + std::to_string(result.deleted) + " mails deleted for good.");
+            } else {
+                const std::string trash = imap.FindTrash();
+                if (trash.empty())
+                    throw EWinSockError(
+                        tr("The server has no folder marked as the trash (\\Trash), so the "
+                           "marked mails were left in the inbox.")
+                            .toStdString());
+                result.deleted = countGone(uids, imap.MoveToFolder(uids, trash));
+                trace("SESSION: " + std::to_string(result.deleted) + " mails moved to " + trash +
+                      ".");
             }
-            result.deleted = moved;
-            result.notFoundAgain += int(uids.size()) - moved;
-            trace("SESSION: " + std::to_string(moved) + " mails moved to " + trash + ".");
+            result.notFoundAgain += int(uids.size()) - result.deleted;
             user_.showProgress(result.deleted, total);
         }
     } catch (const EWinSockAbort&) {
@@ -1032,6 +1049,21 @@ DeletionResult MailboxSession::deleteImapMails() {
     endOperation();
     tellLeftOnServer(result, total, copiesInterrupted);
     return result;
+}
+
+// The listed UIDs the server named gone. The numbers are known, so it names each
+// mail it removed; one it does not name was gone already (another client).
+int MailboxSession::countGone(const std::vector<std::uint32_t>& uids,
+                              const std::vector<std::uint32_t>& gone) const {
+    if (gone.empty()) {
+        trace("SESSION: the server named none of the mails; all are taken as gone.");
+        return int(uids.size());
+    }
+    const std::set<std::uint32_t> goneSet(gone.begin(), gone.end());
+    int count = 0;
+    for (const std::uint32_t uid : uids)
+        count += goneSet.count(uid) > 0 ? 1 : 0;
+    return count;
 }
 
 // Each mail whole (BODY.PEEK[]: nothing marked \Seen) and synced to disk before

@@ -97,6 +97,8 @@ private:
     // the \Trash folder by UID.
     CheckResult checkImap(const std::vector<std::string>& lastIds);
     DeletionResult deleteImapMails();
+    int countGone(const std::vector<std::uint32_t>& uids,
+                  const std::vector<std::uint32_t>& gone) const;
     // INBOX opened for writing again after a new login or a read-only check and
     // its UIDs read; they stand for the listed mails only under the same UIDVALIDITY.
     void reopenImap(DeletionResult& result);

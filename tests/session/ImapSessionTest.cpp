@@ -17,6 +17,7 @@
 #include "session/SessionTexts.h"
 #include "settings/Options.h"
 #include "tests/support/Dovecot.h"
+#include "tests/support/FakePop3Server.h"
 #include "tests/support/ScriptedMailboxUser.h"
 
 namespace {
@@ -73,6 +74,24 @@ void renumber(const DovecotMailbox& box) {
             fs::remove(e.path());
 }
 
+// Another client marks mail n \\Deleted (without expunging it): the maildir's flag.
+void markDeletedElsewhere(const DovecotMailbox& box, int n) {
+    namespace fs = std::filesystem;
+    const std::string tag =
+        ".M" + std::string(6 - std::to_string(n).size(), '0') + std::to_string(n);
+    for (const std::string& file : box.files()) {
+        const fs::path path(file);
+        if (path.filename().string().find(tag) == std::string::npos)
+            continue;
+        std::string name = path.filename().string();
+        if (name.find(":2,") == std::string::npos)
+            name += ":2,";
+        fs::rename(path, path.parent_path().parent_path() / "cur" / (name + "T"));
+        return;
+    }
+    QFAIL("no such mail");
+}
+
 struct Visit {
     explicit Visit(const DovecotServer& dovecot, const DovecotMailbox& box) {
         user.setSession(&session);
@@ -118,6 +137,10 @@ private slots:
     void recheckFetchesOnlyNewHeaders_data();
     void recheckFetchesOnlyNewHeaders();
     void newUidValidityFetchesEveryHeader();
+    void deleteForGood_data();
+    void deleteForGood();
+    void deleteForGoodWithoutUidplus_data();
+    void deleteForGoodWithoutUidplus();
 };
 
 void TestImapSession::check_data() {
@@ -385,6 +408,104 @@ void TestImapSession::newUidValidityFetchesEveryHeader() {
     QVERIFY(next.user.traced("(QRESYNC ("));
     QVERIFY(!next.user.traced("UID FETCH"));
     QVERIFY(next.session.logoutMailbox().ok);
+}
+
+void TestImapSession::deleteForGood_data() {
+    QTest::addColumn<bool>("copies");
+    QTest::newRow("without copies") << false;
+    QTest::newRow("copies kept first") << true;
+}
+
+// Exactly the marked mails are removed by UID: nothing goes to the trash, and
+// a mail another client marked \\Deleted stays (no plain EXPUNGE).
+void TestImapSession::deleteForGood() {
+    QFETCH(bool, copies);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mails(4));
+    Visit v(dovecot, box);
+    v.settings.account.deleteForGood = true;
+    RemovedStore store(v.data.path() + QStringLiteral("/removed"));
+    if (copies)
+        v.settings.removedDir = store.accountDir(QStringLiteral("jane@example.org,993"));
+    QVERIFY(v.check().ok);
+    markDeletedElsewhere(box, 3);
+    v.session.mails()[0]->markedForDeletion = true;
+    v.session.mails()[3]->markedForDeletion = true;
+    const DeletionResult deleted = v.session.deleteSelectedMails();
+    QVERIFY2(deleted.ok, noticeTexts(deleted).c_str());
+    QCOMPARE(deleted.deleted, 2);
+    QCOMPARE(deleted.copied, copies ? 2 : 0);
+    QVERIFY(v.user.traced("UID EXPUNGE 1,4"));
+    QVERIFY(v.session.logoutMailbox().ok);
+    QCOMPARE(box.remaining(), (std::vector<int>{2, 3}));
+    QCOMPARE(QString::fromStdString(box.flags(3)), QString("T"));
+    QCOMPARE(QString::fromStdString(box.flags(2)), QString());
+    QVERIFY(box.folderMails("Trash").empty());
+    if (copies)
+        QCOMPARE(store.list().size(), std::size_t(2));
+}
+
+void TestImapSession::deleteForGoodWithoutUidplus_data() {
+    QTest::addColumn<bool>("moveInstead");
+    QTest::newRow("no: nothing deleted") << false;
+    QTest::newRow("yes: moved to the trash") << true;
+}
+
+// A server without UIDPLUS: the user is asked, and only a yes moves the mails
+// (by UID MOVE); nothing is ever flagged \\Deleted nor expunged.
+void TestImapSession::deleteForGoodWithoutUidplus() {
+    QFETCH(bool, moveInstead);
+    FakePop3Server server;
+    const std::string caps = "IMAP4rev1 LITERAL+ MOVE";
+    server.greet("* OK [CAPABILITY " + caps + "] ready\r\n");
+    server.expect("V0001 LOGIN \"joe\" \"s3cret\"", "V0001 OK [CAPABILITY " + caps + "] in\r\n");
+    server.expect("V0002 SELECT \"INBOX\"",
+                  "* 2 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\nV0002 OK [READ-WRITE] done\r\n");
+    server.expect(
+        "V0003 UID FETCH 1:* (UID RFC822.SIZE FLAGS INTERNALDATE BODY.PEEK[HEADER] "
+        "BODY.PEEK[TEXT]<0.576>)",
+        "* 1 FETCH (UID 5 RFC822.SIZE 40 FLAGS () BODY[HEADER] {14}\r\nSubject: a\r\n\r\n "
+        "BODY[TEXT]<0> {3}\r\nx\r\n)\r\n"
+        "* 2 FETCH (UID 9 RFC822.SIZE 40 FLAGS () BODY[HEADER] {14}\r\nSubject: b\r\n\r\n "
+        "BODY[TEXT]<0> {3}\r\ny\r\n)\r\nV0003 OK done\r\n");
+    if (moveInstead) {
+        server.expect("V0004 LIST \"\" \"*\"",
+                      "* LIST (\\HasNoChildren \\Trash) \"/\" \"Bin\"\r\nV0004 OK done\r\n");
+        server.expect("V0005 UID MOVE 9 \"Bin\"", "* 2 EXPUNGE\r\nV0005 OK done\r\n");
+    }
+    ScriptedMailboxUser user;
+    MailboxSession session(user);
+    user.setSession(&session);
+    user.answerMoveToTrash(moveInstead);
+    SessionSettings settings;
+    settings.account.protocol = protocolImap;
+    settings.account.server = server.host();
+    settings.account.port = server.portText();
+    settings.account.user = "joe";
+    settings.account.password = "s3cret";
+    settings.account.signIn = signInPassword;
+    settings.account.plainTextConsent = true;
+    settings.account.deleteForGood = true;
+    settings.timeoutSeconds = 5;
+    settings.previewLines = 2;
+    settings.probeAfterIdleMs = 60000;
+    const CheckResult checked = session.retrieveHeaders(settings);
+    QVERIFY2(checked.ok, noticeTexts(checked).c_str());
+    QCOMPARE(session.mails().size(), std::size_t(2));
+    session.mails()[1]->markedForDeletion = true;
+    const DeletionResult deleted = session.deleteSelectedMails();
+    QCOMPARE(user.asked().size(), std::size_t(1));
+    QCOMPARE(int(user.asked()[0].question), int(ScriptedMailboxUser::Question::moveToTrash));
+    QCOMPARE(deleted.ok, moveInstead);
+    QCOMPARE(deleted.deleted, moveInstead ? 1 : 0);
+    if (!moveInstead)
+        QVERIFY(noticeTexts(deleted).find("no mail was deleted") != std::string::npos);
+    QVERIFY(server.scriptDone());
+    QVERIFY(server.unexpected().empty());
+    for (const std::string& line : server.received())
+        QVERIFY2(line.find("EXPUNGE") == std::string::npos &&
+                     line.find("STORE") == std::string::npos,
+                 line.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestImapSession)
