@@ -404,7 +404,7 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
             if (!fileRead && cache.mayHold(key))
                 readFile();
             std::string text;
-            if (fileRead && cache.take(key, size->second, text)) {
+            if (fileRead && cache.take(key, listedSize(size->second), text)) {
                 records[i] = std::make_unique<TMail>();
                 records[i]->size = listedSize(size->second);
                 parseMail(std::move(text), *records[i]);

@@ -92,6 +92,32 @@ void markDeletedElsewhere(const DovecotMailbox& box, int n) {
     QFAIL("no such mail");
 }
 
+// An account on the scripted server, signed in with LOGIN.
+SessionSettings scriptedAccount(const FakePop3Server& server) {
+    SessionSettings settings;
+    settings.account.protocol = protocolImap;
+    settings.account.server = server.host();
+    settings.account.port = server.portText();
+    settings.account.user = "joe";
+    settings.account.password = "s3cret";
+    settings.account.signIn = signInPassword;
+    settings.account.plainTextConsent = true;
+    settings.timeoutSeconds = 5;
+    settings.previewLines = 2;
+    return settings;
+}
+
+// One mail's FETCH response with its header and first text bytes.
+std::string fetched(int sequence, int uid, int size, const std::string& subject) {
+    const std::string header = "Subject: " + subject + "\r\n\r\n";
+    return "* " + std::to_string(sequence) + " FETCH (UID " + std::to_string(uid) +
+           " RFC822.SIZE " + std::to_string(size) + " FLAGS () BODY[HEADER] {" +
+           std::to_string(header.size()) + "}\r\n" + header + " BODY[TEXT]<0> {3}\r\nx\r\n)\r\n";
+}
+
+const char* const headersOfAll = "UID FETCH 1:* (UID RFC822.SIZE FLAGS INTERNALDATE "
+                                 "BODY.PEEK[HEADER] BODY.PEEK[TEXT]<0.576>)";
+
 struct Visit {
     explicit Visit(const DovecotServer& dovecot, const DovecotMailbox& box) {
         user.setSession(&session);
@@ -137,6 +163,7 @@ private slots:
     void recheckFetchesOnlyNewHeaders_data();
     void recheckFetchesOnlyNewHeaders();
     void newUidValidityFetchesEveryHeader();
+    void recheckWithoutQresyncFetchesSizesFirst();
     void deleteForGood_data();
     void deleteForGood();
     void deleteForGoodWithoutUidplus_data();
@@ -461,13 +488,8 @@ void TestImapSession::deleteForGoodWithoutUidplus() {
     server.expect("V0001 LOGIN \"joe\" \"s3cret\"", "V0001 OK [CAPABILITY " + caps + "] in\r\n");
     server.expect("V0002 SELECT \"INBOX\"",
                   "* 2 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\nV0002 OK [READ-WRITE] done\r\n");
-    server.expect(
-        "V0003 UID FETCH 1:* (UID RFC822.SIZE FLAGS INTERNALDATE BODY.PEEK[HEADER] "
-        "BODY.PEEK[TEXT]<0.576>)",
-        "* 1 FETCH (UID 5 RFC822.SIZE 40 FLAGS () BODY[HEADER] {14}\r\nSubject: a\r\n\r\n "
-        "BODY[TEXT]<0> {3}\r\nx\r\n)\r\n"
-        "* 2 FETCH (UID 9 RFC822.SIZE 40 FLAGS () BODY[HEADER] {14}\r\nSubject: b\r\n\r\n "
-        "BODY[TEXT]<0> {3}\r\ny\r\n)\r\nV0003 OK done\r\n");
+    server.expect(std::string("V0003 ") + headersOfAll,
+                  fetched(1, 5, 40, "a") + fetched(2, 9, 40, "b") + "V0003 OK done\r\n");
     if (moveInstead) {
         server.expect("V0004 LIST \"\" \"*\"",
                       "* LIST (\\HasNoChildren \\Trash) \"/\" \"Bin\"\r\nV0004 OK done\r\n");
@@ -477,17 +499,8 @@ void TestImapSession::deleteForGoodWithoutUidplus() {
     MailboxSession session(user);
     user.setSession(&session);
     user.answerMoveToTrash(moveInstead);
-    SessionSettings settings;
-    settings.account.protocol = protocolImap;
-    settings.account.server = server.host();
-    settings.account.port = server.portText();
-    settings.account.user = "joe";
-    settings.account.password = "s3cret";
-    settings.account.signIn = signInPassword;
-    settings.account.plainTextConsent = true;
+    SessionSettings settings = scriptedAccount(server);
     settings.account.deleteForGood = true;
-    settings.timeoutSeconds = 5;
-    settings.previewLines = 2;
     settings.probeAfterIdleMs = 60000;
     const CheckResult checked = session.retrieveHeaders(settings);
     QVERIFY2(checked.ok, noticeTexts(checked).c_str());
@@ -506,6 +519,55 @@ void TestImapSession::deleteForGoodWithoutUidplus() {
         QVERIFY2(line.find("EXPUNGE") == std::string::npos &&
                      line.find("STORE") == std::string::npos,
                  line.c_str());
+}
+
+// A server without QRESYNC: the re-check of the next run reads every size, takes
+// what the cache holds with the same size and asks only for the rest by UID.
+void TestImapSession::recheckWithoutQresyncFetchesSizesFirst() {
+    FakePop3Server server;
+    const std::string caps = "IMAP4rev1 LITERAL+ UIDPLUS MOVE";
+    server.greet("* OK [CAPABILITY " + caps + "] ready\r\n");
+    const std::string login = "V0001 LOGIN \"joe\" \"s3cret\"";
+    const std::string selected =
+        "* 2 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\nV0002 OK [READ-WRITE] done\r\n";
+    server.expect(login, "V0001 OK [CAPABILITY " + caps + "] in\r\n");
+    server.expect("V0002 SELECT \"INBOX\"", selected);
+    server.expect(std::string("V0003 ") + headersOfAll,
+                  fetched(1, 5, 40, "a") + fetched(2, 9, 40, "b") + "V0003 OK done\r\n");
+    server.expect("V0004 LOGOUT", "* BYE bye\r\nV0004 OK done\r\n");
+    // Mail 9 is another size now, 12 is new.
+    server.expect(login, "V0001 OK [CAPABILITY " + caps + "] in\r\n");
+    server.expect("V0002 SELECT \"INBOX\"",
+                  "* 3 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\nV0002 OK [READ-WRITE] done\r\n");
+    server.expect("V0003 UID FETCH 1:* (UID RFC822.SIZE FLAGS INTERNALDATE)",
+                  "* 1 FETCH (UID 5 RFC822.SIZE 40 FLAGS ())\r\n"
+                  "* 2 FETCH (UID 9 RFC822.SIZE 41 FLAGS ())\r\n"
+                  "* 3 FETCH (UID 12 RFC822.SIZE 40 FLAGS ())\r\nV0003 OK done\r\n");
+    server.expect("V0004 UID FETCH 9,12 (UID RFC822.SIZE FLAGS INTERNALDATE BODY.PEEK[HEADER] "
+                  "BODY.PEEK[TEXT]<0.576>)",
+                  fetched(2, 9, 41, "b2") + fetched(3, 12, 40, "c") + "V0004 OK done\r\n");
+    QTemporaryDir cache;
+    SessionSettings settings = scriptedAccount(server);
+    settings.cacheDir = cache.path();
+    {
+        ScriptedMailboxUser user;
+        MailboxSession session(user);
+        QVERIFY(session.retrieveHeaders(settings).ok);
+        QVERIFY(session.logoutMailbox().ok);
+    }
+    ScriptedMailboxUser user;
+    MailboxSession session(user);
+    const CheckResult result = session.retrieveHeaders(settings);
+    QVERIFY2(result.ok, noticeTexts(result).c_str());
+    QCOMPARE(result.fromCache, std::vector<int>{1});
+    QCOMPARE(result.fetched, (std::vector<int>{2, 3}));
+    QStringList subjects;
+    for (const auto& m : session.mails())
+        subjects << QString::fromStdString(m->subject) + " " + QString::number(m->size);
+    QCOMPARE(subjects, QStringList({"a 40", "b2 41", "c 40"}));
+    QCOMPARE(session.scanIds(), (std::vector<std::string>{"5", "9", "12"}));
+    QVERIFY(server.scriptDone());
+    QVERIFY(server.unexpected().empty());
 }
 
 QTEST_GUILESS_MAIN(TestImapSession)
