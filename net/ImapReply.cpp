@@ -682,3 +682,23 @@ bool imapParseUidSet(const std::string& text, std::vector<ImapUidRange>& ranges,
     ranges.insert(ranges.end(), out.begin(), out.end());
     return true;
 }
+
+void imapSortRanges(std::vector<ImapUidRange>& ranges) {
+    std::sort(ranges.begin(), ranges.end(),
+              [](const ImapUidRange& a, const ImapUidRange& b) { return a.first < b.first; });
+    // Overlaps merged, so the range before a UID is the only one that may hold it.
+    std::vector<ImapUidRange> merged;
+    for (const ImapUidRange& r : ranges) {
+        if (!merged.empty() && r.first <= merged.back().last)
+            merged.back().last = std::max(merged.back().last, r.last);
+        else
+            merged.push_back(r);
+    }
+    ranges = std::move(merged);
+}
+
+bool imapInRanges(const std::vector<ImapUidRange>& sorted, std::uint32_t uid) {
+    auto it = std::upper_bound(sorted.begin(), sorted.end(), uid,
+                               [](std::uint32_t u, const ImapUidRange& r) { return u < r.first; });
+    return it != sorted.begin() && std::prev(it)->contains(uid);
+}

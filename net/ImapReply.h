@@ -162,3 +162,6 @@ struct ImapUidRange {
 // ranges, so "1:4294967295" costs nothing.
 bool imapParseUidSet(const std::string& text, std::vector<ImapUidRange>& ranges,
                      std::size_t maxRanges = 100000);
+// Ranges sorted by their start, for imapInRanges: a lookup costs log(ranges).
+void imapSortRanges(std::vector<ImapUidRange>& ranges);
+bool imapInRanges(const std::vector<ImapUidRange>& sorted, std::uint32_t uid);

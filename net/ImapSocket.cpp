@@ -171,21 +171,30 @@ void TImapSocket::vanished(const ImapResponse& r) {
                       .toStdString());
     }
     if (earlier) {
+        // One SELECT's worth; more is a server out of control.
+        if (m_vanishedEarlier.size() + ranges.size() > 1000000) {
+            DropSession();
+            ImapError(NetText::tr("The server reported more vanished mails than this client "
+                                  "takes; the connection was stopped.")
+                          .toStdString());
+        }
         m_vanishedEarlier.insert(m_vanishedEarlier.end(), ranges.begin(), ranges.end());
         return;
     }
+    imapSortRanges(ranges);
     m_changed = true;
     std::uint64_t count = 0;
     for (const ImapUidRange& range : ranges)
         count += std::uint64_t(range.last - range.first) + 1;
-    for (std::size_t i = m_uids.size(); i > 0; --i) {
-        const std::uint32_t uid = m_uids[i - 1];
-        if (uid != 0 && std::any_of(ranges.begin(), ranges.end(),
-                                    [uid](const ImapUidRange& x) { return x.contains(uid); })) {
+    std::vector<std::uint32_t> kept;
+    kept.reserve(m_uids.size());
+    for (const std::uint32_t uid : m_uids) {
+        if (uid != 0 && imapInRanges(ranges, uid))
             m_expunged.push_back(uid);
-            m_uids.erase(m_uids.begin() + std::ptrdiff_t(i - 1));
-        }
+        else
+            kept.push_back(uid);
     }
+    m_uids = std::move(kept);
     // Only mails of the folder may be named, each one expunged.
     m_expungeCount += std::size_t(std::min<std::uint64_t>(count, std::uint64_t(m_exists)));
     m_exists = std::max<std::int64_t>(
@@ -485,6 +494,7 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
         const Completion done = run(
             command, onData, maxUntaggedExtra + (known ? known->knownUids.size() + 1000000 : 0));
         m_readOnly = readOnly || done.code == "READ-ONLY";
+        imapSortRanges(m_vanishedEarlier);
         m_selected = true;
         if (m_uidValidity == 0)
             ImapTrace("The server gave no UIDVALIDITY: mails cannot be known again by UID.");

@@ -92,6 +92,7 @@ public:
     // server reported changed or new (changedUids()). Under another
     // UIDVALIDITY the server reports nothing of the kind.
     void SelectChangedSince(const std::string& folder, bool readOnly, const ImapResync& known);
+    // Sorted and merged (imapInRanges).
     const std::vector<ImapUidRange>& vanishedEarlier() const { return m_vanishedEarlier; }
     const std::vector<std::uint32_t>& changedUids() const { return m_changedUids; }
     // HIGHESTMODSEQ of the selected folder; 0 when the server keeps none.

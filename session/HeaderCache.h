@@ -1,6 +1,7 @@
 #pragma once
-// What a scan fetched, kept per account by the server's unique ids (UIDL), so
-// that a re-check fetches only the headers of new mails. Only ever a speed-up:
+// What a scan fetched, kept per account by the server's unique ids (UIDL; for
+// IMAP by UIDVALIDITY and UID, see imapKey), so that a re-check fetches only the
+// headers of new mails. Only ever a speed-up:
 // whatever cannot be read is dropped (with a trace line) and fetched again. A
 // cache folder that is a symlink is not used at all (nothing read, written,
 // chmod-ed or pruned through it).

@@ -307,8 +307,7 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
             const std::vector<ImapUidRange>& gone = imap.vanishedEarlier();
             std::set<std::uint32_t> now;
             for (const auto& [uid, size] : listed)
-                if (std::none_of(gone.begin(), gone.end(),
-                                 [uid = uid](const ImapUidRange& r) { return r.contains(uid); })) {
+                if (!imapInRanges(gone, uid)) {
                     now.insert(uid);
                     sizes[uid] = size;
                 }

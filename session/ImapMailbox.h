@@ -4,7 +4,9 @@
 // in with the session's account, opens INBOX (EXAMINE for sizes only, so nothing
 // changes) and reads every mail's size and header, with the first lines of its
 // text, into records in one fetch that marks nothing \Seen; then the rules
-// judge. It reaches its user only through the MailboxUser and reports in values.
+// judge. With the account's header cache only the headers it lacks are fetched
+// (ImapReuse). It reaches its user only through the MailboxUser and reports in
+// values.
 #include <cstdint>
 #include <memory>
 #include <string>

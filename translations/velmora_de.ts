@@ -1536,6 +1536,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>The server broke IDLE with &quot;%1&quot;; the connection was stopped.</source>
         <translation>Der Server hat IDLE mit „%1“ gebrochen; die Verbindung wurde beendet.</translation>
     </message>
+    <message>
+        <source>The server reported more vanished mails than this client takes; the connection was stopped.</source>
+        <translation>Der Server hat mehr verschwundene Mails gemeldet, als dieses Programm annimmt; die Verbindung wurde beendet.</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>

@@ -1536,6 +1536,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>The server broke IDLE with &quot;%1&quot;; the connection was stopped.</source>
         <translation>Le serveur a rompu IDLE par « %1 » ; la connexion a été interrompue.</translation>
     </message>
+    <message>
+        <source>The server reported more vanished mails than this client takes; the connection was stopped.</source>
+        <translation>Le serveur a signalé plus de messages disparus que ce programme n’en accepte ; la connexion a été interrompue.</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>

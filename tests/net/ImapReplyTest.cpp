@@ -105,6 +105,7 @@ private slots:
     void parseUidSet_data();
     void parseUidSet();
     void parseUidSetBounded();
+    void rangesLookup();
     void quoted_data();
     void quoted();
 };
@@ -410,6 +411,22 @@ void TestImapReply::parseUidSet() {
     for (const ImapUidRange& r : got)
         shown << QString("%1-%2").arg(r.first).arg(r.last);
     QCOMPARE(shown.join(' '), ranges);
+}
+
+// Sorted and merged, a UID is found in the one range before it.
+void TestImapReply::rangesLookup() {
+    std::vector<ImapUidRange> ranges;
+    QVERIFY(imapParseUidSet("20:30,5,25:40,1:3,9", ranges));
+    imapSortRanges(ranges);
+    QStringList shown;
+    for (const ImapUidRange& r : ranges)
+        shown << QString("%1-%2").arg(r.first).arg(r.last);
+    QCOMPARE(shown.join(' '), QString("1-3 5-5 9-9 20-40"));
+    for (const std::uint32_t uid : {1u, 3u, 5u, 9u, 20u, 35u, 40u})
+        QVERIFY2(imapInRanges(ranges, uid), std::to_string(uid).c_str());
+    for (const std::uint32_t uid : {4u, 6u, 10u, 19u, 41u, 4294967295u})
+        QVERIFY2(!imapInRanges(ranges, uid), std::to_string(uid).c_str());
+    QVERIFY(!imapInRanges({}, 1));
 }
 
 void TestImapReply::parseUidSetBounded() {
