@@ -405,13 +405,13 @@ std::string TImapSocket::folderArgument(const std::string& folder) {
     return quoted;
 }
 
-void TImapSocket::Select(const std::string& folder, bool readOnly) {
-    select(folder, readOnly, nullptr);
+void TImapSocket::Select(const std::string& folder, bool readOnly, bool condStore) {
+    select(folder, readOnly, nullptr, condStore);
 }
 
 void TImapSocket::SelectChangedSince(const std::string& folder, bool readOnly,
                                      const ImapResync& known) {
-    select(folder, readOnly, &known);
+    select(folder, readOnly, &known, false);
 }
 
 bool TImapSocket::EnableQresync() {
@@ -445,7 +445,8 @@ void TImapSocket::assumeUids(std::vector<std::uint32_t> uids) {
     m_uidsKnown = true;
 }
 
-void TImapSocket::select(const std::string& folder, bool readOnly, const ImapResync* known) {
+void TImapSocket::select(const std::string& folder, bool readOnly, const ImapResync* known,
+                         bool condStore) {
     try {
         if (!m_loggedIn)
             ImapError(NetText::tr("Not signed in.").toStdString());
@@ -461,6 +462,8 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
         m_changedUids.clear();
         std::string command = (readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder);
         UntaggedHandler onData;
+        if (condStore && known == nullptr && !m_qresync && offers("CONDSTORE"))
+            command += " (CONDSTORE)";
         if (known != nullptr) {
             if (!m_qresync)
                 ImapError(NetText::tr("QRESYNC is not in force.").toStdString());

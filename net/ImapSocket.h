@@ -82,7 +82,9 @@ public:
     void Login();
     // SELECT (readOnly: EXAMINE, which changes nothing, for a size-only check)
     // of INBOX or a named folder: mailCount, uidValidity and uidNext.
-    void Select(const std::string& folder = "INBOX", bool readOnly = false);
+    // condStore: with the CONDSTORE parameter where offered (RFC 7162 3.1.8),
+    // which brings the folder's HIGHESTMODSEQ without an ENABLE of its own.
+    void Select(const std::string& folder = "INBOX", bool readOnly = false, bool condStore = false);
     // ENABLE QRESYNC where offered (RFC 7162): the folder's HIGHESTMODSEQ, and
     // VANISHED instead of EXPUNGE from then on. True when it is in force.
     bool EnableQresync();
@@ -206,7 +208,7 @@ private:
     // `only`: a fetch of some mails, which passes on those it lets through.
     void scan(bool headers, std::size_t previewBytes, const MailHandler& onMail,
               const std::string& set = "1:*", const UidFilter& only = {});
-    void select(const std::string& folder, bool readOnly, const ImapResync* known);
+    void select(const std::string& folder, bool readOnly, const ImapResync* known, bool condStore);
     void vanished(const ImapResponse& r);
     std::string fetchBody(const std::string& command, std::uint32_t uid, const char* section,
                           const ImapLimits& limits);

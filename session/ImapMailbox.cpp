@@ -272,7 +272,6 @@ void ImapMailbox::scanPlain(CheckResult& result) {
 void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
     TImapSocket& imap = *imap_;
     HeaderCache& cache = *reuse.cache;
-    imap.EnableQresync();
     std::uint32_t validity = reuse.uidValidity;
     std::uint64_t lastModSeq = reuse.modSeq;
     std::vector<std::pair<std::uint32_t, std::int64_t>> listed = std::move(reuse.listed);
@@ -296,7 +295,9 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
     // Records of the mails that came since, fetched straight away.
     std::unordered_map<std::uint32_t, std::unique_ptr<TMail>> fresh;
     bool resynced = false;
-    if (imap.qresyncEnabled() && validity != 0 && lastModSeq != 0 && !listed.empty()) {
+    // QRESYNC only when there is something to resync; otherwise CONDSTORE in the
+    // SELECT gives the HIGHESTMODSEQ for the next check without a round trip.
+    if (validity != 0 && lastModSeq != 0 && !listed.empty() && imap.EnableQresync()) {
         ImapResync known;
         known.uidValidity = validity;
         known.modSeq = lastModSeq;
@@ -340,7 +341,7 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
             }
         }
     } else {
-        imap.Select("INBOX", settings_.sizeOnly);
+        imap.Select("INBOX", settings_.sizeOnly, true);
     }
     const std::uint32_t current = imap.uidValidity();
     if (validity != 0 && current != validity)

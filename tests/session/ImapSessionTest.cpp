@@ -74,8 +74,9 @@ void renumber(const DovecotMailbox& box) {
             fs::remove(e.path());
 }
 
-// Another client marks mail n \\Deleted (without expunging it): the maildir's flag.
-void markDeletedElsewhere(const DovecotMailbox& box, int n) {
+// Another client flags mail n (T: \\Deleted, without expunging it; F: \\Flagged),
+// as the maildir keeps it.
+void flagElsewhere(const DovecotMailbox& box, int n, char flag) {
     namespace fs = std::filesystem;
     const std::string tag =
         ".M" + std::string(6 - std::to_string(n).size(), '0') + std::to_string(n);
@@ -86,7 +87,7 @@ void markDeletedElsewhere(const DovecotMailbox& box, int n) {
         std::string name = path.filename().string();
         if (name.find(":2,") == std::string::npos)
             name += ":2,";
-        fs::rename(path, path.parent_path().parent_path() / "cur" / (name + "T"));
+        fs::rename(path, path.parent_path().parent_path() / "cur" / (name + flag));
         return;
     }
     QFAIL("no such mail");
@@ -360,6 +361,7 @@ void TestImapSession::recheckFetchesOnlyNewHeaders() {
     QVERIFY(first->session.logoutMailbox().ok);
     box.removeMail(2);
     box.removeMail(4);
+    flagElsewhere(box, 3, 'F');
     dovecot.addMail(box, mail(6));
     dovecot.addMail(box, mail(7));
     std::unique_ptr<Visit> fresh;
@@ -376,6 +378,8 @@ void TestImapSession::recheckFetchesOnlyNewHeaders() {
     QCOMPARE(result.fromCache, (std::vector<int>{1, 2, 3}));
     QCOMPARE(result.fetched, (std::vector<int>{4, 5}));
     QVERIFY(again.user.traced("(QRESYNC ("));
+    // The flag change is reported in the SELECT; the new mails are not, and are asked for.
+    QVERIFY(again.user.traced("vanished and 1 mails changed or came since the last check."));
     QVERIFY(
         again.user.traced("UID FETCH 6:* (UID RFC822.SIZE FLAGS INTERNALDATE BODY.PEEK[HEADER]"));
     QVERIFY(!again.user.traced("UID FETCH 1:*"));
@@ -386,8 +390,9 @@ void TestImapSession::recheckFetchesOnlyNewHeaders() {
     QCOMPARE(listed(again.session), listed(plain.session));
     QCOMPARE(again.session.scanIds(), (std::vector<std::string>{"1", "3", "5", "6", "7"}));
     QVERIFY(plain.session.logoutMailbox().ok);
+    // Nothing marked \\Seen; the other client's flag stays as it set it.
     for (const int n : box.remaining())
-        QCOMPARE(QString::fromStdString(box.flags(n)), QString());
+        QCOMPARE(QString::fromStdString(box.flags(n)), QString(n == 3 ? "F" : ""));
 
     // A third check in the same run needs no header at all, and deletes by the UIDs it reused.
     again.session.writeCache();
@@ -455,7 +460,7 @@ void TestImapSession::deleteForGood() {
     if (copies)
         v.settings.removedDir = store.accountDir(QStringLiteral("jane@example.org,993"));
     QVERIFY(v.check().ok);
-    markDeletedElsewhere(box, 3);
+    flagElsewhere(box, 3, 'T');
     v.session.mails()[0]->markedForDeletion = true;
     v.session.mails()[3]->markedForDeletion = true;
     const DeletionResult deleted = v.session.deleteSelectedMails();
