@@ -77,6 +77,16 @@ bool WizardMailboxUser::allowPlainText(const std::string& host) {
     return agreed;
 }
 
+bool WizardMailboxUser::moveToTrashInstead(const std::string& server) {
+    return confirmBox(fromDisplay(
+        QCoreApplication::translate(
+            "TmainForm",
+            "%1 cannot delete mails for good safely: it does not offer UIDPLUS, and a plain "
+            "EXPUNGE would also remove the mails another program marked as deleted. Move the "
+            "marked mails to the trash folder instead?")
+            .arg(toDisplay(server))));
+}
+
 bool WizardMailboxUser::trustCertificate(const std::string& server,
                                          const CertificateProblem& problem) {
     // The server's words are untrusted; the box shows them as plain text.

@@ -30,6 +30,7 @@ public:
     std::optional<std::string> askPassword(const MailboxAccount& account) override;
     bool allowPlainText(const std::string& server) override;
     bool trustCertificate(const std::string& server, const CertificateProblem& problem) override;
+    bool moveToTrashInstead(const std::string& server) override;
     void trace(const std::string& line) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "net/ImapAuth.h"
 
 #include "net/ImapSocket.h"
+#include "net/NetText.h"
 #include "net/Pop3Auth.h"
 #include "net/ResponseCodes.h"
 #include "net/SaslSession.h"
@@ -23,8 +24,10 @@ std::vector<std::string> imapMechanisms(const std::vector<std::string>& capabili
 void ImapAuth::signIn() {
     const bool encrypted = imap.encrypted();
     if (imap.signIn == signInApop)
-        imap.ImapError("APOP is a POP3 sign-in; choose another sign-in method for this IMAP "
-                       "account.");
+        imap.ImapError(
+            NetText::tr("APOP is a POP3 sign-in; choose another sign-in method for this IMAP "
+                        "account.")
+                .toStdString());
     const std::vector<std::string> capabilities(imap.capabilities().begin(),
                                                 imap.capabilities().end());
     SignInChoice choice;
@@ -38,10 +41,12 @@ void ImapAuth::signIn() {
     }
     const std::string name = choice.kind == SignInChoice::userPass ? "LOGIN" : choice.mechanism;
     if (choice.kind == SignInChoice::userPass && imap.offers("LOGINDISABLED"))
-        imap.ImapError(encrypted ? std::string("The server does not allow LOGIN: choose another "
+        imap.ImapError(encrypted ? NetText::tr("The server does not allow LOGIN: choose another "
                                                "sign-in method in the account's settings.")
-                                 : adviseStartTls("The server allows LOGIN only over an encrypted "
-                                                  "connection"));
+                                       .toStdString()
+                                 : adviseStartTls(NetText::tr("The server allows LOGIN only over "
+                                                              "an encrypted connection")
+                                                      .toStdString()));
     imap.ImapTrace("Signing in with " + name + ".");
     if (choice.needsConsent)
         askConsent();
@@ -99,8 +104,7 @@ bool ImapAuth::exchange(const std::string& tag, std::string& challenge) {
         }
         if (r.kind == ImapResponse::Kind::tagged) {
             imap.DropSession();
-            imap.ImapError("The server answered a command that was never sent (" + r.tag +
-                           "); the connection was stopped.");
+            imap.ImapError(imapNeverSentText(r.tag));
         }
         imap.general(r);
     }
@@ -128,7 +132,8 @@ void ImapAuth::login() {
     std::string ignored;
     if (exchange(tag, ignored)) {
         imap.DropSession();
-        imap.ImapError("The server asked for more of the LOGIN command.");
+        imap.ImapError(
+            NetText::tr("The server asked for more of the LOGIN command.").toStdString());
     }
 }
 
@@ -144,7 +149,8 @@ std::string ImapAuth::startAuthenticate(const std::string& mechanism,
     std::string challenge;
     if (!exchange(tag, challenge)) {
         imap.DropSession();
-        imap.ImapError("The server accepted the sign-in before it was sent.");
+        imap.ImapError(
+            NetText::tr("The server accepted the sign-in before it was sent.").toStdString());
     }
     imap.SendLine(initial64);
     imap.ImapTrace("*****");
@@ -173,15 +179,17 @@ void ImapAuth::sasl(const std::string& mechanism) {
         if (round >= maxSaslRounds) {
             cancel(tag);
             imap.DropSession();
-            imap.ImapError("The server broke the " + mechanism + " exchange: it kept on asking.");
+            imap.ImapError(fillText(
+                NetText::tr("The server broke the %1 exchange: it kept on asking."), {mechanism}));
         }
         const std::string serverError = scram ? scramServerError(challenge) : std::string();
         if (!serverError.empty()) {
             cancel(tag);
             imap.DropSession();
             imap.m_credentialsRefused = true;
-            imap.ImapError("The server did not accept the password (its " + mechanism +
-                           " error: " + serverError + ").");
+            imap.ImapError(
+                fillText(NetText::tr("The server did not accept the password (its %1 error: %2)."),
+                         {mechanism, serverError}));
         }
         if (step == SaslSession::Step::done && challenge.empty()) {
             imap.SendLine("");
@@ -203,8 +211,10 @@ void ImapAuth::sasl(const std::string& mechanism) {
     // OK: for SCRAM the server must have proved itself first (RFC 5802 5).
     if (scram && !session.complete()) {
         imap.DropSession();
-        imap.ImapError("The server accepted the sign-in without proving that it knows the "
-                       "password, so the connection was stopped.");
+        imap.ImapError(
+            NetText::tr("The server accepted the sign-in without proving that it knows the "
+                        "password, so the connection was stopped.")
+                .toStdString());
     }
 }
 
@@ -237,17 +247,17 @@ void ImapAuth::oauth2(const std::string& mechanism) {
     try {
         std::string ignored;
         if (exchange(tag, ignored))
-            reason = "The server kept on asking.";
+            reason = NetText::tr("The server kept on asking.").toStdString();
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
         reason = e.message();
     }
     imap.m_credentialsRefused = true;
-    std::string message = "The server refused the token";
-    if (!status.empty())
-        message += " (status " + status + ")";
-    message += ".";
+    std::string message =
+        status.empty()
+            ? NetText::tr("The server refused the token.").toStdString()
+            : fillText(NetText::tr("The server refused the token (status %1)."), {status});
     if (!reason.empty())
         message += " " + reason;
     imap.ImapError(message);

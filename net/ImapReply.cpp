@@ -1,11 +1,24 @@
 #include "net/ImapReply.h"
 
+#include "net/NetText.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
+
+std::string tooLargeText(std::size_t bound) {
+    return fillText(
+        NetText::tr("The server's response is larger than %1 bytes; the rest was not read."),
+        {std::to_string(bound)});
+}
+
+std::string lineTooLongText(std::size_t bound) {
+    return fillText(NetText::tr("The server's response line is longer than %1 bytes."),
+                    {std::to_string(bound)});
+}
 
 std::string upper(std::string text) {
     for (char& c : text)
@@ -98,7 +111,8 @@ bool Cursor::atom(ImapValue& value, bool inCode) {
     while (pos < text.size()) {
         const int c = static_cast<unsigned char>(text[pos]);
         if (isControl(c))
-            return fail("The server's response holds a control character.");
+            return fail(
+                NetText::tr("The server's response holds a control character.").toStdString());
         if (c == '[') {
             ++brackets;
         } else if (c == ']') {
@@ -111,7 +125,8 @@ bool Cursor::atom(ImapValue& value, bool inCode) {
                 if (brackets == 0 && pos + 1 < text.size() && text[pos + 1] == '<') {
                     const std::size_t close = text.find('>', pos + 2);
                     if (close == npos)
-                        return fail("The server's response holds an unended \"<\".");
+                        return fail(NetText::tr("The server's response holds an unended \"<\".")
+                                        .toStdString());
                     pos = close;
                 }
             }
@@ -121,10 +136,10 @@ bool Cursor::atom(ImapValue& value, bool inCode) {
         ++pos;
     }
     if (brackets != 0)
-        return fail("The server's response holds an unended \"[\".");
+        return fail(NetText::tr("The server's response holds an unended \"[\".").toStdString());
     if (pos == start)
-        return fail("The server's response holds an unexpected \"" +
-                    std::string(1, start < text.size() ? text[start] : ' ') + "\".");
+        return fail(fillText(NetText::tr("The server's response holds an unexpected \"%1\"."),
+                             {std::string(1, start < text.size() ? text[start] : ' ')}));
     value.text = text.substr(start, pos - start);
     value.kind = sameText(value.text, "NIL") ? ImapValue::Kind::nil : ImapValue::Kind::atom;
     return true;
@@ -146,7 +161,7 @@ bool Cursor::quoted(ImapValue& value) {
         }
         value.text += c;
     }
-    return fail("The server's response holds an unended quoted string.");
+    return fail(NetText::tr("The server's response holds an unended quoted string.").toStdString());
 }
 
 bool Cursor::literal(ImapValue& value) {
@@ -155,14 +170,15 @@ bool Cursor::literal(ImapValue& value) {
     // The reader only frames a literal at a line's end.
     if (close == npos || close + 1 != text.size() || si + 1 >= parts.size() ||
         !parts[si + 1].literal)
-        return fail("The server's response holds a \"{\" that begins no literal.");
+        return fail(NetText::tr("The server's response holds a \"{\" that begins no literal.")
+                        .toStdString());
     value.kind = ImapValue::Kind::string;
     value.text = parts[si + 1].bytes;
     value.cut = parts[si + 1].cut;
     si += 2;
     pos = 0;
     if (si >= parts.size())
-        return fail("The server's response ends inside a literal.");
+        return fail(NetText::tr("The server's response ends inside a literal.").toStdString());
     return true;
 }
 
@@ -170,13 +186,14 @@ bool Cursor::value(ImapValue& out, bool inCode, int depth) {
     const int c = peek();
     if (c == '(') {
         if (depth >= maxDepth)
-            return fail("The server's response nests its lists too deeply.");
+            return fail(
+                NetText::tr("The server's response nests its lists too deeply.").toStdString());
         ++pos;
         out.kind = ImapValue::Kind::list;
         if (!values(out.items, inCode, depth + 1))
             return false;
         if (peek() != ')')
-            return fail("The server's response holds an unended list.");
+            return fail(NetText::tr("The server's response holds an unended list.").toStdString());
         ++pos;
         return true;
     }
@@ -185,7 +202,8 @@ bool Cursor::value(ImapValue& out, bool inCode, int depth) {
     if (c == '{')
         return literal(out);
     if (c == '~')
-        return fail("The server sent binary data (literal8), which was not asked for.");
+        return fail(NetText::tr("The server sent binary data (literal8), which was not asked for.")
+                        .toStdString());
     return atom(out, inCode);
 }
 
@@ -308,8 +326,7 @@ ImapReader::Result ImapReader::next(ImapResponse& response) {
                 limits.keepLiteral > part.bytes.size() ? limits.keepLiteral - part.bytes.size() : 0;
             const std::size_t keep = std::min(take, room);
             if (keptTotal + keep > limits.maxResponse)
-                return fail("The server's response is larger than " +
-                            std::to_string(limits.maxResponse) + " bytes; the rest was not read.");
+                return fail(tooLargeText(limits.maxResponse));
             part.bytes.append(buffer, taken, keep);
             keptTotal += keep;
             if (keep < take)
@@ -325,14 +342,12 @@ ImapReader::Result ImapReader::next(ImapResponse& response) {
         const std::size_t lf = buffer.find('\n', std::max(scanned, taken));
         if (lf == npos) {
             if (buffer.size() - taken > limits.maxLine)
-                return fail("The server's response line is longer than " +
-                            std::to_string(limits.maxLine) + " bytes.");
+                return fail(lineTooLongText(limits.maxLine));
             scanned = buffer.size();
             return Result::needMore;
         }
         if (lf - taken > limits.maxLine)
-            return fail("The server's response line is longer than " +
-                        std::to_string(limits.maxLine) + " bytes.");
+            return fail(lineTooLongText(limits.maxLine));
         std::size_t end = lf;
         if (end > taken && buffer[end - 1] == '\r')
             --end;
@@ -342,23 +357,28 @@ ImapReader::Result ImapReader::next(ImapResponse& response) {
         scanned = taken;
         keptTotal += line.bytes.size();
         if (keptTotal > limits.maxResponse)
-            return fail("The server's response is larger than " +
-                        std::to_string(limits.maxResponse) + " bytes; the rest was not read.");
+            return fail(tooLargeText(limits.maxResponse));
         std::uint64_t size = 0;
         const Marker marker = literalMarker(line.bytes, size);
         if (marker == Marker::literal8)
-            return fail("The server sent binary data (literal8), which was not asked for.");
+            return fail(
+                NetText::tr("The server sent binary data (literal8), which was not asked for.")
+                    .toStdString());
         if (marker == Marker::tooLong || (marker == Marker::literal && size > limits.maxLiteral))
             return fail(
-                "The server announced a literal of " +
-                (marker == Marker::tooLong ? std::string("too many") : std::to_string(size)) +
-                " bytes, more than the " + std::to_string(limits.maxLiteral) +
-                " this client takes.");
+                marker == Marker::tooLong
+                    ? fillText(NetText::tr("The server announced a literal of too many bytes, "
+                                           "more than the %1 this client takes."),
+                               {std::to_string(limits.maxLiteral)})
+                    : fillText(NetText::tr("The server announced a literal of %1 bytes, more than "
+                                           "the %2 this client takes."),
+                               {std::to_string(size), std::to_string(limits.maxLiteral)}));
         parts.push_back(std::move(line));
         if (marker == Marker::literal) {
             if (++literals > limits.maxLiterals)
-                return fail("The server's response holds more than " +
-                            std::to_string(limits.maxLiterals) + " literals.");
+                return fail(
+                    fillText(NetText::tr("The server's response holds more than %1 literals."),
+                             {std::to_string(limits.maxLiterals)}));
             parts.push_back(ImapPart{{}, true, false});
             inLiteral = true;
             literalLeft = size;
@@ -379,7 +399,7 @@ ImapReader::Result ImapReader::next(ImapResponse& response) {
 bool parseImapResponse(const std::vector<ImapPart>& parts, ImapResponse& response,
                        std::string& error, int maxDepth) {
     if (parts.empty() || parts.back().literal) {
-        error = "The server's response is incomplete.";
+        error = NetText::tr("The server's response is incomplete.").toStdString();
         return false;
     }
     Cursor at{parts, 0, 0, maxDepth, {}};
@@ -392,7 +412,7 @@ bool parseImapResponse(const std::vector<ImapPart>& parts, ImapResponse& respons
     }
     const std::string tag = at.word();
     if (tag.empty() || at.peek() != ' ') {
-        error = "The server sent a line that is no IMAP response.";
+        error = NetText::tr("The server sent a line that is no IMAP response.").toStdString();
         return false;
     }
     ++at.pos;
@@ -402,7 +422,8 @@ bool parseImapResponse(const std::vector<ImapPart>& parts, ImapResponse& respons
         for (const char c : tag)
             if (isControl(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '{' ||
                 c == '"' || c == '%' || c == '*' || c == '\\' || c == '+') {
-                error = "The server sent a line that is no IMAP response.";
+                error =
+                    NetText::tr("The server sent a line that is no IMAP response.").toStdString();
                 return false;
             }
         response.kind = ImapResponse::Kind::tagged;
@@ -415,7 +436,8 @@ bool parseImapResponse(const std::vector<ImapPart>& parts, ImapResponse& respons
     if (response.kind == ImapResponse::Kind::untagged && imapNumber(name, number)) {
         response.number = std::int64_t(number);
         if (at.peek() != ' ') {
-            error = "The server sent a number without the data it counts.";
+            error =
+                NetText::tr("The server sent a number without the data it counts.").toStdString();
             return false;
         }
         ++at.pos;
@@ -425,21 +447,23 @@ bool parseImapResponse(const std::vector<ImapPart>& parts, ImapResponse& respons
     }
     response.name = upper(name);
     if (response.name.empty()) {
-        error = "The server sent a response without a name.";
+        error = NetText::tr("The server sent a response without a name.").toStdString();
         return false;
     }
     if (isStatusName(response.name) && response.number < 0) {
         if (response.kind == ImapResponse::Kind::tagged &&
             (response.name == "BYE" || response.name == "PREAUTH")) {
-            error = "The server answered a command with " + response.name + ".";
+            error =
+                fillText(NetText::tr("The server answered a command with %1."), {response.name});
             return false;
         }
         respText(at, response);
         return true;
     }
     if (response.kind == ImapResponse::Kind::tagged) {
-        error = "The server answered a command with \"" + name.substr(0, 40) +
-                "\" instead of OK, NO or BAD.";
+        error = fillText(NetText::tr("The server answered a command with \"%1\" instead of OK, NO "
+                                     "or BAD."),
+                         {name.substr(0, 40)});
         return false;
     }
     const std::size_t si = at.si;
@@ -447,7 +471,8 @@ bool parseImapResponse(const std::vector<ImapPart>& parts, ImapResponse& respons
     if (at.values(response.data, false, 0) && at.si + 1 == parts.size() && at.atLineEnd())
         return true;
     if (strictData(response.name)) {
-        error = at.error.empty() ? "The server's " + response.name + " response is malformed."
+        error = at.error.empty() ? fillText(NetText::tr("The server's %1 response is malformed."),
+                                            {response.name})
                                  : at.error;
         return false;
     }
@@ -477,7 +502,7 @@ bool readFetch(const ImapResponse& response, ImapFetch& fetch, std::string& erro
     fetch.sequence = response.number;
     if (response.name != "FETCH" || response.number < 1 || response.data.size() != 1 ||
         response.data[0].kind != ImapValue::Kind::list || response.data[0].items.size() % 2 != 0) {
-        error = "The server's FETCH response is malformed.";
+        error = NetText::tr("The server's FETCH response is malformed.").toStdString();
         return false;
     }
     const std::vector<ImapValue>& items = response.data[0].items;
@@ -485,26 +510,30 @@ bool readFetch(const ImapResponse& response, ImapFetch& fetch, std::string& erro
         const ImapValue& name = items[i];
         const ImapValue& value = items[i + 1];
         if (name.kind != ImapValue::Kind::atom) {
-            error = "The server's FETCH response names an item with no atom.";
+            error = NetText::tr("The server's FETCH response names an item with no atom.")
+                        .toStdString();
             return false;
         }
         const std::string item = upper(name.text);
         std::uint64_t number = 0;
         if (item == "UID") {
             if (!imapNumber(value, number) || number == 0 || number > 0xffffffffu) {
-                error = "The server's FETCH response holds an invalid UID.";
+                error =
+                    NetText::tr("The server's FETCH response holds an invalid UID.").toStdString();
                 return false;
             }
             fetch.uid = std::uint32_t(number);
         } else if (item == "RFC822.SIZE") {
             if (!imapNumber(value, number)) {
-                error = "The server's FETCH response holds an invalid size.";
+                error =
+                    NetText::tr("The server's FETCH response holds an invalid size.").toStdString();
                 return false;
             }
             fetch.size = std::int64_t(number);
         } else if (item == "FLAGS") {
             if (value.kind != ImapValue::Kind::list) {
-                error = "The server's FETCH response holds FLAGS that are no list.";
+                error = NetText::tr("The server's FETCH response holds FLAGS that are no list.")
+                            .toStdString();
                 return false;
             }
             fetch.hasFlags = true;
@@ -518,7 +547,8 @@ bool readFetch(const ImapResponse& response, ImapFetch& fetch, std::string& erro
             const std::size_t open = item.find('[');
             const std::size_t close = item.rfind(']');
             if (close == npos || close < open) {
-                error = "The server's FETCH response holds a malformed section.";
+                error = NetText::tr("The server's FETCH response holds a malformed section.")
+                            .toStdString();
                 return false;
             }
             ImapFetch::Body body;
@@ -529,7 +559,8 @@ bool readFetch(const ImapResponse& response, ImapFetch& fetch, std::string& erro
                 const std::string origin = item.substr(close + 1);
                 if (origin.size() < 3 || origin.front() != '<' || origin.back() != '>' ||
                     !imapNumber(origin.substr(1, origin.size() - 2), number)) {
-                    error = "The server's FETCH response holds a malformed origin.";
+                    error = NetText::tr("The server's FETCH response holds a malformed origin.")
+                                .toStdString();
                     return false;
                 }
                 body.origin = std::int64_t(number);
@@ -540,7 +571,9 @@ bool readFetch(const ImapResponse& response, ImapFetch& fetch, std::string& erro
                 body.bytes = value.text;
                 body.cut = value.cut;
             } else {
-                error = "The server's FETCH response holds a section that is no string.";
+                error =
+                    NetText::tr("The server's FETCH response holds a section that is no string.")
+                        .toStdString();
                 return false;
             }
             fetch.bodies.push_back(std::move(body));
@@ -610,4 +643,62 @@ std::vector<std::string> imapUidSets(std::vector<std::uint32_t> uids, std::size_
     if (!set.empty())
         sets.push_back(set);
     return sets;
+}
+
+bool imapParseUidSet(const std::string& text, std::vector<ImapUidRange>& ranges,
+                     std::size_t maxRanges) {
+    std::size_t pos = 0;
+    const auto number = [&](std::uint32_t& out) {
+        const std::size_t start = pos;
+        std::uint64_t n = 0;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 11)
+            n = n * 10 + std::uint64_t(text[pos++] - '0');
+        if (pos == start || n == 0 || n > 0xffffffffu)
+            return false;
+        out = std::uint32_t(n);
+        return true;
+    };
+    std::vector<ImapUidRange> out;
+    for (;;) {
+        ImapUidRange range;
+        if (!number(range.first))
+            return false;
+        range.last = range.first;
+        if (pos < text.size() && text[pos] == ':') {
+            ++pos;
+            if (!number(range.last))
+                return false;
+            if (range.last < range.first)
+                std::swap(range.first, range.last);
+        }
+        if (out.size() == maxRanges)
+            return false;
+        out.push_back(range);
+        if (pos == text.size())
+            break;
+        if (text[pos++] != ',')
+            return false;
+    }
+    ranges.insert(ranges.end(), out.begin(), out.end());
+    return true;
+}
+
+void imapSortRanges(std::vector<ImapUidRange>& ranges) {
+    std::sort(ranges.begin(), ranges.end(),
+              [](const ImapUidRange& a, const ImapUidRange& b) { return a.first < b.first; });
+    // Overlaps merged, so the range before a UID is the only one that may hold it.
+    std::vector<ImapUidRange> merged;
+    for (const ImapUidRange& r : ranges) {
+        if (!merged.empty() && r.first <= merged.back().last)
+            merged.back().last = std::max(merged.back().last, r.last);
+        else
+            merged.push_back(r);
+    }
+    ranges = std::move(merged);
+}
+
+bool imapInRanges(const std::vector<ImapUidRange>& sorted, std::uint32_t uid) {
+    auto it = std::upper_bound(sorted.begin(), sorted.end(), uid,
+                               [](std::uint32_t u, const ImapUidRange& r) { return u < r.first; });
+    return it != sorted.begin() && std::prev(it)->contains(uid);
 }

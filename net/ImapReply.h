@@ -150,3 +150,18 @@ bool imapQuoted(const std::string& text, std::string& quoted);
 // A set of UIDs in the fewest ranges ("1:3,7,9:10"), in ascending order, each
 // UID once; 0 is skipped. Sets of at most `maxRanges` ranges each.
 std::vector<std::string> imapUidSets(std::vector<std::uint32_t> uids, std::size_t maxRanges = 500);
+
+// A range of UIDs of a server's set, first <= last.
+struct ImapUidRange {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    bool contains(std::uint32_t uid) const { return uid >= first && uid <= last; }
+};
+// The ranges of a sequence set as a server sends it ("3:1,7"; "*" is not a UID
+// it may send). False for anything else or beyond maxRanges: the ranges stay
+// ranges, so "1:4294967295" costs nothing.
+bool imapParseUidSet(const std::string& text, std::vector<ImapUidRange>& ranges,
+                     std::size_t maxRanges = 100000);
+// Ranges sorted by their start, for imapInRanges: a lookup costs log(ranges).
+void imapSortRanges(std::vector<ImapUidRange>& ranges);
+bool imapInRanges(const std::vector<ImapUidRange>& sorted, std::uint32_t uid);

@@ -2,6 +2,7 @@
 
 #include "mail/AsciiCase.h"
 #include "net/ImapAuth.h"
+#include "net/NetText.h"
 #include "net/ResponseCodes.h"
 
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -97,10 +99,11 @@ ImapResponse TImapSocket::receive() {
             m_loggedIn = false;
             Disconnect();
             if (m_byeSeen)
-                ImapError(
-                    "The server ended the session" +
-                    (m_byeText.empty() ? std::string(".") : ": " + explainResponseCode(m_byeText)));
-            ImapError("No response from server.");
+                ImapError(m_byeText.empty()
+                              ? NetText::tr("The server ended the session.").toStdString()
+                              : fillText(NetText::tr("The server ended the session: %1"),
+                                         {explainResponseCode(m_byeText)}));
+            ImapError(NetText::tr("No response from server.").toStdString());
         }
         reader.feed(chunk);
     }
@@ -113,6 +116,12 @@ void TImapSocket::general(const ImapResponse& r) {
             ImapTrace("Server alert: " + r.text);
         } else if (r.code == "CAPABILITY") {
             takeCapabilities(r.codeArgs);
+        } else if (r.code == "HIGHESTMODSEQ") {
+            std::uint64_t n = 0;
+            if (r.codeArgs.size() == 1 && imapNumber(r.codeArgs[0], n))
+                m_highestModSeq = n;
+        } else if (r.code == "NOMODSEQ") {
+            m_highestModSeq = 0;
         } else if (r.code == "UIDVALIDITY" || r.code == "UIDNEXT") {
             std::uint64_t n = 0;
             if (r.codeArgs.size() == 1 && imapNumber(r.codeArgs[0], n) && n <= 0xffffffffu)
@@ -139,9 +148,57 @@ void TImapSocket::general(const ImapResponse& r) {
         ++m_expungeCount;
         m_exists = std::max<std::int64_t>(m_exists - 1, 0);
         m_changed = true;
+    } else if (r.name == "VANISHED") {
+        vanished(r);
     } else if (r.name == "FETCH") {
         m_changed = true;
     }
+}
+
+// With QRESYNC the server names expunged mails by UID (RFC 7162 3.2.10):
+// "(EARLIER)" ones vanished before this command, the others now.
+void TImapSocket::vanished(const ImapResponse& r) {
+    const bool earlier = !r.data.empty() && r.data[0].kind == ImapValue::Kind::list &&
+                         r.data[0].items.size() == 1 && r.data[0].items[0].isAtom("EARLIER");
+    const std::size_t at = earlier ? 1 : 0;
+    std::vector<ImapUidRange> ranges;
+    if (r.data.size() != at + 1 || r.data[at].kind != ImapValue::Kind::atom ||
+        !imapParseUidSet(r.data[at].text, ranges)) {
+        DropSession();
+        ImapError(NetText::tr(
+                      "The server sent a VANISHED response that cannot be read; the connection was "
+                      "stopped.")
+                      .toStdString());
+    }
+    if (earlier) {
+        // One SELECT's worth; more is a server out of control.
+        if (m_vanishedEarlier.size() + ranges.size() > 1000000) {
+            DropSession();
+            ImapError(NetText::tr("The server reported more vanished mails than this client "
+                                  "takes; the connection was stopped.")
+                          .toStdString());
+        }
+        m_vanishedEarlier.insert(m_vanishedEarlier.end(), ranges.begin(), ranges.end());
+        return;
+    }
+    imapSortRanges(ranges);
+    m_changed = true;
+    std::uint64_t count = 0;
+    for (const ImapUidRange& range : ranges)
+        count += std::uint64_t(range.last - range.first) + 1;
+    std::vector<std::uint32_t> kept;
+    kept.reserve(m_uids.size());
+    for (const std::uint32_t uid : m_uids) {
+        if (uid != 0 && imapInRanges(ranges, uid))
+            m_expunged.push_back(uid);
+        else
+            kept.push_back(uid);
+    }
+    m_uids = std::move(kept);
+    // Only mails of the folder may be named, each one expunged.
+    m_expungeCount += std::size_t(std::min<std::uint64_t>(count, std::uint64_t(m_exists)));
+    m_exists = std::max<std::int64_t>(
+        m_exists - std::int64_t(std::min<std::uint64_t>(count, std::uint64_t(m_exists))), 0);
 }
 
 std::string TImapSocket::send(const std::vector<std::string>& pieces, const std::string& shown) {
@@ -164,8 +221,7 @@ std::string TImapSocket::send(const std::vector<std::string>& pieces, const std:
                     ImapError(explainResponseCode(r.reason()));
                 if (r.kind == ImapResponse::Kind::tagged) {
                     DropSession();
-                    ImapError("The server answered a command that was never sent (" + r.tag +
-                              "); the connection was stopped.");
+                    ImapError(imapNeverSentText(r.tag));
                 }
                 general(r);
             }
@@ -200,18 +256,20 @@ TImapSocket::Completion TImapSocket::complete(const std::string& tag, const Unta
                 if (abandoned.erase(r.tag) > 0)
                     continue;
                 DropSession();
-                ImapError("The server answered a command that was never sent (" + r.tag +
-                          "); the connection was stopped.");
+                ImapError(imapNeverSentText(r.tag));
             }
             if (r.kind == ImapResponse::Kind::continuation) {
                 DropSession();
-                ImapError("The server asked for more of a command that was complete; the "
-                          "connection was stopped.");
+                ImapError(
+                    NetText::tr("The server asked for more of a command that was complete; the "
+                                "connection was stopped.")
+                        .toStdString());
             }
             if (++untagged > maxUntagged) {
                 DropSession();
-                ImapError("The server sent more than " + std::to_string(maxUntagged) +
-                          " responses to one command; the connection was stopped.");
+                ImapError(fillText(NetText::tr("The server sent more than %1 responses to one "
+                                               "command; the connection was stopped."),
+                                   {std::to_string(maxUntagged)}));
             }
             if (!onData || !onData(r))
                 general(r);
@@ -252,12 +310,13 @@ void TImapSocket::openSession() {
     if (greeting.kind != ImapResponse::Kind::untagged ||
         (greeting.name != "OK" && greeting.name != "PREAUTH" && greeting.name != "BYE")) {
         DropSession();
-        ImapError("The server's greeting is no IMAP greeting.");
+        ImapError(NetText::tr("The server's greeting is no IMAP greeting.").toStdString());
     }
     m_greeting = traceText(greeting);
     if (greeting.name == "BYE") {
         DropSession();
-        ImapError("The server refused the connection: " + explainResponseCode(greeting.reason()));
+        ImapError(fillText(NetText::tr("The server refused the connection: %1"),
+                           {explainResponseCode(greeting.reason())}));
     }
     const bool preauth = greeting.name == "PREAUTH";
     general(greeting);
@@ -267,20 +326,26 @@ void TImapSocket::openSession() {
         // RFC 9051 7.1.4: a session signed in before TLS cannot be secured.
         if (preauth) {
             DropSession();
-            ImapError("The server signed in before STARTTLS could secure the connection, so "
-                      "the connection was stopped.");
+            ImapError(
+                NetText::tr("The server signed in before STARTTLS could secure the connection, so "
+                            "the connection was stopped.")
+                    .toStdString());
         }
         if (!offers("STARTTLS")) {
             DropSession();
-            ImapError("The server does not offer STARTTLS, so the password was not sent.");
+            ImapError(
+                NetText::tr("The server does not offer STARTTLS, so the password was not sent.")
+                    .toStdString());
         }
         run("STARTTLS");
         // Bytes after the OK and before the handshake were not protected and
         // could be read as answers to later commands.
         if (reader.buffered() > 0 || hasBufferedBytes()) {
             DropSession();
-            ImapError("The server sent data after its STARTTLS reply; the connection was "
-                      "stopped.");
+            ImapError(
+                NetText::tr("The server sent data after its STARTTLS reply; the connection was "
+                            "stopped.")
+                    .toStdString());
         }
         StartTls(server);
         // What was learnt before TLS cannot be trusted; ask again.
@@ -298,9 +363,9 @@ void TImapSocket::Login() {
         m_credentialsRefused = false;
         // A line break would let the text after it run as a command of its own.
         if (account.find_first_of("\r\n") != std::string::npos)
-            ImapError("The user name must not contain a line break.");
+            ImapError(NetText::tr("The user name must not contain a line break.").toStdString());
         if (password.find_first_of("\r\n") != std::string::npos)
-            ImapError("The password must not contain a line break.");
+            ImapError(NetText::tr("The password must not contain a line break.").toStdString());
         for (int attempt = 0;; ++attempt) {
             try {
                 openSession();
@@ -328,21 +393,63 @@ void TImapSocket::Login() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to login to mail server (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to login to mail server (%1)"), {e.message()}));
     }
 }
 
 std::string TImapSocket::folderArgument(const std::string& folder) {
     std::string quoted;
     if (!imapQuoted(folder, quoted))
-        ImapError("The folder name \"" + shortText(folder) + "\" cannot be sent.");
+        ImapError(
+            fillText(NetText::tr("The folder name \"%1\" cannot be sent."), {shortText(folder)}));
     return quoted;
 }
 
-void TImapSocket::Select(const std::string& folder, bool readOnly) {
+void TImapSocket::Select(const std::string& folder, bool readOnly, bool condStore) {
+    select(folder, readOnly, nullptr, condStore);
+}
+
+void TImapSocket::SelectChangedSince(const std::string& folder, bool readOnly,
+                                     const ImapResync& known) {
+    select(folder, readOnly, &known, false);
+}
+
+bool TImapSocket::EnableQresync() {
+    if (m_qresync || !offers("QRESYNC"))
+        return m_qresync;
+    try {
+        const Completion done = run(
+            "ENABLE QRESYNC",
+            [&](const ImapResponse& r) {
+                if (r.name != "ENABLED")
+                    return false;
+                for (const ImapValue& v : r.data)
+                    if (v.isAtom("QRESYNC"))
+                        m_qresync = true;
+                return true;
+            },
+            maxUntaggedExtra, true);
+        if (done.status != "OK")
+            m_qresync = false;
+    } catch (const EWinSockAbort&) {
+        throw;
+    } catch (const EWinSockError& e) {
+        ImapError(fillText(NetText::tr("Unable to enable QRESYNC (%1)"), {e.message()}));
+    }
+    ImapTrace(m_qresync ? "QRESYNC is in force." : "The server did not enable QRESYNC.");
+    return m_qresync;
+}
+
+void TImapSocket::assumeUids(std::vector<std::uint32_t> uids) {
+    m_uids = std::move(uids);
+    m_uidsKnown = true;
+}
+
+void TImapSocket::select(const std::string& folder, bool readOnly, const ImapResync* known,
+                         bool condStore) {
     try {
         if (!m_loggedIn)
-            ImapError("Not signed in.");
+            ImapError(NetText::tr("Not signed in.").toStdString());
         m_selected = false;
         m_exists = 0;
         m_uidValidity = 0;
@@ -350,15 +457,55 @@ void TImapSocket::Select(const std::string& folder, bool readOnly) {
         m_uids.clear();
         m_uidsKnown = false;
         m_expunged.clear();
-        const Completion done = run((readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder));
+        m_highestModSeq = 0;
+        m_vanishedEarlier.clear();
+        m_changedUids.clear();
+        std::string command = (readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder);
+        UntaggedHandler onData;
+        if (condStore && known == nullptr && !m_qresync && offers("CONDSTORE"))
+            command += " (CONDSTORE)";
+        if (known != nullptr) {
+            if (!m_qresync)
+                ImapError(NetText::tr("QRESYNC is not in force.").toStdString());
+            command += " (QRESYNC (" + std::to_string(known->uidValidity) + " " +
+                       std::to_string(known->modSeq);
+            const std::vector<std::string> sets =
+                imapUidSets(known->knownUids, std::numeric_limits<std::size_t>::max());
+            if (!sets.empty())
+                command += " " + sets.front();
+            command += "))";
+            onData = [this](const ImapResponse& r) {
+                if (r.name != "FETCH")
+                    return false;
+                ImapFetch fetch;
+                std::string error;
+                if (!readFetch(r, fetch, error)) {
+                    DropSession();
+                    ImapError(error);
+                }
+                if (fetch.uid == 0) {
+                    DropSession();
+                    ImapError(NetText::tr("The server reported a changed mail without its UID; the "
+                                          "connection was stopped.")
+                                  .toStdString());
+                }
+                m_changedUids.push_back(fetch.uid);
+                return true;
+            };
+        }
+        // Changed mails come one response each, at most one per mail of the folder.
+        const Completion done = run(
+            command, onData, maxUntaggedExtra + (known ? known->knownUids.size() + 1000000 : 0));
         m_readOnly = readOnly || done.code == "READ-ONLY";
+        imapSortRanges(m_vanishedEarlier);
         m_selected = true;
         if (m_uidValidity == 0)
             ImapTrace("The server gave no UIDVALIDITY: mails cannot be known again by UID.");
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to open the folder " + folder + " (" + e.message() + ")");
+        ImapError(
+            fillText(NetText::tr("Unable to open the folder %1 (%2)"), {folder, e.message()}));
     }
 }
 
@@ -370,9 +517,25 @@ void TImapSocket::FetchSizes(const MailHandler& onMail) {
     scan(false, 0, onMail);
 }
 
-void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler& onMail) {
+void TImapSocket::FetchHeadersOf(const std::vector<std::uint32_t>& uids, std::size_t previewBytes,
+                                 const MailHandler& onMail) {
+    const std::set<std::uint32_t> asked(uids.begin(), uids.end());
+    const UidFilter only = [&](std::uint32_t uid) { return asked.count(uid) > 0; };
+    for (const std::string& set : imapUidSets(uids))
+        scan(true, previewBytes, onMail, set, only);
+}
+
+void TImapSocket::FetchHeadersFrom(std::uint32_t first, std::size_t previewBytes,
+                                   const MailHandler& onMail) {
+    // "n:*" names the last mail too when its UID is below n (RFC 9051 6.4.8).
+    scan(true, previewBytes, onMail, std::to_string(first) + ":*",
+         [first](std::uint32_t uid) { return uid >= first; });
+}
+
+void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler& onMail,
+                       const std::string& set, const UidFilter& only) {
     if (!m_selected)
-        ImapError("No folder is open.");
+        ImapError(NetText::tr("No folder is open.").toStdString());
     if (m_exists == 0) {
         ImapTrace("The folder holds no mail.");
         return;
@@ -390,13 +553,15 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
         items += " BODY.PEEK[HEADER]";
     if (headers && previewBytes > 0)
         items += " BODY.PEEK[TEXT]<0." + std::to_string(previewBytes) + ">";
-    m_uids.assign(std::size_t(m_exists), 0);
-    m_uidsKnown = true;
+    if (!only) {
+        m_uids.assign(std::size_t(m_exists), 0);
+        m_uidsKnown = true;
+    }
     std::set<std::uint32_t> seen;
     std::size_t count = 0;
     try {
         run(
-            "UID FETCH 1:* (" + items + ")",
+            "UID FETCH " + set + " (" + items + ")",
             [&](const ImapResponse& r) {
                 if (r.name != "FETCH")
                     return false;
@@ -411,7 +576,8 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
                     m_uids[std::size_t(fetch.sequence) - 1] = fetch.uid;
                 const ImapFetch::Body* header = fetch.body("HEADER");
                 // A flag change another client made, reported on the way.
-                if ((headers ? header == nullptr : fetch.size < 0) || fetch.uid == 0) {
+                if ((headers ? header == nullptr : fetch.size < 0) || fetch.uid == 0 ||
+                    (only && !only(fetch.uid))) {
                     m_changed = true;
                     return true;
                 }
@@ -442,9 +608,9 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError(std::string(headers ? "Unable to retrieve the headers ("
-                                      : "Unable to retrieve the sizes (") +
-                  e.message() + ")");
+        ImapError(fillText(headers ? NetText::tr("Unable to retrieve the headers (%1)")
+                                   : NetText::tr("Unable to retrieve the sizes (%1)"),
+                           {e.message()}));
     }
     ImapTrace("Received the " + std::string(headers ? "headers" : "sizes") + " of " +
               std::to_string(count) + " mails.");
@@ -453,7 +619,7 @@ void TImapSocket::scan(bool headers, std::size_t previewBytes, const MailHandler
 std::string TImapSocket::fetchBody(const std::string& command, std::uint32_t uid,
                                    const char* section, const ImapLimits& limits) {
     if (!m_selected)
-        ImapError("No folder is open.");
+        ImapError(NetText::tr("No folder is open.").toStdString());
     const ImapLimits saved = reader.limits;
     const auto restore = qScopeGuard([&] { reader.limits = saved; });
     reader.limits = limits;
@@ -481,11 +647,12 @@ std::string TImapSocket::fetchBody(const std::string& command, std::uint32_t uid
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to retrieve the mail with UID " + std::to_string(uid) + " (" +
-                  e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to retrieve the mail with UID %1 (%2)"),
+                           {std::to_string(uid), e.message()}));
     }
     if (!found)
-        ImapError("The mail with UID " + std::to_string(uid) + " is no longer on the server.");
+        ImapError(fillText(NetText::tr("The mail with UID %1 is no longer on the server."),
+                           {std::to_string(uid)}));
     ImapTrace("Received mail UID " + std::to_string(uid) + " (" + std::to_string(bytes.size()) +
               " bytes).");
     return bytes;
@@ -537,19 +704,24 @@ std::string TImapSocket::FindTrash() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to list the folders (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to list the folders (%1)"), {e.message()}));
     }
     ImapTrace(trash.empty() ? std::string("No folder is marked as the trash (\\Trash).")
                             : "The trash folder is " + trash + ".");
     return trash;
 }
 
-void TImapSocket::requireWritable(const char* what) {
+std::string imapNeverSentText(const std::string& tag) {
+    return fillText(NetText::tr("The server answered a command that was never sent (%1); the "
+                                "connection was stopped."),
+                    {tag});
+}
+
+void TImapSocket::requireWritable(const std::string& readOnlyText) {
     if (!m_selected)
-        ImapError("No folder is open.");
+        ImapError(NetText::tr("No folder is open.").toStdString());
     if (m_readOnly)
-        ImapError(std::string("The folder is open read-only, so the mails cannot be ") + what +
-                  ".");
+        ImapError(readOnlyText);
 }
 
 std::vector<std::uint32_t> TImapSocket::expunged(std::size_t before) {
@@ -561,11 +733,14 @@ std::vector<std::uint32_t> TImapSocket::expunged(std::size_t before) {
 std::vector<std::uint32_t> TImapSocket::MoveToFolder(const std::vector<std::uint32_t>& uids,
                                                      const std::string& folder) {
     try {
-        requireWritable("moved");
+        requireWritable(NetText::tr("The folder is open read-only, so the mails cannot be moved.")
+                            .toStdString());
         const bool move = offers("MOVE");
         if (!move && !offers("UIDPLUS"))
-            ImapError("The server offers neither MOVE nor UIDPLUS: moving the mails to " + folder +
-                      " cannot be done safely, so they were left where they are.");
+            ImapError(fillText(NetText::tr("The server offers neither MOVE nor UIDPLUS: moving "
+                                           "the mails to %1 cannot be done safely, so they were "
+                                           "left where they are."),
+                               {folder}));
         const std::string target = folderArgument(folder);
         const std::size_t before = m_expunged.size();
         for (const std::string& set : imapUidSets(uids)) {
@@ -581,17 +756,21 @@ std::vector<std::uint32_t> TImapSocket::MoveToFolder(const std::vector<std::uint
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to move the mails to " + folder + " (" + e.message() + ")");
+        ImapError(
+            fillText(NetText::tr("Unable to move the mails to %1 (%2)"), {folder, e.message()}));
     }
 }
 
 std::vector<std::uint32_t> TImapSocket::DeleteForGood(const std::vector<std::uint32_t>& uids) {
     try {
-        requireWritable("deleted");
+        requireWritable(NetText::tr("The folder is open read-only, so the mails cannot be deleted.")
+                            .toStdString());
         // A plain EXPUNGE would also remove the mails another client marked \Deleted.
         if (!offers("UIDPLUS"))
-            ImapError("The server does not offer UIDPLUS: deleting the mails for good cannot "
-                      "be done safely, so they were left on the server.");
+            ImapError(
+                NetText::tr("The server does not offer UIDPLUS: deleting the mails for good cannot "
+                            "be done safely, so they were left on the server.")
+                    .toStdString());
         const std::size_t before = m_expunged.size();
         for (const std::string& set : imapUidSets(uids)) {
             run("UID STORE " + set + " +FLAGS.SILENT (\\Deleted)");
@@ -601,7 +780,7 @@ std::vector<std::uint32_t> TImapSocket::DeleteForGood(const std::vector<std::uin
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("Unable to delete the mails (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("Unable to delete the mails (%1)"), {e.message()}));
     }
 }
 
@@ -611,13 +790,13 @@ void TImapSocket::Noop() {
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError("The server did not answer NOOP (" + e.message() + ")");
+        ImapError(fillText(NetText::tr("The server did not answer NOOP (%1)"), {e.message()}));
     }
 }
 
 bool TImapSocket::Idle(int timeoutMs) {
     if (!offers("IDLE"))
-        ImapError("The server does not offer IDLE.");
+        ImapError(NetText::tr("The server does not offer IDLE.").toStdString());
     m_changed = false;
     const std::string tag = sendLine("IDLE");
     try {
@@ -626,13 +805,13 @@ bool TImapSocket::Idle(int timeoutMs) {
             if (r.kind == ImapResponse::Kind::continuation)
                 break;
             if (r.kind == ImapResponse::Kind::tagged && r.tag == tag)
-                ImapError("The server refused IDLE (" + explainResponseCode(r.reason()) + ")");
+                ImapError(fillText(NetText::tr("The server refused IDLE (%1)"),
+                                   {explainResponseCode(r.reason())}));
             if (r.kind == ImapResponse::Kind::tagged && abandoned.erase(r.tag) > 0)
                 continue;
             if (r.kind == ImapResponse::Kind::tagged) {
                 DropSession();
-                ImapError("The server answered a command that was never sent (" + r.tag +
-                          "); the connection was stopped.");
+                ImapError(imapNeverSentText(r.tag));
             }
             general(r);
         }
@@ -648,8 +827,9 @@ bool TImapSocket::Idle(int timeoutMs) {
                 const ImapResponse r = receive();
                 if (r.kind != ImapResponse::Kind::untagged) {
                     DropSession();
-                    ImapError("The server broke IDLE with \"" + traceText(r) +
-                              "\"; the connection was stopped.");
+                    ImapError(fillText(NetText::tr("The server broke IDLE with \"%1\"; the "
+                                                   "connection was stopped."),
+                                       {traceText(r)}));
                 }
                 general(r);
             } catch (const EWinSockTimeout&) {
@@ -680,7 +860,8 @@ void TImapSocket::Logout() {
         } catch (const EWinSockError& e) {
             // A server that closes straight after its BYE has said goodbye.
             if (!m_byeSeen)
-                ImapError("Cannot logout properly. (Reason: " + e.message() + ")");
+                ImapError(
+                    fillText(NetText::tr("Cannot logout properly. (Reason: %1)"), {e.message()}));
         }
     }
     m_loggedIn = false;

@@ -30,6 +30,15 @@ struct ImapMail {
     bool headerCut = false;
 };
 
+// What a client knew of a folder at its last visit, for a SELECT that asks only
+// for what changed since (QRESYNC, RFC 7162).
+struct ImapResync {
+    std::uint32_t uidValidity = 0;
+    std::uint64_t modSeq = 0;
+    // The UIDs listed then, ascending; the server reports which of them vanished.
+    std::vector<std::uint32_t> knownUids;
+};
+
 // A command's text, with the strings that must go as literals between its pieces.
 class ImapCommandText {
 public:
@@ -49,6 +58,9 @@ public:
     }
     std::vector<std::string> pieces;
 };
+
+// The error of a tagged reply to a command this client never sent.
+std::string imapNeverSentText(const std::string& tag);
 
 class TImapSocket : public TIPSocket {
     Q_OBJECT
@@ -70,7 +82,26 @@ public:
     void Login();
     // SELECT (readOnly: EXAMINE, which changes nothing, for a size-only check)
     // of INBOX or a named folder: mailCount, uidValidity and uidNext.
-    void Select(const std::string& folder = "INBOX", bool readOnly = false);
+    // condStore: with the CONDSTORE parameter where offered (RFC 7162 3.1.8),
+    // which brings the folder's HIGHESTMODSEQ without an ENABLE of its own.
+    void Select(const std::string& folder = "INBOX", bool readOnly = false, bool condStore = false);
+    // ENABLE QRESYNC where offered (RFC 7162): the folder's HIGHESTMODSEQ, and
+    // VANISHED instead of EXPUNGE from then on. True when it is in force.
+    bool EnableQresync();
+    bool qresyncEnabled() const { return m_qresync; }
+    // SELECT or EXAMINE with QRESYNC (after EnableQresync): besides what Select
+    // gives, the known UIDs expunged since (vanishedEarlier()) and the UIDs the
+    // server reported changed or new (changedUids()). Under another
+    // UIDVALIDITY the server reports nothing of the kind.
+    void SelectChangedSince(const std::string& folder, bool readOnly, const ImapResync& known);
+    // Sorted and merged (imapInRanges).
+    const std::vector<ImapUidRange>& vanishedEarlier() const { return m_vanishedEarlier; }
+    const std::vector<std::uint32_t>& changedUids() const { return m_changedUids; }
+    // HIGHESTMODSEQ of the selected folder; 0 when the server keeps none.
+    std::uint64_t highestModSeq() const { return m_highestModSeq; }
+    // The folder's UIDs by sequence number - 1 as the caller worked them out
+    // (all of them, ascending) after SelectChangedSince, without a scan.
+    void assumeUids(std::vector<std::uint32_t> uids);
     // One UID FETCH 1:* of UID, size, flags, date, header and the first
     // `previewBytes` of the text, read as it streams: onMail gets each mail as it
     // arrives. BODY.PEEK: no mail is marked \Seen.
@@ -78,6 +109,13 @@ public:
     void FetchHeaders(std::size_t previewBytes, const MailHandler& onMail);
     // The same fetch of UID, size, flags and date only (a size-only check).
     void FetchSizes(const MailHandler& onMail);
+    // The fetch of FetchHeaders for these UIDs only (UID FETCH of their sets);
+    // the server's FETCH of other mails on the way is not passed on.
+    void FetchHeadersOf(const std::vector<std::uint32_t>& uids, std::size_t previewBytes,
+                        const MailHandler& onMail);
+    // The same for every mail from this UID on (UID FETCH first:*): the mails
+    // that came since a visit that knew the UIDs below it.
+    void FetchHeadersFrom(std::uint32_t first, std::size_t previewBytes, const MailHandler& onMail);
     // The whole mail (`size`, when known, bounds the reply), or its first bytes.
     std::string FetchMail(std::uint32_t uid, std::int64_t size = -1);
     std::string FetchStart(std::uint32_t uid, std::size_t bytes);
@@ -164,9 +202,14 @@ private:
     void readCapabilities();
     void takeCapabilities(const std::vector<ImapValue>& values);
     std::string folderArgument(const std::string& folder);
-    void requireWritable(const char* what);
+    void requireWritable(const std::string& readOnlyText);
     std::vector<std::uint32_t> expunged(std::size_t before);
-    void scan(bool headers, std::size_t previewBytes, const MailHandler& onMail);
+    using UidFilter = std::function<bool(std::uint32_t uid)>;
+    // `only`: a fetch of some mails, which passes on those it lets through.
+    void scan(bool headers, std::size_t previewBytes, const MailHandler& onMail,
+              const std::string& set = "1:*", const UidFilter& only = {});
+    void select(const std::string& folder, bool readOnly, const ImapResync* known, bool condStore);
+    void vanished(const ImapResponse& r);
     std::string fetchBody(const std::string& command, std::uint32_t uid, const char* section,
                           const ImapLimits& limits);
 
@@ -192,4 +235,8 @@ private:
     std::vector<std::uint32_t> m_expunged;
     std::size_t m_expungeCount = 0;
     bool m_changed = false;
+    bool m_qresync = false;
+    std::uint64_t m_highestModSeq = 0;
+    std::vector<ImapUidRange> m_vanishedEarlier;
+    std::vector<std::uint32_t> m_changedUids;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -248,6 +249,71 @@ bool HeaderCache::mayHold(const std::string& uid) const {
     if (!fileStamp(now) || now != stamp_)
         return true;
     return fileIds_.count(uid) != 0;
+}
+
+std::string HeaderCache::imapKey(std::uint32_t uidValidity, std::uint32_t uid) {
+    return std::to_string(uidValidity) + " " + std::to_string(uid);
+}
+
+namespace {
+const std::string_view imapStatePrefix = "imap state ";
+} // namespace
+
+std::string HeaderCache::imapStateKey(std::uint32_t uidValidity, std::uint64_t modSeq) {
+    return std::string(imapStatePrefix) + std::to_string(uidValidity) + " " +
+           std::to_string(modSeq);
+}
+
+namespace {
+
+// "<n> <m>" as imapKey and imapStateKey write them; the file is untrusted.
+bool twoNumbers(std::string_view text, std::uint64_t& a, std::uint64_t& b) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || space == 0 || space + 1 >= text.size())
+        return false;
+    const auto read = [](std::string_view digits, std::uint64_t& out) {
+        if (digits.size() > 20)
+            return false;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return error == std::errc() && end == digits.data() + digits.size();
+    };
+    return read(text.substr(0, space), a) && read(text.substr(space + 1), b);
+}
+
+} // namespace
+
+bool HeaderCache::imapStateOf(std::uint32_t& uidValidity, std::uint64_t& modSeq) const {
+    int found = 0;
+    std::uint64_t validity = 0;
+    std::uint64_t seq = 0;
+    for (const auto& entry : byUid_) {
+        const std::string_view key = entry.first;
+        if (key.substr(0, imapStatePrefix.size()) != imapStatePrefix)
+            continue;
+        ++found;
+        if (!twoNumbers(key.substr(imapStatePrefix.size()), validity, seq))
+            return false;
+    }
+    if (found != 1 || validity == 0 || validity > 0xffffffffu)
+        return false;
+    uidValidity = std::uint32_t(validity);
+    modSeq = seq;
+    return true;
+}
+
+std::vector<std::pair<std::uint32_t, std::int64_t>>
+HeaderCache::imapEntries(std::uint32_t uidValidity) const {
+    std::vector<std::pair<std::uint32_t, std::int64_t>> out;
+    for (const auto& [key, index] : byUid_) {
+        std::uint64_t validity = 0;
+        std::uint64_t uid = 0;
+        if (twoNumbers(key, validity, uid) && validity == uidValidity && uid > 0 &&
+            uid <= 0xffffffffu)
+            out.emplace_back(std::uint32_t(uid), entries_[index].size);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void HeaderCache::releaseTexts() {

@@ -1,6 +1,7 @@
 #pragma once
-// What a scan fetched, kept per account by the server's unique ids (UIDL), so
-// that a re-check fetches only the headers of new mails. Only ever a speed-up:
+// What a scan fetched, kept per account by the server's unique ids (UIDL; for
+// IMAP by UIDVALIDITY and UID, see imapKey), so that a re-check fetches only the
+// headers of new mails. Only ever a speed-up:
 // whatever cannot be read is dropped (with a trace line) and fetched again. A
 // cache folder that is a symlink is not used at all (nothing read, written,
 // chmod-ed or pruned through it).
@@ -49,6 +50,22 @@ public:
     // otherwise, or when the log holds too much that is dead, it is written whole.
     void update(const std::vector<Item>& items);
     std::size_t size() const { return entries_.size(); }
+
+    // IMAP mails are kept under "<UIDVALIDITY> <UID>", the folder's state as
+    // the id "imap state <UIDVALIDITY> <HIGHESTMODSEQ>" of an empty entry (a
+    // new state is a new id, so the log drops the old one), in the same file
+    // as the account's POP3 ids: those have no space (RFC 1939 7), so neither
+    // is taken for the other when the account's protocol changes, and a new
+    // UIDVALIDITY finds nothing of the old one.
+    static std::string imapKey(std::uint32_t uidValidity, std::uint32_t uid);
+    static std::string imapStateKey(std::uint32_t uidValidity, std::uint64_t modSeq);
+    // The state the file holds (after load()); false when none, more than one
+    // or unreadable.
+    bool imapStateOf(std::uint32_t& uidValidity, std::uint64_t& modSeq) const;
+    // The UIDs and sizes of the IMAP mails held under this UIDVALIDITY (after
+    // load(), before their texts are taken), ascending.
+    std::vector<std::pair<std::uint32_t, std::int64_t>>
+    imapEntries(std::uint32_t uidValidity) const;
     const QString& dir() const { return dir_; }
     const std::string& identity() const { return identity_; }
     int previewLines() const { return previewLines_; }

@@ -4,10 +4,13 @@
 // in with the session's account, opens INBOX (EXAMINE for sizes only, so nothing
 // changes) and reads every mail's size and header, with the first lines of its
 // text, into records in one fetch that marks nothing \Seen; then the rules
-// judge. It reaches its user only through the MailboxUser and reports in values.
+// judge. With the account's header cache only the headers it lacks are fetched
+// (ImapReuse). It reaches its user only through the MailboxUser and reports in
+// values.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mail/Mail.h"
@@ -17,6 +20,19 @@
 #include "session/SessionSettings.h"
 
 class TImapSocket;
+class HeaderCache;
+
+// What a check may take instead of fetching: the account's header cache and
+// the last check of this run (its records by HeaderCache::imapKey, and the
+// UIDs and sizes it listed under its UIDVALIDITY and HIGHESTMODSEQ). A check
+// without it, or without a cache, fetches every header.
+struct ImapReuse {
+    HeaderCache* cache = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<TMail>> held;
+    std::uint32_t uidValidity = 0;
+    std::uint64_t modSeq = 0;
+    std::vector<std::pair<std::uint32_t, std::int64_t>> listed;
+};
 
 class ImapMailbox {
 public:
@@ -25,7 +41,7 @@ public:
     ImapMailbox(const ImapMailbox&) = delete;
     ImapMailbox& operator=(const ImapMailbox&) = delete;
 
-    CheckResult check(const SessionSettings& settings);
+    CheckResult check(const SessionSettings& settings, ImapReuse* reuse = nullptr);
     SessionResult logout();
     // The viewer's fetches of a listed mail, by its UID (BODY.PEEK: nothing is
     // marked \Seen): the whole mail, or its header and first `lines` lines
@@ -43,6 +59,8 @@ public:
     // mail from one visit to the next.
     const std::vector<std::uint32_t>& uids() const { return uids_; }
     std::uint32_t uidValidity() const;
+    // The folder's HIGHESTMODSEQ at this check; 0 when the server keeps none.
+    std::uint64_t modSeq() const;
     TImapSocket& connection() const { return *imap_; }
 
     // Bytes of the text asked for to show this many of its first lines.
@@ -51,6 +69,11 @@ public:
     static std::string firstLines(const std::string& text, int lines);
 
 private:
+    void scanPlain(CheckResult& result);
+    // The scan of a check with a cache: headers only of the mails it lacks.
+    void scanReusing(CheckResult& result, ImapReuse& reuse);
+    void progress(int done, int total);
+
     MailboxUser& user_;
     std::unique_ptr<TImapSocket> imap_;
     SessionSettings settings_;

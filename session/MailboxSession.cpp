@@ -112,6 +112,7 @@ SessionSettings sessionSettings(const TAccount& stored, const TOptions& options,
     account.tokenCommand = stored.tokenCommand;
     account.plainTextConsent = stored.plainTextConsent;
     account.protocol = stored.protocol;
+    account.deleteForGood = stored.deleteForGood;
     settings.previewLines = options.previewLines;
     settings.timeoutSeconds = options.serverTimeout;
     settings.cacheDir = cacheDir;
@@ -182,7 +183,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     const std::vector<std::string> lastIds = std::move(scanIds_);
     scanIds_.clear();
     if (settings_.account.protocol == protocolImap)
-        return checkImap();
+        return checkImap(lastIds);
+    // The IMAP check's folder state does not stand for a POP3 scan's records.
+    imapValidity_ = 0;
     CheckResult result;
     const MailboxAccount& account = settings_.account;
     pop3_->server = account.server;
@@ -334,11 +337,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
     const int count = static_cast<int>(mails_.size());
     ruleInputs_.reserve(mails_.size());
     const bool cached = !settings_.cacheDir.isEmpty() && pop3_->hasUniqueIds();
-    const auto traceSink = [this](const std::string& line) { trace(line); };
-    if (!cache_ || cache_->identity() != cacheIdentity_ || cache_->dir() != settings_.cacheDir ||
-        cache_->previewLines() != settings_.previewLines)
-        cache_ = std::make_unique<HeaderCache>(settings_.cacheDir, cacheIdentity_,
-                                               settings_.previewLines, traceSink);
+    useCache();
     // Mails of the cache first, the rest in one (pipelined) batch, all in order.
     std::vector<int> wanted;
     std::vector<TMail*> targets;
@@ -428,6 +427,14 @@ void MailboxSession::scanHeaders(CheckResult& result,
     }
 }
 
+void MailboxSession::useCache() {
+    if (!cache_ || cache_->identity() != cacheIdentity_ || cache_->dir() != settings_.cacheDir ||
+        cache_->previewLines() != settings_.previewLines)
+        cache_ = std::make_unique<HeaderCache>(settings_.cacheDir, cacheIdentity_,
+                                               settings_.previewLines,
+                                               [this](const std::string& line) { trace(line); });
+}
+
 // What the header reader left out of a hostile mail is said, never silent.
 void MailboxSession::traceCuts(int number, const ParseCuts& cuts) const {
     if (cuts.any())
@@ -444,8 +451,14 @@ void MailboxSession::writeCache() {
     for (const auto& mail : mails_)
         if (mail->msgNumber >= 1 && std::size_t(mail->msgNumber) <= byNumber.size())
             byNumber[std::size_t(mail->msgNumber - 1)] = mail.get();
+    // An IMAP check's mails by UIDVALIDITY and UID, with the folder's state.
+    std::vector<std::string> keys;
+    if (imapValidity_ != 0)
+        for (const std::string& id : scanIds_)
+            keys.push_back(HeaderCache::imapKey(imapValidity_, std::uint32_t(std::stoul(id))));
+    const std::string imapState = HeaderCache::imapStateKey(imapValidity_, imapModSeq_);
     std::vector<HeaderCache::Item> items;
-    items.reserve(byNumber.size());
+    items.reserve(byNumber.size() + 1);
     for (std::size_t i = 0; i < byNumber.size(); ++i) {
         const TMail* mail = byNumber[i];
         // A header cut short is fetched again next time rather than kept so; a
@@ -453,8 +466,10 @@ void MailboxSession::writeCache() {
         if (mail == nullptr || scanIds_[i].empty() || i >= scanStamps_.size() ||
             scanStamps_[i] != mail->headerStamp || mail->subject.rfind(headerCutMark, 0) == 0)
             continue;
-        items.push_back({scanIds_[i], mail->size, mail->source});
+        items.push_back({keys.empty() ? scanIds_[i] : keys[i], mail->size, mail->source});
     }
+    if (!keys.empty())
+        items.push_back({imapState, 0, {}});
     cache_->update(items);
 }
 
@@ -847,17 +862,42 @@ SessionResult MailboxSession::retrieveMailTop(TMail& mail, int lines) {
     return fetchInto(mail, false, lines);
 }
 
-CheckResult MailboxSession::checkImap() {
+CheckResult MailboxSession::checkImap(const std::vector<std::string>& lastIds) {
     // Each check signs in anew; what the last one left open is ended.
     if (imap_ && imap_->connection().connected())
         imap_->connection().DropSession();
     imap_ = std::make_unique<ImapMailbox>(user_);
     imap_->connection().onTrace = [this](const std::string& line) { trace(line); };
+    const MailboxAccount& account = settings_.account;
+    cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);
+    const bool cached = !settings_.cacheDir.isEmpty() && !settings_.sizeOnly;
+    ImapReuse reuse;
+    if (cached) {
+        useCache();
+        reuse.cache = cache_.get();
+        // The last check of this run, when it listed this account's inbox with these lines.
+        if (imapValidity_ != 0 && scanIdentity_ == cacheIdentity_ &&
+            scanLines_ == settings_.previewLines) {
+            reuse.uidValidity = imapValidity_;
+            reuse.modSeq = imapModSeq_;
+            std::vector<std::string> keys;
+            for (const std::string& id : lastIds)
+                keys.push_back(HeaderCache::imapKey(imapValidity_, std::uint32_t(std::stoul(id))));
+            for (const auto& mail : mails_) {
+                const auto index = std::size_t(mail->msgNumber - 1);
+                if (mail->msgNumber >= 1 && index < lastIds.size())
+                    reuse.listed.emplace_back(std::uint32_t(std::stoul(lastIds[index])),
+                                              mail->size);
+            }
+            std::sort(reuse.listed.begin(), reuse.listed.end());
+            reuse.held = takeHeldRecords(keys);
+        }
+    }
     scanStamps_.clear();
     scanIdentity_.clear();
     scanLines_ = -1;
     busy_ = true;
-    CheckResult result = imap_->check(settings_);
+    CheckResult result = imap_->check(settings_, &reuse);
     busy_ = false;
     idle_.start();
     // With the password given at the prompt: a new login of the deletion needs it.
@@ -866,8 +906,18 @@ CheckResult MailboxSession::checkImap() {
     ruleInputs_ = std::move(imap_->ruleInputs());
     imap_->mails().clear();
     imapValidity_ = imap_->uidValidity();
+    imapModSeq_ = imap_->modSeq();
     for (const std::uint32_t uid : imap_->uids())
         scanIds_.push_back(std::to_string(uid));
+    if (cached && result.ok && imapValidity_ != 0) {
+        scanStamps_.resize(mails_.size());
+        for (const auto& mail : mails_)
+            scanStamps_[std::size_t(mail->msgNumber - 1)] = mail->headerStamp;
+        scanIdentity_ = cacheIdentity_;
+        scanLines_ = settings_.previewLines;
+        cacheDirty_ = true;
+        cacheTimer_.start();
+    }
     if (result.ok && !mails_.empty() && imap_->connection().loggedIn())
         keepAliveTimer_.start(settings_.keepAliveMs);
     return result;
@@ -936,6 +986,26 @@ DeletionResult MailboxSession::deleteImapMails() {
             1, total));
     try {
         reopenImap(result);
+        // A plain EXPUNGE would also remove what other clients marked \Deleted: without
+        // UIDPLUS only the move is safe, and only if the user wants it.
+        bool forGood = settings_.account.deleteForGood;
+        if (forGood && !imap.offers("UIDPLUS")) {
+            trace("SESSION: the server does not offer UIDPLUS; the mails cannot be deleted for "
+                  "good safely.");
+            if (!user_.moveToTrashInstead(imap.server)) {
+                endOperation();
+                result.ok = false;
+                result.tell(SessionNotice::Kind::info,
+                            tr("The server cannot delete mails for good safely (it does not "
+                               "offer UIDPLUS), so no mail was deleted. Turn off \"Delete for "
+                               "good\" in the account's settings to move them to the trash "
+                               "folder instead.")
+                                .toStdString());
+                tellLeftOnServer(result, total, false);
+                return result;
+            }
+            forGood = false;
+        }
         const std::vector<std::uint32_t>& now = imap.uidsBySequence();
         const std::set<std::uint32_t> present(now.begin(), now.end());
         std::vector<std::uint32_t> uids;
@@ -969,25 +1039,21 @@ DeletionResult MailboxSession::deleteImapMails() {
                                   .c_str(),
                               1, total));
             user_.showProgress(0, total);
-            const std::string trash = imap.FindTrash();
-            if (trash.empty())
-                throw EWinSockError(tr("The server has no folder marked as the trash (\\Trash), "
-                                       "so the marked mails were left in the inbox.")
-                                        .toStdString());
-            const std::vector<std::uint32_t> gone = imap.MoveToFolder(uids, trash);
-            // The numbers are known, so the server names each mail it moved away; one
-            // it does not name was gone already (another client).
-            const std::set<std::uint32_t> goneSet(gone.begin(), gone.end());
-            int moved = 0;
-            for (const std::uint32_t uid : uids)
-                moved += goneSet.count(uid) > 0 ? 1 : 0;
-            if (gone.empty()) {
-                trace("SESSION: the server named none of the moved mails; all are taken as moved.");
-                moved = int(uids.size());
+            if (forGood) {
+                result.deleted = countGone(uids, imap.DeleteForGood(uids));
+                trace("SESSION: " + std::to_string(result.deleted) + " mails deleted for good.");
+            } else {
+                const std::string trash = imap.FindTrash();
+                if (trash.empty())
+                    throw EWinSockError(
+                        tr("The server has no folder marked as the trash (\\Trash), so the "
+                           "marked mails were left in the inbox.")
+                            .toStdString());
+                result.deleted = countGone(uids, imap.MoveToFolder(uids, trash));
+                trace("SESSION: " + std::to_string(result.deleted) + " mails moved to " + trash +
+                      ".");
             }
-            result.deleted = moved;
-            result.notFoundAgain += int(uids.size()) - moved;
-            trace("SESSION: " + std::to_string(moved) + " mails moved to " + trash + ".");
+            result.notFoundAgain += int(uids.size()) - result.deleted;
             user_.showProgress(result.deleted, total);
         }
     } catch (const EWinSockAbort&) {
@@ -1010,6 +1076,21 @@ DeletionResult MailboxSession::deleteImapMails() {
     endOperation();
     tellLeftOnServer(result, total, copiesInterrupted);
     return result;
+}
+
+// The listed UIDs the server named gone. The numbers are known, so it names each
+// mail it removed; one it does not name was gone already (another client).
+int MailboxSession::countGone(const std::vector<std::uint32_t>& uids,
+                              const std::vector<std::uint32_t>& gone) const {
+    if (gone.empty()) {
+        trace("SESSION: the server named none of the mails; all are taken as gone.");
+        return int(uids.size());
+    }
+    const std::set<std::uint32_t> goneSet(gone.begin(), gone.end());
+    int count = 0;
+    for (const std::uint32_t uid : uids)
+        count += goneSet.count(uid) > 0 ? 1 : 0;
+    return count;
 }
 
 // Each mail whole (BODY.PEEK[]: nothing marked \Seen) and synced to disk before

@@ -76,6 +76,8 @@ private:
     // Records of the last check that may stand for the same mails again, by id.
     std::unordered_map<std::string, std::unique_ptr<TMail>>
     takeHeldRecords(const std::vector<std::string>& ids);
+    // cache_ for cacheIdentity_, the cache folder and the preview lines.
+    void useCache();
     void traceCuts(int number, const ParseCuts& cuts) const;
     bool sessionUsable();
     // The mail numbers of the marked mails in the session now open; after a
@@ -95,8 +97,10 @@ private:
     SessionResult fetchInto(TMail& mail, bool whole, int lines);
     // The IMAP visit: the check through ImapMailbox, the marked mails moved to
     // the \Trash folder by UID.
-    CheckResult checkImap();
+    CheckResult checkImap(const std::vector<std::string>& lastIds);
     DeletionResult deleteImapMails();
+    int countGone(const std::vector<std::uint32_t>& uids,
+                  const std::vector<std::uint32_t>& gone) const;
     // INBOX opened for writing again after a new login or a read-only check and
     // its UIDs read; they stand for the listed mails only under the same UIDVALIDITY.
     void reopenImap(DeletionResult& result);
@@ -110,6 +114,8 @@ private:
     std::unique_ptr<ImapMailbox> imap_;
     // UIDVALIDITY of the IMAP check: the UIDs name the same mails only under it.
     std::uint32_t imapValidity_ = 0;
+    // Its HIGHESTMODSEQ (0: none), for a re-check that asks only for changes.
+    std::uint64_t imapModSeq_ = 0;
     SessionSettings settings_;
     TMails mails_;
     RuleInputs ruleInputs_;

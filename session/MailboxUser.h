@@ -32,6 +32,13 @@ public:
     virtual bool allowPlainText(const std::string& server) = 0;
     // Whether a certificate that failed verification is trusted from now on.
     virtual bool trustCertificate(const std::string& server, const CertificateProblem& problem) = 0;
+    // An IMAP account that deletes for good, on a server that cannot do it
+    // safely (no UIDPLUS): whether the marked mails go to its trash folder
+    // instead. No (also for a user who cannot be asked) deletes nothing.
+    virtual bool moveToTrashInstead(const std::string& server) {
+        static_cast<void>(server);
+        return false;
+    }
 
     // One trace line (the client's conversation and the session's own notes).
     virtual void trace(const std::string& line) = 0;

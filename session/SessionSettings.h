@@ -30,6 +30,8 @@ struct MailboxAccount {
     bool plainTextConsent = false;
     // Which protocol reads the mailbox (MailProtocol of settings/Options.h).
     int protocol = 0;
+    // IMAP: marked mails are deleted for good by UID, not moved to the trash folder.
+    bool deleteForGood = false;
 };
 
 struct SessionSettings {

@@ -56,6 +56,9 @@ struct TAccount {
 
     // POP3 unless chosen; an account stored without it is POP3.
     int32_t protocol = protocolPop3;
+    // IMAP only: the marked mails are deleted for good (\Deleted + UID EXPUNGE)
+    // instead of moved to the server's trash folder.
+    bool deleteForGood = false;
 };
 
 struct TExecutable {

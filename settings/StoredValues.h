@@ -161,6 +161,11 @@ inline const StoredValue<TAccount> accountValues[] = {
      .number = protocolPop3,
      .limit = protocolCount,
      .marksEntry = false},
+    // IMAP's "Delete for good" instead of the move to the trash folder; off unless chosen.
+    {.name = "imapDeleteForGood",
+     .member = &TAccount::deleteForGood,
+     .read = ValueRead::lenient,
+     .marksEntry = false},
 };
 
 // Each program's values, named like the accounts'.

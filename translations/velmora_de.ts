@@ -838,6 +838,14 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the inbox.</source>
         <translation>Der Server hat keinen als Papierkorb gekennzeichneten Ordner (\Trash), daher blieben die markierten Mails im Posteingang.</translation>
     </message>
+    <message>
+        <source>The connection to the server has ended; check the mailbox again.</source>
+        <translation>Die Verbindung zum Server ist beendet; prüfen Sie das Postfach erneut.</translation>
+    </message>
+    <message>
+        <source>The server cannot delete mails for good safely (it does not offer UIDPLUS), so no mail was deleted. Turn off &quot;Delete for good&quot; in the account&apos;s settings to move them to the trash folder instead.</source>
+        <translation>Der Server kann Mails nicht sicher endgültig löschen (er bietet kein UIDPLUS an), daher wurde keine Mail gelöscht. Schalten Sie „Endgültig löschen“ in den Einstellungen des Kontos aus, um sie stattdessen in den Papierkorb zu verschieben.</translation>
+    </message>
 </context>
 <context>
     <name>NetText</name>
@@ -1360,6 +1368,278 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>The configuration file names no usable IMAP server.</source>
         <translation>Die Konfigurationsdatei nennt keinen nutzbaren IMAP-Server.</translation>
+    </message>
+    <message>
+        <source>APOP is a POP3 sign-in; choose another sign-in method for this IMAP account.</source>
+        <translation>APOP ist eine POP3-Anmeldung; wählen Sie für dieses IMAP-Konto ein anderes Anmeldeverfahren.</translation>
+    </message>
+    <message>
+        <source>The server does not allow LOGIN: choose another sign-in method in the account&apos;s settings.</source>
+        <translation>Der Server erlaubt LOGIN nicht: Wählen Sie in den Einstellungen des Kontos ein anderes Anmeldeverfahren.</translation>
+    </message>
+    <message>
+        <source>The server allows LOGIN only over an encrypted connection</source>
+        <translation>Der Server erlaubt LOGIN nur über eine verschlüsselte Verbindung</translation>
+    </message>
+    <message>
+        <source>The server asked for more of the LOGIN command.</source>
+        <translation>Der Server hat mehr vom LOGIN-Befehl verlangt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response is larger than %1 bytes; the rest was not read.</source>
+        <translation>Die Antwort des Servers ist größer als %1 Bytes; der Rest wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response line is longer than %1 bytes.</source>
+        <translation>Die Antwortzeile des Servers ist länger als %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds a control character.</source>
+        <translation>Die Antwort des Servers enthält ein Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended &quot;&lt;&quot;.</source>
+        <translation>Die Antwort des Servers enthält ein nicht geschlossenes „&lt;“.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended &quot;[&quot;.</source>
+        <translation>Die Antwort des Servers enthält ein nicht geschlossenes „[“.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unexpected &quot;%1&quot;.</source>
+        <translation>Die Antwort des Servers enthält ein unerwartetes „%1“.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended quoted string.</source>
+        <translation>Die Antwort des Servers enthält eine nicht geschlossene Zeichenkette in Anführungszeichen.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds a &quot;{&quot; that begins no literal.</source>
+        <translation>Die Antwort des Servers enthält ein „{“, das kein Literal beginnt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response ends inside a literal.</source>
+        <translation>Die Antwort des Servers endet mitten in einem Literal.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response nests its lists too deeply.</source>
+        <translation>Die Antwort des Servers schachtelt ihre Listen zu tief.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended list.</source>
+        <translation>Die Antwort des Servers enthält eine nicht geschlossene Liste.</translation>
+    </message>
+    <message>
+        <source>The server sent binary data (literal8), which was not asked for.</source>
+        <translation>Der Server hat Binärdaten (literal8) gesendet, die nicht verlangt waren.</translation>
+    </message>
+    <message>
+        <source>The server announced a literal of too many bytes, more than the %1 this client takes.</source>
+        <translation>Der Server hat ein Literal mit zu vielen Bytes angekündigt, mehr als die %1, die dieses Programm annimmt.</translation>
+    </message>
+    <message>
+        <source>The server announced a literal of %1 bytes, more than the %2 this client takes.</source>
+        <translation>Der Server hat ein Literal von %1 Bytes angekündigt, mehr als die %2, die dieses Programm annimmt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds more than %1 literals.</source>
+        <translation>Die Antwort des Servers enthält mehr als %1 Literale.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response is incomplete.</source>
+        <translation>Die Antwort des Servers ist unvollständig.</translation>
+    </message>
+    <message>
+        <source>The server sent a line that is no IMAP response.</source>
+        <translation>Der Server hat eine Zeile gesendet, die keine IMAP-Antwort ist.</translation>
+    </message>
+    <message>
+        <source>The server sent a number without the data it counts.</source>
+        <translation>Der Server hat eine Zahl ohne die Daten gesendet, die sie zählt.</translation>
+    </message>
+    <message>
+        <source>The server sent a response without a name.</source>
+        <translation>Der Server hat eine Antwort ohne Namen gesendet.</translation>
+    </message>
+    <message>
+        <source>The server answered a command with %1.</source>
+        <translation>Der Server hat einen Befehl mit %1 beantwortet.</translation>
+    </message>
+    <message>
+        <source>The server answered a command with &quot;%1&quot; instead of OK, NO or BAD.</source>
+        <translation>Der Server hat einen Befehl mit „%1“ statt OK, NO oder BAD beantwortet.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s %1 response is malformed.</source>
+        <translation>Die %1-Antwort des Servers ist fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response is malformed.</source>
+        <translation>Die FETCH-Antwort des Servers ist fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response names an item with no atom.</source>
+        <translation>Die FETCH-Antwort des Servers nennt ein Element ohne Atom.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds an invalid UID.</source>
+        <translation>Die FETCH-Antwort des Servers enthält eine ungültige UID.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds an invalid size.</source>
+        <translation>Die FETCH-Antwort des Servers enthält eine ungültige Größe.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds FLAGS that are no list.</source>
+        <translation>Die FETCH-Antwort des Servers enthält FLAGS, die keine Liste sind.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds a malformed section.</source>
+        <translation>Die FETCH-Antwort des Servers enthält einen fehlerhaften Abschnitt.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds a malformed origin.</source>
+        <translation>Die FETCH-Antwort des Servers enthält einen fehlerhaften Anfang.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds a section that is no string.</source>
+        <translation>Die FETCH-Antwort des Servers enthält einen Abschnitt, der keine Zeichenkette ist.</translation>
+    </message>
+    <message>
+        <source>The server ended the session.</source>
+        <translation>Der Server hat die Sitzung beendet.</translation>
+    </message>
+    <message>
+        <source>The server ended the session: %1</source>
+        <translation>Der Server hat die Sitzung beendet: %1</translation>
+    </message>
+    <message>
+        <source>The server sent a VANISHED response that cannot be read; the connection was stopped.</source>
+        <translation>Der Server hat eine VANISHED-Antwort gesendet, die sich nicht lesen lässt; die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The server asked for more of a command that was complete; the connection was stopped.</source>
+        <translation>Der Server hat mehr von einem vollständigen Befehl verlangt; die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The server sent more than %1 responses to one command; the connection was stopped.</source>
+        <translation>Der Server hat mehr als %1 Antworten auf einen Befehl gesendet; die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s greeting is no IMAP greeting.</source>
+        <translation>Die Begrüßung des Servers ist keine IMAP-Begrüßung.</translation>
+    </message>
+    <message>
+        <source>The server refused the connection: %1</source>
+        <translation>Der Server hat die Verbindung abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>The server signed in before STARTTLS could secure the connection, so the connection was stopped.</source>
+        <translation>Der Server hat angemeldet, bevor STARTTLS die Verbindung sichern konnte, daher wurde die Verbindung beendet.</translation>
+    </message>
+    <message>
+        <source>The server does not offer STARTTLS, so the password was not sent.</source>
+        <translation>Der Server bietet kein STARTTLS an, daher wurde das Passwort nicht gesendet.</translation>
+    </message>
+    <message>
+        <source>The server sent data after its STARTTLS reply; the connection was stopped.</source>
+        <translation>Der Server hat nach seiner STARTTLS-Antwort Daten gesendet; die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The folder name &quot;%1&quot; cannot be sent.</source>
+        <translation>Der Ordnername „%1“ kann nicht gesendet werden.</translation>
+    </message>
+    <message>
+        <source>Unable to enable QRESYNC (%1)</source>
+        <translation>QRESYNC kann nicht eingeschaltet werden (%1)</translation>
+    </message>
+    <message>
+        <source>Not signed in.</source>
+        <translation>Nicht angemeldet.</translation>
+    </message>
+    <message>
+        <source>QRESYNC is not in force.</source>
+        <translation>QRESYNC ist nicht eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>The server reported a changed mail without its UID; the connection was stopped.</source>
+        <translation>Der Server hat eine geänderte Mail ohne ihre UID gemeldet; die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>Unable to open the folder %1 (%2)</source>
+        <translation>Der Ordner %1 kann nicht geöffnet werden (%2)</translation>
+    </message>
+    <message>
+        <source>No folder is open.</source>
+        <translation>Kein Ordner ist geöffnet.</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve the headers (%1)</source>
+        <translation>Die Köpfe können nicht abgerufen werden (%1)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve the sizes (%1)</source>
+        <translation>Die Größen können nicht abgerufen werden (%1)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve the mail with UID %1 (%2)</source>
+        <translation>Die Mail mit der UID %1 kann nicht abgerufen werden (%2)</translation>
+    </message>
+    <message>
+        <source>The mail with UID %1 is no longer on the server.</source>
+        <translation>Die Mail mit der UID %1 ist nicht mehr auf dem Server.</translation>
+    </message>
+    <message>
+        <source>Unable to list the folders (%1)</source>
+        <translation>Die Ordner können nicht aufgelistet werden (%1)</translation>
+    </message>
+    <message>
+        <source>The server answered a command that was never sent (%1); the connection was stopped.</source>
+        <translation>Der Server hat einen Befehl beantwortet, der nie gesendet wurde (%1); die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The folder is open read-only, so the mails cannot be moved.</source>
+        <translation>Der Ordner ist schreibgeschützt geöffnet, daher können die Mails nicht verschoben werden.</translation>
+    </message>
+    <message>
+        <source>The server offers neither MOVE nor UIDPLUS: moving the mails to %1 cannot be done safely, so they were left where they are.</source>
+        <translation>Der Server bietet weder MOVE noch UIDPLUS an: Die Mails lassen sich nicht sicher nach %1 verschieben, daher blieben sie, wo sie sind.</translation>
+    </message>
+    <message>
+        <source>Unable to move the mails to %1 (%2)</source>
+        <translation>Die Mails können nicht nach %1 verschoben werden (%2)</translation>
+    </message>
+    <message>
+        <source>The folder is open read-only, so the mails cannot be deleted.</source>
+        <translation>Der Ordner ist schreibgeschützt geöffnet, daher können die Mails nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>The server does not offer UIDPLUS: deleting the mails for good cannot be done safely, so they were left on the server.</source>
+        <translation>Der Server bietet kein UIDPLUS an: Die Mails lassen sich nicht sicher endgültig löschen, daher blieben sie auf dem Server.</translation>
+    </message>
+    <message>
+        <source>Unable to delete the mails (%1)</source>
+        <translation>Die Mails können nicht gelöscht werden (%1)</translation>
+    </message>
+    <message>
+        <source>The server did not answer NOOP (%1)</source>
+        <translation>Der Server hat NOOP nicht beantwortet (%1)</translation>
+    </message>
+    <message>
+        <source>The server does not offer IDLE.</source>
+        <translation>Der Server bietet kein IDLE an.</translation>
+    </message>
+    <message>
+        <source>The server refused IDLE (%1)</source>
+        <translation>Der Server hat IDLE abgelehnt (%1)</translation>
+    </message>
+    <message>
+        <source>The server broke IDLE with &quot;%1&quot;; the connection was stopped.</source>
+        <translation>Der Server hat IDLE mit „%1“ gebrochen; die Verbindung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The server reported more vanished mails than this client takes; the connection was stopped.</source>
+        <translation>Der Server hat mehr verschwundene Mails gemeldet, als dieses Programm annimmt; die Verbindung wurde beendet.</translation>
     </message>
 </context>
 <context>
@@ -2055,6 +2335,14 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>IMAP server cannot be empty.</source>
         <translation>Der IMAP-Server darf nicht leer sein.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete for good</source>
+        <translation>End&amp;gültig löschen</translation>
+    </message>
+    <message>
+        <source>Marked mails are deleted on the server at once instead of being moved to its trash folder. Only a server that can remove exactly the marked mails (UIDPLUS) does this; with any other you are asked whether to move them to the trash instead.</source>
+        <translation>Markierte Mails werden sofort auf dem Server gelöscht, statt in seinen Papierkorb verschoben zu werden. Das tut nur ein Server, der genau die markierten Mails entfernen kann (UIDPLUS); bei jedem anderen werden Sie gefragt, ob sie stattdessen in den Papierkorb sollen.</translation>
     </message>
 </context>
 <context>
@@ -2867,6 +3155,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>The connection has been aborted.  You can check the mailbox again at once: an IMAP server does not keep it locked.</source>
         <translation>Die Verbindung wurde abgebrochen.  Sie können das Postfach sofort wieder prüfen: Ein IMAP-Server hält es nicht gesperrt.</translation>
+    </message>
+    <message>
+        <source>%1 cannot delete mails for good safely: it does not offer UIDPLUS, and a plain EXPUNGE would also remove the mails another program marked as deleted. Move the marked mails to the trash folder instead?</source>
+        <translation>%1 kann Mails nicht sicher endgültig löschen: Er bietet kein UIDPLUS an, und ein einfaches EXPUNGE würde auch die Mails entfernen, die ein anderes Programm als gelöscht markiert hat. Die markierten Mails stattdessen in den Papierkorb verschieben?</translation>
     </message>
 </context>
 <context>

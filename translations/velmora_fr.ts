@@ -838,6 +838,14 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the inbox.</source>
         <translation>Le serveur n’a aucun dossier marqué comme corbeille (\Trash) : les courriels marqués ont été laissés dans la boîte de réception.</translation>
     </message>
+    <message>
+        <source>The connection to the server has ended; check the mailbox again.</source>
+        <translation>La connexion au serveur est terminée ; relevez à nouveau la boîte aux lettres.</translation>
+    </message>
+    <message>
+        <source>The server cannot delete mails for good safely (it does not offer UIDPLUS), so no mail was deleted. Turn off &quot;Delete for good&quot; in the account&apos;s settings to move them to the trash folder instead.</source>
+        <translation>Le serveur ne peut pas supprimer définitivement les messages sans risque (il ne propose pas UIDPLUS), aucun message n’a donc été supprimé. Désactivez « Supprimer définitivement » dans les réglages du compte pour les déplacer plutôt dans la corbeille.</translation>
+    </message>
 </context>
 <context>
     <name>NetText</name>
@@ -1360,6 +1368,278 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>The configuration file names no usable IMAP server.</source>
         <translation>Le fichier de configuration n’indique aucun serveur IMAP utilisable.</translation>
+    </message>
+    <message>
+        <source>APOP is a POP3 sign-in; choose another sign-in method for this IMAP account.</source>
+        <translation>APOP est une connexion POP3 ; choisissez une autre méthode de connexion pour ce compte IMAP.</translation>
+    </message>
+    <message>
+        <source>The server does not allow LOGIN: choose another sign-in method in the account&apos;s settings.</source>
+        <translation>Le serveur n’autorise pas LOGIN : choisissez une autre méthode de connexion dans les réglages du compte.</translation>
+    </message>
+    <message>
+        <source>The server allows LOGIN only over an encrypted connection</source>
+        <translation>Le serveur n’autorise LOGIN que sur une connexion chiffrée</translation>
+    </message>
+    <message>
+        <source>The server asked for more of the LOGIN command.</source>
+        <translation>Le serveur a demandé la suite de la commande LOGIN.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response is larger than %1 bytes; the rest was not read.</source>
+        <translation>La réponse du serveur dépasse %1 octets ; le reste n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response line is longer than %1 bytes.</source>
+        <translation>La ligne de réponse du serveur dépasse %1 octets.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds a control character.</source>
+        <translation>La réponse du serveur contient un caractère de contrôle.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended &quot;&lt;&quot;.</source>
+        <translation>La réponse du serveur contient un « &lt; » non fermé.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended &quot;[&quot;.</source>
+        <translation>La réponse du serveur contient un « [ » non fermé.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unexpected &quot;%1&quot;.</source>
+        <translation>La réponse du serveur contient un « %1 » inattendu.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended quoted string.</source>
+        <translation>La réponse du serveur contient une chaîne entre guillemets non fermée.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds a &quot;{&quot; that begins no literal.</source>
+        <translation>La réponse du serveur contient un « { » qui ne commence aucun littéral.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response ends inside a literal.</source>
+        <translation>La réponse du serveur se termine au milieu d’un littéral.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response nests its lists too deeply.</source>
+        <translation>La réponse du serveur imbrique ses listes trop profondément.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds an unended list.</source>
+        <translation>La réponse du serveur contient une liste non fermée.</translation>
+    </message>
+    <message>
+        <source>The server sent binary data (literal8), which was not asked for.</source>
+        <translation>Le serveur a envoyé des données binaires (literal8), qui n’étaient pas demandées.</translation>
+    </message>
+    <message>
+        <source>The server announced a literal of too many bytes, more than the %1 this client takes.</source>
+        <translation>Le serveur a annoncé un littéral de trop d’octets, plus que les %1 que ce programme accepte.</translation>
+    </message>
+    <message>
+        <source>The server announced a literal of %1 bytes, more than the %2 this client takes.</source>
+        <translation>Le serveur a annoncé un littéral de %1 octets, plus que les %2 que ce programme accepte.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response holds more than %1 literals.</source>
+        <translation>La réponse du serveur contient plus de %1 littéraux.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s response is incomplete.</source>
+        <translation>La réponse du serveur est incomplète.</translation>
+    </message>
+    <message>
+        <source>The server sent a line that is no IMAP response.</source>
+        <translation>Le serveur a envoyé une ligne qui n’est pas une réponse IMAP.</translation>
+    </message>
+    <message>
+        <source>The server sent a number without the data it counts.</source>
+        <translation>Le serveur a envoyé un nombre sans les données qu’il compte.</translation>
+    </message>
+    <message>
+        <source>The server sent a response without a name.</source>
+        <translation>Le serveur a envoyé une réponse sans nom.</translation>
+    </message>
+    <message>
+        <source>The server answered a command with %1.</source>
+        <translation>Le serveur a répondu à une commande par %1.</translation>
+    </message>
+    <message>
+        <source>The server answered a command with &quot;%1&quot; instead of OK, NO or BAD.</source>
+        <translation>Le serveur a répondu à une commande par « %1 » au lieu de OK, NO ou BAD.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s %1 response is malformed.</source>
+        <translation>La réponse %1 du serveur est mal formée.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response is malformed.</source>
+        <translation>La réponse FETCH du serveur est mal formée.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response names an item with no atom.</source>
+        <translation>La réponse FETCH du serveur nomme un élément sans atome.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds an invalid UID.</source>
+        <translation>La réponse FETCH du serveur contient un UID invalide.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds an invalid size.</source>
+        <translation>La réponse FETCH du serveur contient une taille invalide.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds FLAGS that are no list.</source>
+        <translation>La réponse FETCH du serveur contient des FLAGS qui ne sont pas une liste.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds a malformed section.</source>
+        <translation>La réponse FETCH du serveur contient une section mal formée.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds a malformed origin.</source>
+        <translation>La réponse FETCH du serveur contient une origine mal formée.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s FETCH response holds a section that is no string.</source>
+        <translation>La réponse FETCH du serveur contient une section qui n’est pas une chaîne.</translation>
+    </message>
+    <message>
+        <source>The server ended the session.</source>
+        <translation>Le serveur a mis fin à la session.</translation>
+    </message>
+    <message>
+        <source>The server ended the session: %1</source>
+        <translation>Le serveur a mis fin à la session : %1</translation>
+    </message>
+    <message>
+        <source>The server sent a VANISHED response that cannot be read; the connection was stopped.</source>
+        <translation>Le serveur a envoyé une réponse VANISHED illisible ; la connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>The server asked for more of a command that was complete; the connection was stopped.</source>
+        <translation>Le serveur a demandé la suite d’une commande complète ; la connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>The server sent more than %1 responses to one command; the connection was stopped.</source>
+        <translation>Le serveur a envoyé plus de %1 réponses à une commande ; la connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s greeting is no IMAP greeting.</source>
+        <translation>L’accueil du serveur n’est pas un accueil IMAP.</translation>
+    </message>
+    <message>
+        <source>The server refused the connection: %1</source>
+        <translation>Le serveur a refusé la connexion : %1</translation>
+    </message>
+    <message>
+        <source>The server signed in before STARTTLS could secure the connection, so the connection was stopped.</source>
+        <translation>Le serveur a ouvert la session avant que STARTTLS ne sécurise la connexion, la connexion a donc été interrompue.</translation>
+    </message>
+    <message>
+        <source>The server does not offer STARTTLS, so the password was not sent.</source>
+        <translation>Le serveur ne propose pas STARTTLS, le mot de passe n’a donc pas été envoyé.</translation>
+    </message>
+    <message>
+        <source>The server sent data after its STARTTLS reply; the connection was stopped.</source>
+        <translation>Le serveur a envoyé des données après sa réponse à STARTTLS ; la connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>The folder name &quot;%1&quot; cannot be sent.</source>
+        <translation>Le nom de dossier « %1 » ne peut pas être envoyé.</translation>
+    </message>
+    <message>
+        <source>Unable to enable QRESYNC (%1)</source>
+        <translation>Impossible d’activer QRESYNC (%1)</translation>
+    </message>
+    <message>
+        <source>Not signed in.</source>
+        <translation>Pas de session ouverte.</translation>
+    </message>
+    <message>
+        <source>QRESYNC is not in force.</source>
+        <translation>QRESYNC n’est pas activé.</translation>
+    </message>
+    <message>
+        <source>The server reported a changed mail without its UID; the connection was stopped.</source>
+        <translation>Le serveur a signalé un message modifié sans son UID ; la connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>Unable to open the folder %1 (%2)</source>
+        <translation>Impossible d’ouvrir le dossier %1 (%2)</translation>
+    </message>
+    <message>
+        <source>No folder is open.</source>
+        <translation>Aucun dossier n’est ouvert.</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve the headers (%1)</source>
+        <translation>Impossible de récupérer les en-têtes (%1)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve the sizes (%1)</source>
+        <translation>Impossible de récupérer les tailles (%1)</translation>
+    </message>
+    <message>
+        <source>Unable to retrieve the mail with UID %1 (%2)</source>
+        <translation>Impossible de récupérer le message d’UID %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The mail with UID %1 is no longer on the server.</source>
+        <translation>Le message d’UID %1 n’est plus sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Unable to list the folders (%1)</source>
+        <translation>Impossible de lister les dossiers (%1)</translation>
+    </message>
+    <message>
+        <source>The server answered a command that was never sent (%1); the connection was stopped.</source>
+        <translation>Le serveur a répondu à une commande jamais envoyée (%1) ; la connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>The folder is open read-only, so the mails cannot be moved.</source>
+        <translation>Le dossier est ouvert en lecture seule, les messages ne peuvent donc pas être déplacés.</translation>
+    </message>
+    <message>
+        <source>The server offers neither MOVE nor UIDPLUS: moving the mails to %1 cannot be done safely, so they were left where they are.</source>
+        <translation>Le serveur ne propose ni MOVE ni UIDPLUS : les messages ne peuvent pas être déplacés vers %1 sans risque, ils sont donc restés où ils étaient.</translation>
+    </message>
+    <message>
+        <source>Unable to move the mails to %1 (%2)</source>
+        <translation>Impossible de déplacer les messages vers %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The folder is open read-only, so the mails cannot be deleted.</source>
+        <translation>Le dossier est ouvert en lecture seule, les messages ne peuvent donc pas être supprimés.</translation>
+    </message>
+    <message>
+        <source>The server does not offer UIDPLUS: deleting the mails for good cannot be done safely, so they were left on the server.</source>
+        <translation>Le serveur ne propose pas UIDPLUS : les messages ne peuvent pas être supprimés définitivement sans risque, ils sont donc restés sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Unable to delete the mails (%1)</source>
+        <translation>Impossible de supprimer les messages (%1)</translation>
+    </message>
+    <message>
+        <source>The server did not answer NOOP (%1)</source>
+        <translation>Le serveur n’a pas répondu à NOOP (%1)</translation>
+    </message>
+    <message>
+        <source>The server does not offer IDLE.</source>
+        <translation>Le serveur ne propose pas IDLE.</translation>
+    </message>
+    <message>
+        <source>The server refused IDLE (%1)</source>
+        <translation>Le serveur a refusé IDLE (%1)</translation>
+    </message>
+    <message>
+        <source>The server broke IDLE with &quot;%1&quot;; the connection was stopped.</source>
+        <translation>Le serveur a rompu IDLE par « %1 » ; la connexion a été interrompue.</translation>
+    </message>
+    <message>
+        <source>The server reported more vanished mails than this client takes; the connection was stopped.</source>
+        <translation>Le serveur a signalé plus de messages disparus que ce programme n’en accepte ; la connexion a été interrompue.</translation>
     </message>
 </context>
 <context>
@@ -2055,6 +2335,14 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>IMAP server cannot be empty.</source>
         <translation>Le serveur IMAP ne peut pas être vide.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete for good</source>
+        <translation>Supprimer &amp;définitivement</translation>
+    </message>
+    <message>
+        <source>Marked mails are deleted on the server at once instead of being moved to its trash folder. Only a server that can remove exactly the marked mails (UIDPLUS) does this; with any other you are asked whether to move them to the trash instead.</source>
+        <translation>Les messages marqués sont supprimés aussitôt sur le serveur au lieu d’être déplacés dans sa corbeille. Seul un serveur capable de retirer exactement les messages marqués (UIDPLUS) le fait ; avec tout autre, il vous est demandé s’il faut plutôt les déplacer dans la corbeille.</translation>
     </message>
 </context>
 <context>
@@ -2867,6 +3155,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>The connection has been aborted.  You can check the mailbox again at once: an IMAP server does not keep it locked.</source>
         <translation>La connexion a été interrompue.  Vous pouvez vérifier la boîte aux lettres de nouveau tout de suite : un serveur IMAP ne la garde pas verrouillée.</translation>
+    </message>
+    <message>
+        <source>%1 cannot delete mails for good safely: it does not offer UIDPLUS, and a plain EXPUNGE would also remove the mails another program marked as deleted. Move the marked mails to the trash folder instead?</source>
+        <translation>%1 ne peut pas supprimer définitivement les messages sans risque : il ne propose pas UIDPLUS, et un simple EXPUNGE retirerait aussi les messages qu’un autre programme a marqués comme supprimés. Déplacer plutôt les messages marqués dans la corbeille ?</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,13 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
         protocolCombo->addItem(protocolText(i));
     protocolCombo->setToolTip(tr("How the mailbox is read: POP3, or IMAP (marked mails are "
                                  "moved to the server's trash folder)"));
+    deleteForGoodCheck = new QCheckBox(tr("&Delete for good"), group);
+    deleteForGoodCheck->setObjectName("deleteForGoodCheck");
+    deleteForGoodCheck->setToolTip(
+        tr("Marked mails are deleted on the server at once instead of being moved to its trash "
+           "folder. Only a server that can remove exactly the marked mails (UIDPLUS) does "
+           "this; with any other you are asked whether to move them to the trash instead."));
+    deleteForGoodCheck->setVisible(false);
     signInCombo = new QComboBox(group);
     signInCombo->setObjectName("signInCombo");
     signInCombo->setAccessibleName(tr("Sign-in"));
@@ -87,7 +94,8 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(serverLabel_, 3, 0);
     grid->addWidget(popServerEdit, 3, 1, 1, 3);
     grid->addWidget(makeLabel(group, "protocolLabel", tr("Read mail &with"), protocolCombo), 4, 0);
-    grid->addWidget(protocolCombo, 4, 1, 1, 3);
+    grid->addWidget(protocolCombo, 4, 1);
+    grid->addWidget(deleteForGoodCheck, 4, 2, 1, 2);
     grid->addWidget(makeLabel(group, "Label4", tr("Por&t"), portEdit), 5, 0);
     grid->addWidget(portEdit, 5, 1);
     grid->addWidget(makeLabel(group, "securityLabel", tr("Securit&y"), securityCombo), 5, 2);
@@ -182,6 +190,8 @@ void TAccountForm::setAccount(TAccount* account) {
     }
     showProtocolTexts(protocolCombo->currentIndex(), serverLabel_, popServerEdit, portEdit,
                       securityCombo);
+    deleteForGoodCheck->setChecked(account->deleteForGood);
+    deleteForGoodCheck->setVisible(protocolCombo->currentIndex() == protocolImap);
     saveCheck->setChecked(account->savePassword);
     const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
     signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomatic);
@@ -228,6 +238,7 @@ TAccount* TAccountForm::getAccount() {
     account_->port = fromDisplay(portEdit->text());
     account_->security = securityCombo->currentIndex();
     account_->protocol = std::max(protocolCombo->currentIndex(), 0);
+    account_->deleteForGood = deleteForGoodCheck->isChecked();
     account_->savePassword = saveCheck->isChecked();
     account_->signIn =
         signInCombo->currentIndex() < 0 ? signInAutomatic : signInCombo->currentIndex();
@@ -302,6 +313,7 @@ void TAccountForm::protocolComboChange() {
     findSettingsPanel->finder().imap = protocolCombo->currentIndex() == protocolImap;
     showProtocolTexts(protocolCombo->currentIndex(), serverLabel_, popServerEdit, portEdit,
                       securityCombo);
+    deleteForGoodCheck->setVisible(protocolCombo->currentIndex() == protocolImap);
     securityComboChange();
 }
 

@@ -64,6 +64,8 @@ private:
     QLineEdit* portEdit;
     QComboBox* securityCombo;
     QComboBox* protocolCombo;
+    // IMAP only: delete the marked mails for good instead of moving them to the trash.
+    QCheckBox* deleteForGoodCheck;
     QComboBox* signInCombo;
     QLineEdit* tokenCommandEdit;
     QCheckBox* launchEclientCheck;

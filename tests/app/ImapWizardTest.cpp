@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/MainForm.h"
+#include "app/WizardMailboxUser.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ModalDriver.h"
@@ -40,7 +41,31 @@ private slots:
                 QByteArray::fromStdString(DovecotServer::fromEnvironment().caCertificatePath()));
     }
     void checkAndDeleteTwoOfFive();
+    void moveToTrashInsteadIsAsked_data();
+    void moveToTrashInsteadIsAsked();
 };
+
+void TestImapWizard::moveToTrashInsteadIsAsked_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+// A server that cannot delete for good safely: the wizard asks, naming the
+// server and why, and the answer is the user's.
+void TestImapWizard::moveToTrashInsteadIsAsked() {
+    QFETCH(bool, yes);
+    WizardFixture fx;
+    TmainForm* f = fx.start();
+    WizardMailboxUser user(*f);
+    fx.prompter.addAnswer(yes);
+    QCOMPARE(user.moveToTrashInstead("mail.example"), yes);
+    QCOMPARE(fx.prompter.shown().size(), std::size_t(1));
+    const std::string& text = fx.prompter.shown()[0].text;
+    QVERIFY2(text.find("mail.example") != std::string::npos, text.c_str());
+    QVERIFY2(text.find("UIDPLUS") != std::string::npos, text.c_str());
+    QVERIFY(fx.prompter.shown()[0].answered);
+}
 
 void TestImapWizard::checkAndDeleteTwoOfFive() {
     const DovecotServer dovecot = DovecotServer::fromEnvironment();

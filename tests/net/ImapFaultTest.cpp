@@ -12,6 +12,7 @@
 
 using Reply = FakePop3Server::Reply;
 Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -82,6 +83,9 @@ private slots:
     void passwordAsLiteral();
     void replyOfAnAbortedCommandIsSkipped();
     void moveWithoutMoveCopiesAndExpungesByUid();
+    void qresyncSelect_data();
+    void qresyncSelect();
+    void vanishedDuringTheMoveNamesTheMovedMails();
 };
 
 void TestImapFault::hostileFetch_data() {
@@ -334,6 +338,105 @@ void TestImapFault::replyOfAnAbortedCommandIsSkipped() {
     s.imap.Noop();
     QCOMPARE(s.imap.mailCount(), 3);
     QVERIFY(s.server.unexpected().empty());
+}
+
+namespace {
+
+const std::string qresyncCaps = "IMAP4rev1 LITERAL+ UIDPLUS MOVE CONDSTORE QRESYNC";
+
+// Signed in, QRESYNC enabled, INBOX about to be selected with what a visit knew.
+void scriptQresync(Session& s) {
+    s.server.expect("V0001 LOGIN \"joe\" \"s3cret\"",
+                    "V0001 OK [CAPABILITY " + qresyncCaps + "] in\r\n");
+    s.server.expect("V0002 ENABLE QRESYNC", "* ENABLED QRESYNC\r\nV0002 OK done\r\n");
+}
+
+} // namespace
+
+void TestImapFault::qresyncSelect_data() {
+    QTest::addColumn<std::string>("responses");
+    QTest::addColumn<QString>("vanished");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("error");
+    const std::string head = "* 4 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\n"
+                             "* OK [HIGHESTMODSEQ 90] ok\r\n";
+    QTest::newRow("vanished and changed")
+        << head + "* VANISHED (EARLIER) 2,5:4\r\n* 3 FETCH (UID 9 FLAGS () MODSEQ (88))\r\n"
+        << "2-2 4-5"
+        << "9"
+        << "";
+    QTest::newRow("nothing since") << head << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("VANISHED that cannot be read")
+        << head + "* VANISHED (EARLIER) 2,x\r\n"
+        << ""
+        << ""
+        << "The server sent a VANISHED response that cannot be read; the connection was "
+           "stopped.";
+    QTest::newRow("changed mail without its UID")
+        << head + "* 3 FETCH (FLAGS ())\r\n"
+        << ""
+        << ""
+        << "The server reported a changed mail without its UID; the connection was stopped.";
+}
+
+// The SELECT of a re-check: what vanished and what changed, as the server says it,
+// and a reply it cannot trust ends the session in words.
+void TestImapFault::qresyncSelect() {
+    QFETCH(std::string, responses);
+    QFETCH(QString, vanished);
+    QFETCH(QString, changed);
+    QFETCH(QString, error);
+    Session s(qresyncCaps);
+    scriptQresync(s);
+    s.server.expect("V0003 SELECT \"INBOX\" (QRESYNC (7 80 1:5))",
+                    responses + "V0003 OK [READ-WRITE] done\r\n");
+    s.imap.Login();
+    QVERIFY(s.imap.EnableQresync());
+    ImapResync known;
+    known.uidValidity = 7;
+    known.modSeq = 80;
+    known.knownUids = {1, 2, 3, 4, 5};
+    const QString raised = raisedMessage([&] { s.imap.SelectChangedSince("INBOX", false, known); });
+    if (!error.isEmpty()) {
+        QCOMPARE(raised, "Unable to open the folder INBOX (" + error + ")");
+        QVERIFY(!s.imap.connected());
+        return;
+    }
+    QCOMPARE(raised, QString());
+    QStringList got;
+    for (const ImapUidRange& r : s.imap.vanishedEarlier())
+        got << QString("%1-%2").arg(r.first).arg(r.last);
+    QCOMPARE(got.join(' '), vanished);
+    QStringList uids;
+    for (const std::uint32_t uid : s.imap.changedUids())
+        uids << QString::number(uid);
+    QCOMPARE(uids.join(' '), changed);
+    QCOMPARE(s.imap.highestModSeq(), std::uint64_t(90));
+    QCOMPARE(s.imap.mailCount(), 4);
+}
+
+// With QRESYNC in force the server names moved mails by VANISHED, not EXPUNGE.
+void TestImapFault::vanishedDuringTheMoveNamesTheMovedMails() {
+    Session s(qresyncCaps);
+    scriptQresync(s);
+    s.server.expect("V0003 SELECT \"INBOX\"",
+                    "* 3 EXISTS\r\n* OK [UIDVALIDITY 7] ok\r\nV0003 OK [READ-WRITE] done\r\n");
+    s.server.expect("V0004 UID FETCH 1:* (UID RFC822.SIZE FLAGS INTERNALDATE)",
+                    "* 1 FETCH (UID 4 RFC822.SIZE 10 FLAGS () MODSEQ (3))\r\n"
+                    "* 2 FETCH (UID 6 RFC822.SIZE 10 FLAGS ())\r\n"
+                    "* 3 FETCH (UID 8 RFC822.SIZE 10 FLAGS ())\r\nV0004 OK done\r\n");
+    s.server.expect("V0005 UID MOVE 4,8 \"Trash\"",
+                    "* OK [COPYUID 9 4,8 1:2] moved\r\n* VANISHED 4,8\r\nV0005 OK done\r\n");
+    s.imap.Login();
+    QVERIFY(s.imap.EnableQresync());
+    s.imap.Select();
+    s.imap.FetchSizes([](const ImapMail&) {});
+    QCOMPARE(s.imap.MoveToFolder({4, 8}, "Trash"), (std::vector<std::uint32_t>{4, 8}));
+    QCOMPARE(s.imap.uidsBySequence(), std::vector<std::uint32_t>{6});
+    QCOMPARE(s.imap.mailCount(), 1);
+    QVERIFY(s.server.scriptDone());
 }
 
 QTEST_GUILESS_MAIN(TestImapFault)

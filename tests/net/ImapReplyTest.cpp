@@ -102,6 +102,10 @@ private slots:
     void fetchItems();
     void uidSets_data();
     void uidSets();
+    void parseUidSet_data();
+    void parseUidSet();
+    void parseUidSetBounded();
+    void rangesLookup();
     void quoted_data();
     void quoted();
 };
@@ -369,6 +373,68 @@ void TestImapReply::uidSets() {
     for (const std::string& s : imapUidSets(in, std::size_t(maxRanges)))
         got << QString::fromStdString(s);
     QCOMPARE(got, sets);
+}
+
+void TestImapReply::parseUidSet_data() {
+    QTest::addColumn<QString>("text");
+    // The ranges as "first-last", or "bad".
+    QTest::addColumn<QString>("ranges");
+    QTest::newRow("one") << "7"
+                         << "7-7";
+    QTest::newRow("ranges either way round") << "3:1,9,12:10"
+                                             << "1-3 9-9 10-12";
+    QTest::newRow("the whole space costs one range") << "1:4294967295"
+                                                     << "1-4294967295";
+    QTest::newRow("zero") << "0:3"
+                          << "bad";
+    QTest::newRow("beyond 32 bits") << "4294967296"
+                                    << "bad";
+    QTest::newRow("star") << "5:*"
+                          << "bad";
+    QTest::newRow("empty") << ""
+                           << "bad";
+    QTest::newRow("trailing comma") << "1,"
+                                    << "bad";
+    QTest::newRow("sign") << "-1"
+                          << "bad";
+    QTest::newRow("endless digits") << "00000000000000000001"
+                                    << "bad";
+}
+
+void TestImapReply::parseUidSet() {
+    QFETCH(QString, text);
+    QFETCH(QString, ranges);
+    std::vector<ImapUidRange> got;
+    QStringList shown;
+    if (!imapParseUidSet(text.toStdString(), got))
+        shown << "bad";
+    for (const ImapUidRange& r : got)
+        shown << QString("%1-%2").arg(r.first).arg(r.last);
+    QCOMPARE(shown.join(' '), ranges);
+}
+
+// Sorted and merged, a UID is found in the one range before it.
+void TestImapReply::rangesLookup() {
+    std::vector<ImapUidRange> ranges;
+    QVERIFY(imapParseUidSet("20:30,5,25:40,1:3,9", ranges));
+    imapSortRanges(ranges);
+    QStringList shown;
+    for (const ImapUidRange& r : ranges)
+        shown << QString("%1-%2").arg(r.first).arg(r.last);
+    QCOMPARE(shown.join(' '), QString("1-3 5-5 9-9 20-40"));
+    for (const std::uint32_t uid : {1u, 3u, 5u, 9u, 20u, 35u, 40u})
+        QVERIFY2(imapInRanges(ranges, uid), std::to_string(uid).c_str());
+    for (const std::uint32_t uid : {4u, 6u, 10u, 19u, 41u, 4294967295u})
+        QVERIFY2(!imapInRanges(ranges, uid), std::to_string(uid).c_str());
+    QVERIFY(!imapInRanges({}, 1));
+}
+
+void TestImapReply::parseUidSetBounded() {
+    std::vector<ImapUidRange> got;
+    QVERIFY(imapParseUidSet("1,3,5", got, 3));
+    got.clear();
+    QVERIFY(!imapParseUidSet("1,3,5,7", got, 3));
+    QVERIFY(got.empty());
 }
 
 void TestImapReply::quoted_data() {

@@ -135,6 +135,7 @@ TOptions everyValue() {
     work.port = "995";
     work.signIn = 6;
     work.protocol = protocolImap;
+    work.deleteForGood = true;
     TAccount third = account("th\xc3\xafrd \"quoted\", =semi;", "", false);
     third.popServer = "[::1]";
     third.port = "110";
@@ -338,6 +339,7 @@ private slots:
             QCOMPARE(a.backgroundCheck, b.backgroundCheck);
             QCOMPARE(a.checkInterval, b.checkInterval);
             QCOMPARE(a.protocol, b.protocol);
+            QCOMPARE(a.deleteForGood, b.deleteForGood);
         }
         QCOMPARE(o.eclients.count(), saved.eclients.count());
         for (int i = 0; i < saved.eclients.count(); ++i) {

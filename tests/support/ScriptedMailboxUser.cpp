@@ -61,6 +61,15 @@ bool ScriptedMailboxUser::allowPlainText(const std::string& server) {
     return yes;
 }
 
+bool ScriptedMailboxUser::moveToTrashInstead(const std::string& server) {
+    asked_.push_back({Question::moveToTrash, server});
+    if (moveToTrash_.empty())
+        return false;
+    const bool yes = moveToTrash_.front();
+    moveToTrash_.pop_front();
+    return yes;
+}
+
 bool ScriptedMailboxUser::trustCertificate(const std::string&, const CertificateProblem& problem) {
     asked_.push_back({Question::certificate, problem.reason});
     if (certificates_.empty())

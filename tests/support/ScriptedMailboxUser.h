@@ -21,7 +21,7 @@ public:
         std::string title;
         std::string text;
     };
-    enum class Question { password, plainText, certificate };
+    enum class Question { password, plainText, certificate, moveToTrash };
     struct Asked {
         Question question;
         std::string about; // the user id, the server, or the certificate's reason
@@ -35,6 +35,7 @@ public:
     }
     void answerPlainText(bool yes) { plainText_.push_back(yes); }
     void answerCertificate(bool yes) { certificates_.push_back(yes); }
+    void answerMoveToTrash(bool yes) { moveToTrash_.push_back(yes); }
     // Cancel the first time a status matches (once).
     void cancelWhen(std::function<bool(const Status&)> when) { cancelWhen_ = std::move(when); }
     void cancelAtText(const std::string& prefix);
@@ -56,6 +57,7 @@ public:
     std::optional<std::string> askPassword(const MailboxAccount& account) override;
     bool allowPlainText(const std::string& server) override;
     bool trustCertificate(const std::string& server, const CertificateProblem& problem) override;
+    bool moveToTrashInstead(const std::string& server) override;
     void trace(const std::string& line) override;
 
 private:
@@ -63,6 +65,7 @@ private:
     std::deque<std::optional<std::string>> passwords_;
     std::deque<bool> plainText_;
     std::deque<bool> certificates_;
+    std::deque<bool> moveToTrash_;
     std::function<bool(const Status&)> cancelWhen_;
     std::vector<Status> statuses_;
     std::vector<Asked> asked_;

@@ -50,6 +50,7 @@ private slots:
     void protocolMovesStandardPorts();
     void loadingDoesNotMovePort();
     void serverFieldsNameTheProtocol();
+    void deleteForGoodOnlyForImap();
     void passwordIsMasked();
     void signInRoundTrip();
     void oauth2NeedsTokenCommand();
@@ -403,6 +404,36 @@ void TestAccountForm::protocolMovesStandardPorts() {
     QCOMPARE(account.protocol, protocol);
     QCOMPARE(account.security, security);
     QCOMPARE(QString::fromStdString(account.port), expected);
+}
+
+// The choice is offered for IMAP only, stored as ticked, and off for a new account.
+void TestAccountForm::deleteForGoodOnlyForImap() {
+    ScriptedPrompter prompter;
+    TAccountForm form;
+    form.show();
+    auto* check = child<QCheckBox>(form, "deleteForGoodCheck");
+    auto* protocol = child<QComboBox>(form, "protocolCombo");
+    TAccount account;
+    form.setAccount(&account);
+    QVERIFY(!check->isVisible());
+    QVERIFY(!check->isChecked());
+    QVERIFY(!check->toolTip().isEmpty());
+    protocol->setCurrentIndex(protocolImap);
+    QVERIFY(check->isVisible());
+    check->click();
+    form.getAccount();
+    QVERIFY(account.deleteForGood);
+    protocol->setCurrentIndex(protocolPop3);
+    QVERIFY(!check->isVisible());
+    TAccount imap;
+    imap.protocol = protocolImap;
+    imap.deleteForGood = true;
+    form.setAccount(&imap);
+    QVERIFY(check->isVisible());
+    QVERIFY(check->isChecked());
+    check->click();
+    form.getAccount();
+    QVERIFY(!imap.deleteForGood);
 }
 
 void TestAccountForm::loadingDoesNotMovePort() {
