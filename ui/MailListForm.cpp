@@ -275,10 +275,12 @@ void TmailListForm::FormCreate() {
     connect(Redo1, &QAction::triggered, undo, &QUndoStack::redo);
     connect(undo, &QUndoStack::canUndoChanged, Undo1, &QAction::setEnabled);
     connect(undo, &QUndoStack::canRedoChanged, Redo1, &QAction::setEnabled);
+    // The stack empties itself as the window goes and tells of it then: the slots must
+    // not reach the window, only the actions, which take the connections with them.
     connect(undo, &QUndoStack::undoTextChanged, Undo1,
-            [this, stepText](const QString& step) { stepText(Undo1, step, true); });
+            [action = Undo1, stepText](const QString& step) { stepText(action, step, true); });
     connect(undo, &QUndoStack::redoTextChanged, Redo1,
-            [this, stepText](const QString& step) { stepText(Redo1, step, false); });
+            [action = Redo1, stepText](const QString& step) { stepText(action, step, false); });
     Undo1->setEnabled(undo->canUndo());
     Redo1->setEnabled(undo->canRedo());
     stepText(Undo1, undo->undoText(), true);

@@ -434,8 +434,10 @@ void TestRememberedCapabilities::unusableFileIsIgnored() {
     else if (kind == "foreign")
         bytes = QByteArray::fromStdString(RememberedCapabilities::encode(
             {"other.example", v.key().port, 0}, {{"PIPELINING"}, {{"jane", 1}}}));
-    else
-        bytes = QByteArray("\x00\xff velmora capabilities 1\n", 28);
+    else {
+        static const char garbage[] = "\x00\xff velmora capabilities 1\n";
+        bytes = QByteArray(garbage, sizeof garbage - 1);
+    }
     if (kind == "link") {
         QFile t(target);
         QVERIFY(t.open(QIODevice::WriteOnly));
