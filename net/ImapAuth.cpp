@@ -48,6 +48,7 @@ void ImapAuth::signIn() {
                                                               "an encrypted connection")
                                                       .toStdString()));
     imap.ImapTrace("Signing in with " + name + ".");
+    imap.signInMethod = name;
     if (choice.needsConsent)
         askConsent();
     switch (choice.kind) {

@@ -361,6 +361,7 @@ void TImapSocket::Login() {
     try {
         m_loggedIn = false;
         m_credentialsRefused = false;
+        signInMethod.clear();
         // A line break would let the text after it run as a command of its own.
         if (account.find_first_of("\r\n") != std::string::npos)
             ImapError(NetText::tr("The user name must not contain a line break.").toStdString());
@@ -815,6 +816,8 @@ bool TImapSocket::Idle(int timeoutMs) {
             }
             general(r);
         }
+        if (onIdling)
+            onIdling();
         const QDeadlineTimer deadline(timeoutMs);
         const int saved = readTimeoutMs;
         const auto restore = qScopeGuard([&] { readTimeoutMs = saved; });

@@ -173,6 +173,11 @@ public:
     // The same question as the POP3 side's before a password or token would
     // cross an unencrypted connection.
     std::function<bool(const std::string& server)> onPlainTextConsent;
+    // Called once the server has taken IDLE: from now on it tells of changes.
+    std::function<void()> onIdling;
+    // The method the last sign-in used ("LOGIN" or the SASL mechanism); empty when
+    // the server signed the client in by itself (PREAUTH).
+    std::string signInMethod;
 
 protected:
     void ImapTrace(const std::string& text);

@@ -82,10 +82,10 @@ void MailboxIdle::run(const std::shared_ptr<Shared>& shared) {
     // Nobody is asked here: a certificate or plain-text question is the check's to raise.
     imap.plainTextConsent = account_.plainTextConsent;
     imap.readTimeoutMs = timeoutMs_;
-    // The IDLE's continuation: the server will now tell of changes.
+    // The first IDLE taken: the server will now tell of changes.
     bool awaitingIdle = false;
-    imap.onTrace = [&](const std::string& line) {
-        if (awaitingIdle && line.rfind("IMAP: +", 0) == 0) {
+    imap.onIdling = [&] {
+        if (awaitingIdle) {
             awaitingIdle = false;
             post(shared, [this] { emit idling(); });
         }

@@ -266,15 +266,9 @@ QString FindSettingsPanel::testImap(int& mails, bool& encrypted) {
     auto socket = std::make_unique<TImapSocket>();
     TImapSocket& imap = *socket;
     prepareTest(imap);
-    // The sign-in names its method in the trace (the capabilities change with it).
-    std::string method = "PREAUTH";
-    imap.onTrace = [&method](const std::string& line) {
-        const std::string mark = "IMAP: Signing in with ";
-        if (line.rfind(mark, 0) == 0 && line.size() > mark.size() + 1)
-            method = line.substr(mark.size(), line.size() - mark.size() - 1);
-    };
     test_ = std::move(socket);
     imap.Login();
+    const std::string method = imap.signInMethod.empty() ? "PREAUTH" : imap.signInMethod;
     // EXAMINE: the count, and nothing changes.
     imap.Select("INBOX", true);
     mails = int(std::min<std::int64_t>(imap.mailCount(), 1 << 30));
