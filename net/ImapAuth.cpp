@@ -70,7 +70,7 @@ void ImapAuth::askConsent() {
                          imap.server))
         return;
     imap.DropSession();
-    imap.ImapError(plainTextRefusedText);
+    imap.ImapError(plainTextRefusedText());
 }
 
 [[noreturn]] void ImapAuth::refused(const ImapResponse& reply) {

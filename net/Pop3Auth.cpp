@@ -216,6 +216,13 @@ std::string scramServerError(const std::string& challenge64) {
     return clean.empty() ? std::string("other-error") : clean;
 }
 
+std::string plainTextRefusedText() {
+    return NetText::tr("The password was not sent, because the connection is not encrypted. "
+                       "Choose STARTTLS or SSL/TLS, or another sign-in method, in the account's "
+                       "settings.")
+        .toStdString();
+}
+
 bool plainTextAllowed(bool& consent, const PlainTextQuestion& ask, bool loopbackIsPrivate,
                       const std::string& server) {
     if (consent || !ask)
@@ -293,7 +300,7 @@ void Pop3Auth::askConsent() {
                          pop.server))
         return;
     pop.Disconnect();
-    pop.PopError(plainTextRefusedText);
+    pop.PopError(plainTextRefusedText());
 }
 
 std::string Pop3Auth::signInReply() {

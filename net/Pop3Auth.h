@@ -60,9 +60,8 @@ std::string scramServerError(const std::string& challenge64);
 using PlainTextQuestion = std::function<bool(const std::string& server)>;
 bool plainTextAllowed(bool& consent, const PlainTextQuestion& ask, bool loopbackIsPrivate,
                       const std::string& server);
-inline constexpr const char* plainTextRefusedText =
-    "The password was not sent, because the connection is not encrypted. Choose STARTTLS or "
-    "SSL/TLS, or another sign-in method, in the account's settings.";
+// Why a password stayed back when the user did not allow it over plain text.
+std::string plainTextRefusedText();
 
 class Pop3Auth {
 public:

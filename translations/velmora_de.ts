@@ -1641,6 +1641,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>The server reported more vanished mails than this client takes; the connection was stopped.</source>
         <translation>Der Server hat mehr verschwundene Mails gemeldet, als dieses Programm annimmt; die Verbindung wurde beendet.</translation>
     </message>
+    <message>
+        <source>The password was not sent, because the connection is not encrypted. Choose STARTTLS or SSL/TLS, or another sign-in method, in the account&apos;s settings.</source>
+        <translation>Das Passwort wurde nicht gesendet, weil die Verbindung nicht verschlüsselt ist. Wählen Sie in den Einstellungen des Kontos STARTTLS oder SSL/TLS oder ein anderes Anmeldeverfahren.</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>

@@ -1641,6 +1641,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>The server reported more vanished mails than this client takes; the connection was stopped.</source>
         <translation>Le serveur a signalé plus de messages disparus que ce programme n’en accepte ; la connexion a été interrompue.</translation>
     </message>
+    <message>
+        <source>The password was not sent, because the connection is not encrypted. Choose STARTTLS or SSL/TLS, or another sign-in method, in the account&apos;s settings.</source>
+        <translation>Le mot de passe n’a pas été envoyé, car la connexion n’est pas chiffrée. Choisissez STARTTLS ou SSL/TLS, ou une autre méthode de connexion, dans les réglages du compte.</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>

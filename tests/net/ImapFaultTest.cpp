@@ -223,7 +223,7 @@ void TestImapFault::signInRefusals_data() {
         << "APOP is a POP3 sign-in; choose another sign-in method for this IMAP account.";
     QTest::newRow("no consent to plain text")
         << "* OK [CAPABILITY IMAP4rev1] hi\r\n"
-        << int(signInPassword) << false << QString(plainTextRefusedText);
+        << int(signInPassword) << false << QString::fromStdString(plainTextRefusedText());
 }
 
 // None of them sends the password.
