@@ -12,6 +12,7 @@
 
 #include "base/Security.h"
 #include "net/ImapProbe.h"
+#include "net/NetText.h"
 #include "net/Pop3Auth.h"
 #include "net/Pop3Probe.h"
 #include "net/TlsTrust.h"
@@ -78,7 +79,7 @@ void SettingsFinder::start(const std::string& emailAddress) {
         });
     };
     if (domain_.empty()) {
-        failure_ = "That is not an e-mail address.";
+        failure_ = NetText::tr("That is not an e-mail address.").toStdString();
         later([this] { finish(); });
         return;
     }
@@ -148,7 +149,9 @@ void SettingsFinder::queueDomain(const std::string& domain, FoundSettings::Sourc
 void SettingsFinder::nextStep() {
     stopActive();
     if (steps_.empty()) {
-        failure_ = imap ? "no source named an IMAP server" : "no source named a POP3 server";
+        failure_ = (imap ? NetText::tr("no source named an IMAP server")
+                         : NetText::tr("no source named a POP3 server"))
+                       .toStdString();
         finish();
         return;
     }

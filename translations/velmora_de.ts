@@ -1645,6 +1645,18 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>The password was not sent, because the connection is not encrypted. Choose STARTTLS or SSL/TLS, or another sign-in method, in the account&apos;s settings.</source>
         <translation>Das Passwort wurde nicht gesendet, weil die Verbindung nicht verschlüsselt ist. Wählen Sie in den Einstellungen des Kontos STARTTLS oder SSL/TLS oder ein anderes Anmeldeverfahren.</translation>
     </message>
+    <message>
+        <source>That is not an e-mail address.</source>
+        <translation>Das ist keine E-Mail-Adresse.</translation>
+    </message>
+    <message>
+        <source>no source named an IMAP server</source>
+        <translation>keine Quelle nannte einen IMAP-Server</translation>
+    </message>
+    <message>
+        <source>no source named a POP3 server</source>
+        <translation>keine Quelle nannte einen POP3-Server</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>

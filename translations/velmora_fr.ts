@@ -1645,6 +1645,18 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>The password was not sent, because the connection is not encrypted. Choose STARTTLS or SSL/TLS, or another sign-in method, in the account&apos;s settings.</source>
         <translation>Le mot de passe n’a pas été envoyé, car la connexion n’est pas chiffrée. Choisissez STARTTLS ou SSL/TLS, ou une autre méthode de connexion, dans les réglages du compte.</translation>
     </message>
+    <message>
+        <source>That is not an e-mail address.</source>
+        <translation>Ce n’est pas une adresse électronique.</translation>
+    </message>
+    <message>
+        <source>no source named an IMAP server</source>
+        <translation>aucune source n’a indiqué de serveur IMAP</translation>
+    </message>
+    <message>
+        <source>no source named a POP3 server</source>
+        <translation>aucune source n’a indiqué de serveur POP3</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>
