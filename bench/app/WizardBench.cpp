@@ -6,6 +6,7 @@
 // peak and rss are read when the list is painted (an empty mailbox shows no list:
 // then when the check has ended); "before" just before Next. Driven by
 // bench/app/run_wizard_bench.py; the password comes from VELMORA_BENCH_PASSWORD.
+// With VELMORA_BENCH_EXIT_AT_LIST set the process ends at that paint (times "-").
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -73,12 +74,20 @@ public:
             seen = true;
             at = now();
             at.mails = int(mainForm->mails().size());
+            if (exitAtList) {
+                // For a heap profiler: its peak is then the one measured here,
+                // not the cache's write or the clean-up after the list.
+                std::printf("run - - %d %ld %ld -\n", at.mails, at.peak, at.rss);
+                std::fflush(stdout);
+                std::exit(0);
+            }
             TmailListForm* list = mainForm->mailListForm;
             QTimer::singleShot(0, list, [list] { list->reject(); });
         }
         return false;
     }
     bool seen = false;
+    bool exitAtList = std::getenv("VELMORA_BENCH_EXIT_AT_LIST") != nullptr;
     Mark at;
 };
 

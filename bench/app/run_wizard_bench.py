@@ -64,6 +64,12 @@ def main():
                         "in a mount namespace; root only, the default there), or named by "
                         "VELMORA_TLS_CA_FILE, which makes the program load every system root "
                         "itself")
+    p.add_argument("--wrap", default="",
+                   help="a command the wizard runs under, e.g. \"heaptrack -o /tmp/h\" for "
+                        "where its memory goes (the times are then the tool's)")
+    p.add_argument("--exit-at-list", action="store_true",
+                   help="the wizard ends at the list's first paint, so a heap profiler's peak "
+                        "(--wrap) is the one measured; no times, no summary")
     args = p.parse_args()
     if args.trust == "system" and not can_mount:
         sys.exit("--trust system needs root and unshare")
@@ -117,6 +123,8 @@ def main():
 
         env = dict(os.environ, VELMORA_BENCH_PASSWORD=password, QT_QPA_PLATFORM="offscreen")
         env.pop("VELMORA_TLS_CA_FILE", None)
+        if args.exit_at_list:
+            env["VELMORA_BENCH_EXIT_AT_LIST"] = "1"
         wrap = []
         if state.get("ca") and args.trust == "extra":
             env["VELMORA_TLS_CA_FILE"] = state["ca"]
@@ -136,8 +144,8 @@ def main():
                     jobs.reverse()
                 for client, n in jobs:
                     if client == "wizard":
-                        cmd = [args.driver, host, port, boxes[n], str(args.lines),
-                               SECURITY[security]]
+                        cmd = args.wrap.split() + [args.driver, host, port, boxes[n],
+                                                   str(args.lines), SECURITY[security]]
                     else:
                         cmd = [sys.executable, os.path.join(ROOT, "bench", "net",
                                                             "pipelined_top.py"),
@@ -149,6 +157,8 @@ def main():
                     print("  %-14s %-6s %6d mails run %d: %s" % (mode, client, n, r + 1,
                                                                  " ".join(fields)), flush=True)
 
+        if args.exit_at_list:
+            return
         print()
         print("%-14s %-6s %6s %9s %9s %9s %10s %8s %9s" %
               ("mode", "client", "mails", "wall s", "CPU s", "peak MB", "headers MB",
