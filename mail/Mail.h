@@ -17,8 +17,8 @@ public:
     TEmailIDs Bcc;
     double date = 0;
     std::string subject;
-    std::string contentType; // upper-cased
-    std::string returnPath;
+    // Content-Type and Return-Path are read from source when asked
+    // (mailContentType(), mailReturnPath() in mail/HeaderParser.h).
     std::string source;
     // The body is the part of source from here on, never a copy: a list of
     // 20,000 mails keeps each text once. parseMail sets it; a source longer
@@ -45,15 +45,18 @@ public:
     // Only mailDisplayTexts() (mime/HeaderText.h) fills and reads them: they
     // belong to the headerStamp they were decoded for, and to raw texts of
     // that place and length (a subject set anew without a new stamp is read
-    // again all the same).
+    // again all the same). A text that decoding leaves as it is (most) is
+    // not copied: it is read from the record's own subject or sender.
     struct DecodedTexts {
         std::uint64_t stamp = 0;
         const void* rawSubject = nullptr;
         const void* rawFrom = nullptr;
         std::uint32_t rawSubjectSize = 0;
         std::uint32_t rawFromCount = 0;
-        std::string from;
-        std::string subject;
+        std::string texts; // the decoded texts that differ: From's, then Subject's
+        std::uint32_t fromSize = 0; // of From's in texts
+        bool fromIsRaw = false;     // From is its one entry's text, as the list has it
+        bool subjectIsRaw = false;  // Subject is subject
     };
     mutable DecodedTexts decoded;
 

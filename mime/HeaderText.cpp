@@ -293,28 +293,55 @@ std::string decodeHeaderText(std::string_view raw) {
     return out;
 }
 
-const TMail::DecodedTexts& mailDisplayTexts(const TMail& mail) {
+MailDisplayTexts mailDisplayTexts(const TMail& mail) {
     TMail::DecodedTexts& d = mail.decoded;
-    if (mail.headerStamp != 0 && d.stamp == mail.headerStamp &&
-        d.rawSubject == mail.subject.data() && d.rawSubjectSize == mail.subject.size() &&
-        d.rawFrom == mail.from.data() && d.rawFromCount == mail.from.size())
-        return d;
-    decodeHeaderText(emailIdsToText(mail.from), d.from);
-    decodeHeaderText(mail.subject, d.subject);
-    d.stamp = mail.headerStamp;
-    d.rawSubject = mail.subject.data();
-    d.rawSubjectSize = std::uint32_t(mail.subject.size());
-    d.rawFrom = mail.from.data();
-    d.rawFromCount = std::uint32_t(mail.from.size());
-    return d;
+    if (mail.headerStamp == 0 || d.stamp != mail.headerStamp ||
+        d.rawSubject != mail.subject.data() || d.rawSubjectSize != mail.subject.size() ||
+        d.rawFrom != mail.from.data() || d.rawFromCount != mail.from.size()) {
+        thread_local std::string from;
+        thread_local std::string subject;
+        const std::string raw = emailIdsToText(mail.from);
+        decodeHeaderText(raw, from);
+        decodeHeaderText(mail.subject, subject);
+        // A text that stays as it is is read where it lies.
+        d.fromIsRaw = mail.from.size() <= 1 && from == raw;
+        d.subjectIsRaw = subject == mail.subject;
+        d.texts.clear();
+        if (!d.fromIsRaw)
+            d.texts = from;
+        d.fromSize = std::uint32_t(d.texts.size());
+        if (!d.subjectIsRaw)
+            d.texts += subject;
+        if (d.texts.capacity() > d.texts.size() + d.texts.size() / 2 + 16)
+            d.texts.shrink_to_fit();
+        for (std::string* text : {&from, &subject})
+            if (text->capacity() > 4096)
+                std::string().swap(*text);
+        d.stamp = mail.headerStamp;
+        d.rawSubject = mail.subject.data();
+        d.rawSubjectSize = std::uint32_t(mail.subject.size());
+        d.rawFrom = mail.from.data();
+        d.rawFromCount = std::uint32_t(mail.from.size());
+    }
+    MailDisplayTexts texts;
+    if (!d.fromIsRaw) {
+        texts.from = std::string_view(d.texts).substr(0, d.fromSize);
+    } else if (!mail.from.empty()) {
+        // The list's text of its one entry (emailIdsToText).
+        const TEmailID id = mail.from.front();
+        texts.from = !id.name.empty() ? id.name : !id.address.empty() ? id.address : id.comment;
+    }
+    texts.subject =
+        d.subjectIsRaw ? std::string_view(mail.subject) : std::string_view(d.texts).substr(d.fromSize);
+    return texts;
 }
 
 std::string mailFromDisplayText(const TMail& mail) {
-    return mailDisplayTexts(mail).from;
+    return std::string(mailDisplayTexts(mail).from);
 }
 
 std::string mailSubjectDisplayText(const TMail& mail) {
-    return mailDisplayTexts(mail).subject;
+    return std::string(mailDisplayTexts(mail).subject);
 }
 
 std::string addressListDisplayText(const TEmailIDs& ids) {
