@@ -5,7 +5,9 @@
 // change of the rules then judges the open list from these compact records
 // alone, without walking every raw header again. The subject is read as the
 // list shows it, from the record's decoded texts (mailDisplayTexts()).
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,14 +52,18 @@ struct Record {
 
     Span texts[addressFieldCount]; // the fields' display texts, as the rules read them
     std::uint32_t addresses = 0;   // first of the address parts, From's then To's then Cc's
-    std::uint32_t addressCount[addressFieldCount] = {};
+    // Parts per field: no more than the field's entries (maxEmailIds).
+    std::uint16_t addressCount[addressFieldCount] = {};
+    std::uint8_t listed = 0; // bit per address field that has entries
+    // Bit per server verdict the header holds; their values lie from verdictsAt on.
+    std::uint8_t verdictBits = 0;
     std::uint32_t fields = 0; // first FieldSpot
     std::uint32_t fieldCount = 0;
     std::uint64_t names = 0; // nameBit() of every spot's name
-    std::uint8_t listed = 0; // bit per address field that has entries
-    // readVerdict() of each of serverVerdicts; NaN when the field is missing.
-    double verdicts[serverVerdictCount] = {};
+    std::uint32_t verdictsAt = 0;
 };
+static_assert(maxEmailIds <= 0xffff, "Record::addressCount");
+static_assert(serverVerdictCount <= 8, "Record::verdictBits");
 
 } // namespace ruleinputs
 
@@ -80,6 +86,8 @@ public:
     // The part of an entry a sender list reads, in its own case; never empty.
     std::string_view address(ruleinputs::AddressField field, std::size_t i) const;
     const ruleinputs::Record& record() const { return *record_; }
+    // readVerdict() of serverVerdicts[v]; NaN when the header has no such field.
+    double verdict(int v) const;
 
     // Calls value(raw value) for each field of that name (lower case), in order.
     template <typename Value>
@@ -115,7 +123,7 @@ public:
     std::size_t mailCount() const { return records_.size(); }
     // Where the mail's record stands in the order the inputs were taken; only
     // while has(slot).
-    std::uint32_t recordOf(std::size_t slot) const { return table_[slot].record; }
+    std::uint32_t recordOf(std::size_t slot) const { return table_[slot]; }
     // Bytes held for the mails' inputs (tables included).
     std::size_t bytes() const;
 
@@ -124,24 +132,36 @@ private:
     void read(const TMail& mail, ruleinputs::Record& record);
     static ruleinputs::Span span(std::size_t offset, std::size_t size);
 
-    struct Slot {
-        const TMail* mail = nullptr;
-        std::uint32_t record = 0;
-    };
-    // Open addressing, at most half full: one probe finds most mails.
+    // A record's number, or none: open addressing, at most half full, so one
+    // probe finds most mails; the record tells which mail a slot holds.
+    using Slot = std::uint32_t;
+    static constexpr Slot noRecord = UINT32_MAX;
+    bool holds(std::size_t slot, const TMail* mail) const {
+        return table_[slot] != noRecord && records_[table_[slot]].mail == mail;
+    }
     std::size_t probe(const TMail* mail) const;
     void grow();
 
     std::vector<ruleinputs::Record> records_;
-    std::vector<Slot> table_ = std::vector<Slot>(16);
+    std::vector<Slot> table_ = std::vector<Slot>(16, noRecord);
+    std::vector<double> verdicts_; // the verdicts the headers hold, by record
     std::string texts_;
     std::vector<ruleinputs::Span> addresses_;
     std::vector<ruleinputs::FieldSpot> fields_;
-    std::size_t stale_ = 0; // records read again: their earlier texts lie unused
+    std::size_t stale_ = 0;   // records read again: their earlier texts lie unused
+    std::size_t planned_ = 0; // mails reserved for
 };
 
 inline std::string_view MailInputs::subject() const {
     return trimmed(mailDisplayTexts(*record_->mail).subject);
+}
+
+inline double MailInputs::verdict(int v) const {
+    const std::uint8_t bits = record_->verdictBits;
+    if (!(bits & (1u << v)))
+        return std::numeric_limits<double>::quiet_NaN();
+    const auto before = unsigned(std::popcount(unsigned(bits & ((1u << v) - 1))));
+    return store_->verdicts_[record_->verdictsAt + before];
 }
 
 inline std::string_view MailInputs::text(ruleinputs::AddressField field) const {

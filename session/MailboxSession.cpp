@@ -22,6 +22,8 @@
 
 namespace {
 
+const std::string noId;
+
 const char* const deleteAbortText = QT_TRANSLATE_NOOP(
     "MailboxSession",
     "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
@@ -240,7 +242,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         }
         result.mailCount = int(mails_.size());
         result.mailboxBytes = pop3_->mailboxSize();
-        scanIds_ = pop3_->f_UidList;
+        // Kept once: the client reads them again only at its next login.
+        scanIds_ = std::move(pop3_->f_UidList);
+        pop3_->f_UidList.clear();
         scanLines_ = -1;
         if (!settings_.sizeOnly)
             scanHeaders(result, held);
@@ -311,7 +315,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
                                  std::unordered_map<std::string, std::unique_ptr<TMail>>& held) {
     const int count = static_cast<int>(mails_.size());
     ruleInputs_.reserve(mails_.size());
-    const bool cached = !settings_.cacheDir.isEmpty() && pop3_->hasUniqueIds();
+    const bool cached = !settings_.cacheDir.isEmpty() && !scanIds_.empty();
     const auto traceSink = [this](const std::string& line) { trace(line); };
     if (!cache_ || cache_->identity() != cacheIdentity_ || cache_->dir() != settings_.cacheDir ||
         cache_->previewLines() != settings_.previewLines)
@@ -335,7 +339,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
     bool readFile = false;
     for (int p = 1; p <= count && cached; ++p) {
         auto& slot = mails_[std::size_t(p - 1)];
-        const std::string& uid = pop3_->f_UidList[std::size_t(p - 1)];
+        const std::string& uid = scanIds_[std::size_t(p - 1)];
         if (uid.empty())
             continue;
         const auto it = held.find(uid);
@@ -364,7 +368,8 @@ void MailboxSession::scanHeaders(CheckResult& result,
             continue;
         }
         // A mail without an id of its own (none, or one the server repeated) is fetched.
-        const std::string uid = cached ? pop3_->uniqueId(p) : std::string();
+        const std::string& uid =
+            cached && std::size_t(p) <= scanIds_.size() ? scanIds_[std::size_t(p - 1)] : noId;
         std::string text;
         if (readFile && !uid.empty() && cache_->take(uid, mail.size, text)) {
             traceCuts(mail.msgNumber, parseMail(std::move(text), mail));
@@ -393,8 +398,6 @@ void MailboxSession::scanHeaders(CheckResult& result,
         ruleInputs_.of(mail);
         result.fetched.push_back(mail.msgNumber);
     });
-    // A copy: callers read the client's ids after the check too (the background watch).
-    scanIds_ = pop3_->f_UidList;
     scanStamps_.resize(mails_.size());
     for (const auto& mail : mails_)
         scanStamps_[std::size_t(mail->msgNumber - 1)] = mail->headerStamp;
