@@ -4,6 +4,7 @@
 #include "mail/TokenScanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -61,10 +62,9 @@ TEmailIDs& TEmailIDs::operator=(const TEmailIDs& other) {
         block_.reset();
         return *this;
     }
-    // The copy takes only the room its entries need.
-    const std::uint32_t size = other.header()->size;
-    std::unique_ptr<char[]> block(new char[sizeof(Header) + size]);
-    const Header header{other.header()->count, size, size};
+    const std::uint32_t size = other.header().size;
+    std::unique_ptr<char[]> block(new char[sizeof(Header) + room(size)]);
+    const Header header{other.header().count, size};
     std::memcpy(block.get(), &header, sizeof header);
     std::memcpy(block.get() + sizeof(Header), other.bytes(), size);
     block_ = std::move(block);
@@ -72,11 +72,11 @@ TEmailIDs& TEmailIDs::operator=(const TEmailIDs& other) {
 }
 
 TEmailIDs::const_iterator TEmailIDs::begin() const {
-    return block_ ? const_iterator(bytes(), bytes() + header()->size) : const_iterator();
+    return block_ ? const_iterator(bytes(), bytes() + header().size) : const_iterator();
 }
 
 TEmailIDs::const_iterator TEmailIDs::end() const {
-    const char* const last = block_ ? bytes() + header()->size : nullptr;
+    const char* const last = block_ ? bytes() + header().size : nullptr;
     return const_iterator(last, last);
 }
 
@@ -93,24 +93,24 @@ TEmailID TEmailIDs::at(std::size_t i) const {
     return (*this)[i];
 }
 
+std::size_t TEmailIDs::room(std::size_t size) {
+    return size <= 64 ? size : std::bit_ceil(size);
+}
+
 void TEmailIDs::push_back(std::string_view name, std::string_view address,
                           std::string_view comment) {
     const std::size_t adds = lengthBytes(name.size()) + name.size() +
                              lengthBytes(address.size()) + address.size() +
                              lengthBytes(comment.size()) + comment.size();
-    const std::size_t used = block_ ? header()->size : 0;
-    const std::size_t room = block_ ? header()->capacity : 0;
-    if (adds > UINT32_MAX - sizeof(Header) - used)
+    const std::size_t used = block_ ? header().size : 0;
+    // The block stays below 2 GB, so its room (a power of two) fits 32 bits.
+    if (adds > 0x7fffffffu - sizeof(Header) - used)
         throw std::length_error("TEmailIDs");
-    if (used + adds > room) {
-        // The first entry gets the room it needs (most fields hold one); more grow by half.
-        std::size_t capacity = used == 0 ? adds : std::max(used + adds, room + room / 2);
-        capacity = std::min<std::size_t>(capacity, UINT32_MAX - sizeof(Header));
-        std::unique_ptr<char[]> block(new char[sizeof(Header) + capacity]);
-        Header header{0, 0, std::uint32_t(capacity)};
+    if (!block_ || used + adds > room(used)) {
+        std::unique_ptr<char[]> block(new char[sizeof(Header) + room(used + adds)]);
+        Header header{0, 0};
         if (block_) {
-            header.count = this->header()->count;
-            header.size = this->header()->size;
+            header = this->header();
             std::memcpy(block.get() + sizeof(Header), bytes(), used);
         }
         std::memcpy(block.get(), &header, sizeof header);
@@ -123,9 +123,10 @@ void TEmailIDs::push_back(std::string_view name, std::string_view address,
             std::memcpy(p, part.data(), part.size());
         p += part.size();
     }
-    Header* h = header();
-    h->count += 1;
-    h->size = std::uint32_t(used + adds);
+    Header h = header();
+    h.count += 1;
+    h.size = std::uint32_t(used + adds);
+    std::memcpy(block_.get(), &h, sizeof h);
 }
 
 TEmailIDs& parseEmailIds(std::string_view text, TEmailIDs& ids, std::size_t* dropped) {

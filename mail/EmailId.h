@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -74,7 +75,7 @@ public:
     TEmailIDs& operator=(TEmailIDs&&) noexcept = default;
 
     bool empty() const { return size() == 0; }
-    std::size_t size() const { return block_ ? header()->count : 0; }
+    std::size_t size() const { return block_ ? header().count : 0; }
     const_iterator begin() const;
     const_iterator end() const;
     // Entry i (counted from the first: for the few entries of a field).
@@ -90,17 +91,21 @@ public:
     // Where the entries lie (nullptr when there are none): a list changed
     // since lies elsewhere or holds another number of entries.
     const void* data() const { return block_.get(); }
-    // Bytes of the block (the tests' and benchmarks' measure).
-    std::size_t blockBytes() const { return block_ ? sizeof(Header) + header()->capacity : 0; }
 
 private:
     struct Header {
         std::uint32_t count;
-        std::uint32_t size;     // bytes of entries
-        std::uint32_t capacity; // bytes of room after the header
+        std::uint32_t size; // bytes of entries; the room after the header is room(size)
     };
-    const Header* header() const { return reinterpret_cast<const Header*>(block_.get()); }
-    Header* header() { return reinterpret_cast<Header*>(block_.get()); }
+    // Entries of up to 64 bytes (most fields) get the room they need, longer
+    // lists the next power of two, so that appending stays linear.
+    static std::size_t room(std::size_t size);
+    // Copied in and out: the block is bytes.
+    Header header() const {
+        Header h;
+        std::memcpy(&h, block_.get(), sizeof h);
+        return h;
+    }
     const char* bytes() const { return block_.get() + sizeof(Header); }
 
     std::unique_ptr<char[]> block_;

@@ -1,5 +1,7 @@
 #include "mime/HeaderText.h"
 
+#include <cstring>
+
 #include "mail/EmailId.h"
 #include "mime/Charset.h"
 
@@ -306,14 +308,15 @@ MailDisplayTexts mailDisplayTexts(const TMail& mail) {
         // A text that stays as it is is read where it lies.
         d.fromIsRaw = mail.from.size() <= 1 && from == raw;
         d.subjectIsRaw = subject == mail.subject;
-        d.texts.clear();
-        if (!d.fromIsRaw)
-            d.texts = from;
-        d.fromSize = std::uint32_t(d.texts.size());
-        if (!d.subjectIsRaw)
-            d.texts += subject;
-        if (d.texts.capacity() > d.texts.size() + d.texts.size() / 2 + 16)
-            d.texts.shrink_to_fit();
+        d.texts.reset();
+        if (!d.fromIsRaw || !d.subjectIsRaw) {
+            const std::uint32_t sizes[2] = {d.fromIsRaw ? 0u : std::uint32_t(from.size()),
+                                            d.subjectIsRaw ? 0u : std::uint32_t(subject.size())};
+            d.texts.reset(new char[sizeof sizes + sizes[0] + sizes[1]]);
+            std::memcpy(d.texts.get(), sizes, sizeof sizes);
+            std::memcpy(d.texts.get() + sizeof sizes, from.data(), sizes[0]);
+            std::memcpy(d.texts.get() + sizeof sizes + sizes[0], subject.data(), sizes[1]);
+        }
         for (std::string* text : {&from, &subject})
             if (text->capacity() > 4096)
                 std::string().swap(*text);
@@ -324,15 +327,19 @@ MailDisplayTexts mailDisplayTexts(const TMail& mail) {
         d.rawFromCount = std::uint32_t(mail.from.size());
     }
     MailDisplayTexts texts;
+    std::uint32_t sizes[2] = {0, 0};
+    if (d.texts)
+        std::memcpy(sizes, d.texts.get(), sizeof sizes);
+    const char* const decoded = d.texts ? d.texts.get() + sizeof sizes : nullptr;
     if (!d.fromIsRaw) {
-        texts.from = std::string_view(d.texts).substr(0, d.fromSize);
+        texts.from = std::string_view(decoded, sizes[0]);
     } else if (!mail.from.empty()) {
         // The list's text of its one entry (emailIdsToText).
         const TEmailID id = mail.from.front();
         texts.from = !id.name.empty() ? id.name : !id.address.empty() ? id.address : id.comment;
     }
-    texts.subject =
-        d.subjectIsRaw ? std::string_view(mail.subject) : std::string_view(d.texts).substr(d.fromSize);
+    texts.subject = d.subjectIsRaw ? std::string_view(mail.subject)
+                                   : std::string_view(decoded + sizes[0], sizes[1]);
     return texts;
 }
 

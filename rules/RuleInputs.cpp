@@ -148,13 +148,8 @@ void RuleInputs::read(const TMail& mail, Record& r) {
         // No rule names a field that long.
         if (name.size() > 0xffff)
             return true;
-        FieldSpot spot;
-        spot.name = std::uint32_t(name.data() - base);
-        spot.nameSize = std::uint16_t(name.size());
-        spot.nameHash = nameHash(name);
-        spot.valueSize = std::uint32_t(value.size());
-        fields_.push_back(spot);
-        r.names |= nameBit(spot.nameHash);
+        fields_.push_back({std::uint32_t(name.data() - base), std::uint32_t(value.size())});
+        r.names |= nameBit(nameHash(name));
         ++r.fieldCount;
         return true;
     });

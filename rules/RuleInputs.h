@@ -22,11 +22,10 @@ namespace ruleinputs {
 // Address fields, in the order the records keep them.
 enum AddressField { from, to, cc, addressFieldCount };
 
-// Where one header field (other than the four above) lies in the raw text.
+// Where one header field (other than the four above) lies in the raw text;
+// its name ends at the blanks before the first colon after it.
 struct FieldSpot {
     std::uint32_t name;      // offset of its name in the text
-    std::uint16_t nameSize;  // up to the blanks before the colon
-    std::uint16_t nameHash;  // nameHash() of the name
     std::uint32_t valueSize; // raw value after the colon, continuation lines included
 };
 
@@ -59,8 +58,8 @@ struct Record {
     std::uint8_t verdictBits = 0;
     std::uint32_t fields = 0; // first FieldSpot
     std::uint32_t fieldCount = 0;
-    std::uint64_t names = 0; // nameBit() of every spot's name
     std::uint32_t verdictsAt = 0;
+    std::uint64_t names = 0; // nameBit() of every spot's name
 };
 static_assert(maxEmailIds <= 0xffff, "Record::addressCount");
 static_assert(serverVerdictCount <= 8, "Record::verdictBits");
@@ -184,9 +183,15 @@ void MailInputs::forEachField(std::string_view lowerName, std::uint16_t hash, Va
     const std::string_view text(record_->source, record_->sourceSize);
     const ruleinputs::FieldSpot* spot = store_->fields_.data() + record_->fields;
     for (std::uint32_t i = 0; i < record_->fieldCount; ++i, ++spot) {
-        if (spot->nameHash != hash || spot->nameSize != lowerName.size())
+        std::size_t colon = spot->name;
+        while (text[colon] != ':')
+            ++colon;
+        std::size_t end = colon;
+        while (end > spot->name && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+            --end;
+        if (end - spot->name != lowerName.size())
             continue;
-        std::string_view name = text.substr(spot->name, spot->nameSize);
+        const std::string_view name = text.substr(spot->name, end - spot->name);
         bool same = true;
         for (std::size_t c = 0; c < name.size() && same; ++c) {
             char ch = name[c];
@@ -194,11 +199,7 @@ void MailInputs::forEachField(std::string_view lowerName, std::uint16_t hash, Va
                 ch = static_cast<char>(ch - 'A' + 'a');
             same = ch == lowerName[c];
         }
-        if (!same)
-            continue;
-        std::size_t colon = spot->name + spot->nameSize;
-        while (text[colon] != ':')
-            ++colon;
-        value(text.substr(colon + 1, spot->valueSize));
+        if (same)
+            value(text.substr(colon + 1, spot->valueSize));
     }
 }
