@@ -44,9 +44,11 @@ template <typename Block>
 void planRoom(Block& block, std::size_t read, std::size_t total, std::size_t next) {
     if (block.size() + next <= block.capacity())
         return;
+    // An eighth more than the average so far: each growth adds at least that
+    // much, so reading the list stays linear however the estimate was off.
     std::size_t room = std::max(block.size() + next, block.capacity() * 2);
     if (read >= 16 && read < total)
-        room = std::max(block.size() + next, block.size() / read * total / 8 * 9);
+        room = std::max(block.size() + next, block.size() * total / read / 8 * 9);
     block.reserve(room);
 }
 

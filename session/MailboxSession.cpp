@@ -1,5 +1,7 @@
 #include "session/MailboxSession.h"
 
+#include <malloc.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -274,6 +276,11 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     result.credentialsRefused = pop3_->credentialsRefused();
     if (result.ok)
         judge(result);
+#ifdef __GLIBC__
+    // The scan's replies and their copies were freed between the kept texts:
+    // their pages go back before the list (or the next check) takes more.
+    malloc_trim(0);
+#endif
     if (result.ok && !mails_.empty() && pop3_->loggedIn())
         keepAliveTimer_.start(settings_.keepAliveMs);
     return result;

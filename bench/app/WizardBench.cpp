@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +80,10 @@ public:
                 // For a heap profiler: its peak is then the one measured here,
                 // not the cache's write or the clean-up after the list.
                 std::printf("run - - %d %ld %ld -\n", at.mails, at.peak, at.rss);
+                // The allocator's view: bytes in use, free but kept, and mapped apart.
+                const struct mallinfo2 m = mallinfo2();
+                std::printf("malloc in-use %zu free %zu mapped %zu arena %zu\n", m.uordblks,
+                            m.fordblks, m.hblkhd, m.arena);
                 std::fflush(stdout);
                 std::exit(0);
             }

@@ -27,6 +27,9 @@ def run_once(cmd, env):
     out = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=1800)
     if out.returncode != 0:
         sys.exit("%s failed:\n%s%s" % (" ".join(cmd), out.stdout, out.stderr))
+    for line in out.stdout.splitlines():
+        if line.startswith("malloc "):
+            print("    " + line, flush=True)
     return [l.split()[1:] for l in out.stdout.splitlines() if l.startswith("run ")][0]
 
 
@@ -49,7 +52,10 @@ def system_trust(work, ca):
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--driver", default=os.path.join(ROOT, "build-rel", "bench", "app",
-                                                    "velmora_wizard_bench"))
+                                                    "velmora_wizard_bench"),
+                   help="the driver; its rows are \"wizard\"")
+    p.add_argument("--before", help="a second driver (an earlier build) run beside the first, "
+                                    "each against its own empty-mailbox baseline")
     p.add_argument("--mails", default="2000,20000", help="mailbox sizes, comma-separated")
     p.add_argument("--lines", type=int, default=10)
     p.add_argument("--runs", type=int, default=5)
@@ -73,8 +79,12 @@ def main():
     args = p.parse_args()
     if args.trust == "system" and not can_mount:
         sys.exit("--trust system needs root and unshare")
-    if not os.access(args.driver, os.X_OK):
-        sys.exit("no driver at %s (build the target velmora_wizard_bench)" % args.driver)
+    drivers = {"wizard": args.driver}
+    if args.before:
+        drivers["before"] = args.before
+    for driver in drivers.values():
+        if not os.access(driver, os.X_OK):
+            sys.exit("no driver at %s (build the target velmora_wizard_bench)" % driver)
     sizes = [int(n) for n in args.mails.split(",")]
     wanted = args.modes.split(",")
 
@@ -139,12 +149,13 @@ def main():
                 run_once([sys.executable, os.path.join(ROOT, "bench", "net", "pipelined_top.py"),
                           host, ports["plain"], boxes[n], str(args.lines)], env)
             for r in range(args.runs):
-                jobs = [("wizard", n) for n in [0] + sizes] + [("peer", n) for n in sizes]
+                jobs = [(d, n) for d in drivers for n in [0] + sizes] + [("peer", n)
+                                                                            for n in sizes]
                 if r % 2:
                     jobs.reverse()
                 for client, n in jobs:
-                    if client == "wizard":
-                        cmd = args.wrap.split() + [args.driver, host, port, boxes[n],
+                    if client in drivers:
+                        cmd = args.wrap.split() + [drivers[client], host, port, boxes[n],
                                                    str(args.lines), SECURITY[security]]
                     else:
                         cmd = [sys.executable, os.path.join(ROOT, "bench", "net",
@@ -169,16 +180,18 @@ def main():
                 if m == mode:
                     med[(client, n)] = [statistics.median(float(x[i]) for x in runs)
                                         for i in range(len(runs[0]))]
-            base = med[("wizard", 0)]
             for n in [0] + sizes:
-                w = med[("wizard", n)]
                 peer = med.get(("peer", n))
                 header_bytes = peer[3] if peer else 0
-                extra = (w[3] - base[3]) * 1024
-                print("%-14s %-6s %6d %9.3f %9.3f %9.1f %10.2f %8s %9s" %
-                      (mode, "wizard", n, w[0], w[1], w[3] / 1024, header_bytes / 1e6,
-                       "%.2f" % (extra / header_bytes) if header_bytes else "-",
-                       "%.1f us" % ((w[1] - base[1]) / n * 1e6) if n else "-"))
+                for d in drivers:
+                    base = med[(d, 0)]
+                    w = med[(d, n)]
+                    extra = (w[3] - base[3]) * 1024
+                    print("%-14s %-6s %6d %9.3f %9.3f %9.1f %10.2f %8s %9s" %
+                          (mode, d, n, w[0], w[1], w[3] / 1024, header_bytes / 1e6,
+                           "%.2f" % (extra / header_bytes) if header_bytes else "-",
+                           "%.1f us" % ((w[1] - base[1]) / n * 1e6) if n else "-"))
+                w = med[("wizard", n)]
                 if peer:
                     print("%-14s %-6s %6d %9.3f %9.3f %9s %10.2f %8s %9s   wizard / peer %.2f" %
                           (mode, "peer", n, peer[0], peer[1], "-", header_bytes / 1e6, "-", "-",
