@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "rules/HeaderFields.h"
@@ -114,7 +115,7 @@ void RuleInputs::read(const TMail& mail, Record& r) {
                 parts[f].push_back(span(0, 0)); // written after the texts
             }
         }
-        r.texts[f] = span(start, texts_.size() - start);
+        r.texts[f] = shared(start, parts[f]);
     }
     r.addresses = std::uint32_t(addresses_.size());
     for (int f = 0; f < addressFieldCount; ++f) {
@@ -161,6 +162,28 @@ void RuleInputs::read(const TMail& mail, Record& r) {
             r.verdictBits |= std::uint8_t(1u << v);
             verdicts_.push_back(values[v]);
         }
+}
+
+// Most mails of a mailbox go to the same address and many come from the same
+// few senders: a field's text that is there already is kept once, and the
+// parts found in it point into the first copy.
+Span RuleInputs::shared(std::size_t start, std::vector<Span>& parts) {
+    const std::size_t size = texts_.size() - start;
+    const std::string_view text = std::string_view(texts_).substr(start, size);
+    // Long texts seldom repeat; they are not looked for.
+    if (size > 200)
+        return span(start, size);
+    const std::uint64_t hash = std::hash<std::string_view>{}(text);
+    const auto [it, added] = sharedTexts_.try_emplace(hash, span(start, size));
+    const Span first = it->second;
+    if (added || first.size != size ||
+        std::string_view(texts_).substr(first.offset, first.size) != text)
+        return span(start, size);
+    for (Span& part : parts)
+        if (part.size != 0) // not one written after the texts
+            part.offset = std::uint32_t(part.offset - start + first.offset);
+    texts_.resize(start);
+    return first;
 }
 
 std::size_t RuleInputs::probe(const TMail* mail) const {
@@ -227,6 +250,7 @@ MailInputs RuleInputs::once(const TMail& mail) {
     single.addresses_.clear();
     single.fields_.clear();
     single.verdicts_.clear();
+    single.sharedTexts_.clear();
     single.table_.assign(16, noRecord);
     single.read(mail, single.records_.emplace_back());
     return MailInputs(single, single.records_.front(), mail.size);
@@ -287,5 +311,6 @@ void RuleInputs::clear() {
 std::size_t RuleInputs::bytes() const {
     return records_.capacity() * sizeof(Record) + texts_.capacity() +
            addresses_.capacity() * sizeof(Span) + fields_.capacity() * sizeof(FieldSpot) +
-           verdicts_.capacity() * sizeof(double) + table_.capacity() * sizeof(Slot);
+           verdicts_.capacity() * sizeof(double) + table_.capacity() * sizeof(Slot) +
+           sharedTexts_.size() * (sizeof(std::uint64_t) + sizeof(Span) + 2 * sizeof(void*));
 }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "mail/Mail.h"
@@ -130,6 +131,9 @@ private:
     friend class MailInputs;
     void read(const TMail& mail, ruleinputs::Record& record);
     static ruleinputs::Span span(std::size_t offset, std::size_t size);
+    // The span of the field's text just written from start on, or of the same
+    // text written before (then the new one is dropped and parts moved to it).
+    ruleinputs::Span shared(std::size_t start, std::vector<ruleinputs::Span>& parts);
 
     // A record's number, or none: open addressing, at most half full, so one
     // probe finds most mails; the record tells which mail a slot holds.
@@ -144,6 +148,8 @@ private:
     std::vector<ruleinputs::Record> records_;
     std::vector<Slot> table_ = std::vector<Slot>(16, noRecord);
     std::vector<double> verdicts_; // the verdicts the headers hold, by record
+    // Short field texts by their hash: the first text with that hash.
+    std::unordered_map<std::uint64_t, ruleinputs::Span> sharedTexts_;
     std::string texts_;
     std::vector<ruleinputs::Span> addresses_;
     std::vector<ruleinputs::FieldSpot> fields_;
