@@ -99,9 +99,8 @@ std::size_t TEmailIDs::room(std::size_t size) {
 
 void TEmailIDs::push_back(std::string_view name, std::string_view address,
                           std::string_view comment) {
-    const std::size_t adds = lengthBytes(name.size()) + name.size() +
-                             lengthBytes(address.size()) + address.size() +
-                             lengthBytes(comment.size()) + comment.size();
+    const std::size_t adds = lengthBytes(name.size()) + name.size() + lengthBytes(address.size()) +
+                             address.size() + lengthBytes(comment.size()) + comment.size();
     const std::size_t used = block_ ? header().size : 0;
     // The block stays below 2 GB, so its room (a power of two) fits 32 bits.
     if (adds > 0x7fffffffu - sizeof(Header) - used)

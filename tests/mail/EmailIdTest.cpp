@@ -109,8 +109,7 @@ void EmailIdTest::entriesOfAnySize() {
     TEmailIDs ids;
     std::vector<std::string> names;
     for (int i = 0; i < entries; ++i) {
-        names.push_back(std::string(std::size_t(partSize), char('a' + i % 26)) +
-                        std::to_string(i));
+        names.push_back(std::string(std::size_t(partSize), char('a' + i % 26)) + std::to_string(i));
         ids.push_back(names.back(), i % 2 ? "x@y" : "", i % 3 ? "" : "(c)");
     }
     QCOMPARE(ids.size(), std::size_t(entries));

@@ -140,13 +140,14 @@ void TestHeaderText::textsOfCopiedAndMovedRecords_data() {
         << QByteArray("A subject longer than a short string holds");
     QTest::newRow("encoded") << QByteArray("From: =?UTF-8?Q?J=C3=B6rg?= <j@x>\r\n"
                                            "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n")
-                             << QByteArray("J\xc3\xb6rg") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e");
+                             << QByteArray("J\xc3\xb6rg")
+                             << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                           "e");
     QTest::newRow("two senders, plain subject")
         << QByteArray("From: a@x, Bob <b@y>\r\nSubject: Hi\r\n") << QByteArray("a@x, Bob")
         << QByteArray("Hi");
     QTest::newRow("Latin-1 bytes") << QByteArray("From: Ren\xe9 <r@x>\r\nSubject: \xe9t\xe9\r\n")
-                                   << QByteArray("Ren\xc3\xa9")
-                                   << QByteArray("\xc3\xa9t\xc3\xa9");
+                                   << QByteArray("Ren\xc3\xa9") << QByteArray("\xc3\xa9t\xc3\xa9");
 }
 
 void TestHeaderText::textsOfCopiedAndMovedRecords() {

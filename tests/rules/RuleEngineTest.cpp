@@ -617,9 +617,10 @@ void TestRuleEngine::repeatedFieldTextsKeepTheirAddresses() {
     mails.push_back(mailFrom("From: ann@x.org\r\nTo: The Team <t@x.org>\r\n"));
     RuleInputs inputs;
     applyRules(engine, mails, RulePass::newList, inputs);
-    const char* const expected[] = {"Blocked sender ads.example", "", "Blocked sender ads.example",
+    const char* const expected[] = {"Blocked sender ads.example", "",
                                     "Blocked sender ads.example", "Blocked sender ads.example",
-                                    "Rule: To contains \"Team\"", "Rule: To contains \"Team\""};
+                                    "Blocked sender ads.example", "Rule: To contains \"Team\"",
+                                    "Rule: To contains \"Team\""};
     for (std::size_t i = 0; i < mails.size(); ++i) {
         QCOMPARE(mails[i]->ruleReason, std::string(expected[i]));
         QCOMPARE(mails[i]->ruleReason, engine.evaluate(*mails[i]).reason);
