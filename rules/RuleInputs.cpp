@@ -258,12 +258,16 @@ MailInputs RuleInputs::once(const TMail& mail) {
 
 void RuleInputs::keepOnly(const TMails& mails) {
     if (records_.size() <= mails.size() && stale_ * 2 <= records_.size()) {
-        // After the first pass over a list: its room as it is needed.
-        if (texts_.capacity() > texts_.size() + texts_.size() / 4) {
-            texts_.shrink_to_fit();
-            addresses_.shrink_to_fit();
-            fields_.shrink_to_fit();
-        }
+        // After the first pass over a list: its room as it is needed, each
+        // block copied only when much of its room lies unused.
+        auto fit = [](auto& block) {
+            if (block.capacity() > block.size() + block.size() / 4)
+                block.shrink_to_fit();
+        };
+        fit(texts_);
+        fit(addresses_);
+        fit(fields_);
+        fit(verdicts_);
         return;
     }
     RuleInputs kept;
