@@ -24,8 +24,6 @@
 
 namespace {
 
-const std::string noId;
-
 const char* const deleteAbortText = QT_TRANSLATE_NOOP(
     "MailboxSession",
     "You have aborted the deletion activity. %d of the %d marked mail(s) were deleted before it "
@@ -178,7 +176,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     writeCache();
     settings_ = settings;
     // Until a scan gives them again, no ids: a deletion must not act on old ones.
-    const std::vector<std::string> lastIds = std::move(scanIds_);
+    const UniqueIds lastIds = std::move(scanIds_);
     scanIds_.clear();
     if (settings_.account.protocol == protocolImap)
         return checkImap();
@@ -244,9 +242,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         }
         result.mailCount = int(mails_.size());
         result.mailboxBytes = pop3_->mailboxSize();
-        // Kept once: the client reads them again only at its next login.
-        scanIds_ = std::move(pop3_->f_UidList);
-        pop3_->f_UidList.clear();
+        // Kept once, in one block: the client reads them again only at its next login.
+        scanIds_ = UniqueIds(pop3_->f_UidList);
+        std::vector<std::string>().swap(pop3_->f_UidList);
         scanLines_ = -1;
         if (!settings_.sizeOnly)
             scanHeaders(result, held);
@@ -302,7 +300,7 @@ void MailboxSession::judge(CheckResult& result) {
 // The same id and size at the next check is the same mail: its parsed record
 // stands again (a server never changes a mail under its id, RFC 1939 7).
 std::unordered_map<std::string, std::unique_ptr<TMail>>
-MailboxSession::takeHeldRecords(const std::vector<std::string>& ids) {
+MailboxSession::takeHeldRecords(const UniqueIds& ids) {
     std::unordered_map<std::string, std::unique_ptr<TMail>> held;
     if (settings_.sizeOnly || scanLines_ != settings_.previewLines ||
         scanIdentity_ != cacheIdentity_)
@@ -346,9 +344,10 @@ void MailboxSession::scanHeaders(CheckResult& result,
     bool readFile = false;
     for (int p = 1; p <= count && cached; ++p) {
         auto& slot = mails_[std::size_t(p - 1)];
-        const std::string& uid = scanIds_[std::size_t(p - 1)];
-        if (uid.empty())
+        const std::string_view id = scanIds_[std::size_t(p - 1)];
+        if (id.empty() || (held.empty() && readFile))
             continue;
+        const std::string uid(id);
         const auto it = held.find(uid);
         if (it != held.end() && it->second->size == slot->size) {
             it->second->msgNumber = p;
@@ -375,10 +374,11 @@ void MailboxSession::scanHeaders(CheckResult& result,
             continue;
         }
         // A mail without an id of its own (none, or one the server repeated) is fetched.
-        const std::string& uid =
-            cached && std::size_t(p) <= scanIds_.size() ? scanIds_[std::size_t(p - 1)] : noId;
+        const std::string_view id = cached && std::size_t(p) <= scanIds_.size()
+                                        ? scanIds_[std::size_t(p - 1)]
+                                        : std::string_view();
         std::string text;
-        if (readFile && !uid.empty() && cache_->take(uid, mail.size, text)) {
+        if (readFile && !id.empty() && cache_->take(std::string(id), mail.size, text)) {
             traceCuts(mail.msgNumber, parseMail(std::move(text), mail));
             ruleInputs_.of(mail);
             result.fromCache.push_back(mail.msgNumber);
@@ -502,7 +502,7 @@ std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound,
             continue;
         }
         const std::size_t index = std::size_t(mail->msgNumber - 1);
-        const std::string id = index < scanIds_.size() ? scanIds_[index] : std::string();
+        const std::string id(index < scanIds_.size() ? scanIds_[index] : std::string_view());
         const auto it = id.empty() ? now.end() : now.find(id);
         if (it != now.end() && pop3_->listedSize(it->second) == mail->size) {
             numbers.push_back(it->second);

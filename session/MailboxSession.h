@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mail/Mail.h"
+#include "mail/UniqueIds.h"
 #include "rules/RuleInputs.h"
 #include "session/MailboxUser.h"
 #include "session/SessionResults.h"
@@ -58,7 +59,7 @@ public:
     const SessionSettings& settings() const { return settings_; }
     // The unique ids of the last scan's mails by number - 1 (empty without UIDL;
     // an IMAP visit's UIDs in decimal).
-    const std::vector<std::string>& scanIds() const { return scanIds_; }
+    const UniqueIds& scanIds() const { return scanIds_; }
     // Whether an operation waits now.
     bool busy() const { return busy_; }
     // This visit reads the mailbox over IMAP.
@@ -72,8 +73,7 @@ private:
                      std::unordered_map<std::string, std::unique_ptr<TMail>>& held);
     void judge(CheckResult& result);
     // Records of the last check that may stand for the same mails again, by id.
-    std::unordered_map<std::string, std::unique_ptr<TMail>>
-    takeHeldRecords(const std::vector<std::string>& ids);
+    std::unordered_map<std::string, std::unique_ptr<TMail>> takeHeldRecords(const UniqueIds& ids);
     void traceCuts(int number, const ParseCuts& cuts) const;
     bool sessionUsable();
     // The mail numbers of the marked mails in the session now open; after a
@@ -116,7 +116,7 @@ private:
     QElapsedTimer idle_;
     std::string cacheIdentity_;
     // Unique ids of the scanned mails by number - 1; empty without UIDL.
-    std::vector<std::string> scanIds_;
+    UniqueIds scanIds_;
     // Each record's header stamp as the scan left it (by number - 1): a record
     // changed since (the viewer's fetch) is neither cached nor taken over.
     std::vector<std::uint64_t> scanStamps_;

@@ -110,7 +110,7 @@ void TestImapSession::check() {
     QCOMPARE(result.mailboxBytes, bytes);
     QVERIFY(v.user.traced("IMAP: V0001 "));
     QCOMPARE(v.user.sent("POP3: "), 0);
-    QCOMPARE(v.session.scanIds(), (std::vector<std::string>{"1", "2", "3"}));
+    QCOMPARE(v.session.scanIds().toVector(), (std::vector<std::string>{"1", "2", "3"}));
     QCOMPARE(v.session.mails().size(), std::size_t(3));
     for (int n = 1; n <= 3; ++n) {
         const TMail& m = *v.session.mails()[std::size_t(n - 1)];
