@@ -128,7 +128,47 @@ std::size_t forEachHeaderField(std::string_view header, std::size_t limit, Field
     return skipped;
 }
 
+// Whether a Content-Type value, as normalizeFieldValue gives it (leading
+// blanks dropped), begins with "multipart/mixed" in any case.
+bool isMixed(std::string_view raw) {
+    std::size_t i = 0;
+    while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t'))
+        ++i;
+    constexpr std::string_view mixed = "MULTIPART/MIXED";
+    return raw.size() - i >= mixed.size() && equalsUpper(raw.substr(i, mixed.size()), mixed);
+}
+
+// The header as parseSource read it: the text before the body, less a status line.
+std::string_view keptHeader(const TMail& mail) {
+    std::string_view text = mail.source;
+    text = text.substr(0, std::min<std::size_t>(mail.bodyStart, text.size()));
+    if (!text.empty() && text[0] == '+') {
+        const std::size_t end = text.find(crlf);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 2);
+    }
+    return text;
+}
+
+// The last value of the named field (upper case), normalized.
+std::string lastField(const TMail& mail, std::string_view upperName) {
+    std::string value;
+    forEachHeaderField(keptHeader(mail), maxHeaderFields,
+                       [&](std::string_view name, std::string_view raw, bool hasColon) {
+                           if (hasColon && equalsUpper(name, upperName))
+                               value = normalizeFieldValue(raw);
+                       });
+    return value;
+}
+
 } // namespace
+
+std::string mailContentType(const TMail& mail) {
+    return upperCase(lastField(mail, "CONTENT-TYPE"));
+}
+
+std::string mailReturnPath(const TMail& mail) {
+    return lastField(mail, "RETURN-PATH");
+}
 
 TTokens splitMail(std::string_view text) {
     std::string_view header;
@@ -290,16 +330,9 @@ static ParseCuts parseSource(TMail& mail, bool cutShort) {
                     }
                 }
                 break;
-            case 11:
-                if (equalsUpper(name, "RETURN-PATH"))
-                    mail.returnPath = normalizeFieldValue(raw);
-                break;
             case 12:
-                if (equalsUpper(name, "CONTENT-TYPE")) {
-                    mail.contentType = upperCase(normalizeFieldValue(raw));
-                    if (mail.contentType.compare(0, 15, "MULTIPART/MIXED") == 0)
-                        mail.hasAttachment = true;
-                }
+                if (equalsUpper(name, "CONTENT-TYPE") && isMixed(raw))
+                    mail.hasAttachment = true;
                 break;
             default:
                 break;

@@ -32,6 +32,12 @@ ParseCuts parseMail(const std::string& text, TMail& mail, bool cutShort = false)
 // The same, the text moved into the record's source (kept once).
 ParseCuts parseMail(std::string&& text, TMail& mail, bool cutShort = false);
 
+// The last Content-Type (upper-cased) and Return-Path of the mail's header as
+// parseMail read it, blanks collapsed; empty when there is none. Read from the
+// kept text when asked: the list of 20,000 mails keeps no copy of them.
+std::string mailContentType(const TMail& mail);
+std::string mailReturnPath(const TMail& mail);
+
 // Two named pieces, "$header" and "$body". A text without an empty line has
 // an empty header, and its body is the whole text (less a leading "+" line).
 TTokens splitMail(std::string_view text);

@@ -18,8 +18,6 @@ void TMail::setDummyValues(int n) {
     parseEmailIds("\"BCC-Receipient " + number + "\" <bcc@example.com>", Bcc);
     subject = "Mail Subject " + s;
     date = nowLocal() + n;
-    contentType = "multi-part/mixed";
-    returnPath = "<return-path@example.com>";
     source = "Sample Source " + s + "\r\n\r\n";
     bodyStart = std::uint32_t(source.size());
     source += "Sample body " + s;

@@ -17,8 +17,8 @@ public:
     TEmailIDs Bcc;
     double date = 0;
     std::string subject;
-    std::string contentType; // upper-cased
-    std::string returnPath;
+    // Content-Type and Return-Path are read from source when asked
+    // (mailContentType(), mailReturnPath() in mail/HeaderParser.h).
     std::string source;
     // The body is the part of source from here on, never a copy: a list of
     // 20,000 mails keeps each text once. parseMail sets it; a source longer
@@ -37,23 +37,37 @@ public:
     std::int32_t size = 1000;
     bool hasAttachment = false;
     bool markedForDeletion = false;
-    std::string ruleReason; // why the rules marked (ruleMarked) or kept this mail; empty: no rule
     bool ruleMarked = false;
+    std::string ruleReason; // why the rules marked (ruleMarked) or kept this mail; empty: no rule
 
     // The From and Subject texts decoded for display, kept with the record so
     // that the list, its sort keys and the rules decode them once per parse.
     // Only mailDisplayTexts() (mime/HeaderText.h) fills and reads them: they
     // belong to the headerStamp they were decoded for, and to raw texts of
     // that place and length (a subject set anew without a new stamp is read
-    // again all the same).
+    // again all the same). A text that decoding leaves as it is (most) is
+    // not copied: it is read from the record's own subject or sender.
     struct DecodedTexts {
+        DecodedTexts() = default;
+        // A copy decodes its own texts again; a move takes them along.
+        DecodedTexts(const DecodedTexts&) {}
+        DecodedTexts& operator=(const DecodedTexts&) {
+            *this = DecodedTexts();
+            return *this;
+        }
+        DecodedTexts(DecodedTexts&&) noexcept = default;
+        DecodedTexts& operator=(DecodedTexts&&) noexcept = default;
+
         std::uint64_t stamp = 0;
         const void* rawSubject = nullptr;
         const void* rawFrom = nullptr;
         std::uint32_t rawSubjectSize = 0;
         std::uint32_t rawFromCount = 0;
-        std::string from;
-        std::string subject;
+        // The decoded texts that differ from the raw ones, when any: From's
+        // size and Subject's (4 bytes each), then From's text and Subject's.
+        std::unique_ptr<char[]> texts;
+        bool fromIsRaw = false;    // From is its one entry's text, as the list has it
+        bool subjectIsRaw = false; // Subject is subject
     };
     mutable DecodedTexts decoded;
 

@@ -1,5 +1,7 @@
 #include "mime/HeaderText.h"
 
+#include <cstring>
+
 #include "mail/EmailId.h"
 #include "mime/Charset.h"
 
@@ -293,28 +295,60 @@ std::string decodeHeaderText(std::string_view raw) {
     return out;
 }
 
-const TMail::DecodedTexts& mailDisplayTexts(const TMail& mail) {
+MailDisplayTexts mailDisplayTexts(const TMail& mail) {
     TMail::DecodedTexts& d = mail.decoded;
-    if (mail.headerStamp != 0 && d.stamp == mail.headerStamp &&
-        d.rawSubject == mail.subject.data() && d.rawSubjectSize == mail.subject.size() &&
-        d.rawFrom == mail.from.data() && d.rawFromCount == mail.from.size())
-        return d;
-    decodeHeaderText(emailIdsToText(mail.from), d.from);
-    decodeHeaderText(mail.subject, d.subject);
-    d.stamp = mail.headerStamp;
-    d.rawSubject = mail.subject.data();
-    d.rawSubjectSize = std::uint32_t(mail.subject.size());
-    d.rawFrom = mail.from.data();
-    d.rawFromCount = std::uint32_t(mail.from.size());
-    return d;
+    if (mail.headerStamp == 0 || d.stamp != mail.headerStamp ||
+        d.rawSubject != mail.subject.data() || d.rawSubjectSize != mail.subject.size() ||
+        d.rawFrom != mail.from.data() || d.rawFromCount != mail.from.size()) {
+        thread_local std::string from;
+        thread_local std::string subject;
+        const std::string raw = emailIdsToText(mail.from);
+        decodeHeaderText(raw, from);
+        decodeHeaderText(mail.subject, subject);
+        // A text that stays as it is is read where it lies.
+        d.fromIsRaw = mail.from.size() <= 1 && from == raw;
+        d.subjectIsRaw = subject == mail.subject;
+        d.texts.reset();
+        if (!d.fromIsRaw || !d.subjectIsRaw) {
+            const std::uint32_t sizes[2] = {d.fromIsRaw ? 0u : std::uint32_t(from.size()),
+                                            d.subjectIsRaw ? 0u : std::uint32_t(subject.size())};
+            d.texts.reset(new char[sizeof sizes + sizes[0] + sizes[1]]);
+            std::memcpy(d.texts.get(), sizes, sizeof sizes);
+            std::memcpy(d.texts.get() + sizeof sizes, from.data(), sizes[0]);
+            std::memcpy(d.texts.get() + sizeof sizes + sizes[0], subject.data(), sizes[1]);
+        }
+        for (std::string* text : {&from, &subject})
+            if (text->capacity() > 4096)
+                std::string().swap(*text);
+        d.stamp = mail.headerStamp;
+        d.rawSubject = mail.subject.data();
+        d.rawSubjectSize = std::uint32_t(mail.subject.size());
+        d.rawFrom = mail.from.data();
+        d.rawFromCount = std::uint32_t(mail.from.size());
+    }
+    MailDisplayTexts texts;
+    std::uint32_t sizes[2] = {0, 0};
+    if (d.texts)
+        std::memcpy(sizes, d.texts.get(), sizeof sizes);
+    const char* const decoded = d.texts ? d.texts.get() + sizeof sizes : nullptr;
+    if (!d.fromIsRaw) {
+        texts.from = std::string_view(decoded, sizes[0]);
+    } else if (!mail.from.empty()) {
+        // The list's text of its one entry (emailIdsToText).
+        const TEmailID id = mail.from.front();
+        texts.from = !id.name.empty() ? id.name : !id.address.empty() ? id.address : id.comment;
+    }
+    texts.subject = d.subjectIsRaw ? std::string_view(mail.subject)
+                                   : std::string_view(decoded + sizes[0], sizes[1]);
+    return texts;
 }
 
 std::string mailFromDisplayText(const TMail& mail) {
-    return mailDisplayTexts(mail).from;
+    return std::string(mailDisplayTexts(mail).from);
 }
 
 std::string mailSubjectDisplayText(const TMail& mail) {
-    return mailDisplayTexts(mail).subject;
+    return std::string(mailDisplayTexts(mail).subject);
 }
 
 std::string addressListDisplayText(const TEmailIDs& ids) {

@@ -20,8 +20,13 @@ void decodeHeaderText(std::string_view raw, std::string& out);
 // The From and Subject texts of the mail list, decoded: what is shown, and so
 // what is sorted and matched on. Decoded once per parse of the record
 // (TMail::headerStamp) and kept with it; a record never parsed (stamp 0) is
-// decoded on every call. Valid until the next call for that record.
-const TMail::DecodedTexts& mailDisplayTexts(const TMail& mail);
+// decoded on every call. Valid until the next call for that record, or until
+// its subject or sender changes.
+struct MailDisplayTexts {
+    std::string_view from;
+    std::string_view subject;
+};
+MailDisplayTexts mailDisplayTexts(const TMail& mail);
 std::string mailFromDisplayText(const TMail& mail);
 std::string mailSubjectDisplayText(const TMail& mail);
 

@@ -1,5 +1,7 @@
 #include "net/Pop3Reply.h"
 
+#include <algorithm>
+
 std::size_t statusLineEnd(const std::string& data, std::size_t from) {
     const std::size_t lf = data.find('\n', from);
     return lf == std::string::npos ? std::string::npos : lf + 1;
@@ -65,6 +67,9 @@ std::string SplitFirstWord(const std::string& text, std::string& rest) {
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
+    // One line per LF (CR LF from a server): the LIST and UIDL lines of a large
+    // mailbox are kept, and a doubled table would leave half its room unused.
+    lines.reserve(std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", pos);

@@ -240,12 +240,11 @@ RuleVerdictKind RuleEngine::judge(const MailInputs& mail, const std::string*& re
     }
 
     const Rules& r = d.rules;
-    const Record& in = mail.record();
     for (int v = 0; v < serverVerdictCount; ++v) {
         const ServerVerdict& verdict = serverVerdicts[v];
-        if (verdict.standsInForPrevious && !std::isnan(in.verdicts[v - 1]))
+        if (verdict.standsInForPrevious && !std::isnan(mail.verdict(v - 1)))
             continue;
-        if (verdictSaysSpam(verdict, r, in.verdicts[v])) {
+        if (verdictSaysSpam(verdict, r, mail.verdict(v))) {
             reason = &d.verdictReasons[v];
             return RuleVerdictKind::mark;
         }

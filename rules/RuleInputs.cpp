@@ -1,7 +1,9 @@
 #include "rules/RuleInputs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "rules/HeaderFields.h"
@@ -11,8 +13,6 @@
 using namespace ruleinputs;
 
 namespace {
-
-constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
 // The part of an entry a sender list reads, in its own case: empty when it is
 // no address.
@@ -37,6 +37,22 @@ bool readFromRecord(std::string_view name) {
     }
 }
 
+// Room for what the next record adds, planned for a list of total mails from
+// the read ones: the block grows a few times to about what the whole list
+// needs instead of doubling, so it ends with little room unused and needs no
+// copy to shrink it (a copy that would be the largest moment of a scan).
+template <typename Block>
+void planRoom(Block& block, std::size_t read, std::size_t total, std::size_t next) {
+    if (block.size() + next <= block.capacity())
+        return;
+    // An eighth more than the average so far: each growth adds at least that
+    // much, so reading the list stays linear however the estimate was off.
+    std::size_t room = std::max(block.size() + next, block.capacity() * 2);
+    if (read >= 16 && read < total)
+        room = std::max(block.size() + next, block.size() * total / read / 8 * 9);
+    block.reserve(room);
+}
+
 } // namespace
 
 std::uint16_t ruleinputs::nameHash(std::string_view name) {
@@ -54,6 +70,10 @@ void RuleInputs::read(const TMail& mail, Record& r) {
     r.stamp = mail.headerStamp;
     r.source = mail.source.data();
     r.sourceSize = mail.source.size();
+    const std::size_t read = records_.size();
+    planRoom(texts_, read, planned_, 1024);
+    planRoom(addresses_, read, planned_, 16);
+    planRoom(fields_, read, planned_, 64);
 
     auto keep = [&](std::string_view t) {
         const Span s = span(texts_.size(), t.size());
@@ -95,7 +115,7 @@ void RuleInputs::read(const TMail& mail, Record& r) {
                 parts[f].push_back(span(0, 0)); // written after the texts
             }
         }
-        r.texts[f] = span(start, texts_.size() - start);
+        r.texts[f] = shared(start, parts[f]);
     }
     r.addresses = std::uint32_t(addresses_.size());
     for (int f = 0; f < addressFieldCount; ++f) {
@@ -112,13 +132,13 @@ void RuleInputs::read(const TMail& mail, Record& r) {
         }
     }
 
-    for (double& v : r.verdicts)
-        v = none;
     r.fields = std::uint32_t(fields_.size());
+    r.verdictsAt = std::uint32_t(verdicts_.size());
     if (mail.source.empty())
         return;
     const char* const base = mail.source.data();
     bool seen[serverVerdictCount] = {};
+    double values[serverVerdictCount];
     forEachHeaderField(mail.source, [&](std::string_view name, std::string_view value) {
         if (readFromRecord(name))
             return true;
@@ -126,22 +146,44 @@ void RuleInputs::read(const TMail& mail, Record& r) {
         for (int v = 0; v < serverVerdictCount; ++v)
             if (!seen[v] && AsciiCaseEqual{}(name, serverVerdicts[v].field)) {
                 seen[v] = true;
-                r.verdicts[v] =
-                    readVerdict(serverVerdicts[v].reading, unfoldedValue(value, storage));
+                values[v] = readVerdict(serverVerdicts[v].reading, unfoldedValue(value, storage));
             }
         // No rule names a field that long.
         if (name.size() > 0xffff)
             return true;
-        FieldSpot spot;
-        spot.name = std::uint32_t(name.data() - base);
-        spot.nameSize = std::uint16_t(name.size());
-        spot.nameHash = nameHash(name);
-        spot.valueSize = std::uint32_t(value.size());
-        fields_.push_back(spot);
-        r.names |= nameBit(spot.nameHash);
+        fields_.push_back({std::uint32_t(name.data() - base), std::uint32_t(value.size())});
+        r.names |= nameBit(nameHash(name));
         ++r.fieldCount;
         return true;
     });
+    // A field that reads as no verdict (NaN) counts as missing, as it always did.
+    for (int v = 0; v < serverVerdictCount; ++v)
+        if (seen[v] && !std::isnan(values[v])) {
+            r.verdictBits |= std::uint8_t(1u << v);
+            verdicts_.push_back(values[v]);
+        }
+}
+
+// Most mails of a mailbox go to the same address and many come from the same
+// few senders: a field's text that is there already is kept once, and the
+// parts found in it point into the first copy.
+Span RuleInputs::shared(std::size_t start, std::vector<Span>& parts) {
+    const std::size_t size = texts_.size() - start;
+    const std::string_view text = std::string_view(texts_).substr(start, size);
+    // Long texts seldom repeat; they are not looked for.
+    if (size > 200)
+        return span(start, size);
+    const std::uint64_t hash = std::hash<std::string_view>{}(text);
+    const auto [it, added] = sharedTexts_.try_emplace(hash, span(start, size));
+    const Span first = it->second;
+    if (added || first.size != size ||
+        std::string_view(texts_).substr(first.offset, first.size) != text)
+        return span(start, size);
+    for (Span& part : parts)
+        if (part.size != 0) // not one written after the texts
+            part.offset = std::uint32_t(part.offset - start + first.offset);
+    texts_.resize(start);
+    return first;
 }
 
 std::size_t RuleInputs::probe(const TMail* mail) const {
@@ -153,31 +195,31 @@ std::size_t RuleInputs::probe(const TMail* mail) const {
 std::size_t RuleInputs::slotOf(const TMail* mail) const {
     const std::size_t mask = table_.size() - 1;
     std::size_t at = probe(mail);
-    while (table_[at].mail != nullptr && table_[at].mail != mail)
+    while (table_[at] != noRecord && records_[table_[at]].mail != mail)
         at = (at + 1) & mask;
     return at;
 }
 
 void RuleInputs::grow() {
-    std::vector<Slot> old(table_.size() * 2);
+    std::vector<Slot> old(table_.size() * 2, noRecord);
     old.swap(table_);
-    for (const Slot& s : old)
-        if (s.mail != nullptr)
-            table_[slotOf(s.mail)] = s;
+    for (const Slot s : old)
+        if (s != noRecord)
+            table_[slotOf(records_[s].mail)] = s;
 }
 
 MailInputs RuleInputs::at(std::size_t slot, const TMail& mail) {
-    if (slot >= table_.size() || table_[slot].mail != &mail)
+    if (slot >= table_.size() || !holds(slot, &mail))
         slot = slotOf(&mail);
-    if (table_[slot].mail == nullptr) {
+    if (table_[slot] == noRecord) {
         const std::uint32_t record = std::uint32_t(records_.size());
         read(mail, records_.emplace_back());
-        table_[slot] = {&mail, record};
+        table_[slot] = record;
         if (records_.size() * 2 > table_.size())
             grow();
         return MailInputs(*this, records_[record], mail.size);
     }
-    Record& r = records_[table_[slot].record];
+    Record& r = records_[table_[slot]];
     if (r.stamp != mail.headerStamp || r.source != mail.source.data() ||
         r.sourceSize != mail.source.size()) {
         ++stale_;
@@ -187,17 +229,18 @@ MailInputs RuleInputs::at(std::size_t slot, const TMail& mail) {
 }
 
 bool RuleInputs::has(std::size_t slot) const {
-    return table_[slot].mail != nullptr;
+    return table_[slot] != noRecord;
 }
 
 void RuleInputs::reserve(std::size_t mails) {
     if (!records_.empty() || mails <= records_.capacity())
         return;
     records_.reserve(mails);
+    planned_ = mails;
     std::size_t slots = 16;
     while (slots < mails * 2)
         slots *= 2;
-    table_.assign(slots, Slot());
+    table_.assign(slots, noRecord);
 }
 
 MailInputs RuleInputs::once(const TMail& mail) {
@@ -206,28 +249,34 @@ MailInputs RuleInputs::once(const TMail& mail) {
     single.texts_.clear();
     single.addresses_.clear();
     single.fields_.clear();
-    single.table_.assign(16, Slot());
+    single.verdicts_.clear();
+    single.sharedTexts_.clear();
+    single.table_.assign(16, noRecord);
     single.read(mail, single.records_.emplace_back());
     return MailInputs(single, single.records_.front(), mail.size);
 }
 
 void RuleInputs::keepOnly(const TMails& mails) {
     if (records_.size() <= mails.size() && stale_ * 2 <= records_.size()) {
-        // After the first pass over a list: its room as it is needed.
-        if (texts_.capacity() > texts_.size() + texts_.size() / 4) {
-            texts_.shrink_to_fit();
-            addresses_.shrink_to_fit();
-            fields_.shrink_to_fit();
-        }
+        // After the first pass over a list: its room as it is needed, each
+        // block copied only when much of its room lies unused.
+        auto fit = [](auto& block) {
+            if (block.capacity() > block.size() + block.size() / 4)
+                block.shrink_to_fit();
+        };
+        fit(texts_);
+        fit(addresses_);
+        fit(fields_);
+        fit(verdicts_);
         return;
     }
     RuleInputs kept;
     kept.records_.reserve(mails.size());
     for (const auto& mail : mails) {
-        const Slot& slot = table_[slotOf(mail.get())];
-        if (slot.mail == nullptr || kept.table_[kept.slotOf(mail.get())].mail != nullptr)
+        const Slot slot = table_[slotOf(mail.get())];
+        if (slot == noRecord || kept.table_[kept.slotOf(mail.get())] != noRecord)
             continue;
-        Record r = records_[slot.record];
+        Record r = records_[slot];
         auto copy = [&](Span s) {
             const Span moved = span(kept.texts_.size(), s.size);
             kept.texts_.append(texts_, s.offset, s.size);
@@ -236,16 +285,23 @@ void RuleInputs::keepOnly(const TMails& mails) {
         for (Span& t : r.texts)
             t = copy(t);
         const std::uint32_t addresses = std::uint32_t(kept.addresses_.size());
-        for (std::uint32_t a = 0; a < r.addressCount[0] + r.addressCount[1] + r.addressCount[2];
-             ++a)
+        const std::uint32_t parts =
+            std::uint32_t(r.addressCount[0]) + r.addressCount[1] + r.addressCount[2];
+        for (std::uint32_t a = 0; a < parts; ++a)
             kept.addresses_.push_back(copy(addresses_[r.addresses + a]));
         r.addresses = addresses;
         const std::uint32_t fields = std::uint32_t(kept.fields_.size());
         kept.fields_.insert(kept.fields_.end(), fields_.begin() + r.fields,
                             fields_.begin() + r.fields + r.fieldCount);
         r.fields = fields;
-        kept.table_[kept.slotOf(mail.get())] = {mail.get(), std::uint32_t(kept.records_.size())};
+        const std::uint32_t verdicts = std::uint32_t(kept.verdicts_.size());
+        kept.verdicts_.insert(kept.verdicts_.end(), verdicts_.begin() + r.verdictsAt,
+                              verdicts_.begin() + r.verdictsAt + std::popcount(r.verdictBits));
+        r.verdictsAt = verdicts;
+        // Placed after its record is in, which tells the table whose slot it is.
+        const std::size_t at = kept.slotOf(mail.get());
         kept.records_.push_back(r);
+        kept.table_[at] = std::uint32_t(kept.records_.size() - 1);
         if (kept.records_.size() * 2 > kept.table_.size())
             kept.grow();
     }
@@ -259,5 +315,6 @@ void RuleInputs::clear() {
 std::size_t RuleInputs::bytes() const {
     return records_.capacity() * sizeof(Record) + texts_.capacity() +
            addresses_.capacity() * sizeof(Span) + fields_.capacity() * sizeof(FieldSpot) +
-           table_.capacity() * sizeof(Slot);
+           verdicts_.capacity() * sizeof(double) + table_.capacity() * sizeof(Slot) +
+           sharedTexts_.size() * (sizeof(std::uint64_t) + sizeof(Span) + 2 * sizeof(void*));
 }

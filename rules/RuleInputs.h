@@ -5,9 +5,12 @@
 // change of the rules then judges the open list from these compact records
 // alone, without walking every raw header again. The subject is read as the
 // list shows it, from the record's decoded texts (mailDisplayTexts()).
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "mail/Mail.h"
@@ -20,11 +23,10 @@ namespace ruleinputs {
 // Address fields, in the order the records keep them.
 enum AddressField { from, to, cc, addressFieldCount };
 
-// Where one header field (other than the four above) lies in the raw text.
+// Where one header field (other than the four above) lies in the raw text;
+// its name ends at the blanks before the first colon after it.
 struct FieldSpot {
     std::uint32_t name;      // offset of its name in the text
-    std::uint16_t nameSize;  // up to the blanks before the colon
-    std::uint16_t nameHash;  // nameHash() of the name
     std::uint32_t valueSize; // raw value after the colon, continuation lines included
 };
 
@@ -50,14 +52,18 @@ struct Record {
 
     Span texts[addressFieldCount]; // the fields' display texts, as the rules read them
     std::uint32_t addresses = 0;   // first of the address parts, From's then To's then Cc's
-    std::uint32_t addressCount[addressFieldCount] = {};
+    // Parts per field: no more than the field's entries (maxEmailIds).
+    std::uint16_t addressCount[addressFieldCount] = {};
+    std::uint8_t listed = 0; // bit per address field that has entries
+    // Bit per server verdict the header holds; their values lie from verdictsAt on.
+    std::uint8_t verdictBits = 0;
     std::uint32_t fields = 0; // first FieldSpot
     std::uint32_t fieldCount = 0;
+    std::uint32_t verdictsAt = 0;
     std::uint64_t names = 0; // nameBit() of every spot's name
-    std::uint8_t listed = 0; // bit per address field that has entries
-    // readVerdict() of each of serverVerdicts; NaN when the field is missing.
-    double verdicts[serverVerdictCount] = {};
 };
+static_assert(maxEmailIds <= 0xffff, "Record::addressCount");
+static_assert(serverVerdictCount <= 8, "Record::verdictBits");
 
 } // namespace ruleinputs
 
@@ -80,6 +86,8 @@ public:
     // The part of an entry a sender list reads, in its own case; never empty.
     std::string_view address(ruleinputs::AddressField field, std::size_t i) const;
     const ruleinputs::Record& record() const { return *record_; }
+    // readVerdict() of serverVerdicts[v]; NaN when the header has no such field.
+    double verdict(int v) const;
 
     // Calls value(raw value) for each field of that name (lower case), in order.
     template <typename Value>
@@ -115,7 +123,7 @@ public:
     std::size_t mailCount() const { return records_.size(); }
     // Where the mail's record stands in the order the inputs were taken; only
     // while has(slot).
-    std::uint32_t recordOf(std::size_t slot) const { return table_[slot].record; }
+    std::uint32_t recordOf(std::size_t slot) const { return table_[slot]; }
     // Bytes held for the mails' inputs (tables included).
     std::size_t bytes() const;
 
@@ -123,25 +131,42 @@ private:
     friend class MailInputs;
     void read(const TMail& mail, ruleinputs::Record& record);
     static ruleinputs::Span span(std::size_t offset, std::size_t size);
+    // The span of the field's text just written from start on, or of the same
+    // text written before (then the new one is dropped and parts moved to it).
+    ruleinputs::Span shared(std::size_t start, std::vector<ruleinputs::Span>& parts);
 
-    struct Slot {
-        const TMail* mail = nullptr;
-        std::uint32_t record = 0;
-    };
-    // Open addressing, at most half full: one probe finds most mails.
+    // A record's number, or none: open addressing, at most half full, so one
+    // probe finds most mails; the record tells which mail a slot holds.
+    using Slot = std::uint32_t;
+    static constexpr Slot noRecord = UINT32_MAX;
+    bool holds(std::size_t slot, const TMail* mail) const {
+        return table_[slot] != noRecord && records_[table_[slot]].mail == mail;
+    }
     std::size_t probe(const TMail* mail) const;
     void grow();
 
     std::vector<ruleinputs::Record> records_;
-    std::vector<Slot> table_ = std::vector<Slot>(16);
+    std::vector<Slot> table_ = std::vector<Slot>(16, noRecord);
+    std::vector<double> verdicts_; // the verdicts the headers hold, by record
+    // Short field texts by their hash: the first text with that hash.
+    std::unordered_map<std::uint64_t, ruleinputs::Span> sharedTexts_;
     std::string texts_;
     std::vector<ruleinputs::Span> addresses_;
     std::vector<ruleinputs::FieldSpot> fields_;
-    std::size_t stale_ = 0; // records read again: their earlier texts lie unused
+    std::size_t stale_ = 0;   // records read again: their earlier texts lie unused
+    std::size_t planned_ = 0; // mails reserved for
 };
 
 inline std::string_view MailInputs::subject() const {
     return trimmed(mailDisplayTexts(*record_->mail).subject);
+}
+
+inline double MailInputs::verdict(int v) const {
+    const std::uint8_t bits = record_->verdictBits;
+    if (!(bits & (1u << v)))
+        return std::numeric_limits<double>::quiet_NaN();
+    const auto before = unsigned(std::popcount(unsigned(bits & ((1u << v) - 1))));
+    return store_->verdicts_[record_->verdictsAt + before];
 }
 
 inline std::string_view MailInputs::text(ruleinputs::AddressField field) const {
@@ -164,9 +189,15 @@ void MailInputs::forEachField(std::string_view lowerName, std::uint16_t hash, Va
     const std::string_view text(record_->source, record_->sourceSize);
     const ruleinputs::FieldSpot* spot = store_->fields_.data() + record_->fields;
     for (std::uint32_t i = 0; i < record_->fieldCount; ++i, ++spot) {
-        if (spot->nameHash != hash || spot->nameSize != lowerName.size())
+        std::size_t colon = spot->name;
+        while (text[colon] != ':')
+            ++colon;
+        std::size_t end = colon;
+        while (end > spot->name && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+            --end;
+        if (end - spot->name != lowerName.size())
             continue;
-        std::string_view name = text.substr(spot->name, spot->nameSize);
+        const std::string_view name = text.substr(spot->name, end - spot->name);
         bool same = true;
         for (std::size_t c = 0; c < name.size() && same; ++c) {
             char ch = name[c];
@@ -174,11 +205,7 @@ void MailInputs::forEachField(std::string_view lowerName, std::uint16_t hash, Va
                 ch = static_cast<char>(ch - 'A' + 'a');
             same = ch == lowerName[c];
         }
-        if (!same)
-            continue;
-        std::size_t colon = spot->name + spot->nameSize;
-        while (text[colon] != ':')
-            ++colon;
-        value(text.substr(colon + 1, spot->valueSize));
+        if (same)
+            value(text.substr(colon + 1, spot->valueSize));
     }
 }

@@ -1,10 +1,13 @@
 #include "session/MailboxSession.h"
 
+#include <malloc.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <set>
 #include <unordered_map>
@@ -22,6 +25,13 @@
 #include "settings/Options.h"
 
 namespace {
+
+// An IMAP check's ids are its UIDs as text, written by the session itself.
+std::uint32_t uidOf(std::string_view id) {
+    std::uint32_t uid = 0;
+    std::from_chars(id.data(), id.data() + id.size(), uid);
+    return uid;
+}
 
 const char* const deleteAbortText = QT_TRANSLATE_NOOP(
     "MailboxSession",
@@ -180,7 +190,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     writeCache();
     settings_ = settings;
     // Until a scan gives them again, no ids: a deletion must not act on old ones.
-    const std::vector<std::string> lastIds = std::move(scanIds_);
+    const UniqueIds lastIds = std::move(scanIds_);
     scanIds_.clear();
     if (settings_.account.protocol == protocolImap)
         return checkImap(lastIds);
@@ -263,7 +273,9 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         }
         result.mailCount = int(mails_.size());
         result.mailboxBytes = pop3_->mailboxSize();
-        scanIds_ = pop3_->f_UidList;
+        // Kept once, in one block: the client reads them again only at its next login.
+        scanIds_ = UniqueIds(pop3_->f_UidList);
+        std::vector<std::string>().swap(pop3_->f_UidList);
         scanLines_ = -1;
         if (!settings_.sizeOnly)
             scanHeaders(result, held);
@@ -295,6 +307,11 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     result.credentialsRefused = pop3_->credentialsRefused();
     if (result.ok)
         judge(result);
+#ifdef __GLIBC__
+    // The scan's replies and their copies were freed between the kept texts:
+    // their pages go back before the list (or the next check) takes more.
+    malloc_trim(0);
+#endif
     if (result.ok && !mails_.empty() && pop3_->loggedIn())
         keepAliveTimer_.start(settings_.keepAliveMs);
     return result;
@@ -316,7 +333,7 @@ void MailboxSession::judge(CheckResult& result) {
 // The same id and size at the next check is the same mail: its parsed record
 // stands again (a server never changes a mail under its id, RFC 1939 7).
 std::unordered_map<std::string, std::unique_ptr<TMail>>
-MailboxSession::takeHeldRecords(const std::vector<std::string>& ids) {
+MailboxSession::takeHeldRecords(const UniqueIds& ids) {
     std::unordered_map<std::string, std::unique_ptr<TMail>> held;
     if (settings_.sizeOnly || scanLines_ != settings_.previewLines ||
         scanIdentity_ != cacheIdentity_)
@@ -336,7 +353,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
                                  std::unordered_map<std::string, std::unique_ptr<TMail>>& held) {
     const int count = static_cast<int>(mails_.size());
     ruleInputs_.reserve(mails_.size());
-    const bool cached = !settings_.cacheDir.isEmpty() && pop3_->hasUniqueIds();
+    const bool cached = !settings_.cacheDir.isEmpty() && !scanIds_.empty();
     useCache();
     // Mails of the cache first, the rest in one (pipelined) batch, all in order.
     std::vector<int> wanted;
@@ -356,9 +373,10 @@ void MailboxSession::scanHeaders(CheckResult& result,
     bool readFile = false;
     for (int p = 1; p <= count && cached; ++p) {
         auto& slot = mails_[std::size_t(p - 1)];
-        const std::string& uid = pop3_->f_UidList[std::size_t(p - 1)];
-        if (uid.empty())
+        const std::string_view id = scanIds_[std::size_t(p - 1)];
+        if (id.empty() || (held.empty() && readFile))
             continue;
+        const std::string uid(id);
         const auto it = held.find(uid);
         if (it != held.end() && it->second->size == slot->size) {
             it->second->msgNumber = p;
@@ -385,9 +403,11 @@ void MailboxSession::scanHeaders(CheckResult& result,
             continue;
         }
         // A mail without an id of its own (none, or one the server repeated) is fetched.
-        const std::string uid = cached ? pop3_->uniqueId(p) : std::string();
+        const std::string_view id = cached && std::size_t(p) <= scanIds_.size()
+                                        ? scanIds_[std::size_t(p - 1)]
+                                        : std::string_view();
         std::string text;
-        if (readFile && !uid.empty() && cache_->take(uid, mail.size, text)) {
+        if (readFile && !id.empty() && cache_->take(std::string(id), mail.size, text)) {
             traceCuts(mail.msgNumber, parseMail(std::move(text), mail));
             ruleInputs_.of(mail);
             result.fromCache.push_back(mail.msgNumber);
@@ -414,8 +434,6 @@ void MailboxSession::scanHeaders(CheckResult& result,
         ruleInputs_.of(mail);
         result.fetched.push_back(mail.msgNumber);
     });
-    // A copy: callers read the client's ids after the check too (the background watch).
-    scanIds_ = pop3_->f_UidList;
     scanStamps_.resize(mails_.size());
     for (const auto& mail : mails_)
         scanStamps_[std::size_t(mail->msgNumber - 1)] = mail->headerStamp;
@@ -454,8 +472,8 @@ void MailboxSession::writeCache() {
     // An IMAP check's mails by UIDVALIDITY and UID, with the folder's state.
     std::vector<std::string> keys;
     if (imapValidity_ != 0)
-        for (const std::string& id : scanIds_)
-            keys.push_back(HeaderCache::imapKey(imapValidity_, std::uint32_t(std::stoul(id))));
+        for (std::size_t i = 0; i < scanIds_.size(); ++i)
+            keys.push_back(HeaderCache::imapKey(imapValidity_, uidOf(scanIds_[i])));
     const std::string imapState = HeaderCache::imapStateKey(imapValidity_, imapModSeq_);
     std::vector<HeaderCache::Item> items;
     items.reserve(byNumber.size() + 1);
@@ -529,7 +547,7 @@ std::vector<int> MailboxSession::markedNumbers(bool reconnected, int& notFound,
             continue;
         }
         const std::size_t index = std::size_t(mail->msgNumber - 1);
-        const std::string id = index < scanIds_.size() ? scanIds_[index] : std::string();
+        const std::string id(index < scanIds_.size() ? scanIds_[index] : std::string_view());
         const auto it = id.empty() ? now.end() : now.find(id);
         if (it != now.end() && pop3_->listedSize(it->second) == mail->size) {
             numbers.push_back(it->second);
@@ -862,7 +880,7 @@ SessionResult MailboxSession::retrieveMailTop(TMail& mail, int lines) {
     return fetchInto(mail, false, lines);
 }
 
-CheckResult MailboxSession::checkImap(const std::vector<std::string>& lastIds) {
+CheckResult MailboxSession::checkImap(const UniqueIds& lastIds) {
     // Each check signs in anew; what the last one left open is ended.
     if (imap_ && imap_->connection().connected())
         imap_->connection().DropSession();
@@ -881,16 +899,16 @@ CheckResult MailboxSession::checkImap(const std::vector<std::string>& lastIds) {
             reuse.uidValidity = imapValidity_;
             reuse.modSeq = imapModSeq_;
             std::vector<std::string> keys;
-            for (const std::string& id : lastIds)
-                keys.push_back(HeaderCache::imapKey(imapValidity_, std::uint32_t(std::stoul(id))));
+            for (std::size_t i = 0; i < lastIds.size(); ++i)
+                keys.push_back(HeaderCache::imapKey(imapValidity_, uidOf(lastIds[i])));
             for (const auto& mail : mails_) {
                 const auto index = std::size_t(mail->msgNumber - 1);
                 if (mail->msgNumber >= 1 && index < lastIds.size())
-                    reuse.listed.emplace_back(std::uint32_t(std::stoul(lastIds[index])),
+                    reuse.listed.emplace_back(uidOf(lastIds[index]),
                                               mail->size);
             }
             std::sort(reuse.listed.begin(), reuse.listed.end());
-            reuse.held = takeHeldRecords(keys);
+            reuse.held = takeHeldRecords(UniqueIds(keys));
         }
     }
     scanStamps_.clear();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mail/Mail.h"
+#include "mail/UniqueIds.h"
 #include "rules/RuleInputs.h"
 #include "session/MailboxUser.h"
 #include "session/SessionResults.h"
@@ -58,7 +59,7 @@ public:
     const SessionSettings& settings() const { return settings_; }
     // The unique ids of the last scan's mails by number - 1 (empty without UIDL;
     // an IMAP visit's UIDs in decimal).
-    const std::vector<std::string>& scanIds() const { return scanIds_; }
+    const UniqueIds& scanIds() const { return scanIds_; }
     // Whether an operation waits now.
     bool busy() const { return busy_; }
     // This visit reads the mailbox over IMAP.
@@ -74,8 +75,7 @@ private:
                      std::unordered_map<std::string, std::unique_ptr<TMail>>& held);
     void judge(CheckResult& result);
     // Records of the last check that may stand for the same mails again, by id.
-    std::unordered_map<std::string, std::unique_ptr<TMail>>
-    takeHeldRecords(const std::vector<std::string>& ids);
+    std::unordered_map<std::string, std::unique_ptr<TMail>> takeHeldRecords(const UniqueIds& ids);
     // cache_ for cacheIdentity_, the cache folder and the preview lines.
     void useCache();
     void traceCuts(int number, const ParseCuts& cuts) const;
@@ -97,7 +97,7 @@ private:
     SessionResult fetchInto(TMail& mail, bool whole, int lines);
     // The IMAP visit: the check through ImapMailbox, the marked mails moved to
     // the \Trash folder by UID.
-    CheckResult checkImap(const std::vector<std::string>& lastIds);
+    CheckResult checkImap(const UniqueIds& lastIds);
     DeletionResult deleteImapMails();
     int countGone(const std::vector<std::uint32_t>& uids,
                   const std::vector<std::uint32_t>& gone) const;
@@ -124,7 +124,7 @@ private:
     QElapsedTimer idle_;
     std::string cacheIdentity_;
     // Unique ids of the scanned mails by number - 1; empty without UIDL.
-    std::vector<std::string> scanIds_;
+    UniqueIds scanIds_;
     // Each record's header stamp as the scan left it (by number - 1): a record
     // changed since (the viewer's fetch) is neither cached nor taken over.
     std::vector<std::uint64_t> scanStamps_;

@@ -27,7 +27,7 @@ QString dateCell(const TMail& mail) {
 // A decoded text as one plain line of a cell: control and bidirectional
 // characters defused, at most maxChars bytes (cut before a character) and an
 // ellipsis after a cut.
-QString decodedCell(const std::string& text) {
+QString decodedCell(std::string_view text) {
     constexpr std::size_t maxChars = 2000;
     if (text.size() <= maxChars)
         return toPlainDisplay(text);

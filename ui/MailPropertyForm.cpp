@@ -157,7 +157,7 @@ std::string addressesText(const TEmailIDs& ids) {
         if (!text.empty())
             text += ", ";
         if (!id.name.empty() && !id.address.empty() && id.name != id.address)
-            text += id.name + " <" + id.address + ">";
+            text.append(id.name).append(" <").append(id.address).append(">");
         else if (!id.name.empty())
             text += id.name;
         else if (!id.address.empty())

@@ -3,7 +3,7 @@
 namespace {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const std::string& s) {
+bool isValidUtf8(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -52,7 +52,7 @@ bool isHidden(char32_t u) {
 
 } // namespace
 
-QString toDisplay(const std::string& bytes) {
+QString toDisplay(std::string_view bytes) {
     if (isValidUtf8(bytes))
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -62,7 +62,7 @@ std::string fromDisplay(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-QString toPlainDisplay(const std::string& bytes, bool keepLineBreaks) {
+QString toPlainDisplay(std::string_view bytes, bool keepLineBreaks) {
     const QString in = toDisplay(bytes);
     QString out;
     out.reserve(in.size());

@@ -99,13 +99,13 @@ AccountCheck checkStoredAccount(MailboxUser& user, const TOptions& options, int 
     if (!check.result.ok)
         return check;
     // The session's ids serve POP3 (UIDL) and IMAP (UIDs) alike; empty without them.
-    const std::vector<std::string>& ids = session.scanIds();
+    const UniqueIds& ids = session.scanIds();
     check.uniqueIds = !ids.empty();
     for (const auto& mail : session.mails()) {
         CheckedMail out;
         out.number = mail->msgNumber;
         const auto at = std::size_t(mail->msgNumber - 1);
-        out.uid = mail->msgNumber > 0 && at < ids.size() ? ids[at] : std::string();
+        out.uid = mail->msgNumber > 0 && at < ids.size() ? std::string(ids[at]) : std::string();
         out.size = mail->size;
         out.date = mail->date;
         out.from = mailFromDisplayText(*mail);

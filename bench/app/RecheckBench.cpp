@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         // The newest mails are "new": out of the cache.
         std::vector<HeaderCacheEntry> entries;
         for (const auto& mail : session.mails())
-            entries.push_back(
-                {session.scanIds()[std::size_t(mail->msgNumber - 1)], mail->size, mail->source});
+            entries.push_back({std::string(session.scanIds()[std::size_t(mail->msgNumber - 1)]),
+                               mail->size, mail->source});
         entries.resize(entries.size() > std::size_t(fresh) ? entries.size() - std::size_t(fresh)
                                                            : 0);
         HeaderCache(dir.path(), identity, settings.previewLines).save(entries);

@@ -9,6 +9,7 @@
 // VELMORA_BENCH_STATE names a folder for what a returning user's last start left
 // beside the header cache besides the headers (the server's capabilities): copied
 // into the cache folder before Next and back after the check, never the headers.
+// With VELMORA_BENCH_EXIT_AT_LIST set the process ends at that paint (times "-").
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,12 +81,24 @@ public:
             seen = true;
             at = now();
             at.mails = int(mainForm->mails().size());
+            if (exitAtList) {
+                // For a heap profiler: its peak is then the one measured here,
+                // not the cache's write or the clean-up after the list.
+                std::printf("run - - %d %ld %ld -\n", at.mails, at.peak, at.rss);
+                // The allocator's view: bytes in use, free but kept, and mapped apart.
+                const struct mallinfo2 m = mallinfo2();
+                std::printf("malloc in-use %zu free %zu mapped %zu arena %zu\n", m.uordblks,
+                            m.fordblks, m.hblkhd, m.arena);
+                std::fflush(stdout);
+                std::exit(0);
+            }
             TmailListForm* list = mainForm->mailListForm;
             QTimer::singleShot(0, list, [list] { list->reject(); });
         }
         return false;
     }
     bool seen = false;
+    bool exitAtList = std::getenv("VELMORA_BENCH_EXIT_AT_LIST") != nullptr;
     Mark at;
 };
 

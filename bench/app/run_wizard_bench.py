@@ -32,6 +32,9 @@ def run_once(cmd, env):
     out = subprocess.run(cmd, env=env, capture_output=True, text=True, timeout=1800)
     if out.returncode != 0:
         sys.exit("%s failed:\n%s%s" % (" ".join(cmd), out.stdout, out.stderr))
+    for line in out.stdout.splitlines():
+        if line.startswith("malloc "):
+            print("    " + line, flush=True)
     return [l.split()[1:] for l in out.stdout.splitlines() if l.startswith("run ")][0]
 
 
@@ -54,10 +57,12 @@ def system_trust(work, ca):
 def main():
     p = argparse.ArgumentParser(description=__doc__)
     p.add_argument("--driver", default=os.path.join(ROOT, "build-rel", "bench", "app",
-                                                    "velmora_wizard_bench"))
+                                                    "velmora_wizard_bench"),
+                   help="the driver; its rows are \"wizard\"")
+    p.add_argument("--before", "--compare-driver", dest="compare_driver",
+                   help="a second driver (an earlier build) run beside the first, each against "
+                        "its own empty-mailbox baseline (its rows are \"before\")")
     p.add_argument("--mails", default="2000,20000", help="mailbox sizes, comma-separated")
-    p.add_argument("--compare-driver", help="a second velmora_wizard_bench, run alongside "
-                   "(printed as 'before')")
     p.add_argument("--lines", type=int, default=10)
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--delay-ms", type=float, default=25, help="delay each way; 0: none")
@@ -71,11 +76,21 @@ def main():
                         "in a mount namespace; root only, the default there), or named by "
                         "VELMORA_TLS_CA_FILE, which makes the program load every system root "
                         "itself")
+    p.add_argument("--wrap", default="",
+                   help="a command the wizard runs under, e.g. \"heaptrack -o /tmp/h\" for "
+                        "where its memory goes (the times are then the tool's)")
+    p.add_argument("--exit-at-list", action="store_true",
+                   help="the wizard ends at the list's first paint, so a heap profiler's peak "
+                        "(--wrap) is the one measured; no times, no summary")
     args = p.parse_args()
     if args.trust == "system" and not can_mount:
         sys.exit("--trust system needs root and unshare")
-    if not os.access(args.driver, os.X_OK):
-        sys.exit("no driver at %s (build the target velmora_wizard_bench)" % args.driver)
+    drivers = {"wizard": args.driver}
+    if args.compare_driver:
+        drivers["before"] = args.compare_driver
+    for driver in drivers.values():
+        if not os.access(driver, os.X_OK):
+            sys.exit("no driver at %s (build the target velmora_wizard_bench)" % driver)
     sizes = [int(n) for n in args.mails.split(",")]
     wanted = args.modes.split(",")
 
@@ -124,6 +139,8 @@ def main():
 
         env = dict(os.environ, VELMORA_BENCH_PASSWORD=password, QT_QPA_PLATFORM="offscreen")
         env.pop("VELMORA_TLS_CA_FILE", None)
+        if args.exit_at_list:
+            env["VELMORA_BENCH_EXIT_AT_LIST"] = "1"
         wrap = []
         if state.get("ca") and args.trust == "extra":
             env["VELMORA_TLS_CA_FILE"] = state["ca"]
@@ -132,9 +149,6 @@ def main():
         print("TLS trust: %s" % ("the test authority in the system's store" if wrap else
                                  "VELMORA_TLS_CA_FILE"), flush=True)
         results = {}
-        drivers = {"wizard": args.driver}
-        if args.compare_driver:
-            drivers["before"] = args.compare_driver
         for mode, security, port in modes:
             # The server builds its index of a mailbox at the first visit: not timed.
             for n in sizes:
@@ -156,8 +170,8 @@ def main():
                     jobs.reverse()
                 for client, n in jobs:
                     if client in drivers:
-                        cmd = [drivers[client], host, port, boxes[n], str(args.lines),
-                               SECURITY[security]]
+                        cmd = args.wrap.split() + [drivers[client], host, port, boxes[n],
+                                                   str(args.lines), SECURITY[security]]
                     else:
                         cmd = [sys.executable, os.path.join(ROOT, "bench", "net",
                                                             "pipelined_top.py"),
@@ -170,6 +184,8 @@ def main():
                     print("  %-14s %-6s %6d mails run %d: %s" % (mode, client, n, r + 1,
                                                                  " ".join(fields)), flush=True)
 
+        if args.exit_at_list:
+            return
         print()
         print("%-14s %-6s %6s %9s %9s %9s %10s %8s %9s" %
               ("mode", "client", "mails", "wall s", "CPU s", "peak MB", "headers MB",

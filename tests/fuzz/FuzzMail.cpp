@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else if (name == "RETURN-PATH")
             returnPath = field.text;
     }
-    if (mail.subject != subject || mail.returnPath != returnPath)
+    if (mail.subject != subject || mailReturnPath(mail) != returnPath)
         std::abort();
     // A text cut at the size limit keeps the same bounds; without an empty line
     // it is all header.

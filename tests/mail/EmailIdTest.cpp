@@ -3,6 +3,10 @@
 
 #include <QTest>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class EmailIdTest : public QObject {
     Q_OBJECT
 private slots:
@@ -10,6 +14,9 @@ private slots:
     void parse();
     void appendsAndReturnsSameList();
     void listIsBounded();
+    void entriesOfAnySize_data();
+    void entriesOfAnySize();
+    void copiesAndMovesKeepEntries();
 };
 
 void EmailIdTest::parse_data() {
@@ -83,6 +90,58 @@ void EmailIdTest::listIsBounded() {
     QCOMPARE(dropped, std::size_t(6));
     parseEmailIds("more@x", ids); // no counter given
     QCOMPARE(ids.size(), maxEmailIds);
+}
+
+// Parts are kept with their lengths: lengths of one, two and three bytes, empty
+// parts, and lists that outgrow their first room read back as they went in.
+void EmailIdTest::entriesOfAnySize_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("partSize");
+    QTest::newRow("one short") << 1 << 5;
+    QTest::newRow("length of two bytes") << 1 << 200;
+    QTest::newRow("length of three bytes") << 2 << 20000;
+    QTest::newRow("many short, room grows") << 300 << 3;
+}
+
+void EmailIdTest::entriesOfAnySize() {
+    QFETCH(int, entries);
+    QFETCH(int, partSize);
+    TEmailIDs ids;
+    std::vector<std::string> names;
+    for (int i = 0; i < entries; ++i) {
+        names.push_back(std::string(std::size_t(partSize), char('a' + i % 26)) + std::to_string(i));
+        ids.push_back(names.back(), i % 2 ? "x@y" : "", i % 3 ? "" : "(c)");
+    }
+    QCOMPARE(ids.size(), std::size_t(entries));
+    int i = 0;
+    for (const TEmailID& id : ids) {
+        QCOMPARE(q(id.name), q(names[std::size_t(i)]));
+        QCOMPARE(q(id.address), QByteArray(i % 2 ? "x@y" : ""));
+        QCOMPARE(q(id.comment), QByteArray(i % 3 ? "" : "(c)"));
+        ++i;
+    }
+    QCOMPARE(i, entries);
+    QCOMPARE(q(ids.back().name), q(names.back()));
+}
+
+// A copy owns its entries: they stay right when the original changes or goes.
+void EmailIdTest::copiesAndMovesKeepEntries() {
+    auto original = std::make_unique<TEmailIDs>();
+    parseEmailIds("Ann <ann@x>, \"Doe, J\" <jd@y> (work)", *original);
+    const QByteArray expected = "Ann/ann@x/;Doe, J/jd@y/(work)";
+    TEmailIDs copy = *original;
+    TEmailIDs assigned;
+    parseEmailIds("old@z", assigned);
+    assigned = *original;
+    parseEmailIds("more@x", *original);
+    TEmailIDs moved = std::move(*original);
+    original.reset();
+    QCOMPARE(idsText(copy), expected);
+    QCOMPARE(idsText(assigned), expected);
+    QCOMPARE(idsText(moved), expected + ";more@x//");
+    copy = TEmailIDs();
+    QVERIFY(copy.empty());
+    QCOMPARE(idsText(assigned), expected);
 }
 
 QTEST_APPLESS_MAIN(EmailIdTest)

@@ -182,7 +182,7 @@ static const char fullMail[] =
 void HeaderParserTest::wholeMail() {
     TMail mail;
     parseMail(fullMail, mail);
-    QCOMPARE(q(mail.returnPath), QByteArray("<bounce@lists.example.org>"));
+    QCOMPARE(q(mailReturnPath(mail)), QByteArray("<bounce@lists.example.org>"));
     QCOMPARE(dateText(mail.date), QByteArray("1998-03-02 15:00:00"));
     QCOMPARE(idsText(mail.from), QByteArray("Smith, J./js@example.org/(work)"));
     QCOMPARE(idsText(mail.ToWhom), QByteArray("Mary Jones/mj@example.net/;bob@example.net//"));
@@ -190,7 +190,7 @@ void HeaderParserTest::wholeMail() {
     QCOMPARE(idsText(mail.Bcc), QByteArray("dave@example.net//"));
     QCOMPARE(q(mail.subject), QByteArray("Quarterly figures"));
     QCOMPARE(mail.priority, 1);
-    QCOMPARE(q(mail.contentType), QByteArray("MULTIPART/MIXED; BOUNDARY=\"=_B0\""));
+    QCOMPARE(q(mailContentType(mail)), QByteArray("MULTIPART/MIXED; BOUNDARY=\"=_B0\""));
     QCOMPARE(mail.hasAttachment, true);
     QCOMPARE(q(mail.body()), QByteArray("--=_b0\r\nfirst line\r\n"));
     QCOMPARE(q(mail.source), QByteArray(fullMail));
@@ -209,9 +209,9 @@ static QByteArray fieldOf(const TMail& mail, const QByteArray& field) {
     if (field == "priority")
         return QByteArray::number(mail.priority) + " " + q(mail.subject);
     if (field == "type")
-        return q(mail.contentType) + (mail.hasAttachment ? " +" : " -");
+        return q(mailContentType(mail)) + (mail.hasAttachment ? " +" : " -");
     if (field == "returnPath")
-        return q(mail.returnPath);
+        return q(mailReturnPath(mail));
     if (field == "body")
         return q(mail.body());
     return "unknown field " + field;

@@ -77,7 +77,7 @@ static TMails sortFixture() {
     TMails mails;
     for (const Row& r : rows) {
         auto mail = std::make_unique<TMail>();
-        mail->returnPath = r.name; // the row's name
+        mail->ruleReason = r.name; // the row's name
         mail->priority = r.priority;
         mail->hasAttachment = r.attachment;
         mail->size = r.size;
@@ -114,7 +114,7 @@ void MailTest::sorts() {
     sort(mails, direction);
     QByteArray names;
     for (const auto& mail : mails)
-        names += QByteArray::fromStdString(mail->returnPath);
+        names += QByteArray::fromStdString(mail->ruleReason);
     QCOMPARE(names, order);
 }
 
@@ -158,9 +158,7 @@ void MailTest::dummyValues() {
     QCOMPARE(q(emailIdsToText(mail.Bcc)), QByteArray("BCC-Receipient 7"));
     QCOMPARE(q(mail.subject), QByteArray("Mail Subject  7"));
     QCOMPARE(dateText(mail.date), QByteArray("2023-11-22 07:13:20"));
-    QCOMPARE(q(mail.contentType), QByteArray("multi-part/mixed"));
     QCOMPARE(mail.hasAttachment, false);
-    QCOMPARE(q(mail.returnPath), QByteArray("<return-path@example.com>"));
     QCOMPARE(q(mail.body()), QByteArray("Sample body  7"));
     QCOMPARE(q(mail.source), QByteArray("Sample Source  7\r\n\r\nSample body  7"));
 

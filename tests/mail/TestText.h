@@ -31,7 +31,8 @@ inline QByteArray idsText(const TEmailIDs& ids) {
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (i)
             out += ';';
-        out += ids[i].name + '/' + ids[i].address + '/' + ids[i].comment;
+        const TEmailID id = ids[i];
+        out.append(id.name).append("/").append(id.address).append("/").append(id.comment);
     }
     return q(out);
 }

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 class TestHeaderText : public QObject {
     Q_OBJECT
 private slots:
@@ -11,6 +13,8 @@ private slots:
     void brokenTextStaysVisible_data();
     void brokenTextStaysVisible();
     void mailTexts();
+    void textsOfCopiedAndMovedRecords_data();
+    void textsOfCopiedAndMovedRecords();
     void longTextOfBrokenWords();
 };
 
@@ -118,6 +122,56 @@ void TestHeaderText::mailTexts() {
     // The record keeps the bytes as sent.
     QCOMPARE(QByteArray::fromStdString(mail.subject),
              QByteArray("=?UTF-8?B?R3LDvMOfZQ==?= aus K\xc3\xb6ln"));
+}
+
+// The display texts read from the record's own subject and sender where
+// decoding leaves them as they are: a copy or a moved record shows its own,
+// also when the record it came from was changed or is gone.
+void TestHeaderText::textsOfCopiedAndMovedRecords_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("subject");
+    QTest::newRow("plain, short") << QByteArray("From: Ann <a@x>\r\nSubject: Hi\r\n")
+                                  << QByteArray("Ann") << QByteArray("Hi");
+    QTest::newRow("plain, beyond a short string")
+        << QByteArray("From: <a.rather.long.address@example.org>\r\n"
+                      "Subject: A subject longer than a short string holds\r\n")
+        << QByteArray("a.rather.long.address@example.org")
+        << QByteArray("A subject longer than a short string holds");
+    QTest::newRow("encoded") << QByteArray("From: =?UTF-8?Q?J=C3=B6rg?= <j@x>\r\n"
+                                           "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n")
+                             << QByteArray("J\xc3\xb6rg")
+                             << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                           "e");
+    QTest::newRow("two senders, plain subject")
+        << QByteArray("From: a@x, Bob <b@y>\r\nSubject: Hi\r\n") << QByteArray("a@x, Bob")
+        << QByteArray("Hi");
+    QTest::newRow("Latin-1 bytes") << QByteArray("From: Ren\xe9 <r@x>\r\nSubject: \xe9t\xe9\r\n")
+                                   << QByteArray("Ren\xc3\xa9") << QByteArray("\xc3\xa9t\xc3\xa9");
+}
+
+void TestHeaderText::textsOfCopiedAndMovedRecords() {
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, subject);
+    auto original = std::make_unique<TMail>();
+    parseMail(header.toStdString() + "\r\nbody", *original);
+    mailDisplayTexts(*original); // decoded before the copies are made
+    TMail copy = *original;
+    auto moved = std::make_unique<TMail>(std::move(*original));
+    // The original is parsed anew, then destroyed.
+    parseMail(std::string("From: Zed <z@q>\r\nSubject: Other\r\n\r\n"), *original);
+    QCOMPARE(QByteArray::fromStdString(mailSubjectDisplayText(*original)), QByteArray("Other"));
+    original.reset();
+    for (const TMail* mail : {&copy, moved.get()}) {
+        QCOMPARE(QByteArray::fromStdString(mailFromDisplayText(*mail)), from);
+        QCOMPARE(QByteArray::fromStdString(mailSubjectDisplayText(*mail)), subject);
+        QCOMPARE(QByteArray(mail->body().data(), qsizetype(mail->body().size())),
+                 QByteArray("body"));
+    }
+    // A subject set anew (the cut mark) is read again.
+    copy.subject = "[cut] " + copy.subject;
+    QCOMPARE(QByteArray::fromStdString(mailSubjectDisplayText(copy)), "[cut] " + subject);
 }
 
 void TestHeaderText::longTextOfBrokenWords() {

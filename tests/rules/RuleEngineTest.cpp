@@ -98,6 +98,7 @@ private slots:
     void changedRulesTouchOnlyChangedVerdicts_data();
     void changedRulesTouchOnlyChangedVerdicts();
     void keptInputsFollowTheRecords();
+    void repeatedFieldTextsKeepTheirAddresses();
     void senderCommandsEditTheLists();
 };
 
@@ -598,6 +599,32 @@ void TestRuleEngine::keptInputsFollowTheRecords() {
     judgedAsTheHeaders(RulePass::rulesChanged);
     QCOMPARE(mails[0]->ruleReason, std::string("Blocked sender ads.example"));
     QCOMPARE(mails[1]->ruleReason, std::string("Friend boss@example.org"));
+}
+
+// The inputs keep a field text that repeats once; the addresses the sender
+// lists read lie in it for every mail that has it.
+void TestRuleEngine::repeatedFieldTextsKeepTheirAddresses() {
+    Rules rules;
+    rules.blocked = {"ads.example"};
+    rules.rules = {rule("To", ruleContains, "Team")};
+    const RuleEngine engine(rules);
+    const std::string twoSenders = "Ann <ann@x.org>, Ads <a@ads.example>";
+    TMails mails;
+    for (const std::string& from : {twoSenders, std::string("ann@x.org"), twoSenders,
+                                    std::string("Ads <a@ads.example>"), twoSenders})
+        mails.push_back(mailFrom(mailHeader(from, "Hi")));
+    mails.push_back(mailFrom("From: ann@x.org\r\nTo: The Team <t@x.org>\r\n"));
+    mails.push_back(mailFrom("From: ann@x.org\r\nTo: The Team <t@x.org>\r\n"));
+    RuleInputs inputs;
+    applyRules(engine, mails, RulePass::newList, inputs);
+    const char* const expected[] = {"Blocked sender ads.example", "",
+                                    "Blocked sender ads.example", "Blocked sender ads.example",
+                                    "Blocked sender ads.example", "Rule: To contains \"Team\"",
+                                    "Rule: To contains \"Team\""};
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+        QCOMPARE(mails[i]->ruleReason, std::string(expected[i]));
+        QCOMPARE(mails[i]->ruleReason, engine.evaluate(*mails[i]).reason);
+    }
 }
 
 void TestRuleEngine::senderCommandsEditTheLists() {

@@ -51,7 +51,7 @@ std::string noticeTexts(const SessionResult& result) {
 std::vector<std::string> listed(const MailboxSession& session) {
     std::vector<std::string> out;
     for (const auto& m : session.mails())
-        out.push_back(session.scanIds()[std::size_t(m->msgNumber - 1)] + " " +
+        out.push_back(std::string(session.scanIds()[std::size_t(m->msgNumber - 1)]) + " " +
                       std::to_string(m->size) + " " + m->subject + " | " + m->source);
     return out;
 }
@@ -194,7 +194,7 @@ void TestImapSession::check() {
     QCOMPARE(result.mailboxBytes, bytes);
     QVERIFY(v.user.traced("IMAP: V0001 "));
     QCOMPARE(v.user.sent("POP3: "), 0);
-    QCOMPARE(v.session.scanIds(), (std::vector<std::string>{"1", "2", "3"}));
+    QCOMPARE(v.session.scanIds().toVector(), (std::vector<std::string>{"1", "2", "3"}));
     QCOMPARE(v.session.mails().size(), std::size_t(3));
     for (int n = 1; n <= 3; ++n) {
         const TMail& m = *v.session.mails()[std::size_t(n - 1)];
@@ -388,7 +388,7 @@ void TestImapSession::recheckFetchesOnlyNewHeaders() {
     Visit plain(dovecot, box);
     QVERIFY(plain.check().ok);
     QCOMPARE(listed(again.session), listed(plain.session));
-    QCOMPARE(again.session.scanIds(), (std::vector<std::string>{"1", "3", "5", "6", "7"}));
+    QCOMPARE(again.session.scanIds().toVector(), (std::vector<std::string>{"1", "3", "5", "6", "7"}));
     QVERIFY(plain.session.logoutMailbox().ok);
     // Nothing marked \\Seen; the other client's flag stays as it set it.
     for (const int n : box.remaining())
@@ -570,7 +570,7 @@ void TestImapSession::recheckWithoutQresyncFetchesSizesFirst() {
     for (const auto& m : session.mails())
         subjects << QString::fromStdString(m->subject) + " " + QString::number(m->size);
     QCOMPARE(subjects, QStringList({"a 40", "b2 41", "c 40"}));
-    QCOMPARE(session.scanIds(), (std::vector<std::string>{"5", "9", "12"}));
+    QCOMPARE(session.scanIds().toVector(), (std::vector<std::string>{"5", "9", "12"}));
     QVERIFY(server.scriptDone());
     QVERIFY(server.unexpected().empty());
 }
