@@ -904,8 +904,7 @@ CheckResult MailboxSession::checkImap(const UniqueIds& lastIds) {
             for (const auto& mail : mails_) {
                 const auto index = std::size_t(mail->msgNumber - 1);
                 if (mail->msgNumber >= 1 && index < lastIds.size())
-                    reuse.listed.emplace_back(uidOf(lastIds[index]),
-                                              mail->size);
+                    reuse.listed.emplace_back(uidOf(lastIds[index]), mail->size);
             }
             std::sort(reuse.listed.begin(), reuse.listed.end());
             reuse.held = takeHeldRecords(UniqueIds(keys));

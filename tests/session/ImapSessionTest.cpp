@@ -388,7 +388,8 @@ void TestImapSession::recheckFetchesOnlyNewHeaders() {
     Visit plain(dovecot, box);
     QVERIFY(plain.check().ok);
     QCOMPARE(listed(again.session), listed(plain.session));
-    QCOMPARE(again.session.scanIds().toVector(), (std::vector<std::string>{"1", "3", "5", "6", "7"}));
+    QCOMPARE(again.session.scanIds().toVector(),
+             (std::vector<std::string>{"1", "3", "5", "6", "7"}));
     QVERIFY(plain.session.logoutMailbox().ok);
     // Nothing marked \\Seen; the other client's flag stays as it set it.
     for (const int n : box.remaining())
