@@ -236,7 +236,7 @@ std::string ImapMailbox::fetchTop(const TMail& mail, int lines, bool& cut) {
 // Every size (and header) in one fetch.
 void ImapMailbox::scanPlain(CheckResult& result) {
     TImapSocket& imap = *imap_;
-    imap.Select("INBOX", settings_.sizeOnly);
+    imap.Select(settings_.account.imapFolder, settings_.sizeOnly);
     const int total = int(std::min<std::int64_t>(imap.mailCount(), 1 << 30));
     const auto onMail = [&](ImapMail fetched) {
         auto mail = std::make_unique<TMail>();
@@ -303,7 +303,7 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
         known.modSeq = lastModSeq;
         for (const auto& entry : listed)
             known.knownUids.push_back(entry.first);
-        imap.SelectChangedSince("INBOX", settings_.sizeOnly, known);
+        imap.SelectChangedSince(settings_.account.imapFolder, settings_.sizeOnly, known);
         if (imap.uidValidity() == validity) {
             const std::vector<ImapUidRange>& gone = imap.vanishedEarlier();
             std::set<std::uint32_t> now;
@@ -341,7 +341,7 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
             }
         }
     } else {
-        imap.Select("INBOX", settings_.sizeOnly, true);
+        imap.Select(settings_.account.imapFolder, settings_.sizeOnly, true);
     }
     const std::uint32_t current = imap.uidValidity();
     if (validity != 0 && current != validity)
