@@ -418,8 +418,7 @@ std::string TImapSocket::folderArgument(const std::string& folder) {
         }
         return quoted + "\"";
     }
-    ImapError(
-        fillText(NetText::tr("The folder name \"%1\" cannot be sent."), {shortText(folder)}));
+    ImapError(fillText(NetText::tr("The folder name \"%1\" cannot be sent."), {shortText(folder)}));
 }
 
 std::string TImapSocket::serverName(const std::string& folder) const {
@@ -478,6 +477,7 @@ void TImapSocket::assumeUids(std::vector<std::uint32_t> uids) {
 void TImapSocket::select(const std::string& folder, bool readOnly, const ImapResync* known,
                          bool condStore) {
     bool notFound = false;
+    m_folderNotFound = false;
     try {
         if (!m_loggedIn)
             ImapError(NetText::tr("Not signed in.").toStdString());
@@ -534,20 +534,21 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
         m_selectSent = true;
         // Changed mails come one response each, at most one per mail of the folder.
         const Completion done =
-            run(command, onData,
-                maxUntaggedExtra + (known ? known->knownUids.size() + 1000000 : 0), true);
+            run(command, onData, maxUntaggedExtra + (known ? known->knownUids.size() + 1000000 : 0),
+                true);
         if (done.status != "OK") {
-            // RFC 5530: the folder is not there, which the user must hear in plain words.
-            notFound = done.code == "NONEXISTENT";
+            // The user must hear in plain words that the folder is not there: from the
+            // code (RFC 5530), or, since not every server sends it, from a LIST of the name.
+            notFound = done.code == "NONEXISTENT" || !listed(wire);
             if (!notFound)
                 ImapError(explainResponseCode(done.reason));
         }
         if (!notFound) {
             m_readOnly = readOnly || done.code == "READ-ONLY";
-        imapSortRanges(m_vanishedEarlier);
-        m_selected = true;
-        if (m_uidValidity == 0)
-            ImapTrace("The server gave no UIDVALIDITY: mails cannot be known again by UID.");
+            imapSortRanges(m_vanishedEarlier);
+            m_selected = true;
+            if (m_uidValidity == 0)
+                ImapTrace("The server gave no UIDVALIDITY: mails cannot be known again by UID.");
         }
     } catch (const EWinSockAbort&) {
         throw;
@@ -555,6 +556,7 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
         ImapError(fillText(NetText::tr("Unable to open the folder %1 (%2)"),
                            {imapFolderOrInbox(folder), e.message()}));
     }
+    m_folderNotFound = notFound;
     if (notFound)
         ImapError(fillText(NetText::tr("The folder %1 was not found on the server."),
                            {imapFolderOrInbox(folder)}));
@@ -728,6 +730,25 @@ std::string TImapSocket::FetchStart(std::uint32_t uid, std::size_t bytes) {
     return fetchBody("UID FETCH " + std::to_string(uid) + " (UID BODY.PEEK[]<0." +
                          std::to_string(bytes) + ">)",
                      uid, "", limits);
+}
+
+bool TImapSocket::listed(const std::string& wire) {
+    bool found = false;
+    run(
+        "LIST \"\" " + folderArgument(wire),
+        [&](const ImapResponse& r) {
+            if (r.name != "LIST")
+                return false;
+            // The name is a pattern too: only the folder of exactly this name counts.
+            if (r.data.size() >= 3 && r.data[2].kind != ImapValue::Kind::list &&
+                r.data[2].kind != ImapValue::Kind::nil &&
+                (r.data[2].text == wire ||
+                 (upperCase(wire) == "INBOX" && upperCase(r.data[2].text) == "INBOX")))
+                found = true;
+            return true;
+        },
+        100000, true);
+    return found;
 }
 
 std::string TImapSocket::FindTrash() {

@@ -131,10 +131,10 @@ public:
     std::string serverName(const std::string& folder) const;
     // UTF8=ACCEPT is in force (RFC 6855): folder names go and come as UTF-8.
     bool utf8Enabled() const { return m_utf8; }
-    // `folder` as the server names it (FindTrash). UID MOVE when offered, else UID COPY + UID STORE \Deleted + UID EXPUNGE
-    // (UIDPLUS); without either the mails stay and EWinSockError says so. Returns
-    // the UIDs the server reported gone (by EXPUNGE) where the numbers are known,
-    // in ascending order.
+    // `folder` as the server names it (FindTrash). UID MOVE when offered, else UID COPY + UID STORE
+    // \Deleted + UID EXPUNGE (UIDPLUS); without either the mails stay and EWinSockError says so.
+    // Returns the UIDs the server reported gone (by EXPUNGE) where the numbers are known, in
+    // ascending order.
     std::vector<std::uint32_t> MoveToFolder(const std::vector<std::uint32_t>& uids,
                                             const std::string& folder);
     // UID STORE \Deleted + UID EXPUNGE of exactly these UIDs; refused without
@@ -154,6 +154,8 @@ public:
     bool offers(const std::string& capability) const;
     bool loggedIn() const { return m_loggedIn; }
     bool credentialsRefused() const { return m_credentialsRefused; }
+    // The last SELECT or EXAMINE failed because the server has no such folder.
+    bool folderNotFound() const { return m_folderNotFound; }
     // [ALERT] texts of the server, in order: the user must see them (RFC 9051 7.1).
     const std::vector<std::string>& alerts() const { return m_alerts; }
     // Of the selected folder.
@@ -218,6 +220,8 @@ private:
     void takeCapabilities(const std::vector<ImapValue>& values);
     // A folder name as the server names it, quoted.
     std::string folderArgument(const std::string& folder);
+    // Whether LIST names a folder of exactly this name (as the server names it).
+    bool listed(const std::string& wire);
     // ENABLE of one capability (RFC 5161); true when the server enabled it.
     bool enable(const std::string& capability);
     void requireWritable(const std::string& readOnlyText);
@@ -237,6 +241,7 @@ private:
     std::vector<std::string> m_alerts;
     bool m_loggedIn = false;
     bool m_credentialsRefused = false;
+    bool m_folderNotFound = false;
     bool m_byeSeen = false;
     std::string m_byeText;
     unsigned m_nextTag = 0;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "mail/HeaderParser.h"
+#include "net/ImapFolderName.h"
 #include "net/ImapSocket.h"
 #include "net/Pop3Auth.h"
 #include "net/ResponseCodes.h"
@@ -82,6 +83,13 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
     CheckResult result;
     const MailboxAccount& account = settings_.account;
     TImapSocket& imap = *imap_;
+    // A name that cannot be sent is told before anything is.
+    if (const std::string problem = imapFolderNameProblem(account.imapFolder); !problem.empty()) {
+        result.tell(SessionNotice::Kind::error, problem);
+        result.ok = false;
+        result.outcome = CheckResult::Outcome::failed;
+        return result;
+    }
     imap.server = account.server;
     imap.port = account.port;
     imap.account = account.user;
@@ -134,7 +142,10 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
     } catch (const Exception& e) {
         if (imap.connected())
             imap.DropSession();
-        std::string text = loginFailedText(e.message(), account.user, account.server);
+        // The sign-in went well; the folder is what is wrong.
+        std::string text = imap.folderNotFound()
+                               ? e.message()
+                               : loginFailedText(e.message(), account.user, account.server);
         if (imap.credentialsRefused() && account.passwordSaved)
             text += sessionText(savedPasswordRefusedText);
         result.tell(SessionNotice::Kind::error, text);
