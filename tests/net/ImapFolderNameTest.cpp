@@ -18,7 +18,8 @@ private slots:
 void TestImapFolderName::encoded_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("utf7");
-    QTest::newRow("ASCII as it is") << QByteArray("Archiv/2026 [x]") << QByteArray("Archiv/2026 [x]");
+    QTest::newRow("ASCII as it is")
+        << QByteArray("Archiv/2026 [x]") << QByteArray("Archiv/2026 [x]");
     QTest::newRow("ampersand") << QByteArray("A&B") << QByteArray("A&-B");
     QTest::newRow("umlaut") << QByteArray("Entw\xc3\xbcrfe") << QByteArray("Entw&APw-rfe");
     // RFC 3501 5.1.3's own example; "," stands for "/" in the base64.
@@ -49,8 +50,10 @@ void TestImapFolderName::refused_data() {
                            << "The folder name must not contain a line break.";
     QTest::newRow("LF") << QByteArray("x\n") << "The folder name must not contain a line break.";
     QTest::newRow("CR") << QByteArray("x\ry") << "The folder name must not contain a line break.";
-    QTest::newRow("NUL") << QByteArray("x\0y", 3) << "The folder name must not contain a zero byte.";
-    QTest::newRow("Latin-1 byte") << QByteArray("Entw\xfcrfe") << "The folder name is not valid UTF-8.";
+    QTest::newRow("NUL") << QByteArray("x\0y", 3)
+                         << "The folder name must not contain a zero byte.";
+    QTest::newRow("Latin-1 byte") << QByteArray("Entw\xfcrfe")
+                                  << "The folder name is not valid UTF-8.";
     QTest::newRow("cut sequence") << QByteArray("x\xc3") << "The folder name is not valid UTF-8.";
 }
 
