@@ -256,6 +256,19 @@ void DovecotServer::addFolder(const DovecotMailbox& box, const std::string& disk
     }
 }
 
+void DovecotServer::addFolderMail(const DovecotMailbox& box, const std::string& diskName,
+                                  const std::string& mail) const {
+    const fs::path folder = fs::path(box.maildir) / ("." + diskName);
+    int n = 1;
+    for (const char* sub : {"cur", "new"})
+        for (const auto& e : fs::directory_iterator(folder / sub))
+            n = std::max(n, messageNumber(e.path().filename().string()) + 1);
+    const fs::path tmp = folder / "tmp" / messageFileName(n);
+    writeFile(tmp, mail);
+    own(tmp, mailUid_, mailGid_, 0600);
+    fs::rename(tmp, folder / "new" / tmp.filename());
+}
+
 void DovecotServer::kick(const std::string& user) const {
     const std::string command = "doveadm -c '" + configPath_ + "' kick '" + user + "' >/dev/null";
     if (std::system(command.c_str()) != 0)

@@ -70,6 +70,9 @@ public:
     // between levels (e.g. "Entw&APw-rfe", "Archiv.2026").
     void addFolder(const DovecotMailbox& box, const std::string& diskName,
                    const std::vector<std::string>& mails) const;
+    // Delivers one more mail into such a folder, as addMail into INBOX.
+    void addFolderMail(const DovecotMailbox& box, const std::string& diskName,
+                       const std::string& mail) const;
     // Ends every session of the user from the server's side (doveadm kick).
     void kick(const std::string& user) const;
 
