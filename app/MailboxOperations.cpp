@@ -30,6 +30,11 @@ SessionSettings TmainForm::checkSettings() {
     account.protocol = std::max(protocolCombo->currentIndex(), 0);
     const TAccount* current = options.currentAccount();
     account.trustedFingerprint = current != nullptr ? current->trustedCertificate : std::string();
+    // The IMAP account's own choices, which the account page does not show.
+    if (current != nullptr) {
+        account.imapFolder = current->imapFolder;
+        account.deleteForGood = current->deleteForGood;
+    }
     prepareSignIn(account);
     settings.sizeOnly = SizeOnlyCheck->isChecked();
     settings.previewLines = options.previewLines;

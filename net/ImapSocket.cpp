@@ -2,6 +2,7 @@
 
 #include "mail/AsciiCase.h"
 #include "net/ImapAuth.h"
+#include "net/ImapFolderName.h"
 #include "net/NetText.h"
 #include "net/ResponseCodes.h"
 
@@ -301,6 +302,10 @@ void TImapSocket::openSession() {
     m_byeSeen = false;
     m_byeText.clear();
     m_selected = false;
+    // What ENABLE turned on holds for one session only.
+    m_selectSent = false;
+    m_qresync = false;
+    m_utf8 = false;
     m_uids.clear();
     m_uidsKnown = false;
     Connect(server, port);
@@ -400,10 +405,26 @@ void TImapSocket::Login() {
 
 std::string TImapSocket::folderArgument(const std::string& folder) {
     std::string quoted;
-    if (!imapQuoted(folder, quoted))
-        ImapError(
-            fillText(NetText::tr("The folder name \"%1\" cannot be sent."), {shortText(folder)}));
-    return quoted;
+    if (imapQuoted(folder, quoted))
+        return quoted;
+    // With UTF8=ACCEPT a quoted string carries UTF-8 as well (RFC 6855 3); what
+    // would end the line never goes.
+    if (m_utf8 && folder.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) {
+        quoted = "\"";
+        for (const char c : folder) {
+            if (c == '"' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        return quoted + "\"";
+    }
+    ImapError(fillText(NetText::tr("The folder name \"%1\" cannot be sent."), {shortText(folder)}));
+}
+
+std::string TImapSocket::serverName(const std::string& folder) const {
+    std::string wire;
+    imapMailboxName(imapFolderOrInbox(folder), m_utf8, wire);
+    return wire;
 }
 
 void TImapSocket::Select(const std::string& folder, bool readOnly, bool condStore) {
@@ -415,29 +436,36 @@ void TImapSocket::SelectChangedSince(const std::string& folder, bool readOnly,
     select(folder, readOnly, &known, false);
 }
 
+bool TImapSocket::enable(const std::string& capability) {
+    bool enabled = false;
+    const Completion done = run(
+        "ENABLE " + capability,
+        [&](const ImapResponse& r) {
+            if (r.name != "ENABLED")
+                return false;
+            for (const ImapValue& v : r.data)
+                if (v.isAtom(capability.c_str()))
+                    enabled = true;
+            return true;
+        },
+        maxUntaggedExtra, true);
+    if (done.status != "OK")
+        enabled = false;
+    ImapTrace(enabled ? capability + " is in force."
+                      : "The server did not enable " + capability + ".");
+    return enabled;
+}
+
 bool TImapSocket::EnableQresync() {
     if (m_qresync || !offers("QRESYNC"))
         return m_qresync;
     try {
-        const Completion done = run(
-            "ENABLE QRESYNC",
-            [&](const ImapResponse& r) {
-                if (r.name != "ENABLED")
-                    return false;
-                for (const ImapValue& v : r.data)
-                    if (v.isAtom("QRESYNC"))
-                        m_qresync = true;
-                return true;
-            },
-            maxUntaggedExtra, true);
-        if (done.status != "OK")
-            m_qresync = false;
+        m_qresync = enable("QRESYNC");
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
         ImapError(fillText(NetText::tr("Unable to enable QRESYNC (%1)"), {e.message()}));
     }
-    ImapTrace(m_qresync ? "QRESYNC is in force." : "The server did not enable QRESYNC.");
     return m_qresync;
 }
 
@@ -448,6 +476,8 @@ void TImapSocket::assumeUids(std::vector<std::uint32_t> uids) {
 
 void TImapSocket::select(const std::string& folder, bool readOnly, const ImapResync* known,
                          bool condStore) {
+    bool notFound = false;
+    m_folderNotFound = false;
     try {
         if (!m_loggedIn)
             ImapError(NetText::tr("Not signed in.").toStdString());
@@ -461,7 +491,14 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
         m_highestModSeq = 0;
         m_vanishedEarlier.clear();
         m_changedUids.clear();
-        std::string command = (readOnly ? "EXAMINE " : "SELECT ") + folderArgument(folder);
+        // ENABLE only before the first SELECT of the session (RFC 5161 3.1).
+        if (!m_utf8 && !m_selectSent && imapFolderNeedsUtf8(folder) && offers("UTF8=ACCEPT"))
+            m_utf8 = enable("UTF8=ACCEPT");
+        std::string wire;
+        const std::string problem = imapMailboxName(imapFolderOrInbox(folder), m_utf8, wire);
+        if (!problem.empty())
+            ImapError(problem);
+        std::string command = (readOnly ? "EXAMINE " : "SELECT ") + folderArgument(wire);
         UntaggedHandler onData;
         if (condStore && known == nullptr && !m_qresync && offers("CONDSTORE"))
             command += " (CONDSTORE)";
@@ -494,20 +531,35 @@ void TImapSocket::select(const std::string& folder, bool readOnly, const ImapRes
                 return true;
             };
         }
+        m_selectSent = true;
         // Changed mails come one response each, at most one per mail of the folder.
-        const Completion done = run(
-            command, onData, maxUntaggedExtra + (known ? known->knownUids.size() + 1000000 : 0));
-        m_readOnly = readOnly || done.code == "READ-ONLY";
-        imapSortRanges(m_vanishedEarlier);
-        m_selected = true;
-        if (m_uidValidity == 0)
-            ImapTrace("The server gave no UIDVALIDITY: mails cannot be known again by UID.");
+        const Completion done =
+            run(command, onData, maxUntaggedExtra + (known ? known->knownUids.size() + 1000000 : 0),
+                true);
+        if (done.status != "OK") {
+            // The user must hear in plain words that the folder is not there: from the
+            // code (RFC 5530), or, since not every server sends it, from a LIST of the name.
+            notFound = done.code == "NONEXISTENT" || !listed(wire);
+            if (!notFound)
+                ImapError(explainResponseCode(done.reason));
+        }
+        if (!notFound) {
+            m_readOnly = readOnly || done.code == "READ-ONLY";
+            imapSortRanges(m_vanishedEarlier);
+            m_selected = true;
+            if (m_uidValidity == 0)
+                ImapTrace("The server gave no UIDVALIDITY: mails cannot be known again by UID.");
+        }
     } catch (const EWinSockAbort&) {
         throw;
     } catch (const EWinSockError& e) {
-        ImapError(
-            fillText(NetText::tr("Unable to open the folder %1 (%2)"), {folder, e.message()}));
+        ImapError(fillText(NetText::tr("Unable to open the folder %1 (%2)"),
+                           {imapFolderOrInbox(folder), e.message()}));
     }
+    m_folderNotFound = notFound;
+    if (notFound)
+        ImapError(fillText(NetText::tr("The folder %1 was not found on the server."),
+                           {imapFolderOrInbox(folder)}));
 }
 
 void TImapSocket::FetchHeaders(std::size_t previewBytes, const MailHandler& onMail) {
@@ -678,6 +730,25 @@ std::string TImapSocket::FetchStart(std::uint32_t uid, std::size_t bytes) {
     return fetchBody("UID FETCH " + std::to_string(uid) + " (UID BODY.PEEK[]<0." +
                          std::to_string(bytes) + ">)",
                      uid, "", limits);
+}
+
+bool TImapSocket::listed(const std::string& wire) {
+    bool found = false;
+    run(
+        "LIST \"\" " + folderArgument(wire),
+        [&](const ImapResponse& r) {
+            if (r.name != "LIST")
+                return false;
+            // The name is a pattern too: only the folder of exactly this name counts.
+            if (r.data.size() >= 3 && r.data[2].kind != ImapValue::Kind::list &&
+                r.data[2].kind != ImapValue::Kind::nil &&
+                (r.data[2].text == wire ||
+                 (upperCase(wire) == "INBOX" && upperCase(r.data[2].text) == "INBOX")))
+                found = true;
+            return true;
+        },
+        100000, true);
+    return found;
 }
 
 std::string TImapSocket::FindTrash() {

@@ -81,7 +81,11 @@ public:
     // when asked for and signs in.
     void Login();
     // SELECT (readOnly: EXAMINE, which changes nothing, for a size-only check)
-    // of INBOX or a named folder: mailCount, uidValidity and uidNext.
+    // of INBOX or a named folder: mailCount, uidValidity and uidNext. The name is
+    // the user's (UTF-8, empty: INBOX): sent in modified UTF-7, or as UTF-8 where
+    // the server offers UTF8=ACCEPT (enabled for it before the first SELECT). A
+    // name with a line break or a zero byte is refused; a folder the server
+    // reports missing (NONEXISTENT) is named as such.
     // condStore: with the CONDSTORE parameter where offered (RFC 7162 3.1.8),
     // which brings the folder's HIGHESTMODSEQ without an ENABLE of its own.
     void Select(const std::string& folder = "INBOX", bool readOnly = false, bool condStore = false);
@@ -119,12 +123,18 @@ public:
     // The whole mail (`size`, when known, bounds the reply), or its first bytes.
     std::string FetchMail(std::uint32_t uid, std::int64_t size = -1);
     std::string FetchStart(std::uint32_t uid, std::size_t bytes);
-    // The folder with the \Trash attribute (RFC 6154); empty when none has it.
+    // The folder with the \Trash attribute (RFC 6154) as the server names it
+    // (see serverName); empty when none has it.
     std::string FindTrash();
-    // UID MOVE when offered, else UID COPY + UID STORE \Deleted + UID EXPUNGE
-    // (UIDPLUS); without either the mails stay and EWinSockError says so. Returns
-    // the UIDs the server reported gone (by EXPUNGE) where the numbers are known,
-    // in ascending order.
+    // A folder name of the user's as the server names it in this session;
+    // empty when it cannot be sent.
+    std::string serverName(const std::string& folder) const;
+    // UTF8=ACCEPT is in force (RFC 6855): folder names go and come as UTF-8.
+    bool utf8Enabled() const { return m_utf8; }
+    // `folder` as the server names it (FindTrash). UID MOVE when offered, else UID COPY + UID STORE
+    // \Deleted + UID EXPUNGE (UIDPLUS); without either the mails stay and EWinSockError says so.
+    // Returns the UIDs the server reported gone (by EXPUNGE) where the numbers are known, in
+    // ascending order.
     std::vector<std::uint32_t> MoveToFolder(const std::vector<std::uint32_t>& uids,
                                             const std::string& folder);
     // UID STORE \Deleted + UID EXPUNGE of exactly these UIDs; refused without
@@ -144,6 +154,8 @@ public:
     bool offers(const std::string& capability) const;
     bool loggedIn() const { return m_loggedIn; }
     bool credentialsRefused() const { return m_credentialsRefused; }
+    // The last SELECT or EXAMINE failed because the server has no such folder.
+    bool folderNotFound() const { return m_folderNotFound; }
     // [ALERT] texts of the server, in order: the user must see them (RFC 9051 7.1).
     const std::vector<std::string>& alerts() const { return m_alerts; }
     // Of the selected folder.
@@ -206,7 +218,12 @@ private:
     void openSession();
     void readCapabilities();
     void takeCapabilities(const std::vector<ImapValue>& values);
+    // A folder name as the server names it, quoted.
     std::string folderArgument(const std::string& folder);
+    // Whether LIST names a folder of exactly this name (as the server names it).
+    bool listed(const std::string& wire);
+    // ENABLE of one capability (RFC 5161); true when the server enabled it.
+    bool enable(const std::string& capability);
     void requireWritable(const std::string& readOnlyText);
     std::vector<std::uint32_t> expunged(std::size_t before);
     using UidFilter = std::function<bool(std::uint32_t uid)>;
@@ -224,6 +241,7 @@ private:
     std::vector<std::string> m_alerts;
     bool m_loggedIn = false;
     bool m_credentialsRefused = false;
+    bool m_folderNotFound = false;
     bool m_byeSeen = false;
     std::string m_byeText;
     unsigned m_nextTag = 0;
@@ -241,6 +259,9 @@ private:
     std::size_t m_expungeCount = 0;
     bool m_changed = false;
     bool m_qresync = false;
+    bool m_utf8 = false;
+    // A SELECT or EXAMINE went in this session: ENABLE may no longer come.
+    bool m_selectSent = false;
     std::uint64_t m_highestModSeq = 0;
     std::vector<ImapUidRange> m_vanishedEarlier;
     std::vector<std::uint32_t> m_changedUids;

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "net/ImapFolderName.h"
 #include "settings/ConfigDir.h"
 #include "settings/Options.h"
 
@@ -153,8 +154,11 @@ void HeaderCache::trace(const std::string& line) const {
 }
 
 std::string HeaderCache::identityOf(const std::string& user, const std::string& server,
-                                    const std::string& port) {
-    return user + "\n" + server + "\n" + port;
+                                    const std::string& port, const std::string& imapFolder) {
+    std::string identity = user + "\n" + server + "\n" + port;
+    if (!imapIsInbox(imapFolder))
+        identity += "\nfolder " + imapFolder;
+    return identity;
 }
 
 QString HeaderCache::filePath(const QString& dir, const std::string& identity) {
@@ -531,8 +535,9 @@ void pruneHeaderCaches(const QString& dir, const TOptions& options) {
     std::vector<std::string> identities;
     for (int i = 0; i < options.accounts.count(); ++i) {
         const TAccount& account = options.accounts[i];
-        identities.push_back(
-            HeaderCache::identityOf(account.userId, account.popServer, account.port));
+        identities.push_back(HeaderCache::identityOf(
+            account.userId, account.popServer, account.port,
+            account.protocol == protocolImap ? account.imapFolder : std::string()));
     }
     HeaderCache::prune(dir, identities);
 }

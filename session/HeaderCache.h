@@ -72,9 +72,12 @@ public:
 
     std::int64_t limitBytes = defaultLimitBytes;
 
-    // Whose mailbox: a cache belongs to exactly one user id, server and port.
+    // Whose mailbox: a cache belongs to exactly one user id, server and port, and
+    // for IMAP to one folder: a folder other than INBOX has a file of its own (a
+    // server may give two folders the same UIDVALIDITY, so the keys alone would
+    // mix them); INBOX keeps the file it always had.
     static std::string identityOf(const std::string& user, const std::string& server,
-                                  const std::string& port);
+                                  const std::string& port, const std::string& imapFolder = {});
     static QString filePath(const QString& dir, const std::string& identity);
     // Removes the files of every identity not given (removed accounts, changed
     // servers) and leftovers of interrupted writes; nothing when dir is a symlink.

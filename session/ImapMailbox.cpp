@@ -6,6 +6,7 @@
 #include <set>
 
 #include "mail/HeaderParser.h"
+#include "net/ImapFolderName.h"
 #include "net/ImapSocket.h"
 #include "net/Pop3Auth.h"
 #include "net/ResponseCodes.h"
@@ -82,6 +83,13 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
     CheckResult result;
     const MailboxAccount& account = settings_.account;
     TImapSocket& imap = *imap_;
+    // A name that cannot be sent is told before anything is.
+    if (const std::string problem = imapFolderNameProblem(account.imapFolder); !problem.empty()) {
+        result.tell(SessionNotice::Kind::error, problem);
+        result.ok = false;
+        result.outcome = CheckResult::Outcome::failed;
+        return result;
+    }
     imap.server = account.server;
     imap.port = account.port;
     imap.account = account.user;
@@ -134,7 +142,10 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
     } catch (const Exception& e) {
         if (imap.connected())
             imap.DropSession();
-        std::string text = loginFailedText(e.message(), account.user, account.server);
+        // The sign-in went well; the folder is what is wrong.
+        std::string text = imap.folderNotFound()
+                               ? e.message()
+                               : loginFailedText(e.message(), account.user, account.server);
         if (imap.credentialsRefused() && account.passwordSaved)
             text += sessionText(savedPasswordRefusedText);
         result.tell(SessionNotice::Kind::error, text);
@@ -236,7 +247,7 @@ std::string ImapMailbox::fetchTop(const TMail& mail, int lines, bool& cut) {
 // Every size (and header) in one fetch.
 void ImapMailbox::scanPlain(CheckResult& result) {
     TImapSocket& imap = *imap_;
-    imap.Select("INBOX", settings_.sizeOnly);
+    imap.Select(settings_.account.imapFolder, settings_.sizeOnly);
     const int total = int(std::min<std::int64_t>(imap.mailCount(), 1 << 30));
     const auto onMail = [&](ImapMail fetched) {
         auto mail = std::make_unique<TMail>();
@@ -303,7 +314,7 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
         known.modSeq = lastModSeq;
         for (const auto& entry : listed)
             known.knownUids.push_back(entry.first);
-        imap.SelectChangedSince("INBOX", settings_.sizeOnly, known);
+        imap.SelectChangedSince(settings_.account.imapFolder, settings_.sizeOnly, known);
         if (imap.uidValidity() == validity) {
             const std::vector<ImapUidRange>& gone = imap.vanishedEarlier();
             std::set<std::uint32_t> now;
@@ -341,7 +352,7 @@ void ImapMailbox::scanReusing(CheckResult& result, ImapReuse& reuse) {
             }
         }
     } else {
-        imap.Select("INBOX", settings_.sizeOnly, true);
+        imap.Select(settings_.account.imapFolder, settings_.sizeOnly, true);
     }
     const std::uint32_t current = imap.uidValidity();
     if (validity != 0 && current != validity)

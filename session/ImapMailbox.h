@@ -1,9 +1,9 @@
 #pragma once
 // The IMAP side of a check, which MailboxSession runs for an IMAP account (and
 // then takes the records over for the list, the viewer and the deletion): signs
-// in with the session's account, opens INBOX (EXAMINE for sizes only, so nothing
-// changes) and reads every mail's size and header, with the first lines of its
-// text, into records in one fetch that marks nothing \Seen; then the rules
+// in with the session's account, opens INBOX or the folder the account names
+// (EXAMINE for sizes only, so nothing changes) and reads every mail's size and header, with the
+// first lines of its text, into records in one fetch that marks nothing \Seen; then the rules
 // judge. With the account's header cache only the headers it lacks are fetched
 // (ImapReuse). It reaches its user only through the MailboxUser and reports in
 // values.

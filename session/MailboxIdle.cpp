@@ -109,7 +109,7 @@ void MailboxIdle::run(const std::shared_ptr<Shared>& shared) {
             end = End::notOffered;
             imap.Logout();
         } else {
-            imap.Select("INBOX", true);
+            imap.Select(account_.imapFolder, true);
             std::int64_t seen = imap.mailCount();
             bool first = true;
             while (!shared->stopRequested()) {

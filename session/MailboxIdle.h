@@ -1,5 +1,6 @@
 #pragma once
-// One IMAP connection kept in IDLE (RFC 2177) on INBOX, so that the background hears of
+// One IMAP connection kept in IDLE (RFC 2177) on the folder a check opens (INBOX
+// unless the account names another), so that the background hears of
 // new mail as it arrives: signs in as a check does, opens the folder read-only (EXAMINE:
 // it changes nothing, not even \Recent), and renews the IDLE before the 29 minutes after
 // which a server may end it. It tells when the folder holds more mails than it had seen,

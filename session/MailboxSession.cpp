@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "mail/HeaderParser.h"
+#include "net/ImapFolderName.h"
 #include "net/ImapSocket.h"
 #include "net/Pop3Auth.h"
 #include "net/Pop3Socket.h"
@@ -123,6 +124,7 @@ SessionSettings sessionSettings(const TAccount& stored, const TOptions& options,
     account.plainTextConsent = stored.plainTextConsent;
     account.protocol = stored.protocol;
     account.deleteForGood = stored.deleteForGood;
+    account.imapFolder = stored.imapFolder;
     settings.previewLines = options.previewLines;
     settings.timeoutSeconds = options.serverTimeout;
     settings.cacheDir = cacheDir;
@@ -887,13 +889,14 @@ CheckResult MailboxSession::checkImap(const UniqueIds& lastIds) {
     imap_ = std::make_unique<ImapMailbox>(user_);
     imap_->connection().onTrace = [this](const std::string& line) { trace(line); };
     const MailboxAccount& account = settings_.account;
-    cacheIdentity_ = HeaderCache::identityOf(account.user, account.server, account.port);
+    cacheIdentity_ =
+        HeaderCache::identityOf(account.user, account.server, account.port, account.imapFolder);
     const bool cached = !settings_.cacheDir.isEmpty() && !settings_.sizeOnly;
     ImapReuse reuse;
     if (cached) {
         useCache();
         reuse.cache = cache_.get();
-        // The last check of this run, when it listed this account's inbox with these lines.
+        // The last check of this run, when it listed this account's folder with these lines.
         if (imapValidity_ != 0 && scanIdentity_ == cacheIdentity_ &&
             scanLines_ == settings_.previewLines) {
             reuse.uidValidity = imapValidity_;
@@ -966,7 +969,7 @@ void MailboxSession::reopenImap(DeletionResult& result) {
         imap.Login();
         result.reconnected = true;
     }
-    imap.Select("INBOX", false);
+    imap.Select(settings_.account.imapFolder, false);
     if (imap.uidValidity() == 0 || imap.uidValidity() != imapValidity_)
         throw EWinSockError(tr("The server numbered the mails of the inbox anew since the check "
                                "(its UIDVALIDITY changed), so the listed mails cannot be found "
@@ -1023,6 +1026,25 @@ DeletionResult MailboxSession::deleteImapMails() {
             }
             forGood = false;
         }
+        // Known before any copy is kept: a folder that is the trash itself has nowhere
+        // to move its mails to.
+        std::string trash;
+        if (!forGood) {
+            trash = imap.FindTrash();
+            if (trash.empty())
+                throw EWinSockError(
+                    tr("The server has no folder marked as the trash (\\Trash), so the "
+                       "marked mails were left in the inbox.")
+                        .toStdString());
+            const std::string checked = imap.serverName(settings_.account.imapFolder);
+            if (trash == checked || (imapIsInbox(trash) && imapIsInbox(checked)))
+                throw EWinSockError(
+                    fillText(tr("The folder %1 is the server's trash folder, so the marked mails "
+                                "cannot be moved to the trash and were left in it. Turn on "
+                                "\"Delete for good\" in the account's settings to delete them "
+                                "from it."),
+                             {imapFolderOrInbox(settings_.account.imapFolder)}));
+        }
         const std::vector<std::uint32_t>& now = imap.uidsBySequence();
         const std::set<std::uint32_t> present(now.begin(), now.end());
         std::vector<std::uint32_t> uids;
@@ -1060,12 +1082,6 @@ DeletionResult MailboxSession::deleteImapMails() {
                 result.deleted = countGone(uids, imap.DeleteForGood(uids));
                 trace("SESSION: " + std::to_string(result.deleted) + " mails deleted for good.");
             } else {
-                const std::string trash = imap.FindTrash();
-                if (trash.empty())
-                    throw EWinSockError(
-                        tr("The server has no folder marked as the trash (\\Trash), so the "
-                           "marked mails were left in the inbox.")
-                            .toStdString());
                 result.deleted = countGone(uids, imap.MoveToFolder(uids, trash));
                 trace("SESSION: " + std::to_string(result.deleted) + " mails moved to " + trash +
                       ".");

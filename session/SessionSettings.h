@@ -32,6 +32,8 @@ struct MailboxAccount {
     int protocol = 0;
     // IMAP: marked mails are deleted for good by UID, not moved to the trash folder.
     bool deleteForGood = false;
+    // IMAP: the folder checked (UTF-8 as typed); empty: INBOX.
+    std::string imapFolder;
 };
 
 struct SessionSettings {

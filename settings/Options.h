@@ -59,6 +59,9 @@ struct TAccount {
     // IMAP only: the marked mails are deleted for good (\Deleted + UID EXPUNGE)
     // instead of moved to the server's trash folder.
     bool deleteForGood = false;
+    // IMAP only: the folder checked, as the user typed it (UTF-8, the server's
+    // hierarchy delimiter); empty: INBOX.
+    std::string imapFolder;
 };
 
 struct TExecutable {

@@ -166,6 +166,11 @@ inline const StoredValue<TAccount> accountValues[] = {
      .member = &TAccount::deleteForGood,
      .read = ValueRead::lenient,
      .marksEntry = false},
+    // IMAP's folder to check; files without it check INBOX.
+    {.name = "imapFolder",
+     .member = &TAccount::imapFolder,
+     .read = ValueRead::lenient,
+     .marksEntry = false},
 };
 
 // Each program's values, named like the accounts'.

@@ -846,6 +846,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>The server cannot delete mails for good safely (it does not offer UIDPLUS), so no mail was deleted. Turn off &quot;Delete for good&quot; in the account&apos;s settings to move them to the trash folder instead.</source>
         <translation>Der Server kann Mails nicht sicher endgültig löschen (er bietet kein UIDPLUS an), daher wurde keine Mail gelöscht. Schalten Sie „Endgültig löschen“ in den Einstellungen des Kontos aus, um sie stattdessen in den Papierkorb zu verschieben.</translation>
     </message>
+    <message>
+        <source>The folder %1 is the server&apos;s trash folder, so the marked mails cannot be moved to the trash and were left in it. Turn on &quot;Delete for good&quot; in the account&apos;s settings to delete them from it.</source>
+        <translation>Der Ordner %1 ist der Papierkorb des Servers, daher können die markierten Mails nicht in den Papierkorb verschoben werden und blieben darin. Schalten Sie in den Einstellungen des Kontos „Endgültig löschen“ ein, um sie daraus zu löschen.</translation>
+    </message>
 </context>
 <context>
     <name>NetText</name>
@@ -1657,6 +1661,22 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <source>no source named a POP3 server</source>
         <translation>keine Quelle nannte einen POP3-Server</translation>
     </message>
+    <message>
+        <source>The folder name must not contain a line break.</source>
+        <translation>Der Ordnername darf keinen Zeilenumbruch enthalten.</translation>
+    </message>
+    <message>
+        <source>The folder name must not contain a zero byte.</source>
+        <translation>Der Ordnername darf kein Null-Byte enthalten.</translation>
+    </message>
+    <message>
+        <source>The folder name is not valid UTF-8.</source>
+        <translation>Der Ordnername ist kein gültiges UTF-8.</translation>
+    </message>
+    <message>
+        <source>The folder %1 was not found on the server.</source>
+        <translation>Der Ordner %1 wurde auf dem Server nicht gefunden.</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>
@@ -2359,6 +2379,18 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>Marked mails are deleted on the server at once instead of being moved to its trash folder. Only a server that can remove exactly the marked mails (UIDPLUS) does this; with any other you are asked whether to move them to the trash instead.</source>
         <translation>Markierte Mails werden sofort auf dem Server gelöscht, statt in seinen Papierkorb verschoben zu werden. Das tut nur ein Server, der genau die markierten Mails entfernen kann (UIDPLUS); bei jedem anderen werden Sie gefragt, ob sie stattdessen in den Papierkorb sollen.</translation>
+    </message>
+    <message>
+        <source>INBOX</source>
+        <translation>INBOX</translation>
+    </message>
+    <message>
+        <source>The folder on the server whose mails are checked; empty for INBOX. Name a subfolder with the server&apos;s separator, for example Archive/2026 or Archive.2026.</source>
+        <translation>Der Ordner auf dem Server, dessen Mails geprüft werden; leer für INBOX. Einen Unterordner mit dem Trennzeichen des Servers angeben, zum Beispiel Archiv/2026 oder Archiv.2026.</translation>
+    </message>
+    <message>
+        <source>Folder to c&amp;heck</source>
+        <translation>&amp;Zu prüfender Ordner</translation>
     </message>
 </context>
 <context>
@@ -3362,6 +3394,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>La&amp;nguage (from the next start):</source>
         <translation>&amp;Sprache (ab dem nächsten Start):</translation>
+    </message>
+    <message>
+        <source>Checks the folder %1.</source>
+        <translation>Prüft den Ordner %1.</translation>
     </message>
 </context>
 <context>

@@ -846,6 +846,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>The server cannot delete mails for good safely (it does not offer UIDPLUS), so no mail was deleted. Turn off &quot;Delete for good&quot; in the account&apos;s settings to move them to the trash folder instead.</source>
         <translation>Le serveur ne peut pas supprimer définitivement les messages sans risque (il ne propose pas UIDPLUS), aucun message n’a donc été supprimé. Désactivez « Supprimer définitivement » dans les réglages du compte pour les déplacer plutôt dans la corbeille.</translation>
     </message>
+    <message>
+        <source>The folder %1 is the server&apos;s trash folder, so the marked mails cannot be moved to the trash and were left in it. Turn on &quot;Delete for good&quot; in the account&apos;s settings to delete them from it.</source>
+        <translation>Le dossier %1 est la corbeille du serveur : les courriels marqués ne peuvent pas être déplacés vers la corbeille et y ont été laissés. Activez « Supprimer définitivement » dans les réglages du compte pour les en supprimer.</translation>
+    </message>
 </context>
 <context>
     <name>NetText</name>
@@ -1657,6 +1661,22 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <source>no source named a POP3 server</source>
         <translation>aucune source n’a indiqué de serveur POP3</translation>
     </message>
+    <message>
+        <source>The folder name must not contain a line break.</source>
+        <translation>Le nom du dossier ne doit pas contenir de saut de ligne.</translation>
+    </message>
+    <message>
+        <source>The folder name must not contain a zero byte.</source>
+        <translation>Le nom du dossier ne doit pas contenir d’octet nul.</translation>
+    </message>
+    <message>
+        <source>The folder name is not valid UTF-8.</source>
+        <translation>Le nom du dossier n’est pas de l’UTF-8 valide.</translation>
+    </message>
+    <message>
+        <source>The folder %1 was not found on the server.</source>
+        <translation>Le dossier %1 est introuvable sur le serveur.</translation>
+    </message>
 </context>
 <context>
     <name>Prompter</name>
@@ -2359,6 +2379,18 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>Marked mails are deleted on the server at once instead of being moved to its trash folder. Only a server that can remove exactly the marked mails (UIDPLUS) does this; with any other you are asked whether to move them to the trash instead.</source>
         <translation>Les messages marqués sont supprimés aussitôt sur le serveur au lieu d’être déplacés dans sa corbeille. Seul un serveur capable de retirer exactement les messages marqués (UIDPLUS) le fait ; avec tout autre, il vous est demandé s’il faut plutôt les déplacer dans la corbeille.</translation>
+    </message>
+    <message>
+        <source>INBOX</source>
+        <translation>INBOX</translation>
+    </message>
+    <message>
+        <source>The folder on the server whose mails are checked; empty for INBOX. Name a subfolder with the server&apos;s separator, for example Archive/2026 or Archive.2026.</source>
+        <translation>Le dossier du serveur dont les courriels sont vérifiés ; vide pour INBOX. Nommez un sous-dossier avec le séparateur du serveur, par exemple Archives/2026 ou Archives.2026.</translation>
+    </message>
+    <message>
+        <source>Folder to c&amp;heck</source>
+        <translation>Dossier à véri&amp;fier</translation>
     </message>
 </context>
 <context>
@@ -3362,6 +3394,10 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>La&amp;nguage (from the next start):</source>
         <translation>La&amp;ngue (au prochain démarrage) :</translation>
+    </message>
+    <message>
+        <source>Checks the folder %1.</source>
+        <translation>Vérifie le dossier %1.</translation>
     </message>
 </context>
 <context>

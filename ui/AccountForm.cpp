@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "net/ImapFolderName.h"
 #include "settings/SignInSettings.h"
 #include "ui/BackgroundCheckPanel.h"
 #include "ui/DialogFrame.h"
@@ -63,6 +64,11 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
            "folder. Only a server that can remove exactly the marked mails (UIDPLUS) does "
            "this; with any other you are asked whether to move them to the trash instead."));
     deleteForGoodCheck->setVisible(false);
+    imapFolderEdit = makeEdit(group, "imapFolderEdit");
+    imapFolderEdit->setPlaceholderText(tr("INBOX"));
+    imapFolderEdit->setToolTip(
+        tr("The folder on the server whose mails are checked; empty for INBOX. Name a "
+           "subfolder with the server's separator, for example Archive/2026 or Archive.2026."));
     signInCombo = new QComboBox(group);
     signInCombo->setObjectName("signInCombo");
     signInCombo->setAccessibleName(tr("Sign-in"));
@@ -96,20 +102,24 @@ TAccountForm::TAccountForm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(makeLabel(group, "protocolLabel", tr("Read mail &with"), protocolCombo), 4, 0);
     grid->addWidget(protocolCombo, 4, 1);
     grid->addWidget(deleteForGoodCheck, 4, 2, 1, 2);
-    grid->addWidget(makeLabel(group, "Label4", tr("Por&t"), portEdit), 5, 0);
-    grid->addWidget(portEdit, 5, 1);
-    grid->addWidget(makeLabel(group, "securityLabel", tr("Securit&y"), securityCombo), 5, 2);
-    grid->addWidget(securityCombo, 5, 3);
-    grid->addWidget(makeLabel(group, "signInLabel", tr("S&ign-in"), signInCombo), 6, 0);
-    grid->addWidget(signInCombo, 6, 1, 1, 3);
+    imapFolderLabel_ = makeLabel(group, "imapFolderLabel", tr("Folder to c&heck"), imapFolderEdit);
+    grid->addWidget(imapFolderLabel_, 5, 0);
+    grid->addWidget(imapFolderEdit, 5, 1, 1, 3);
+    grid->addWidget(makeLabel(group, "Label4", tr("Por&t"), portEdit), 6, 0);
+    grid->addWidget(portEdit, 6, 1);
+    grid->addWidget(makeLabel(group, "securityLabel", tr("Securit&y"), securityCombo), 6, 2);
+    grid->addWidget(securityCombo, 6, 3);
+    grid->addWidget(makeLabel(group, "signInLabel", tr("S&ign-in"), signInCombo), 7, 0);
+    grid->addWidget(signInCombo, 7, 1, 1, 3);
     grid->addWidget(makeLabel(group, "tokenCommandLabel", tr("To&ken command"), tokenCommandEdit),
-                    7, 0);
-    grid->addWidget(tokenCommandEdit, 7, 1, 1, 3);
-    grid->addWidget(launchEclientCheck, 8, 0, 1, 4);
-    grid->addWidget(EclientsCombo, 9, 0, 1, 4);
+                    8, 0);
+    grid->addWidget(tokenCommandEdit, 8, 1, 1, 3);
+    grid->addWidget(launchEclientCheck, 9, 0, 1, 4);
+    grid->addWidget(EclientsCombo, 10, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     showProtocolTexts(protocolPop3, serverLabel_, popServerEdit, portEdit, securityCombo);
+    showImapFields();
 
     OkButton = new QPushButton(tr("&OK"), this);
     OkButton->setObjectName("OkButton");
@@ -191,7 +201,8 @@ void TAccountForm::setAccount(TAccount* account) {
     showProtocolTexts(protocolCombo->currentIndex(), serverLabel_, popServerEdit, portEdit,
                       securityCombo);
     deleteForGoodCheck->setChecked(account->deleteForGood);
-    deleteForGoodCheck->setVisible(protocolCombo->currentIndex() == protocolImap);
+    imapFolderEdit->setText(toDisplay(account->imapFolder));
+    showImapFields();
     saveCheck->setChecked(account->savePassword);
     const bool knownSignIn = account->signIn >= 0 && account->signIn < signInCount;
     signInCombo->setCurrentIndex(knownSignIn ? account->signIn : signInAutomatic);
@@ -239,6 +250,7 @@ TAccount* TAccountForm::getAccount() {
     account_->security = securityCombo->currentIndex();
     account_->protocol = std::max(protocolCombo->currentIndex(), 0);
     account_->deleteForGood = deleteForGoodCheck->isChecked();
+    account_->imapFolder = fromDisplay(imapFolderEdit->text());
     account_->savePassword = saveCheck->isChecked();
     account_->signIn =
         signInCombo->currentIndex() < 0 ? signInAutomatic : signInCombo->currentIndex();
@@ -313,8 +325,15 @@ void TAccountForm::protocolComboChange() {
     findSettingsPanel->finder().imap = protocolCombo->currentIndex() == protocolImap;
     showProtocolTexts(protocolCombo->currentIndex(), serverLabel_, popServerEdit, portEdit,
                       securityCombo);
-    deleteForGoodCheck->setVisible(protocolCombo->currentIndex() == protocolImap);
+    showImapFields();
     securityComboChange();
+}
+
+void TAccountForm::showImapFields() {
+    const bool imap = protocolCombo->currentIndex() == protocolImap;
+    deleteForGoodCheck->setVisible(imap);
+    imapFolderLabel_->setVisible(imap);
+    imapFolderEdit->setVisible(imap);
 }
 
 void TAccountForm::updateProgramCombo() {
@@ -337,6 +356,15 @@ bool TAccountForm::validate() {
         if (field.edit->text().isEmpty()) {
             infoBox(tr(field.message).toStdString());
             field.edit->setFocus();
+            return false;
+        }
+    }
+    // A name the server could read as more than a name is never stored.
+    if (protocolCombo->currentIndex() == protocolImap) {
+        const std::string problem = imapFolderNameProblem(fromDisplay(imapFolderEdit->text()));
+        if (!problem.empty()) {
+            infoBox(problem);
+            imapFolderEdit->setFocus();
             return false;
         }
     }

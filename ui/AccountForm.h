@@ -47,6 +47,8 @@ public:
     void securityComboChange();
     void protocolComboChange();
     void updateProgramCombo();
+    // The fields of IMAP accounts alone, shown for IMAP only.
+    void showImapFields();
     bool validate();
 
 protected:
@@ -66,6 +68,9 @@ private:
     QComboBox* protocolCombo;
     // IMAP only: delete the marked mails for good instead of moving them to the trash.
     QCheckBox* deleteForGoodCheck;
+    // IMAP only: the folder checked; empty for INBOX.
+    QLineEdit* imapFolderEdit;
+    QLabel* imapFolderLabel_ = nullptr;
     QComboBox* signInCombo;
     QLineEdit* tokenCommandEdit;
     QCheckBox* launchEclientCheck;

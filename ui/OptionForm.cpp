@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "net/ImapFolderName.h"
 #include "settings/ConfigDir.h"
 #include "settings/SignInSettings.h"
 #include "ui/Accessibility.h"
@@ -446,12 +447,14 @@ void ToptionForm::updateAccountDetails() {
         return;
     }
     const TAccount& account = accounts_.entry(index);
-    const QString text =
+    QString text =
         tr("Account for %1 connecting to %2 at port %3 (%4, %5, sign-in: %6)")
             .arg(toPlainDisplay(account.userId), toPlainDisplay(account.popServer),
                  toPlainDisplay(account.port), TAccountForm::protocolText(account.protocol),
                  QCoreApplication::translate("Settings", securityText(account.security)),
                  QCoreApplication::translate("Settings", signInText(account.signIn)));
+    if (account.protocol == protocolImap && !imapIsInbox(account.imapFolder))
+        text += " " + tr("Checks the folder %1.").arg(toPlainDisplay(account.imapFolder));
     accDescLabel->setText(text);
 }
 

@@ -10,7 +10,8 @@ bool sameAccount(const IdleAccount& a, const IdleAccount& b) {
     return a.timeoutSeconds == b.timeoutSeconds && x.server == y.server && x.port == y.port &&
            x.user == y.user && x.password == y.password && x.security == y.security &&
            x.trustedFingerprint == y.trustedFingerprint && x.signIn == y.signIn &&
-           x.tokenCommand == y.tokenCommand && x.plainTextConsent == y.plainTextConsent;
+           x.tokenCommand == y.tokenCommand && x.plainTextConsent == y.plainTextConsent &&
+           x.imapFolder == y.imapFolder;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "app/MainForm.h"
 #include "app/WizardMailboxUser.h"
+#include "settings/Options.h"
 #include "tests/app/WizardFixture.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/ModalDriver.h"
@@ -43,6 +44,7 @@ private slots:
     void checkAndDeleteTwoOfFive();
     void moveToTrashInsteadIsAsked_data();
     void moveToTrashInsteadIsAsked();
+    void storedFolderIsChecked();
 };
 
 void TestImapWizard::moveToTrashInsteadIsAsked_data() {
@@ -123,6 +125,50 @@ void TestImapWizard::checkAndDeleteTwoOfFive() {
     QCOMPARE(stored.accounts.count(), 1);
     QCOMPARE(stored.accounts[0].protocol, int(protocolImap));
     QCOMPARE(stored.accounts[0].port, std::to_string(dovecot.imapsPort()));
+}
+
+// The stored account's folder and its "Delete for good" reach the wizard's
+// check and deletion, though the account page shows neither.
+void TestImapWizard::storedFolderIsChecked() {
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox({mailText(1)});
+    std::vector<std::string> archived;
+    for (int n = 7; n <= 9; ++n)
+        archived.push_back(mailText(n));
+    dovecot.addFolder(box, "Archiv", archived);
+    TOptions options;
+    TAccount account;
+    account.name = "Home";
+    account.userId = box.user;
+    account.popServer = dovecot.host();
+    account.port = std::to_string(dovecot.imapsPort());
+    account.security = securitySslTls;
+    account.protocol = protocolImap;
+    account.imapFolder = "Archiv";
+    account.deleteForGood = true;
+    options.accounts.append("Home", account);
+    WizardFixture fx;
+    fx.saveBeforeStart(options, false);
+    TmainForm* f = fx.start();
+    f->options.accounts[0].password = box.password;
+    QVERIFY(f->RetrieveNowRadio->isChecked());
+
+    QStringList subjects;
+    fx.prompter.addAnswer(true); // "delete the selected mails?"
+    ModalDriver list([&](QWidget* dlg) {
+        auto* view = dlg->findChild<QAbstractItemView*>("ListBox1");
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            subjects << view->model()->index(row, 5).data().toString();
+        clickRow(view, 1);
+        QTest::mouseClick(dlg->findChild<QPushButton*>("NextButton"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f->NextButton, Qt::LeftButton);
+    QVERIFY2(list.ok(), qPrintable(list.failure()));
+    QCOMPARE(subjects, QStringList({"Offer 7", "Offer 8", "Offer 9"}));
+    QCOMPARE(f->deletedCount(), 1);
+    QCOMPARE(box.folderMails("Archiv"), (std::vector<std::string>{mailText(7), mailText(9)}));
+    QVERIFY(box.folderMails("Trash").empty());
+    QCOMPARE(box.remaining(), std::vector<int>{1});
 }
 
 QTEST_MAIN(TestImapWizard)

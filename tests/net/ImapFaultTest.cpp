@@ -86,6 +86,8 @@ private slots:
     void qresyncSelect_data();
     void qresyncSelect();
     void vanishedDuringTheMoveNamesTheMovedMails();
+    void folderNameAsTheServerTakesIt_data();
+    void folderNameAsTheServerTakesIt();
 };
 
 void TestImapFault::hostileFetch_data() {
@@ -437,6 +439,69 @@ void TestImapFault::vanishedDuringTheMoveNamesTheMovedMails() {
     QCOMPARE(s.imap.uidsBySequence(), std::vector<std::uint32_t>{6});
     QCOMPARE(s.imap.mailCount(), 1);
     QVERIFY(s.server.scriptDone());
+}
+
+void TestImapFault::folderNameAsTheServerTakesIt_data() {
+    QTest::addColumn<std::string>("caps");
+    // The commands after the sign-in and the server's replies, in turn.
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("error");
+    const QString name = QString::fromUtf8("Entw\u00fcrfe \"1\"");
+    const QString selected = "* 0 EXISTS\r\n* OK [UIDVALIDITY 3] ok\r\n";
+    QTest::newRow("modified UTF-7")
+        << std::string("IMAP4rev1")
+        << QStringList{"V0002 SELECT \"Entw&APw-rfe \\\"1\\\"\"", selected + "V0002 OK done\r\n"}
+        << QString();
+    // UTF8=ACCEPT (RFC 6855) is enabled before the SELECT; the name goes as UTF-8.
+    QTest::newRow("UTF-8") << std::string("IMAP4rev1 UTF8=ACCEPT")
+                           << QStringList{"V0002 ENABLE UTF8=ACCEPT",
+                                          "* ENABLED UTF8=ACCEPT\r\nV0002 OK on\r\n",
+                                          "V0003 SELECT \"" + QString(name).replace("\"", "\\\"") +
+                                              "\"",
+                                          selected + "V0003 OK done\r\n"}
+                           << QString();
+    QTest::newRow("UTF-8 not enabled")
+        << std::string("IMAP4rev1 UTF8=ACCEPT")
+        << QStringList{"V0002 ENABLE UTF8=ACCEPT", "V0002 OK nothing\r\n",
+                       "V0003 SELECT \"Entw&APw-rfe \\\"1\\\"\"", selected + "V0003 OK done\r\n"}
+        << QString();
+    QTest::newRow("missing, with the code")
+        << std::string("IMAP4rev1")
+        << QStringList{"V0002 SELECT \"Entw&APw-rfe \\\"1\\\"\"",
+                       "V0002 NO [NONEXISTENT] no such mailbox\r\n"}
+        << "The folder " + name + " was not found on the server.";
+    // Without the code a LIST of the name tells; a pattern's other matches do not count.
+    QTest::newRow("missing, LIST tells")
+        << std::string("IMAP4rev1")
+        << QStringList{"V0002 SELECT \"Entw&APw-rfe \\\"1\\\"\"", "V0002 NO no such mailbox\r\n",
+                       "V0003 LIST \"\" \"Entw&APw-rfe \\\"1\\\"\"",
+                       "* LIST () \"/\" \"Entw&APw-rfe \\\"1\\\"/sub\"\r\nV0003 OK done\r\n"}
+        << "The folder " + name + " was not found on the server.";
+    QTest::newRow("there, but refused")
+        << std::string("IMAP4rev1")
+        << QStringList{"V0002 SELECT \"Entw&APw-rfe \\\"1\\\"\"", "V0002 NO [NOPERM] not yours\r\n",
+                       "V0003 LIST \"\" \"Entw&APw-rfe \\\"1\\\"\"",
+                       "* LIST () \"/\" \"Entw&APw-rfe \\\"1\\\"\"\r\nV0003 OK done\r\n"}
+        << "Unable to open the folder " + name + " (";
+}
+
+void TestImapFault::folderNameAsTheServerTakesIt() {
+    QFETCH(std::string, caps);
+    QFETCH(QStringList, script);
+    QFETCH(QString, error);
+    Session s(caps);
+    s.server.expect("V0001 LOGIN \"joe\" \"s3cret\"", "V0001 OK [CAPABILITY " + caps + "] in\r\n");
+    for (int i = 0; i + 1 < script.size(); i += 2)
+        s.server.expect(script[i].toStdString(), Reply(script[i + 1].toStdString()));
+    s.imap.Login();
+    const QString raised = raisedMessage([&] { s.imap.Select("Entw\xc3\xbcrfe \"1\""); });
+    QVERIFY(s.server.scriptDone());
+    QCOMPARE(s.server.unexpected().size(), std::size_t(0));
+    if (error.endsWith("("))
+        QVERIFY2(raised.startsWith(error), qPrintable(raised));
+    else
+        QCOMPARE(raised, error);
+    QCOMPARE(s.imap.folderNotFound(), error.contains("not found"));
 }
 
 QTEST_GUILESS_MAIN(TestImapFault)

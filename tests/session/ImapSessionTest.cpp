@@ -93,6 +93,63 @@ void flagElsewhere(const DovecotMailbox& box, int n, char flag) {
     QFAIL("no such mail");
 }
 
+// Mail n of a folder other than INBOX: as long as INBOX's mail n, and other bytes.
+std::string folderMail(int n) {
+    std::string text = mail(n);
+    text.replace(text.find("Subject: mail"), 13, "Subject: fold");
+    return text;
+}
+
+std::vector<std::string> folderMails(int count) {
+    std::vector<std::string> out;
+    for (int n = 1; n <= count; ++n)
+        out.push_back(folderMail(n));
+    return out;
+}
+
+// The maildir flags of every mail in a folder, in the order of their files.
+std::vector<std::string> folderFlags(const DovecotMailbox& box, const std::string& diskName) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    for (const char* sub : {"cur", "new"})
+        for (const auto& e : fs::directory_iterator(fs::path(box.maildir) / ("." + diskName) / sub))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> flags;
+    for (const std::string& name : names) {
+        const std::size_t info = name.find(":2,");
+        flags.push_back(info == std::string::npos ? std::string() : name.substr(info + 3));
+    }
+    return flags;
+}
+
+// The folder gets INBOX's UIDVALIDITY, as a server may give two folders (both
+// have been opened once, so dovecot keeps a UID list for each).
+void shareUidValidity(const DovecotMailbox& box, const std::string& diskName) {
+    namespace fs = std::filesystem;
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const auto validity = [](const std::string& bytes) {
+        const std::size_t v = bytes.find(" V");
+        return bytes.substr(v + 2, bytes.find(' ', v + 2) - v - 2);
+    };
+    const fs::path folder = fs::path(box.maildir) / ("." + diskName);
+    const std::string inbox = validity(read(fs::path(box.maildir) / "dovecot-uidlist"));
+    std::string bytes = read(folder / "dovecot-uidlist");
+    const std::size_t v = bytes.find(" V");
+    QVERIFY(v != std::string::npos);
+    bytes.replace(v + 2, validity(bytes).size(), inbox);
+    std::ofstream(folder / "dovecot-uidlist", std::ios::trunc) << bytes;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind("dovecot.index", 0) == 0)
+            fs::remove(e.path());
+    QCOMPARE(validity(read(folder / "dovecot-uidlist")), inbox);
+}
+
 // An account on the scripted server, signed in with LOGIN.
 SessionSettings scriptedAccount(const FakePop3Server& server) {
     SessionSettings settings;
@@ -169,6 +226,14 @@ private slots:
     void deleteForGood();
     void deleteForGoodWithoutUidplus_data();
     void deleteForGoodWithoutUidplus();
+    void namedFolder_data();
+    void namedFolder();
+    void folderNotOpened_data();
+    void folderNotOpened();
+    void cacheKeepsFoldersApart_data();
+    void cacheKeepsFoldersApart();
+    void checkedFolderIsTheTrash_data();
+    void checkedFolderIsTheTrash();
 };
 
 void TestImapSession::check_data() {
@@ -578,3 +643,189 @@ void TestImapSession::recheckWithoutQresyncFetchesSizesFirst() {
 
 QTEST_GUILESS_MAIN(TestImapSession)
 #include "ImapSessionTest.moc"
+
+void TestImapSession::namedFolder_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("diskName");
+    QTest::addColumn<bool>("sizeOnly");
+    QTest::newRow("plain name") << "Archiv"
+                                << "Archiv" << false;
+    // Sent in modified UTF-7 (the server offers no UTF8=ACCEPT).
+    QTest::newRow("non-ASCII name") << "Entw\u00fcrfe & Co"
+                                    << "Entw&APw-rfe &- Co" << false;
+    // The server's delimiter as typed.
+    QTest::newRow("nested") << "Archiv.2026"
+                            << "Archiv.2026" << false;
+    QTest::newRow("sizes only") << "Archiv"
+                                << "Archiv" << true;
+}
+
+// The check lists the named folder's mails, not INBOX's, marks none \Seen, and
+// the deletion moves exactly the marked ones from that folder to the trash.
+void TestImapSession::namedFolder() {
+    QFETCH(QString, folder);
+    QFETCH(QString, diskName);
+    QFETCH(bool, sizeOnly);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mails(2));
+    dovecot.addFolder(box, diskName.toStdString(), folderMails(4));
+    Visit v(dovecot, box);
+    v.settings.account.imapFolder = folder.toStdString();
+    v.settings.sizeOnly = sizeOnly;
+    const CheckResult result = v.check();
+    QVERIFY(result.ok);
+    QCOMPARE(result.mailCount, 4);
+    QVERIFY(v.user.traced((sizeOnly ? "EXAMINE \"" : "SELECT \"") + diskName.toStdString() + "\""));
+    for (int n = 1; n <= 4; ++n)
+        QCOMPARE(v.session.mails()[std::size_t(n - 1)]->size,
+                 std::int32_t(DovecotServer::servedForm(folderMail(n)).size()));
+    if (!sizeOnly)
+        QCOMPARE(QString::fromStdString(v.session.mails()[2]->subject), QString("fold 3"));
+    // The viewer reads the folder's mail too.
+    TMail& second = *v.session.mails()[1];
+    QVERIFY(v.session.retrieveMail(second).ok);
+    QCOMPARE(QString::fromStdString(second.source),
+             QString::fromStdString(DovecotServer::servedForm(folderMail(2))));
+    QCOMPARE(folderFlags(box, diskName.toStdString()), std::vector<std::string>(4));
+
+    v.session.mails()[0]->markedForDeletion = true;
+    v.session.mails()[2]->markedForDeletion = true;
+    const DeletionResult deleted = v.session.deleteSelectedMails();
+    QVERIFY2(deleted.ok, noticeTexts(deleted).c_str());
+    QCOMPARE(deleted.deleted, 2);
+    QVERIFY(v.session.logoutMailbox().ok);
+    QCOMPARE(box.folderMails(diskName.toStdString()),
+             (std::vector<std::string>{folderMail(2), folderMail(4)}));
+    QCOMPARE(sorted(box.folderMails("Trash")), sorted({folderMail(1), folderMail(3)}));
+    QCOMPARE(box.remaining(), (std::vector<int>{1, 2}));
+    QCOMPARE(folderFlags(box, diskName.toStdString()), std::vector<std::string>(2));
+}
+
+void TestImapSession::folderNotOpened_data() {
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("selectSent");
+    QTest::newRow("missing") << QByteArray("Nirgendwo")
+                             << "The folder Nirgendwo was not found on the server." << true;
+    // Nothing after the line break may reach the server as a command.
+    QTest::newRow("line break") << QByteArray("Archiv\r\nA1 DELETE INBOX")
+                                << "The folder name must not contain a line break." << false;
+    QTest::newRow("zero byte") << QByteArray("Archiv\0x", 8)
+                               << "The folder name must not contain a zero byte." << false;
+    QTest::newRow("not UTF-8") << QByteArray("Archiv\xff") << "The folder name is not valid UTF-8."
+                               << false;
+}
+
+// The user reads what is wrong with the folder in the program's words, not the
+// server's NO, nor that the sign-in failed.
+void TestImapSession::folderNotOpened() {
+    QFETCH(QByteArray, folder);
+    QFETCH(QString, message);
+    QFETCH(bool, selectSent);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mails(1));
+    Visit v(dovecot, box);
+    v.settings.account.imapFolder = folder.toStdString();
+    const CheckResult result = v.session.retrieveHeaders(v.settings);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.outcome, CheckResult::Outcome::failed);
+    QCOMPARE(QString::fromStdString(noticeTexts(result)), message + "\n");
+    QCOMPARE(v.user.traced("SELECT "), selectSent);
+    QVERIFY(!v.user.traced("DELETE"));
+    QCOMPARE(box.remaining(), std::vector<int>{1});
+}
+
+void TestImapSession::cacheKeepsFoldersApart_data() {
+    QTest::addColumn<bool>("sameRun");
+    QTest::newRow("same run") << true;
+    QTest::newRow("next run") << false;
+}
+
+// A folder with INBOX's UIDVALIDITY and UIDs, and mails of the same sizes, takes
+// nothing of INBOX's cached headers: the list is the folder's, byte for byte.
+void TestImapSession::cacheKeepsFoldersApart() {
+    QFETCH(bool, sameRun);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mails(3));
+    dovecot.addFolder(box, "Other", folderMails(3));
+    {
+        Visit once(dovecot, box);
+        QVERIFY(once.check().ok);
+        once.settings.account.imapFolder = "Other";
+        QVERIFY(once.check().ok);
+        QVERIFY(once.session.logoutMailbox().ok);
+    }
+    shareUidValidity(box, "Other");
+    Visit plain(dovecot, box);
+    plain.settings.account.imapFolder = "Other";
+    QVERIFY(plain.check().ok);
+    QVERIFY(plain.session.logoutMailbox().ok);
+
+    QTemporaryDir cache;
+    auto first = std::make_unique<Visit>(dovecot, box);
+    first->settings.cacheDir = cache.path();
+    QCOMPARE(first->check().fetched.size(), std::size_t(3));
+    first->session.writeCache();
+    std::unique_ptr<Visit> fresh;
+    if (!sameRun) {
+        QVERIFY(first->session.logoutMailbox().ok);
+        first.reset();
+        fresh = std::make_unique<Visit>(dovecot, box);
+        fresh->settings.cacheDir = cache.path();
+    }
+    Visit& other = sameRun ? *first : *fresh;
+    other.settings.account.imapFolder = "Other";
+    const CheckResult result = other.check();
+    QVERIFY(result.ok);
+    QCOMPARE(listed(other.session), listed(plain.session));
+    QVERIFY(result.fromCache.empty());
+    QCOMPARE(result.fetched.size(), std::size_t(3));
+    QCOMPARE(QString::fromStdString(other.session.mails()[0]->subject), QString("fold 1"));
+    other.session.writeCache();
+    QVERIFY(other.session.logoutMailbox().ok);
+
+    // Each folder's cache still serves its own next check.
+    for (const std::string folder : {"", "Other"}) {
+        Visit next(dovecot, box);
+        next.settings.cacheDir = cache.path();
+        next.settings.account.imapFolder = folder;
+        const CheckResult again = next.check();
+        QCOMPARE(again.fromCache.size(), std::size_t(3));
+        QCOMPARE(QString::fromStdString(next.session.mails()[0]->subject),
+                 QString(folder.empty() ? "mail 1" : "fold 1"));
+        QVERIFY(next.session.logoutMailbox().ok);
+    }
+}
+
+void TestImapSession::checkedFolderIsTheTrash_data() {
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("move") << false;
+    QTest::newRow("delete for good") << true;
+}
+
+// The trash has nowhere to move its mails to: they stay, and the user is told,
+// unless the account deletes for good.
+void TestImapSession::checkedFolderIsTheTrash() {
+    QFETCH(bool, forGood);
+    const DovecotServer dovecot = DovecotServer::fromEnvironment();
+    const DovecotMailbox box = dovecot.createMailbox(mails(1));
+    dovecot.addFolder(box, "Trash", folderMails(2));
+    Visit v(dovecot, box);
+    v.settings.account.imapFolder = "Trash";
+    v.settings.account.deleteForGood = forGood;
+    QVERIFY(v.check().ok);
+    QCOMPARE(v.session.mails().size(), std::size_t(2));
+    v.session.mails()[0]->markedForDeletion = true;
+    const DeletionResult deleted = v.session.deleteSelectedMails();
+    QCOMPARE(deleted.ok, forGood);
+    QCOMPARE(deleted.deleted, forGood ? 1 : 0);
+    if (!forGood) {
+        QVERIFY2(noticeTexts(deleted).find("The folder Trash is the server's trash folder") !=
+                     std::string::npos,
+                 noticeTexts(deleted).c_str());
+        QVERIFY(!v.user.traced("MOVE"));
+    }
+    QVERIFY(v.session.logoutMailbox().ok);
+    QCOMPARE(box.folderMails("Trash"),
+             forGood ? std::vector<std::string>{folderMail(2)} : folderMails(2));
+}

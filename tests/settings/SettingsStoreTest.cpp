@@ -136,6 +136,7 @@ TOptions everyValue() {
     work.signIn = 6;
     work.protocol = protocolImap;
     work.deleteForGood = true;
+    work.imapFolder = "Archiv/Entw\xc3\xbcrfe \"alt\"";
     TAccount third = account("th\xc3\xafrd \"quoted\", =semi;", "", false);
     third.popServer = "[::1]";
     third.port = "110";
@@ -340,6 +341,7 @@ private slots:
             QCOMPARE(a.checkInterval, b.checkInterval);
             QCOMPARE(a.protocol, b.protocol);
             QCOMPARE(a.deleteForGood, b.deleteForGood);
+            QCOMPARE(a.imapFolder, b.imapFolder);
         }
         QCOMPARE(o.eclients.count(), saved.eclients.count());
         for (int i = 0; i < saved.eclients.count(); ++i) {
@@ -370,6 +372,7 @@ private slots:
         QCOMPARE(o.accounts.entry(0).port, std::string("110"));
         QCOMPARE(o.accounts.entry(0).security, int(securityNone));
         QCOMPARE(o.accounts.entry(0).trustedCertificate, std::string());
+        QCOMPARE(o.accounts.entry(0).imapFolder, std::string());
     }
 
     void shrinkingListsLeaveOldValues() {

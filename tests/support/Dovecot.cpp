@@ -242,6 +242,33 @@ void DovecotServer::addMail(DovecotMailbox& box, const std::string& mail) const 
     fs::rename(tmp, file);
 }
 
+void DovecotServer::addFolder(const DovecotMailbox& box, const std::string& diskName,
+                              const std::vector<std::string>& mails) const {
+    const fs::path folder = fs::path(box.maildir) / ("." + diskName);
+    for (const fs::path& d : {folder, folder / "cur", folder / "new", folder / "tmp"}) {
+        fs::create_directory(d);
+        own(d, mailUid_, mailGid_, 0700);
+    }
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+        const fs::path file = folder / "cur" / messageFileName(static_cast<int>(i + 1));
+        writeFile(file, mails[i]);
+        own(file, mailUid_, mailGid_, 0600);
+    }
+}
+
+void DovecotServer::addFolderMail(const DovecotMailbox& box, const std::string& diskName,
+                                  const std::string& mail) const {
+    const fs::path folder = fs::path(box.maildir) / ("." + diskName);
+    int n = 1;
+    for (const char* sub : {"cur", "new"})
+        for (const auto& e : fs::directory_iterator(folder / sub))
+            n = std::max(n, messageNumber(e.path().filename().string()) + 1);
+    const fs::path tmp = folder / "tmp" / messageFileName(n);
+    writeFile(tmp, mail);
+    own(tmp, mailUid_, mailGid_, 0600);
+    fs::rename(tmp, folder / "new" / tmp.filename());
+}
+
 void DovecotServer::kick(const std::string& user) const {
     const std::string command = "doveadm -c '" + configPath_ + "' kick '" + user + "' >/dev/null";
     if (std::system(command.c_str()) != 0)

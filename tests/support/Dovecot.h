@@ -65,6 +65,14 @@ public:
 
     // Delivers one more mail into the box (it gets the next number).
     void addMail(DovecotMailbox& box, const std::string& mail) const;
+    // Makes a folder beside INBOX holding exactly these mails (UIDs from 1, as in
+    // INBOX). `diskName` is the name as the maildir keeps it: modified UTF-7, "."
+    // between levels (e.g. "Entw&APw-rfe", "Archiv.2026").
+    void addFolder(const DovecotMailbox& box, const std::string& diskName,
+                   const std::vector<std::string>& mails) const;
+    // Delivers one more mail into such a folder, as addMail into INBOX.
+    void addFolderMail(const DovecotMailbox& box, const std::string& diskName,
+                       const std::string& mail) const;
     // Ends every session of the user from the server's side (doveadm kick).
     void kick(const std::string& user) const;
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "settings/SignInSettings.h"
+#include "tests/support/Bytes.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -54,6 +55,8 @@ private slots:
     void passwordIsMasked();
     void signInRoundTrip();
     void oauth2NeedsTokenCommand();
+    void imapFolderSaved_data();
+    void imapFolderSaved();
 };
 
 void TestAccountForm::validationStopsAtFirstEmptyField_data() {
@@ -406,30 +409,44 @@ void TestAccountForm::protocolMovesStandardPorts() {
     QCOMPARE(QString::fromStdString(account.port), expected);
 }
 
-// The choice is offered for IMAP only, stored as ticked, and off for a new account.
+// The choice and the folder are offered for IMAP only, stored as set, and off
+// (INBOX) for a new account.
 void TestAccountForm::deleteForGoodOnlyForImap() {
     ScriptedPrompter prompter;
     TAccountForm form;
     form.show();
     auto* check = child<QCheckBox>(form, "deleteForGoodCheck");
+    auto* folder = child<QLineEdit>(form, "imapFolderEdit");
+    auto* folderLabel = child<QLabel>(form, "imapFolderLabel");
     auto* protocol = child<QComboBox>(form, "protocolCombo");
+    const auto imapShown = [&] {
+        return check->isVisible() && folder->isVisible() && folderLabel->isVisible();
+    };
+    const auto noneShown = [&] {
+        return !check->isVisible() && !folder->isVisible() && !folderLabel->isVisible();
+    };
     TAccount account;
     form.setAccount(&account);
-    QVERIFY(!check->isVisible());
+    QVERIFY(noneShown());
     QVERIFY(!check->isChecked());
+    QVERIFY(folder->text().isEmpty());
     QVERIFY(!check->toolTip().isEmpty());
+    QVERIFY(!folder->toolTip().isEmpty());
+    QCOMPARE(folderLabel->buddy(), folder);
     protocol->setCurrentIndex(protocolImap);
-    QVERIFY(check->isVisible());
+    QVERIFY(imapShown());
     check->click();
     form.getAccount();
     QVERIFY(account.deleteForGood);
     protocol->setCurrentIndex(protocolPop3);
-    QVERIFY(!check->isVisible());
+    QVERIFY(noneShown());
     TAccount imap;
     imap.protocol = protocolImap;
     imap.deleteForGood = true;
+    imap.imapFolder = "Archiv/Entw\xc3\xbcrfe";
     form.setAccount(&imap);
-    QVERIFY(check->isVisible());
+    QVERIFY(imapShown());
+    QCOMPARE(folder->text(), QString::fromUtf8("Archiv/Entw\u00fcrfe"));
     QVERIFY(check->isChecked());
     check->click();
     form.getAccount();
@@ -519,6 +536,48 @@ void TestAccountForm::serverFieldsNameTheProtocol() {
     child<QLineEdit>(form, "UserIDEdit")->setText("jane");
     QVERIFY(!form.validate());
     QCOMPARE(prompter.lastText(), std::string("IMAP server cannot be empty."));
+}
+
+void TestAccountForm::imapFolderSaved_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("empty: INBOX") << "" << QByteArray("") << "";
+    QTest::newRow("non-ASCII, as typed") << QString::fromUtf8("Archiv.Entw\u00fcrfe & Co")
+                                         << QByteArray("Archiv.Entw\xc3\xbcrfe & Co") << "";
+    QTest::newRow("line break") << "Archiv\nx" << QByteArray()
+                                << "The folder name must not contain a line break.";
+    QTest::newRow("zero byte") << QString("Archiv") + QChar(0) << QByteArray()
+                               << "The folder name must not contain a zero byte.";
+}
+
+// A name that cannot go to a server is refused before it is stored.
+void TestAccountForm::imapFolderSaved() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, message);
+    ScriptedPrompter prompter;
+    TAccountForm form;
+    TAccount account;
+    account.name = "A";
+    account.userId = "u";
+    account.popServer = "h";
+    account.protocol = protocolImap;
+    form.setAccount(&account);
+    auto* folder = child<QLineEdit>(form, "imapFolderEdit");
+    folder->setText(typed);
+    form.show();
+    QTest::mouseClick(child<QPushButton>(form, "OkButton"), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QCOMPARE(prompter.count(), 0);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        form.getAccount();
+        QCOMPARE(B(account.imapFolder), stored);
+        return;
+    }
+    QCOMPARE(prompter.texts(PromptKind::Info), std::vector<std::string>{message.toStdString()});
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.focusWidget(), folder);
 }
 
 QTEST_MAIN(TestAccountForm)

@@ -304,6 +304,19 @@ void TestOptionForm::descriptionsShowHighestSelectedRow() {
         child<QLabel>(form, "accDescLabel")->text(),
         QString("Account for user3 connecting to pop3.example.invalid at port 995 (POP3, SSL/TLS, "
                 "sign-in: SCRAM-SHA-256)"));
+    // An IMAP account names its folder unless it is INBOX.
+    options.accounts[1].protocol = protocolImap;
+    options.accounts[1].imapFolder = "Archiv/Entw\xc3\xbcrfe";
+    options.accounts[2].protocol = protocolImap;
+    options.accounts[2].imapFolder = "inbox";
+    form.setOptions(&options);
+    select(child<QListWidget>(form, "accListBox"), {1});
+    QCOMPARE(child<QLabel>(form, "accDescLabel")->text(),
+             QString::fromUtf8("Account for user1 connecting to pop1.example.invalid at port 995 "
+                               "(IMAP, SSL/TLS, sign-in: Automatic) Checks the folder "
+                               "Archiv/Entw\u00fcrfe."));
+    select(child<QListWidget>(form, "accListBox"), {2});
+    QVERIFY(!child<QLabel>(form, "accDescLabel")->text().contains("folder"));
     select(child<QListWidget>(form, "prgListBox"), {0, 2});
     QCOMPARE(child<QLabel>(form, "prgDescLabel")->text(),
              QString("Target = /usr/bin/R, working dirctory = /home/u"));
