@@ -76,7 +76,8 @@ CheckFailure failureOf(const CheckResult& result, int socketError, bool askedQue
 }
 
 AccountCheck checkStoredAccount(MailboxUser& user, const TOptions& options, int index,
-                                const QString& cacheDir, bool askedQuestion) {
+                                const QString& cacheDir, bool askedQuestion,
+                                MailboxSession** running) {
     TOptions opened = options;
     opened.defaultAccount = index;
     openSavedPassword(opened);
@@ -89,7 +90,11 @@ AccountCheck checkStoredAccount(MailboxUser& user, const TOptions& options, int 
     settings.sizeOnly = false;
     check.account = settings.account;
     check.timeoutSeconds = settings.timeoutSeconds;
+    if (running != nullptr)
+        *running = &session;
     check.result = session.retrieveHeaders(settings);
+    if (running != nullptr)
+        *running = nullptr;
     const TPop3Socket& pop3 = session.connection();
     check.outcome.failure = failureOf(check.result, pop3.lastError(), askedQuestion);
     check.outcome.message = noticeText(check.result);

@@ -12,6 +12,7 @@
 #include "session/SessionSettings.h"
 #include "watch/CheckScheduler.h"
 
+class MailboxSession;
 class MailboxUser;
 struct TAccount;
 struct TOptions;
@@ -52,8 +53,10 @@ bool canCheckUnattended(const TAccount& account);
 // Checks the account of options at position index. A question the user declined
 // (certificate, plain text) must be reported by the user as such: `askedQuestion`
 // tells the outcome so.
+// While it runs, *running (when given) is its session, so that it can be stopped.
 AccountCheck checkStoredAccount(MailboxUser& user, const TOptions& options, int index,
-                                const QString& cacheDir, bool askedQuestion = false);
+                                const QString& cacheDir, bool askedQuestion = false,
+                                MailboxSession** running = nullptr);
 
 // The check's failure kind from its result: lookup, refused password, LOGIN-DELAY, other.
 CheckFailure failureOf(const CheckResult& result, int socketError, bool askedQuestion);

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QNetworkInformation>
 
+#include "session/MailboxSession.h"
 #include "session/MailboxUser.h"
 #include "settings/SettingsStore.h"
 #include "util/DisplayText.h"
@@ -148,7 +149,14 @@ CheckOutcome BackgroundWatch::runCheck(const std::string& name) {
         return {};
     emit stateChanged();
     QuietMailboxUser user;
-    const AccountCheck check = checkStoredAccount(user, options_, index, cacheDir_, false);
+    stoppedForWizard_ = false;
+    const AccountCheck check =
+        checkStoredAccount(user, options_, index, cacheDir_, false, &running_);
+    if (stoppedForWizard_) {
+        // Not a failure: the wizard checks the account now.
+        emit stateChanged();
+        return {CheckFailure::stopped, {}, 0};
+    }
     // The declined question, not the failure it caused, is what the user must hear of.
     CheckOutcome outcome = check.outcome;
     if (user.asked && !check.result.ok)
@@ -235,7 +243,12 @@ void BackgroundWatch::setWizardOpen(bool open) {
     for (int i = 0; i < options_.accounts.count(); ++i) {
         const std::string& name = options_.accounts[i].name;
         if (open) {
-            scheduler_->claim(name);
+            // A background check of it that runs now would lock the wizard's login out of
+            // the mailbox: it ends (it deletes nothing).
+            if (!scheduler_->claim(name) && running_ != nullptr) {
+                stoppedForWizard_ = true;
+                running_->abort();
+            }
             idle_->hold(name);
         } else {
             scheduler_->release(name);

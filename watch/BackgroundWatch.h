@@ -89,6 +89,9 @@ private:
     QHash<QString, bool> asks_;
     QDateTime lastCheck_;
     bool wizardOpen_ = false;
+    // The background check running now, and whether the wizard stopped it.
+    MailboxSession* running_ = nullptr;
+    bool stoppedForWizard_ = false;
     int checks_ = 0;
 };
 

@@ -118,12 +118,10 @@ void CheckScheduler::setOnline(bool online) {
 }
 
 bool CheckScheduler::claim(const std::string& account) {
-    if (current_ == account)
-        return false;
     auto found = states_.find(account);
     if (found != states_.end())
         found->second.claimed = true;
-    return true;
+    return current_ != account;
 }
 
 void CheckScheduler::release(const std::string& account) {
@@ -187,6 +185,10 @@ void CheckScheduler::finish(State& state, const CheckOutcome& outcome, std::int6
     case CheckFailure::question:
         tellOnce();
         break;
+    case CheckFailure::stopped:
+        // The release of the claim sets when the next one is due.
+        state.again = false;
+        return;
     case CheckFailure::lookup:
     case CheckFailure::loginDelay:
         break;

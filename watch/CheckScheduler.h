@@ -45,6 +45,8 @@ enum class CheckFailure {
     question,
     // The server refused the login as too soon after the last one ([LOGIN-DELAY]).
     loginDelay,
+    // Stopped for the wizard's own check of the account, which counts as this one.
+    stopped,
 };
 
 struct CheckOutcome {
@@ -95,8 +97,9 @@ public:
     void setOnline(bool online);
     bool online() const { return online_; }
     // Another check of this account is about to run (the wizard's own): false when the
-    // background is checking it now. While claimed the account is not checked here; the
-    // release counts as a check.
+    // background is checking it now (the caller stops that check). While claimed the
+    // account is not checked here, also not again once a running check ends; the release
+    // counts as a check.
     bool claim(const std::string& account);
     void release(const std::string& account);
 

@@ -74,12 +74,14 @@ private slots:
     void idleNoticesNewMailAtOnce();
     void withoutIdleTheIntervalChecks();
     void lostIdleFallsBackAndReconnects();
+    void wizardStopsTheRunningCheck();
     void newMailText_data();
     void newMailText();
 
 private:
     // One account for the box, checked in the background, with a saved password.
-    void saveAccount(const std::string& host, int port, int security, int protocol = protocolPop3);
+    void saveAccount(const std::string& host, int port, int security, int protocol = protocolPop3,
+                     int serverTimeout = 0);
     // An IMAP account of box_ on dovecot, checked once (its mails told), its connection in
     // IDLE afterwards.
     void startIdling(BackgroundWatch& watch, QSignalSpy& recorded);
@@ -114,9 +116,11 @@ void BackgroundWatchTest::init() {
                  QTest::currentDataTag());
 }
 
-void BackgroundWatchTest::saveAccount(const std::string& host, int port, int security,
-                                      int protocol) {
+void BackgroundWatchTest::saveAccount(const std::string& host, int port, int security, int protocol,
+                                      int serverTimeout) {
     TOptions options;
+    if (serverTimeout > 0)
+        options.serverTimeout = serverTimeout;
     TAccount account;
     account.name = "Home";
     account.userId = box_.user;
@@ -338,6 +342,42 @@ void BackgroundWatchTest::lostIdleFallsBackAndReconnects() {
     QVERIFY2(service_.calls.last().body.endsWith(": 1 new mail"),
              qPrintable(service_.calls.last().body));
     QCOMPARE(watch.checks(), 2);
+}
+
+// The wizard opening while a background check of the account waits for its server: that
+// check ends at once (its login would lock the wizard's out of the mailbox), nothing is
+// told, no other starts while the wizard is open, and its close counts as the check.
+void BackgroundWatchTest::wizardStopsTheRunningCheck() {
+    FakePop3Server server;
+    server.greet("+OK ready\r\n");
+    server.expect("USER joe", FakePop3Server::Reply()); // never answered
+    box_.user = "joe";
+    box_.password = "s3cret";
+    // A time-out far beyond the test's own limit: only the stop ends the check in time.
+    saveAccount(server.host(), server.port(), 0, protocolPop3, 3600);
+    BackgroundWatch watch(config_.path() + "/cache-stopped", nullptr, &clock_);
+    watch.reloadSettings();
+    bool opened = false;
+    QObject::connect(&server, &FakePop3Server::commandReceived, &watch, [&](const QString& line) {
+        if (line == QLatin1String("USER joe") && !opened) {
+            opened = true;
+            watch.setWizardOpen(true);
+        }
+    });
+    runDueChecks(watch);
+    QVERIFY(opened);
+    QCOMPARE(watch.checks(), 0);
+    QVERIFY(watch.scheduler().checking().empty());
+    QCOMPARE(watch.accounts().value(QStringLiteral("Home")).problem, QString());
+    QTest::qWait(200);
+    QVERIFY(service_.calls.empty());
+    // Due again, but the wizard has the account.
+    clock_.now += 60 * CheckScheduler::minuteMs;
+    watch.scheduler().wake();
+    QCOMPARE(server.connectionCount(), 1);
+    watch.setWizardOpen(false);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(watch.scheduler().nextCheck("Home"), clock_.now + 5 * CheckScheduler::minuteMs);
 }
 
 void BackgroundWatchTest::newMailText_data() {

@@ -266,21 +266,26 @@ void CheckSchedulerTest::noSecondCheckOfOneAccount() {
     QVERIFY(!claimed);
     // a's own Check Now during its check brought b forward, never a second a.
     QCOMPARE(h.runs, (std::vector<Run>{{0, "a"}, {1000, "b"}}));
+    // The claim made while a ran holds it after its check too, until released.
+    h.scheduler.checkNow();
+    QCOMPARE(h.timesOf("a").size(), std::size_t(1));
+    QCOMPARE(h.timesOf("b").size(), std::size_t(2));
+    h.scheduler.release("a");
 
     // The wizard's check holds the account: the background leaves it alone.
     h.during = {};
     QVERIFY(h.scheduler.claim("b"));
     h.scheduler.checkNow();
-    QCOMPARE(h.runs.size(), std::size_t(3));
+    QCOMPARE(h.runs.size(), std::size_t(4));
     QCOMPARE(h.runs.back().account, std::string("a"));
     // The wizard's check counts: the next is an interval after it.
     const std::int64_t released = h.clock.now;
     h.scheduler.release("b");
     QCOMPARE(h.scheduler.nextCheck("b"), released + 15 * minute);
     h.advanceTo(released + 15 * minute - 1);
-    QCOMPARE(h.timesOf("b").size(), std::size_t(1));
-    h.advanceTo(released + 16 * minute);
     QCOMPARE(h.timesOf("b").size(), std::size_t(2));
+    h.advanceTo(released + 16 * minute);
+    QCOMPARE(h.timesOf("b").size(), std::size_t(3));
 }
 
 void CheckSchedulerTest::refusedPasswordStopsUntilNewOne() {
