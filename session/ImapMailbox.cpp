@@ -34,6 +34,18 @@ std::unique_ptr<TMail> recordOf(ImapMail fetched, int previewLines) {
 
 } // namespace
 
+void takeAccount(TImapSocket& imap, const MailboxAccount& account) {
+    imap.server = account.server;
+    imap.port = account.port;
+    imap.account = account.user;
+    imap.password = account.password;
+    imap.security = account.security;
+    imap.trustedFingerprint = account.trustedFingerprint;
+    imap.signIn = account.signIn;
+    imap.tokenCommand = account.tokenCommand;
+    imap.plainTextConsent = account.plainTextConsent;
+}
+
 ImapMailbox::ImapMailbox(MailboxUser& user) : user_(user), imap_(std::make_unique<TImapSocket>()) {
     imap_->onTrace = [this](const std::string& line) { user_.trace(line); };
     imap_->DeepTrace = true;
@@ -90,18 +102,10 @@ CheckResult ImapMailbox::check(const SessionSettings& settings, ImapReuse* reuse
         result.outcome = CheckResult::Outcome::failed;
         return result;
     }
-    imap.server = account.server;
-    imap.port = account.port;
-    imap.account = account.user;
-    imap.password = account.password;
-    imap.security = account.security;
-    imap.trustedFingerprint = account.trustedFingerprint;
+    takeAccount(imap, account);
     imap.onCertificateError = [this, server = account.server](const CertificateProblem& p) {
         return user_.trustCertificate(server, p);
     };
-    imap.signIn = account.signIn;
-    imap.tokenCommand = account.tokenCommand;
-    imap.plainTextConsent = account.plainTextConsent;
     imap.onPlainTextConsent = [this](const std::string& host) {
         return user_.allowPlainText(host);
     };

@@ -22,6 +22,10 @@
 class TImapSocket;
 class HeaderCache;
 
+// The account's server, sign-in and secrets on the socket (the questions and the
+// time-out are the caller's).
+void takeAccount(TImapSocket& imap, const MailboxAccount& account);
+
 // What a check may take instead of fetching: the account's header cache and
 // the last check of this run (its records by HeaderCache::imapKey, and the
 // UIDs and sizes it listed under its UIDVALIDITY and HIGHESTMODSEQ). A check

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "net/ImapSocket.h"
+#include "session/ImapMailbox.h"
 
 struct MailboxIdle::Shared {
     std::mutex mutex;
@@ -71,16 +72,8 @@ void MailboxIdle::post(const std::shared_ptr<Shared>& shared, std::function<void
 // On the connection's thread.
 void MailboxIdle::run(const std::shared_ptr<Shared>& shared) {
     TImapSocket imap;
-    imap.server = account_.server;
-    imap.port = account_.port;
-    imap.account = account_.user;
-    imap.password = account_.password;
-    imap.security = account_.security;
-    imap.trustedFingerprint = account_.trustedFingerprint;
-    imap.signIn = account_.signIn;
-    imap.tokenCommand = account_.tokenCommand;
     // Nobody is asked here: a certificate or plain-text question is the check's to raise.
-    imap.plainTextConsent = account_.plainTextConsent;
+    takeAccount(imap, account_);
     imap.readTimeoutMs = timeoutMs_;
     // The first IDLE taken: the server will now tell of changes.
     bool awaitingIdle = false;

@@ -4,7 +4,8 @@ the private dovecot, with 2,000 and 20,000 mails and an empty mailbox (the memor
 beside the all-in-flight Python peer (bench/net/pipelined_top.py), in one run: straight,
 through delay_proxy.py (25 ms each way), and over TLS (POP3S, STLS). Prints every run and the
 medians of wall and CPU seconds and of the peak resident memory, the memory above the empty
-mailbox's as a multiple of the header bytes fetched, and the CPU per mail.
+mailbox's as a multiple of the header bytes fetched (and above a one-mail list's, which has
+the list window open, per header byte above its one mail's), and the CPU per mail.
 
 A returning user's program has met the server before: each mode starts with one untimed check
 per mailbox, and what it left beside the header cache (the server's capabilities, never the
@@ -91,7 +92,10 @@ def main():
     for driver in drivers.values():
         if not os.access(driver, os.X_OK):
             sys.exit("no driver at %s (build the target velmora_wizard_bench)" % driver)
-    sizes = [int(n) for n in args.mails.split(",")]
+    # A one-mail list beside the empty mailbox: the list window's own cost (its drawing
+    # buffer, its widgets) is the same for any number of mails, so the memory above the
+    # one-mail list is what the mails cost.
+    sizes = [1] + [int(n) for n in args.mails.split(",") if int(n) != 1]
     wanted = args.modes.split(",")
 
     work = tempfile.mkdtemp(prefix="velmora-wizard-bench.")
@@ -187,9 +191,9 @@ def main():
         if args.exit_at_list:
             return
         print()
-        print("%-14s %-6s %6s %9s %9s %9s %10s %8s %9s" %
+        print("%-14s %-6s %6s %9s %9s %9s %10s %8s %8s %9s" %
               ("mode", "client", "mails", "wall s", "CPU s", "peak MB", "headers MB",
-               "mem/hdr", "CPU/mail"))
+               "mem/hdr", "/1-mail", "CPU/mail"))
         for mode, _, _ in modes:
             med = {}
             for (m, client, n), runs in results.items():
@@ -199,20 +203,25 @@ def main():
             for n in [0] + sizes:
                 peer = med.get(("peer", n))
                 header_bytes = peer[3] if peer else 0
+                one = med.get(("peer", 1))
                 for client in drivers:
                     base = med[(client, 0)]
                     w = med[(client, n)]
                     extra = (w[3] - base[3]) * 1024
-                    print("%-14s %-6s %6d %9.3f %9.3f %9.1f %10.2f %8s %9s%s" %
+                    # Above the one-mail list, per header byte above its one header.
+                    above_one = ((w[3] - med[(client, 1)][3]) * 1024 / (header_bytes - one[3])
+                                 if one and n > 1 and header_bytes > one[3] else None)
+                    print("%-14s %-6s %6d %9.3f %9.3f %9.1f %10.2f %8s %8s %9s%s" %
                           (mode, client, n, w[0], w[1], w[3] / 1024, header_bytes / 1e6,
                            "%.2f" % (extra / header_bytes) if header_bytes else "-",
+                           "%.2f" % above_one if above_one is not None else "-",
                            "%.1f us" % ((w[1] - base[1]) / n * 1e6) if n else "-",
                            "   %s / peer %.2f" % (client, w[0] / peer[0]) if peer else ""))
                 w = med[("wizard", n)]
                 if peer:
-                    print("%-14s %-6s %6d %9.3f %9.3f %9s %10.2f %8s %9s   wizard / peer %.2f" %
+                    print("%-14s %-6s %6d %9.3f %9.3f %9s %10.2f %8s %8s %9s   wizard / peer %.2f" %
                           (mode, "peer", n, peer[0], peer[1], "-", header_bytes / 1e6, "-", "-",
-                           w[0] / peer[0]))
+                           "-", w[0] / peer[0]))
     finally:
         for proxy in proxies:
             proxy.terminate()
