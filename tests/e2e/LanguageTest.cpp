@@ -161,7 +161,7 @@ std::vector<std::string> testMails(int count) {
 }
 
 // A returning user's one account on the private dovecot.
-void saveAccount(WizardFixture& fx, const DovecotServer& dovecot, const DovecotMailbox& box) {
+TOptions accountOptions(const DovecotServer& dovecot, const DovecotMailbox& box) {
     TOptions options;
     TAccount account;
     account.name = "Mailbox";
@@ -173,7 +173,11 @@ void saveAccount(WizardFixture& fx, const DovecotServer& dovecot, const DovecotM
     account.security = securityNone;
     account.plainTextConsent = true;
     options.accounts.append(account.name, account);
-    fx.saveBeforeStart(options, false);
+    return options;
+}
+
+void saveAccount(WizardFixture& fx, const DovecotServer& dovecot, const DovecotMailbox& box) {
+    fx.saveBeforeStart(accountOptions(dovecot, box), false);
 }
 
 void clickRow(QAbstractItemView* view, int row) {
@@ -603,17 +607,7 @@ void TestLanguage::reasonsShownInGermanStoredInEnglish() {
     const DovecotServer dovecot = DovecotServer::fromEnvironment();
     const DovecotMailbox box = dovecot.createMailbox({mail.toStdString() + "\r\nBody\r\n"});
     WizardFixture fx(QStringLiteral("de"));
-    TOptions options;
-    TAccount account;
-    account.name = "Mailbox";
-    account.userId = box.user;
-    account.password = box.password;
-    account.savePassword = true;
-    account.popServer = dovecot.host();
-    account.port = std::to_string(dovecot.port());
-    account.security = securityNone;
-    account.plainTextConsent = true;
-    options.accounts.append(account.name, account);
+    TOptions options = accountOptions(dovecot, box);
     options.rules = newSettingsRules();
     options.rules.blocked = {"*@news.example.com"};
     options.rules.friends = {"boss@example.org"};
