@@ -23,7 +23,7 @@
     <name>BackgroundCheckPanel</name>
     <message>
         <source>Check in the &amp;background</source>
-        <translation>Vérifier en &amp;arrière-plan</translation>
+        <translation>&amp;Vérifier en arrière-plan</translation>
     </message>
     <message>
         <source> min</source>
@@ -35,7 +35,7 @@
     </message>
     <message>
         <source>e&amp;very</source>
-        <translation>t&amp;outes les</translation>
+        <translation>toute&amp;s les</translation>
     </message>
     <message>
         <source>Not checked in the background: no password is saved.</source>
@@ -413,7 +413,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <translation>&amp;Général</translation>
     </message>
     <message>
-        <source>&amp;Details</source>
+        <source>Det&amp;ails</source>
         <translation>&amp;Détails</translation>
     </message>
 </context>
@@ -433,11 +433,11 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Find Settings</source>
-        <translation>&amp;Chercher les réglages</translation>
+        <translation>C&amp;hercher les réglages</translation>
     </message>
     <message>
         <source>T&amp;est</source>
-        <translation>T&amp;ester</translation>
+        <translation>&amp;Tester</translation>
     </message>
     <message>
         <source>Signs in with the settings below, then signs out again.</source>
@@ -570,7 +570,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Keep a copy of deleted mails</source>
-        <translation>&amp;Garder une copie des courriels supprimés</translation>
+        <translation>Garder une copie &amp;des courriels supprimés</translation>
     </message>
     <message>
         <source> KB</source>
@@ -1983,7 +1983,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Show:</source>
-        <translation>&amp;Afficher :</translation>
+        <translation>Affic&amp;her :</translation>
     </message>
     <message>
         <source>&amp;Add</source>
@@ -1991,7 +1991,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Re&amp;move</source>
-        <translation>&amp;Retirer</translation>
+        <translation>R&amp;etirer</translation>
     </message>
     <message>
         <source>E&amp;dit</source>
@@ -2254,7 +2254,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation>Por&amp;t</translation>
+        <translation>&amp;Port</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
@@ -2310,7 +2310,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Read mail &amp;with</source>
-        <translation>Lire le courrier a&amp;vec</translation>
+        <translation>Lire le &amp;courrier avec</translation>
     </message>
     <message>
         <source>IMAP</source>
@@ -2354,7 +2354,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Delete for good</source>
-        <translation>Supprimer &amp;définitivement</translation>
+        <translation>Supprimer dé&amp;finitivement</translation>
     </message>
     <message>
         <source>Marked mails are deleted on the server at once instead of being moved to its trash folder. Only a server that can remove exactly the marked mails (UIDPLUS) does this; with any other you are asked whether to move them to the trash instead.</source>
@@ -2385,7 +2385,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Start in:</source>
-        <translation>&amp;Démarrer dans :</translation>
+        <translation>Dé&amp;marrer dans :</translation>
     </message>
     <message>
         <source>&amp;Run:</source>
@@ -2674,7 +2674,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Sa&amp;ve ...</source>
-        <translation>Enre&amp;gistrer ...</translation>
+        <translation>&amp;Enregistrer ...</translation>
     </message>
     <message>
         <source>Save attachment</source>
@@ -2882,7 +2882,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Save As ...</source>
-        <translation>&amp;Enregistrer sous ...</translation>
+        <translation>Enregistrer &amp;sous ...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -2924,7 +2924,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
+        <translation>A&amp;nnuler</translation>
     </message>
     <message>
         <source>Options ...</source>
@@ -3024,7 +3024,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation>Por&amp;t</translation>
+        <translation>&amp;Port</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
@@ -3036,7 +3036,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Advance ...</source>
-        <translation>&amp;Avancé ...</translation>
+        <translation>A&amp;vancé ...</translation>
     </message>
     <message>
         <source>Thanks for using Velmora</source>
@@ -3166,7 +3166,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Read mail &amp;with</source>
-        <translation>Lire le courrier a&amp;vec</translation>
+        <translation>Lire le &amp;courrier avec</translation>
     </message>
     <message>
         <source>The connection has been aborted.  You can check the mailbox again at once: an IMAP server does not keep it locked.</source>
@@ -3185,7 +3185,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Acco&amp;unts</source>
-        <translation>Co&amp;mptes</translation>
+        <translation>&amp;Comptes</translation>
     </message>
     <message>
         <source>Default account</source>
@@ -3205,7 +3205,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>R&amp;emove</source>
-        <translation>&amp;Retirer</translation>
+        <translation>R&amp;etirer</translation>
     </message>
     <message>
         <source>&amp;Properties</source>
@@ -3237,7 +3237,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>A&amp;dd this program</source>
-        <translation>Ajouter &amp;ce programme</translation>
+        <translation>A&amp;jouter ce programme</translation>
     </message>
     <message>
         <source>Ot&amp;hers</source>
@@ -3361,7 +3361,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>La&amp;nguage (from the next start):</source>
-        <translation>La&amp;ngue (au prochain démarrage) :</translation>
+        <translation>Langue (au &amp;prochain démarrage) :</translation>
     </message>
 </context>
 <context>
