@@ -1817,7 +1817,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Enabled</source>
-        <translation>&amp;Aktiv</translation>
+        <translation>A&amp;ktiv</translation>
     </message>
     <message>
         <source>&amp;Field:</source>

@@ -1817,7 +1817,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Enabled</source>
-        <translation>&amp;Activée</translation>
+        <translation>Acti&amp;vée</translation>
     </message>
     <message>
         <source>&amp;Field:</source>
@@ -1833,7 +1833,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>T&amp;hen:</source>
-        <translation>&amp;Alors :</translation>
+        <translation>A&amp;lors :</translation>
     </message>
     <message>
         <source>&amp;OK</source>

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -31,6 +32,8 @@
 #include "ui/MailPropertyForm.h"
 #include "ui/OptionForm.h"
 #include "ui/PassForm.h"
+#include "ui/RemovedForm.h"
+#include "ui/RuleForm.h"
 #include "ui/RulesPage.h"
 
 namespace {
@@ -269,6 +272,8 @@ private slots:
     void accountDialog();
     void programDialog();
     void passwordDialog();
+    void ruleDialog();
+    void removedDialog();
     void enterAndEscape_data();
     void enterAndEscape();
     void wizardPages_data();
@@ -399,6 +404,21 @@ void TestMnemonics::passwordDialog() {
     TPassForm form;
     activate(&form);
     checkShown(&form, {"Label2", "SavePasswordCheck", "BitBtn1", "BitBtn2"});
+}
+
+void TestMnemonics::ruleDialog() {
+    RuleForm form;
+    activate(&form);
+    checkShown(&form, {"ruleEnabledCheck", "ruleFieldLabel", "ruleTestLabel", "ruleTextLabel",
+                       "ruleActionLabel", "okButton", "cancelButton"});
+}
+
+// Its Close button is Qt's own, with the letter Qt's translation gives it.
+void TestMnemonics::removedDialog() {
+    QTemporaryDir root;
+    RemovedForm form(root.path());
+    activate(&form);
+    checkShown(&form, {"saveAsButton", "openButton", "deleteButton"});
 }
 
 void TestMnemonics::enterAndEscape_data() {
