@@ -410,10 +410,10 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <name>DialogFrame</name>
     <message>
         <source>&amp;General</source>
-        <translation>&amp;Allgemein</translation>
+        <translation>Allgeme&amp;in</translation>
     </message>
     <message>
-        <source>&amp;Details</source>
+        <source>Det&amp;ails</source>
         <translation>&amp;Details</translation>
     </message>
 </context>
@@ -429,15 +429,15 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>E-&amp;mail address</source>
-        <translation>E-&amp;Mail-Adresse</translation>
+        <translation>E-Mail-Ad&amp;resse</translation>
     </message>
     <message>
         <source>&amp;Find Settings</source>
-        <translation>Einstellungen &amp;suchen</translation>
+        <translation>Einstellungen su&amp;chen</translation>
     </message>
     <message>
         <source>T&amp;est</source>
-        <translation>T&amp;esten</translation>
+        <translation>&amp;Testen</translation>
     </message>
     <message>
         <source>Signs in with the settings below, then signs out again.</source>
@@ -590,7 +590,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>Recently Remo&amp;ved...</source>
-        <translation>&amp;Zuletzt entfernt...</translation>
+        <translation>Zuletzt &amp;entfernt...</translation>
     </message>
     <message>
         <source>Whole mails up to</source>
@@ -1837,7 +1837,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Enabled</source>
-        <translation>&amp;Aktiv</translation>
+        <translation>A&amp;ktiv</translation>
     </message>
     <message>
         <source>&amp;Field:</source>
@@ -2019,7 +2019,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>U&amp;p</source>
-        <translation>Nach &amp;oben</translation>
+        <translation>&amp;Nach oben</translation>
     </message>
     <message>
         <source>Do&amp;wn</source>
@@ -2054,7 +2054,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>Mails your provider&apos;s spam filter would refuse or flag (X-Rspamd-&amp;Action)</source>
-        <translation>Mails, die der Spamfilter Ihres Anbieters abweisen oder kennzeichnen würde (X-Rspamd-&amp;Action)</translation>
+        <translation>Mails, die der Spamfilter Ihres Anbieters abweisen oder kennzeichnen würde (X-Rspamd-A&amp;ction)</translation>
     </message>
     <message>
         <source>The action is reject, add header or rewrite subject.</source>
@@ -2266,15 +2266,15 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation>&amp;Passwort</translation>
+        <translation>Pass&amp;wort</translation>
     </message>
     <message>
         <source>Pop Se&amp;rver</source>
-        <translation>POP-Se&amp;rver</translation>
+        <translation>POP-Ser&amp;ver</translation>
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation>Por&amp;t</translation>
+        <translation>&amp;Port</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
@@ -2282,7 +2282,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>S&amp;ign-in</source>
-        <translation>Anme&amp;ldung</translation>
+        <translation>Anmeld&amp;ung</translation>
     </message>
     <message>
         <source>To&amp;ken command</source>
@@ -2342,7 +2342,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>IMAP Se&amp;rver</source>
-        <translation>IMAP-Se&amp;rver</translation>
+        <translation>IMAP-Ser&amp;ver</translation>
     </message>
     <message>
         <source>Your email server. For example, imap.example.net.</source>
@@ -3048,7 +3048,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Password</source>
-        <translation>Pass&amp;wort</translation>
+        <translation>&amp;Passwort</translation>
     </message>
     <message>
         <source>Pop Se&amp;rver</source>
@@ -3056,11 +3056,11 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation>Por&amp;t</translation>
+        <translation>P&amp;ort</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
-        <translation>Sicherh&amp;eit</translation>
+        <translation>S&amp;icherheit</translation>
     </message>
     <message>
         <source>S&amp;ign-in</source>
@@ -3245,7 +3245,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>De&amp;scription</source>
-        <translation>Besc&amp;hreibung</translation>
+        <translation>&amp;Beschreibung</translation>
     </message>
     <message>
         <source>Pro&amp;grams</source>
@@ -3305,7 +3305,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     </message>
     <message>
         <source>&amp;Wait for a server that sends nothing at most</source>
-        <translation>Auf einen Server, der nichts sendet, höchstens &amp;warten</translation>
+        <translation>Auf einen Server, der &amp;nichts sendet, höchstens warten</translation>
     </message>
     <message>
         <source>Start Velmora in the &amp;background when I log in</source>

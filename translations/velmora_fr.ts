@@ -23,7 +23,7 @@
     <name>BackgroundCheckPanel</name>
     <message>
         <source>Check in the &amp;background</source>
-        <translation>Vérifier en &amp;arrière-plan</translation>
+        <translation>&amp;Vérifier en arrière-plan</translation>
     </message>
     <message>
         <source> min</source>
@@ -35,7 +35,7 @@
     </message>
     <message>
         <source>e&amp;very</source>
-        <translation>t&amp;outes les</translation>
+        <translation>toute&amp;s les</translation>
     </message>
     <message>
         <source>Not checked in the background: no password is saved.</source>
@@ -413,7 +413,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <translation>&amp;Général</translation>
     </message>
     <message>
-        <source>&amp;Details</source>
+        <source>Det&amp;ails</source>
         <translation>&amp;Détails</translation>
     </message>
 </context>
@@ -433,11 +433,11 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Find Settings</source>
-        <translation>&amp;Chercher les réglages</translation>
+        <translation>C&amp;hercher les réglages</translation>
     </message>
     <message>
         <source>T&amp;est</source>
-        <translation>T&amp;ester</translation>
+        <translation>&amp;Tester</translation>
     </message>
     <message>
         <source>Signs in with the settings below, then signs out again.</source>
@@ -570,7 +570,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Keep a copy of deleted mails</source>
-        <translation>&amp;Garder une copie des courriels supprimés</translation>
+        <translation>Garder une copie &amp;des courriels supprimés</translation>
     </message>
     <message>
         <source> KB</source>
@@ -1837,7 +1837,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Enabled</source>
-        <translation>&amp;Activée</translation>
+        <translation>Acti&amp;vée</translation>
     </message>
     <message>
         <source>&amp;Field:</source>
@@ -1853,7 +1853,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>T&amp;hen:</source>
-        <translation>&amp;Alors :</translation>
+        <translation>A&amp;lors :</translation>
     </message>
     <message>
         <source>&amp;OK</source>
@@ -2003,7 +2003,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Show:</source>
-        <translation>&amp;Afficher :</translation>
+        <translation>Affic&amp;her :</translation>
     </message>
     <message>
         <source>&amp;Add</source>
@@ -2011,7 +2011,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Re&amp;move</source>
-        <translation>&amp;Retirer</translation>
+        <translation>R&amp;etirer</translation>
     </message>
     <message>
         <source>E&amp;dit</source>
@@ -2274,7 +2274,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation>Por&amp;t</translation>
+        <translation>&amp;Port</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
@@ -2330,7 +2330,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Read mail &amp;with</source>
-        <translation>Lire le courrier a&amp;vec</translation>
+        <translation>Lire le &amp;courrier avec</translation>
     </message>
     <message>
         <source>IMAP</source>
@@ -2374,7 +2374,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Delete for good</source>
-        <translation>Supprimer &amp;définitivement</translation>
+        <translation>Supprimer dé&amp;finitivement</translation>
     </message>
     <message>
         <source>Marked mails are deleted on the server at once instead of being moved to its trash folder. Only a server that can remove exactly the marked mails (UIDPLUS) does this; with any other you are asked whether to move them to the trash instead.</source>
@@ -2417,7 +2417,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Start in:</source>
-        <translation>&amp;Démarrer dans :</translation>
+        <translation>Dé&amp;marrer dans :</translation>
     </message>
     <message>
         <source>&amp;Run:</source>
@@ -2706,7 +2706,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Sa&amp;ve ...</source>
-        <translation>Enre&amp;gistrer ...</translation>
+        <translation>&amp;Enregistrer ...</translation>
     </message>
     <message>
         <source>Save attachment</source>
@@ -2914,7 +2914,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Save As ...</source>
-        <translation>&amp;Enregistrer sous ...</translation>
+        <translation>Enregistrer &amp;sous ...</translation>
     </message>
     <message>
         <source>&amp;Close</source>
@@ -2956,7 +2956,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
+        <translation>A&amp;nnuler</translation>
     </message>
     <message>
         <source>Options ...</source>
@@ -3056,7 +3056,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Por&amp;t</source>
-        <translation>Por&amp;t</translation>
+        <translation>&amp;Port</translation>
     </message>
     <message>
         <source>Securit&amp;y</source>
@@ -3068,7 +3068,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>&amp;Advance ...</source>
-        <translation>&amp;Avancé ...</translation>
+        <translation>A&amp;vancé ...</translation>
     </message>
     <message>
         <source>Thanks for using Velmora</source>
@@ -3198,7 +3198,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Read mail &amp;with</source>
-        <translation>Lire le courrier a&amp;vec</translation>
+        <translation>Lire le &amp;courrier avec</translation>
     </message>
     <message>
         <source>The connection has been aborted.  You can check the mailbox again at once: an IMAP server does not keep it locked.</source>
@@ -3217,7 +3217,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Acco&amp;unts</source>
-        <translation>Co&amp;mptes</translation>
+        <translation>&amp;Comptes</translation>
     </message>
     <message>
         <source>Default account</source>
@@ -3237,7 +3237,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>R&amp;emove</source>
-        <translation>&amp;Retirer</translation>
+        <translation>R&amp;etirer</translation>
     </message>
     <message>
         <source>&amp;Properties</source>
@@ -3269,7 +3269,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>A&amp;dd this program</source>
-        <translation>Ajouter &amp;ce programme</translation>
+        <translation>A&amp;jouter ce programme</translation>
     </message>
     <message>
         <source>Ot&amp;hers</source>
@@ -3393,7 +3393,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>La&amp;nguage (from the next start):</source>
-        <translation>La&amp;ngue (au prochain démarrage) :</translation>
+        <translation>Langue (au &amp;prochain démarrage) :</translation>
     </message>
     <message>
         <source>Checks the folder %1.</source>

@@ -59,7 +59,7 @@ QGroupBox* makeDetailsPage(QTabWidget* pages, const char* groupName) {
     auto* sheet = new QWidget(pages);
     sheet->setObjectName("TabSheet1");
     pages->addTab(sheet, QCoreApplication::translate("DialogFrame", "&General"));
-    auto* group = new QGroupBox(QCoreApplication::translate("DialogFrame", "&Details"), sheet);
+    auto* group = new QGroupBox(QCoreApplication::translate("DialogFrame", "Det&ails"), sheet);
     group->setObjectName(groupName);
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->addWidget(group);
