@@ -93,7 +93,7 @@ void TrayIcon::rebuildMenu() {
         ->setObjectName(QStringLiteral("trayOptions"));
     QAction* pause = nullptr;
     if (watch_.scheduler().paused())
-        pause = menu_->addAction(tr("&Resume Checks"), this, [this] {
+        pause = menu_->addAction(tr("Res&ume Checks"), this, [this] {
             watch_.scheduler().resume();
             update();
         });

@@ -3415,7 +3415,7 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <translation>&amp;Optionen ...</translation>
     </message>
     <message>
-        <source>&amp;Resume Checks</source>
+        <source>Res&amp;ume Checks</source>
         <translation>Prüfungen &amp;fortsetzen</translation>
     </message>
     <message>

@@ -2390,7 +2390,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     </message>
     <message>
         <source>Folder to c&amp;heck</source>
-        <translation>Dossier à véri&amp;fier</translation>
+        <translation>&amp;Boîte à vérifier</translation>
     </message>
 </context>
 <context>
@@ -3415,7 +3415,7 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <translation>&amp;Options ...</translation>
     </message>
     <message>
-        <source>&amp;Resume Checks</source>
+        <source>Res&amp;ume Checks</source>
         <translation>&amp;Reprendre les vérifications</translation>
     </message>
     <message>

@@ -49,7 +49,7 @@ void TrayIconTest::menuAndToolTip() {
     action(icon, "trayPause")->trigger();
     QVERIFY(watch.scheduler().paused());
     QVERIFY2(icon->toolTip().endsWith(", paused"), qPrintable(icon->toolTip()));
-    QTRY_COMPARE(action(icon, "trayPause")->text(), QStringLiteral("&Resume Checks"));
+    QTRY_COMPARE(action(icon, "trayPause")->text(), QStringLiteral("Res&ume Checks"));
     action(icon, "trayPause")->trigger();
     QVERIFY(!watch.scheduler().paused());
     QTRY_COMPARE(action(icon, "trayPause")->text(), QStringLiteral("&Pause Checks for an Hour"));
