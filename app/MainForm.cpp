@@ -728,21 +728,26 @@ void TmainForm::securityComboChange() {
 }
 
 void TmainForm::AdvanceButtonClick() {
-    storeAccountPage();
+    // The account page's fields are the user's edits only there: on the welcome page they
+    // are not loaded yet, and storing them would empty the account (its saved password too).
+    const bool onWelcomePage = currentPage() == welcomePage;
+    if (currentPage() == accountPage)
+        storeAccountPage();
     if (optionForm_ != nullptr) {
         optionForm_->setOptions(&options);
         if (optionForm_->exec() == QDialog::Accepted) {
             optionForm_->getOptions();
             accountsCombo->setCurrentIndex(options.defaultAccount);
             // From the popup menu on the welcome page: its account list must not go stale.
-            if (currentPage() == welcomePage)
+            if (onWelcomePage)
                 showWelcomePage();
-            loadAccountPage();
             saveSettingsOrTell(options, firstTime, sizeOnly());
             pruneHeaderCaches();
         }
     }
-    loadAccountPage();
+    // Leaving the welcome page loads the account page (and opens the saved password then).
+    if (!onWelcomePage)
+        loadAccountPage();
 }
 
 void TmainForm::Options1Click() {

@@ -59,6 +59,8 @@ private slots:
     void portAndSecurityKeptWithAccount();
     void helpOpensTopics();
     void optionsFromTheWelcomePage();
+    void optionsFromTheWelcomePageKeepTheAccount_data();
+    void optionsFromTheWelcomePageKeepTheAccount();
     void traceSwitchedDuringRun_data();
     void traceSwitchedDuringRun();
     void enterAndEscapeActAsInADialog();
@@ -532,6 +534,39 @@ void TestMainForm::optionsFromTheWelcomePage() {
     QCOMPARE(accounts->currentText(), QString("Home"));
     // OK saved the settings.
     QCOMPARE(fx.stored().accounts.count(), 2);
+}
+
+void TestMainForm::optionsFromTheWelcomePageKeepTheAccount_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("OK") << "okButton";
+    QTest::newRow("Cancel") << "cancelButton";
+}
+
+// The options opened before the account page was ever shown change nothing of the account:
+// neither in the file nor on the page the wizard shows next.
+void TestMainForm::optionsFromTheWelcomePageKeepTheAccount() {
+    QFETCH(QString, button);
+    WizardFixture fx;
+    TOptions before = oneAccount("pop.example.com", "995", "jane", "s3cret");
+    before.accounts.entry(0).savePassword = true;
+    fx.saveBeforeStart(before, false);
+    TmainForm* f = fx.start();
+    ModalDriver options([&](QWidget* dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+    child<QPushButton>(f, "welcomeOptionsButton")->click();
+    QVERIFY2(options.ok(), qPrintable(options.failure()));
+    const TAccount& stored = fx.stored().accounts.entry(0);
+    QCOMPARE(stored.userId, std::string("jane"));
+    QCOMPARE(stored.popServer, std::string("pop.example.com"));
+    QCOMPARE(stored.port, std::string("995"));
+    QVERIFY(!stored.storedPassword.empty());
+    child<QRadioButton>(f, "ChangeSettingRadio")->setChecked(true);
+    click(f, "NextButton");
+    QCOMPARE(f->currentPage(), int(TmainForm::accountPage));
+    QCOMPARE(child<QLineEdit>(f, "userIDEdit")->text(), QString("jane"));
+    QCOMPARE(child<QLineEdit>(f, "popServerEdit")->text(), QString("pop.example.com"));
+    QCOMPARE(child<QLineEdit>(f, "passWordEdit")->text(), QString("s3cret"));
 }
 
 QTEST_MAIN(TestMainForm)
