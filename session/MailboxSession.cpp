@@ -305,8 +305,17 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
                                  traceSink, settings_.sizeOnly);
     endOperation();
     result.credentialsRefused = pop3_->credentialsRefused();
-    if (result.ok)
+    if (result.ok) {
         judge(result);
+    } else if (scanJudge_) {
+        // A check that did not end shows no verdicts: the records stay as read.
+        for (const auto& mail : mails_) {
+            mail->markedForDeletion = false;
+            mail->ruleMarked = false;
+            mail->ruleReason.clear();
+        }
+    }
+    scanJudge_.reset();
 #ifdef __GLIBC__
     // The scan's replies and their copies were freed between the kept texts:
     // their pages go back before the list (or the next check) takes more.
@@ -322,7 +331,11 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
 void MailboxSession::judge(CheckResult& result) {
     if (!settings_.rules)
         return;
-    applyRules(RuleEngine(*settings_.rules), mails_, RulePass::newList, ruleInputs_);
+    // The scan judged each mail as it came (scanVerdict).
+    if (scanJudge_)
+        ruleInputs_.keepOnly(mails_);
+    else
+        applyRules(RuleEngine(*settings_.rules), mails_, RulePass::newList, ruleInputs_);
     for (const auto& mail : mails_)
         if (!mail->ruleReason.empty())
             result.verdicts.push_back(
@@ -353,6 +366,10 @@ void MailboxSession::scanHeaders(CheckResult& result,
                                  std::unordered_map<std::string, std::unique_ptr<TMail>>& held) {
     const int count = static_cast<int>(mails_.size());
     ruleInputs_.reserve(mails_.size());
+    // Compiled while the first replies are on their way; each mail is judged as
+    // its header is read, so the list waits for no pass over all mails.
+    if (settings_.rules)
+        scanJudge_ = std::make_unique<RuleEngine>(*settings_.rules);
     const bool cached = !settings_.cacheDir.isEmpty() && !scanIds_.empty();
     useCache();
     // Mails of the cache first, the rest in one (pipelined) batch, all in order.
@@ -397,7 +414,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
     for (int p = 1; p <= count; ++p) {
         TMail& mail = *mails_[std::size_t(p - 1)];
         if (taken[std::size_t(p - 1)]) {
-            ruleInputs_.of(mail);
+            scanVerdict(mail);
             result.fromCache.push_back(mail.msgNumber);
             ++reused;
             continue;
@@ -409,7 +426,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
         std::string text;
         if (readFile && !id.empty() && cache_->take(std::string(id), mail.size, text)) {
             traceCuts(mail.msgNumber, parseMail(std::move(text), mail));
-            ruleInputs_.of(mail);
+            scanVerdict(mail);
             result.fromCache.push_back(mail.msgNumber);
         } else {
             wanted.push_back(p);
@@ -431,7 +448,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
         traceCuts(mail.msgNumber, parseMail(std::move(text), mail, cut));
         if (cut)
             mail.subject = headerCutMark + mail.subject;
-        ruleInputs_.of(mail);
+        scanVerdict(mail);
         result.fetched.push_back(mail.msgNumber);
     });
     scanStamps_.resize(mails_.size());
@@ -443,6 +460,15 @@ void MailboxSession::scanHeaders(CheckResult& result,
         cacheDirty_ = true;
         cacheTimer_.start();
     }
+}
+
+// The mail's rule inputs, taken while its header is fresh in memory, and with
+// rules its verdict.
+void MailboxSession::scanVerdict(TMail& mail) {
+    if (scanJudge_)
+        applyRulesTo(*scanJudge_, mail, RulePass::newList, ruleInputs_);
+    else
+        ruleInputs_.of(mail);
 }
 
 void MailboxSession::useCache() {

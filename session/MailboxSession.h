@@ -24,6 +24,7 @@
 class TPop3Socket;
 class HeaderCache;
 class ImapMailbox;
+class RuleEngine;
 struct ParseCuts;
 
 class MailboxSession : public QObject {
@@ -74,6 +75,7 @@ private:
     void scanHeaders(CheckResult& result,
                      std::unordered_map<std::string, std::unique_ptr<TMail>>& held);
     void judge(CheckResult& result);
+    void scanVerdict(TMail& mail);
     // Records of the last check that may stand for the same mails again, by id.
     std::unordered_map<std::string, std::unique_ptr<TMail>> takeHeldRecords(const UniqueIds& ids);
     // cache_ for cacheIdentity_, the cache folder and the preview lines.
@@ -119,6 +121,8 @@ private:
     SessionSettings settings_;
     TMails mails_;
     RuleInputs ruleInputs_;
+    // The rules of the POP3 scan under way, which judges each mail as it comes.
+    std::unique_ptr<RuleEngine> scanJudge_;
     bool busy_ = false;
     QTimer keepAliveTimer_;
     QElapsedTimer idle_;

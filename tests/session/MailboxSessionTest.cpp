@@ -164,6 +164,7 @@ private slots:
     void firstTopsTakeEachHeaderOnce_data();
     void firstTopsTakeEachHeaderOnce();
     void cancelDuringPipelinedScan();
+    void cancelledScanLeavesNoVerdicts();
     void removedAccountLosesItsCache();
     void hostileHeadersAreCutAndSaid();
     void initTestCase();
@@ -794,6 +795,28 @@ void TestMailboxSession::cancelDuringPipelinedScan() {
         QVERIFY2(line.rfind("DELE", 0) != 0 && line != "QUIT", line.c_str());
     QVERIFY(!v.user.statusShown());
     QVERIFY(!v.session.busy());
+}
+
+// The scan judges each header as it arrives: a check that does not end leaves
+// the headers it read without marks or reasons, as before the rules ran.
+void TestMailboxSession::cancelledScanLeavesNoVerdicts() {
+    FakePop3Server server;
+    loginScript(server, 3, "PIPELINING\r\n");
+    const FakePop3Server::Reply blocked("+OK\r\nFrom: s@example.org\r\nSubject: x\r\n\r\n.\r\n");
+    server.expect("TOP 1 10", blocked);
+    server.expect("TOP 2 10", blocked);
+    server.expect("TOP 3 10", FakePop3Server::Reply("")); // stalls
+    Visit v;
+    v.settings.rules = Rules();
+    v.settings.rules->blocked = {"s@example.org"};
+    v.account(server.host(), server.portText(), "jane", "secret");
+    v.user.cancelAtText("Retrieving header 3 of 3");
+    QVERIFY(!v.check().ok);
+    QCOMPARE(v.checked.outcome, CheckResult::Outcome::cancelled);
+    QCOMPARE(v.checked.verdicts.size(), std::size_t(0));
+    QCOMPARE(v.subjects(), (std::vector<std::string>{"x", "x", ""}));
+    for (const auto& mail : v.mails())
+        QVERIFY(!mail->markedForDeletion && !mail->ruleMarked && mail->ruleReason.empty());
 }
 
 void TestMailboxSession::removedAccountLosesItsCache() {
