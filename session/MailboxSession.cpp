@@ -147,6 +147,19 @@ MailboxSession::MailboxSession(MailboxUser& user, QObject* parent)
     cacheTimer_.setSingleShot(true);
     cacheTimer_.setInterval(300);
     connect(&cacheTimer_, &QTimer::timeout, this, [this] { writeCache(); });
+    // Fires inside the sign-in's first wait (a nested event loop).
+    preloadTimer_.setSingleShot(true);
+    preloadTimer_.setInterval(0);
+    connect(&preloadTimer_, &QTimer::timeout, this, [this] {
+        if (!cache_ || cache_->identity() != cacheIdentity_)
+            return;
+        try {
+            cache_->load();
+            cachePreloaded_ = true;
+        } catch (const std::exception&) {
+            // Read again after the sign-in, where a failure is reported.
+        }
+    });
 }
 
 MailboxSession::~MailboxSession() {
@@ -255,9 +268,19 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
             pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),
                                 settings_.previewLines};
     }
+    // A new run's cache file is read while the sign-in waits for the server:
+    // the file needs no ids, and the list's texts are then at hand when UIDL is in.
+    const bool heldPossible = !mails_.empty() && scanIdentity_ == cacheIdentity_ &&
+                              scanLines_ == settings_.previewLines;
+    cachePreloaded_ = false;
+    if (!settings_.sizeOnly && !nothingKept && !heldPossible && !settings_.cacheDir.isEmpty()) {
+        useCache();
+        preloadTimer_.start();
+    }
     int counted = -1;
     try {
         pop3_->Login();
+        preloadTimer_.stop();
         counted = pop3_->mailCount();
         ruleInputs_.clear();
         held = takeHeldRecords(lastIds);
@@ -301,6 +324,10 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         result.ok = false;
         result.outcome = CheckResult::Outcome::failed;
     }
+    preloadTimer_.stop();
+    if (cachePreloaded_ && !result.ok)
+        cache_->releaseTexts();
+    cachePreloaded_ = false;
     RememberedCapabilities::keep(settings_.cacheDir, serverKey, *pop3_, account.user, counted,
                                  traceSink, settings_.sizeOnly);
     endOperation();
@@ -408,7 +435,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
         }
     }
     held.clear();
-    if (readFile)
+    if (readFile && !cachePreloaded_)
         cache_->load();
     std::size_t reused = 0;
     for (int p = 1; p <= count; ++p) {

@@ -137,4 +137,7 @@ private:
     std::unique_ptr<HeaderCache> cache_;
     bool cacheDirty_ = false;
     QTimer cacheTimer_;
+    // The header cache read during the sign-in's waits (a new run's first check).
+    QTimer preloadTimer_;
+    bool cachePreloaded_ = false;
 };

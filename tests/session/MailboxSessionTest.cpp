@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "base/Security.h"
 #include "mail/EmailId.h"
 #include "net/Pop3Socket.h"
@@ -486,6 +488,14 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
         MailboxSession session(user);
         user.setSession(&session);
         recheck(session, user);
+        // A new run reads the file while the sign-in waits for the server.
+        const std::vector<std::string>& lines = user.traceLines();
+        const auto starts = [](const char* prefix) {
+            return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+        };
+        const auto cacheRead = std::find_if(lines.begin(), lines.end(), starts("CACHE: "));
+        QVERIFY(cacheRead != lines.end());
+        QVERIFY(cacheRead < std::find_if(lines.begin(), lines.end(), starts("POP3: +OK")));
         // The end of the run writes what is left.
     }
     if (QTest::currentTestFailed())
