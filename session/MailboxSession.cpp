@@ -402,14 +402,13 @@ void MailboxSession::scanHeaders(CheckResult& result,
     // Mails of the cache first, the rest in one (pipelined) batch, all in order.
     std::vector<int> wanted;
     std::vector<TMail*> targets;
+    // Translated once: the status changes with every header.
+    const std::string title = sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ..."));
+    const std::string pattern = sessionText(
+        QT_TRANSLATE_NOOP("MailboxSession", "Retrieving header %d of %d ... Please wait."));
     const auto progress = [&](int position) {
-        showStatus(
-            MailboxUser::Step::receive,
-            sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
-            format(sessionText(QT_TRANSLATE_NOOP("MailboxSession",
-                                                 "Retrieving header %d of %d ... Please wait."))
-                       .c_str(),
-                   position, pop3_->mailCount()));
+        showStatus(MailboxUser::Step::receive, title,
+                   format(pattern.c_str(), position, pop3_->mailCount()));
         user_.showProgress(position, pop3_->mailCount());
     };
     // Records already held are taken over; the file is read only for the others.
