@@ -155,9 +155,17 @@ MailboxSession::MailboxSession(MailboxUser& user, QObject* parent)
             return;
         try {
             cache_->load();
+            // Parsed now too; the scan takes the records whose id and size still stand.
+            cache_->takeAll([this](const std::string& uid, std::int64_t size, std::string text) {
+                auto mail = std::make_unique<TMail>();
+                mail->size = std::int32_t(size);
+                const ParseCuts cuts = parseMail(std::move(text), *mail);
+                preparsed_[uid] = {std::move(mail), cuts};
+            });
             cachePreloaded_ = true;
         } catch (const std::exception&) {
             // Read again after the sign-in, where a failure is reported.
+            preparsed_.clear();
         }
     });
 }
@@ -328,6 +336,7 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     if (cachePreloaded_ && !result.ok)
         cache_->releaseTexts();
     cachePreloaded_ = false;
+    preparsed_.clear();
     RememberedCapabilities::keep(settings_.cacheDir, serverKey, *pop3_, account.user, counted,
                                  traceSink, settings_.sizeOnly);
     endOperation();
@@ -449,6 +458,19 @@ void MailboxSession::scanHeaders(CheckResult& result,
         const std::string_view id = cached && std::size_t(p) <= scanIds_.size()
                                         ? scanIds_[std::size_t(p - 1)]
                                         : std::string_view();
+        if (!id.empty() && !preparsed_.empty()) {
+            const auto it = preparsed_.find(std::string(id));
+            if (it != preparsed_.end() && it->second.mail->size == mail.size) {
+                auto& slot = mails_[std::size_t(p - 1)];
+                slot = std::move(it->second.mail);
+                slot->msgNumber = p;
+                traceCuts(p, it->second.cuts);
+                preparsed_.erase(it);
+                scanVerdict(*slot);
+                result.fromCache.push_back(p);
+                continue;
+            }
+        }
         std::string text;
         if (readFile && !id.empty() && cache_->take(std::string(id), mail.size, text)) {
             traceCuts(mail.msgNumber, parseMail(std::move(text), mail));
@@ -460,6 +482,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
         }
     }
     cache_->releaseTexts();
+    preparsed_.clear();
     if (cached)
         trace("CACHE: " + std::to_string(result.fromCache.size()) + " headers from the cache (" +
               std::to_string(reused) + " already read), " + std::to_string(wanted.size()) +

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mail/HeaderParser.h"
 #include "mail/Mail.h"
 #include "mail/UniqueIds.h"
 #include "rules/RuleInputs.h"
@@ -140,4 +141,10 @@ private:
     // The header cache read during the sign-in's waits (a new run's first check).
     QTimer preloadTimer_;
     bool cachePreloaded_ = false;
+    // Its records, read from the file before UIDL gave the mails' ids: by id.
+    struct Preparsed {
+        std::unique_ptr<TMail> mail;
+        ParseCuts cuts;
+    };
+    std::unordered_map<std::string, Preparsed> preparsed_;
 };

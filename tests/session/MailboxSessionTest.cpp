@@ -159,6 +159,7 @@ private slots:
     void lostSessionDeletesOnlyTheMarkedMails_data();
     void lostSessionDeletesOnlyTheMarkedMails();
     void lostSessionWithoutUniqueIdsDeletesNothing();
+    void recheckFetchesHeadersOfRepeatedOrResizedIds_data();
     void recheckFetchesHeadersOfRepeatedOrResizedIds();
     void cutHeaderKeepsSenderAndSubject();
     void symlinkedCacheFolderIsNotFollowed();
@@ -868,7 +869,14 @@ void TestMailboxSession::hostileHeadersAreCutAndSaid() {
 
 // A re-check takes a header from the cache only for an id the server gives one
 // mail alone, and only at the size it had: never one mail with another's header.
+void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds_data() {
+    QTest::addColumn<bool>("sameRun");
+    QTest::newRow("same run, records held") << true;
+    QTest::newRow("new run, records read from the file") << false;
+}
+
 void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds() {
+    QFETCH(bool, sameRun);
     const std::vector<ScriptedMail> first = scripted({"u1=a", "u2=b", "u3=c"});
     // u1 now names a new mail of another size; u2 two mails of the same size.
     const std::vector<ScriptedMail> second = scripted({"u1=aa", "u2=b", "u2=d", "u3=c"});
@@ -887,12 +895,21 @@ void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds() {
     v.account(server.host(), server.portText(), "jane", "secret");
     QVERIFY(v.check().ok);
     v.session.logoutMailbox();
+    v.session.writeCache();
     v.user.clearTrace();
-    QVERIFY(v.check().ok);
-    QCOMPARE(v.subjects(), (std::vector<std::string>{"aa", "b", "d", "c"}));
-    QCOMPARE(v.user.sent("TOP "), 3);
-    QVERIFY(v.user.traced("UIDL gives 2 mails an id that another mail has too"));
-    v.session.logoutMailbox();
+    ScriptedMailboxUser newUser;
+    MailboxSession newRun(newUser);
+    newUser.setSession(&newRun);
+    MailboxSession& session = sameRun ? v.session : newRun;
+    ScriptedMailboxUser& user = sameRun ? v.user : newUser;
+    QVERIFY(session.retrieveHeaders(v.settings).ok);
+    std::vector<std::string> subjects;
+    for (const auto& mail : session.mails())
+        subjects.push_back(mail->subject);
+    QCOMPARE(subjects, (std::vector<std::string>{"aa", "b", "d", "c"}));
+    QCOMPARE(user.sent("TOP "), 3);
+    QVERIFY(user.traced("UIDL gives 2 mails an id that another mail has too"));
+    session.logoutMailbox();
     QVERIFY(server.scriptDone());
     QVERIFY(server.unexpected().empty());
 
