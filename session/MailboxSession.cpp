@@ -278,8 +278,8 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
     }
     // A new run's cache file is read while the sign-in waits for the server:
     // the file needs no ids, and the list's texts are then at hand when UIDL is in.
-    const bool heldPossible = !mails_.empty() && scanIdentity_ == cacheIdentity_ &&
-                              scanLines_ == settings_.previewLines;
+    const bool heldPossible =
+        !mails_.empty() && scanIdentity_ == cacheIdentity_ && scanLines_ == settings_.previewLines;
     cachePreloaded_ = false;
     if (!settings_.sizeOnly && !nothingKept && !heldPossible && !settings_.cacheDir.isEmpty()) {
         useCache();
