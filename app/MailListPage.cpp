@@ -46,9 +46,9 @@ void TmainForm::runMailListPage() {
         hide();
         // The check's rules have pre-marked the list; the user confirms (or
         // changes) every mark as before.
-        mailListForm->setMailList(mails());
+        // The size first: setMailList writes the description once.
         mailListForm->mailboxSize = static_cast<std::int32_t>(checkedMailboxBytes_);
-        mailListForm->updateDescription();
+        mailListForm->setMailList(mails());
         mailListForm->loadLayout();
         if (mailListForm->exec() == QDialog::Accepted) {
             // The window works on this same list; this copies its marks into it.

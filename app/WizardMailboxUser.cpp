@@ -9,6 +9,7 @@
 #include "app/StatusForm.h"
 #include "net/IPSocket.h"
 #include "session/SessionResults.h"
+#include "ui/MailListForm.h"
 #include "util/DisplayText.h"
 #include "util/MessageBoxes.h"
 
@@ -31,6 +32,11 @@ void WizardMailboxUser::showStatus(Step step, const std::string& title, const st
     status_->setStatus(title, text);
     if (!status_->isVisible())
         status_->show();
+    // The headers are on their way: the list window gets ready meanwhile.
+    if (step == Step::receive && !listPrepared_ && wizard_.mailListForm != nullptr) {
+        listPrepared_ = true;
+        wizard_.mailListForm->prepareToShow();
+    }
 }
 
 void WizardMailboxUser::showProgress(int position, int total) {
@@ -45,6 +51,7 @@ void WizardMailboxUser::hideStatus() {
 }
 
 void WizardMailboxUser::finish(const SessionResult& result) {
+    listPrepared_ = false;
     for (const SessionNotice& notice : result.notices) {
         if (notice.kind == SessionNotice::Kind::error)
             errorBox(notice.text);

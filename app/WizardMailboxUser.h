@@ -41,4 +41,6 @@ private:
     // The picture shown since the status window appeared: drawn once per step,
     // which keeps a large mailbox's scan fast.
     std::optional<Step> pictured_;
+    // The list window was made ready during this operation's waits.
+    bool listPrepared_ = false;
 };

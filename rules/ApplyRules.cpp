@@ -95,6 +95,12 @@ int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass, RuleInput
     return marked;
 }
 
+bool applyRulesTo(const RuleEngine& engine, TMail& mail, RulePass pass, RuleInputs& inputs) {
+    const std::string* reason = nullptr;
+    const RuleVerdictKind kind = engine.judge(inputs.of(mail), reason);
+    return putVerdict(mail, kind, reason, pass);
+}
+
 int countRuleMarked(const TMails& mails) {
     int count = 0;
     for (const auto& mail : mails)

@@ -22,6 +22,9 @@ int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass);
 // yet (or the mail was parsed again since): the list's owner keeps inputs
 // while the list is open, so a change of the rules judges from them alone.
 int applyRules(const RuleEngine& engine, TMails& mails, RulePass pass, RuleInputs& inputs);
+// One mail's verdict as applyRules puts it, its inputs read into inputs: a list
+// is judged mail by mail while its headers still arrive. True when the rules mark it.
+bool applyRulesTo(const RuleEngine& engine, TMail& mail, RulePass pass, RuleInputs& inputs);
 
 // The number of mails whose ruleMarked is set.
 int countRuleMarked(const TMails& mails);

@@ -246,6 +246,15 @@ bool HeaderCache::take(const std::string& uid, std::int64_t size, std::string& t
     return true;
 }
 
+void HeaderCache::takeAll(const std::function<void(const std::string& uid, std::int64_t size,
+                                                   std::string text)>& onEntry) {
+    for (const auto& [uid, index] : byUid_) {
+        HeaderCacheEntry& e = entries_[index];
+        onEntry(uid, e.size, std::move(e.top));
+    }
+    byUid_.clear();
+}
+
 bool HeaderCache::mayHold(const std::string& uid) const {
     if (!known_)
         return true;

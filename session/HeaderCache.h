@@ -31,6 +31,10 @@ public:
     const std::string* find(const std::string& uid, std::int64_t size) const;
     // find(), the text moved out: it is kept once, in the record it is read into.
     bool take(const std::string& uid, std::int64_t size, std::string& text);
+    // Every text take() would give, moved out with its id and size: for reading
+    // them into records before the mails' ids are known. take() finds none after it.
+    void takeAll(const std::function<void(const std::string& uid, std::int64_t size,
+                                          std::string text)>& onEntry);
     // Whether the file may hold this id: false only when this cache read or
     // wrote the file last and knows it does not.
     bool mayHold(const std::string& uid) const;

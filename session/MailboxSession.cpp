@@ -149,6 +149,27 @@ MailboxSession::MailboxSession(MailboxUser& user, QObject* parent)
     cacheTimer_.setSingleShot(true);
     cacheTimer_.setInterval(300);
     connect(&cacheTimer_, &QTimer::timeout, this, [this] { writeCache(); });
+    // Fires inside the sign-in's first wait (a nested event loop).
+    preloadTimer_.setSingleShot(true);
+    preloadTimer_.setInterval(0);
+    connect(&preloadTimer_, &QTimer::timeout, this, [this] {
+        if (!cache_ || cache_->identity() != cacheIdentity_)
+            return;
+        try {
+            cache_->load();
+            // Parsed now too; the scan takes the records whose id and size still stand.
+            cache_->takeAll([this](const std::string& uid, std::int64_t size, std::string text) {
+                auto mail = std::make_unique<TMail>();
+                mail->size = std::int32_t(size);
+                const ParseCuts cuts = parseMail(std::move(text), *mail);
+                preparsed_[uid] = {std::move(mail), cuts};
+            });
+            cachePreloaded_ = true;
+        } catch (const std::exception&) {
+            // Read again after the sign-in, where a failure is reported.
+            preparsed_.clear();
+        }
+    });
 }
 
 MailboxSession::~MailboxSession() {
@@ -257,9 +278,19 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
             pop3_->firstTops = {std::min(pop3_->topWindow, TPop3Socket::defaultFirstTops),
                                 settings_.previewLines};
     }
+    // A new run's cache file is read while the sign-in waits for the server:
+    // the file needs no ids, and the list's texts are then at hand when UIDL is in.
+    const bool heldPossible =
+        !mails_.empty() && scanIdentity_ == cacheIdentity_ && scanLines_ == settings_.previewLines;
+    cachePreloaded_ = false;
+    if (!settings_.sizeOnly && !nothingKept && !heldPossible && !settings_.cacheDir.isEmpty()) {
+        useCache();
+        preloadTimer_.start();
+    }
     int counted = -1;
     try {
         pop3_->Login();
+        preloadTimer_.stop();
         counted = pop3_->mailCount();
         ruleInputs_.clear();
         held = takeHeldRecords(lastIds);
@@ -303,12 +334,26 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
         result.ok = false;
         result.outcome = CheckResult::Outcome::failed;
     }
+    preloadTimer_.stop();
+    if (cachePreloaded_ && !result.ok)
+        cache_->releaseTexts();
+    cachePreloaded_ = false;
+    preparsed_.clear();
     RememberedCapabilities::keep(settings_.cacheDir, serverKey, *pop3_, account.user, counted,
                                  traceSink, settings_.sizeOnly);
     endOperation();
     result.credentialsRefused = pop3_->credentialsRefused();
-    if (result.ok)
+    if (result.ok) {
         judge(result);
+    } else if (scanJudge_) {
+        // A check that did not end shows no verdicts: the records stay as read.
+        for (const auto& mail : mails_) {
+            mail->markedForDeletion = false;
+            mail->ruleMarked = false;
+            mail->ruleReason.clear();
+        }
+    }
+    scanJudge_.reset();
 #ifdef __GLIBC__
     // The scan's replies and their copies were freed between the kept texts:
     // their pages go back before the list (or the next check) takes more.
@@ -324,7 +369,11 @@ CheckResult MailboxSession::retrieveHeaders(const SessionSettings& settings) {
 void MailboxSession::judge(CheckResult& result) {
     if (!settings_.rules)
         return;
-    applyRules(RuleEngine(*settings_.rules), mails_, RulePass::newList, ruleInputs_);
+    // The scan judged each mail as it came (scanVerdict).
+    if (scanJudge_)
+        ruleInputs_.keepOnly(mails_);
+    else
+        applyRules(RuleEngine(*settings_.rules), mails_, RulePass::newList, ruleInputs_);
     for (const auto& mail : mails_)
         if (!mail->ruleReason.empty())
             result.verdicts.push_back(
@@ -355,19 +404,22 @@ void MailboxSession::scanHeaders(CheckResult& result,
                                  std::unordered_map<std::string, std::unique_ptr<TMail>>& held) {
     const int count = static_cast<int>(mails_.size());
     ruleInputs_.reserve(mails_.size());
+    // Compiled while the first replies are on their way; each mail is judged as
+    // its header is read, so the list waits for no pass over all mails.
+    if (settings_.rules)
+        scanJudge_ = std::make_unique<RuleEngine>(*settings_.rules);
     const bool cached = !settings_.cacheDir.isEmpty() && !scanIds_.empty();
     useCache();
     // Mails of the cache first, the rest in one (pipelined) batch, all in order.
     std::vector<int> wanted;
     std::vector<TMail*> targets;
+    // Translated once: the status changes with every header.
+    const std::string title = sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ..."));
+    const std::string pattern = sessionText(
+        QT_TRANSLATE_NOOP("MailboxSession", "Retrieving header %d of %d ... Please wait."));
     const auto progress = [&](int position) {
-        showStatus(
-            MailboxUser::Step::receive,
-            sessionText(QT_TRANSLATE_NOOP("MailboxSession", "Retrieving ...")),
-            format(sessionText(QT_TRANSLATE_NOOP("MailboxSession",
-                                                 "Retrieving header %d of %d ... Please wait."))
-                       .c_str(),
-                   position, pop3_->mailCount()));
+        showStatus(MailboxUser::Step::receive, title,
+                   format(pattern.c_str(), position, pop3_->mailCount()));
         user_.showProgress(position, pop3_->mailCount());
     };
     // Records already held are taken over; the file is read only for the others.
@@ -393,13 +445,13 @@ void MailboxSession::scanHeaders(CheckResult& result,
         }
     }
     held.clear();
-    if (readFile)
+    if (readFile && !cachePreloaded_)
         cache_->load();
     std::size_t reused = 0;
     for (int p = 1; p <= count; ++p) {
         TMail& mail = *mails_[std::size_t(p - 1)];
         if (taken[std::size_t(p - 1)]) {
-            ruleInputs_.of(mail);
+            scanVerdict(mail);
             result.fromCache.push_back(mail.msgNumber);
             ++reused;
             continue;
@@ -408,10 +460,23 @@ void MailboxSession::scanHeaders(CheckResult& result,
         const std::string_view id = cached && std::size_t(p) <= scanIds_.size()
                                         ? scanIds_[std::size_t(p - 1)]
                                         : std::string_view();
+        if (!id.empty() && !preparsed_.empty()) {
+            const auto it = preparsed_.find(std::string(id));
+            if (it != preparsed_.end() && it->second.mail->size == mail.size) {
+                auto& slot = mails_[std::size_t(p - 1)];
+                slot = std::move(it->second.mail);
+                slot->msgNumber = p;
+                traceCuts(p, it->second.cuts);
+                preparsed_.erase(it);
+                scanVerdict(*slot);
+                result.fromCache.push_back(p);
+                continue;
+            }
+        }
         std::string text;
         if (readFile && !id.empty() && cache_->take(std::string(id), mail.size, text)) {
             traceCuts(mail.msgNumber, parseMail(std::move(text), mail));
-            ruleInputs_.of(mail);
+            scanVerdict(mail);
             result.fromCache.push_back(mail.msgNumber);
         } else {
             wanted.push_back(p);
@@ -419,6 +484,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
         }
     }
     cache_->releaseTexts();
+    preparsed_.clear();
     if (cached)
         trace("CACHE: " + std::to_string(result.fromCache.size()) + " headers from the cache (" +
               std::to_string(reused) + " already read), " + std::to_string(wanted.size()) +
@@ -433,7 +499,7 @@ void MailboxSession::scanHeaders(CheckResult& result,
         traceCuts(mail.msgNumber, parseMail(std::move(text), mail, cut));
         if (cut)
             mail.subject = headerCutMark + mail.subject;
-        ruleInputs_.of(mail);
+        scanVerdict(mail);
         result.fetched.push_back(mail.msgNumber);
     });
     scanStamps_.resize(mails_.size());
@@ -445,6 +511,15 @@ void MailboxSession::scanHeaders(CheckResult& result,
         cacheDirty_ = true;
         cacheTimer_.start();
     }
+}
+
+// The mail's rule inputs, taken while its header is fresh in memory, and with
+// rules its verdict.
+void MailboxSession::scanVerdict(TMail& mail) {
+    if (scanJudge_)
+        applyRulesTo(*scanJudge_, mail, RulePass::newList, ruleInputs_);
+    else
+        ruleInputs_.of(mail);
 }
 
 void MailboxSession::useCache() {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "mail/HeaderParser.h"
 #include "mail/Mail.h"
 #include "mail/UniqueIds.h"
 #include "rules/RuleInputs.h"
@@ -24,6 +25,7 @@
 class TPop3Socket;
 class HeaderCache;
 class ImapMailbox;
+class RuleEngine;
 struct ParseCuts;
 
 class MailboxSession : public QObject {
@@ -74,6 +76,7 @@ private:
     void scanHeaders(CheckResult& result,
                      std::unordered_map<std::string, std::unique_ptr<TMail>>& held);
     void judge(CheckResult& result);
+    void scanVerdict(TMail& mail);
     // Records of the last check that may stand for the same mails again, by id.
     std::unordered_map<std::string, std::unique_ptr<TMail>> takeHeldRecords(const UniqueIds& ids);
     // cache_ for cacheIdentity_, the cache folder and the preview lines.
@@ -119,6 +122,8 @@ private:
     SessionSettings settings_;
     TMails mails_;
     RuleInputs ruleInputs_;
+    // The rules of the POP3 scan under way, which judges each mail as it comes.
+    std::unique_ptr<RuleEngine> scanJudge_;
     bool busy_ = false;
     QTimer keepAliveTimer_;
     QElapsedTimer idle_;
@@ -133,4 +138,13 @@ private:
     std::unique_ptr<HeaderCache> cache_;
     bool cacheDirty_ = false;
     QTimer cacheTimer_;
+    // The header cache read during the sign-in's waits (a new run's first check).
+    QTimer preloadTimer_;
+    bool cachePreloaded_ = false;
+    // Its records, read from the file before UIDL gave the mails' ids: by id.
+    struct Preparsed {
+        std::unique_ptr<TMail> mail;
+        ParseCuts cuts;
+    };
+    std::unordered_map<std::string, Preparsed> preparsed_;
 };

@@ -873,6 +873,14 @@ void TmailListForm::loadLayout() {
     delegate_->columnsChanged();
 }
 
+void TmailListForm::prepareToShow() {
+    if (isVisible())
+        return;
+    ensurePolished();
+    if (layout() != nullptr)
+        layout()->activate();
+}
+
 void TmailListForm::saveLayout() {
     Registry registry;
     registry.openKey(mailListKeyPath, true);

@@ -48,6 +48,9 @@ public:
     // The window's bounds, column widths and selection mode in the "MailList" key.
     // Loading stops quietly at the first value that is missing or not an integer.
     void loadLayout();
+    // While hidden: the styles and the layout made ready, so that showing the
+    // window later leaves only its rows to lay out and paint.
+    void prepareToShow();
     // Throws ERegistryException when the values cannot be written.
     void saveLayout();
 

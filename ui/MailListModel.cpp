@@ -140,7 +140,10 @@ QString MailListModel::searchFold(const QString& text) {
 }
 
 QModelIndex MailListModel::index(int row, int column, const QModelIndex& parent) const {
-    if (!hasIndex(row, column, parent))
+    // hasIndex() without its two virtual calls: the view's layout asks for every row.
+    if (row < 0 || column < 0 || parent.isValid() || !mails_ ||
+        static_cast<std::size_t>(row) >= rows_.size() ||
+        static_cast<std::size_t>(column) >= columns_.size())
         return {};
     // Qt hashes an index as row * 16 + column + internal id, unmixed, so the
     // rows of one column would crowd a sixteenth of a hash table. The id

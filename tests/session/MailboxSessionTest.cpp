@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "base/Security.h"
 #include "mail/EmailId.h"
 #include "net/Pop3Socket.h"
@@ -157,6 +159,7 @@ private slots:
     void lostSessionDeletesOnlyTheMarkedMails_data();
     void lostSessionDeletesOnlyTheMarkedMails();
     void lostSessionWithoutUniqueIdsDeletesNothing();
+    void recheckFetchesHeadersOfRepeatedOrResizedIds_data();
     void recheckFetchesHeadersOfRepeatedOrResizedIds();
     void cutHeaderKeepsSenderAndSubject();
     void symlinkedCacheFolderIsNotFollowed();
@@ -164,6 +167,7 @@ private slots:
     void firstTopsTakeEachHeaderOnce_data();
     void firstTopsTakeEachHeaderOnce();
     void cancelDuringPipelinedScan();
+    void cancelledScanLeavesNoVerdicts();
     void removedAccountLosesItsCache();
     void hostileHeadersAreCutAndSaid();
     void initTestCase();
@@ -485,6 +489,14 @@ void TestMailboxSession::recheckFetchesOnlyNewHeaders() {
         MailboxSession session(user);
         user.setSession(&session);
         recheck(session, user);
+        // A new run reads the file while the sign-in waits for the server.
+        const std::vector<std::string>& lines = user.traceLines();
+        const auto starts = [](const char* prefix) {
+            return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+        };
+        const auto cacheRead = std::find_if(lines.begin(), lines.end(), starts("CACHE: "));
+        QVERIFY(cacheRead != lines.end());
+        QVERIFY(cacheRead < std::find_if(lines.begin(), lines.end(), starts("POP3: +OK")));
         // The end of the run writes what is left.
     }
     if (QTest::currentTestFailed())
@@ -796,6 +808,28 @@ void TestMailboxSession::cancelDuringPipelinedScan() {
     QVERIFY(!v.session.busy());
 }
 
+// The scan judges each header as it arrives: a check that does not end leaves
+// the headers it read without marks or reasons, as before the rules ran.
+void TestMailboxSession::cancelledScanLeavesNoVerdicts() {
+    FakePop3Server server;
+    loginScript(server, 3, "PIPELINING\r\n");
+    const FakePop3Server::Reply blocked("+OK\r\nFrom: s@example.org\r\nSubject: x\r\n\r\n.\r\n");
+    server.expect("TOP 1 10", blocked);
+    server.expect("TOP 2 10", blocked);
+    server.expect("TOP 3 10", FakePop3Server::Reply("")); // stalls
+    Visit v;
+    v.settings.rules = Rules();
+    v.settings.rules->blocked = {"s@example.org"};
+    v.account(server.host(), server.portText(), "jane", "secret");
+    v.user.cancelAtText("Retrieving header 3 of 3");
+    QVERIFY(!v.check().ok);
+    QCOMPARE(v.checked.outcome, CheckResult::Outcome::cancelled);
+    QCOMPARE(v.checked.verdicts.size(), std::size_t(0));
+    QCOMPARE(v.subjects(), (std::vector<std::string>{"x", "x", ""}));
+    for (const auto& mail : v.mails())
+        QVERIFY(!mail->markedForDeletion && !mail->ruleMarked && mail->ruleReason.empty());
+}
+
 void TestMailboxSession::removedAccountLosesItsCache() {
     QTemporaryDir cache;
     TOptions options;
@@ -835,7 +869,14 @@ void TestMailboxSession::hostileHeadersAreCutAndSaid() {
 
 // A re-check takes a header from the cache only for an id the server gives one
 // mail alone, and only at the size it had: never one mail with another's header.
+void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds_data() {
+    QTest::addColumn<bool>("sameRun");
+    QTest::newRow("same run, records held") << true;
+    QTest::newRow("new run, records read from the file") << false;
+}
+
 void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds() {
+    QFETCH(bool, sameRun);
     const std::vector<ScriptedMail> first = scripted({"u1=a", "u2=b", "u3=c"});
     // u1 now names a new mail of another size; u2 two mails of the same size.
     const std::vector<ScriptedMail> second = scripted({"u1=aa", "u2=b", "u2=d", "u3=c"});
@@ -854,12 +895,21 @@ void TestMailboxSession::recheckFetchesHeadersOfRepeatedOrResizedIds() {
     v.account(server.host(), server.portText(), "jane", "secret");
     QVERIFY(v.check().ok);
     v.session.logoutMailbox();
+    v.session.writeCache();
     v.user.clearTrace();
-    QVERIFY(v.check().ok);
-    QCOMPARE(v.subjects(), (std::vector<std::string>{"aa", "b", "d", "c"}));
-    QCOMPARE(v.user.sent("TOP "), 3);
-    QVERIFY(v.user.traced("UIDL gives 2 mails an id that another mail has too"));
-    v.session.logoutMailbox();
+    ScriptedMailboxUser newUser;
+    MailboxSession newRun(newUser);
+    newUser.setSession(&newRun);
+    MailboxSession& session = sameRun ? v.session : newRun;
+    ScriptedMailboxUser& user = sameRun ? v.user : newUser;
+    QVERIFY(session.retrieveHeaders(v.settings).ok);
+    std::vector<std::string> subjects;
+    for (const auto& mail : session.mails())
+        subjects.push_back(mail->subject);
+    QCOMPARE(subjects, (std::vector<std::string>{"aa", "b", "d", "c"}));
+    QCOMPARE(user.sent("TOP "), 3);
+    QVERIFY(user.traced("UIDL gives 2 mails an id that another mail has too"));
+    session.logoutMailbox();
     QVERIFY(server.scriptDone());
     QVERIFY(server.unexpected().empty());
 
