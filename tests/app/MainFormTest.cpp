@@ -556,7 +556,8 @@ void TestMainForm::optionsFromTheWelcomePageKeepTheAccount() {
     });
     child<QPushButton>(f, "welcomeOptionsButton")->click();
     QVERIFY2(options.ok(), qPrintable(options.failure()));
-    const TAccount& stored = fx.stored().accounts.entry(0);
+    const TOptions after = fx.stored();
+    const TAccount& stored = after.accounts.entry(0);
     QCOMPARE(stored.userId, std::string("jane"));
     QCOMPARE(stored.popServer, std::string("pop.example.com"));
     QCOMPARE(stored.port, std::string("995"));
