@@ -1046,11 +1046,11 @@ void MailboxSession::reopenImap(DeletionResult& result) {
     }
     imap.Select(settings_.account.imapFolder, false);
     if (imap.uidValidity() == 0 || imap.uidValidity() != imapValidity_)
-        throw EWinSockError(tr("The server numbered the mails of the inbox anew since the check "
-                               "(its UIDVALIDITY changed), so the listed mails cannot be found "
-                               "again and none was deleted. Check the mailbox again to delete "
-                               "them.")
-                                .toStdString());
+        throw EWinSockError(
+            fillText(tr("The server numbered the mails of the folder %1 anew since the check "
+                        "(its UIDVALIDITY changed), so the listed mails cannot be found again "
+                        "and none was deleted. Check the mailbox again to delete them."),
+                     {imapFolderOrInbox(settings_.account.imapFolder)}));
     // Which UIDs are in the folder now (and the numbers the server's EXPUNGE names).
     imap.FetchSizes([](const ImapMail&) {});
 }
@@ -1108,9 +1108,9 @@ DeletionResult MailboxSession::deleteImapMails() {
             trash = imap.FindTrash();
             if (trash.empty())
                 throw EWinSockError(
-                    tr("The server has no folder marked as the trash (\\Trash), so the "
-                       "marked mails were left in the inbox.")
-                        .toStdString());
+                    fillText(tr("The server has no folder marked as the trash (\\Trash), so the "
+                                "marked mails were left in the folder %1."),
+                             {imapFolderOrInbox(settings_.account.imapFolder)}));
             const std::string checked = imap.serverName(settings_.account.imapFolder);
             if (trash == checked || (imapIsInbox(trash) && imapIsInbox(checked)))
                 throw EWinSockError(
@@ -1133,7 +1133,7 @@ DeletionResult MailboxSession::deleteImapMails() {
             }
             ++result.notFoundAgain;
             trace("SESSION: mail # " + std::to_string(mail->msgNumber) + " (UID " +
-                  std::to_string(uid) + ") is not in the inbox any more; it is not deleted.");
+                  std::to_string(uid) + ") is not in the folder any more; it is not deleted.");
         }
         if (!settings_.removedDir.isEmpty() && !uids.empty()) {
             try {

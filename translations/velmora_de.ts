@@ -831,14 +831,6 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
         <translation>Rufe Mail %d ab ... Bitte warten.</translation>
     </message>
     <message>
-        <source>The server numbered the mails of the inbox anew since the check (its UIDVALIDITY changed), so the listed mails cannot be found again and none was deleted. Check the mailbox again to delete them.</source>
-        <translation>Der Server hat die Mails des Posteingangs seit der Prüfung neu nummeriert (seine UIDVALIDITY hat sich geändert), daher können die aufgelisteten Mails nicht wiedergefunden werden und keine wurde gelöscht. Prüfen Sie das Postfach erneut, um sie zu löschen.</translation>
-    </message>
-    <message>
-        <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the inbox.</source>
-        <translation>Der Server hat keinen als Papierkorb gekennzeichneten Ordner (\Trash), daher blieben die markierten Mails im Posteingang.</translation>
-    </message>
-    <message>
         <source>The connection to the server has ended; check the mailbox again.</source>
         <translation>Die Verbindung zum Server ist beendet; prüfen Sie das Postfach erneut.</translation>
     </message>
@@ -849,6 +841,14 @@ Debians dovecot-Paket startet außerdem einen Mailserver für das ganze System, 
     <message>
         <source>The folder %1 is the server&apos;s trash folder, so the marked mails cannot be moved to the trash and were left in it. Turn on &quot;Delete for good&quot; in the account&apos;s settings to delete them from it.</source>
         <translation>Der Ordner %1 ist der Papierkorb des Servers, daher können die markierten Mails nicht in den Papierkorb verschoben werden und blieben darin. Schalten Sie in den Einstellungen des Kontos „Endgültig löschen“ ein, um sie daraus zu löschen.</translation>
+    </message>
+    <message>
+        <source>The server numbered the mails of the folder %1 anew since the check (its UIDVALIDITY changed), so the listed mails cannot be found again and none was deleted. Check the mailbox again to delete them.</source>
+        <translation>Der Server hat die Mails des Ordners %1 seit der Prüfung neu nummeriert (seine UIDVALIDITY hat sich geändert), daher können die aufgelisteten Mails nicht wiedergefunden werden und keine wurde gelöscht. Prüfen Sie das Postfach erneut, um sie zu löschen.</translation>
+    </message>
+    <message>
+        <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the folder %1.</source>
+        <translation>Der Server hat keinen als Papierkorb gekennzeichneten Ordner (\Trash), daher blieben die markierten Mails im Ordner %1.</translation>
     </message>
 </context>
 <context>

@@ -831,14 +831,6 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
         <translation>Récupération du courriel %d ... Veuillez patienter.</translation>
     </message>
     <message>
-        <source>The server numbered the mails of the inbox anew since the check (its UIDVALIDITY changed), so the listed mails cannot be found again and none was deleted. Check the mailbox again to delete them.</source>
-        <translation>Le serveur a renuméroté les courriels de la boîte de réception depuis la vérification (son UIDVALIDITY a changé) : les courriels listés ne peuvent plus être retrouvés et aucun n’a été supprimé. Vérifiez à nouveau la boîte pour les supprimer.</translation>
-    </message>
-    <message>
-        <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the inbox.</source>
-        <translation>Le serveur n’a aucun dossier marqué comme corbeille (\Trash) : les courriels marqués ont été laissés dans la boîte de réception.</translation>
-    </message>
-    <message>
         <source>The connection to the server has ended; check the mailbox again.</source>
         <translation>La connexion au serveur est terminée ; relevez à nouveau la boîte aux lettres.</translation>
     </message>
@@ -849,6 +841,14 @@ Le paquet dovecot de Debian démarre aussi un serveur de courrier pour tout le s
     <message>
         <source>The folder %1 is the server&apos;s trash folder, so the marked mails cannot be moved to the trash and were left in it. Turn on &quot;Delete for good&quot; in the account&apos;s settings to delete them from it.</source>
         <translation>Le dossier %1 est la corbeille du serveur : les courriels marqués ne peuvent pas être déplacés vers la corbeille et y ont été laissés. Activez « Supprimer définitivement » dans les réglages du compte pour les en supprimer.</translation>
+    </message>
+    <message>
+        <source>The server numbered the mails of the folder %1 anew since the check (its UIDVALIDITY changed), so the listed mails cannot be found again and none was deleted. Check the mailbox again to delete them.</source>
+        <translation>Le serveur a renuméroté les courriels du dossier %1 depuis la vérification (son UIDVALIDITY a changé) : les courriels listés ne peuvent plus être retrouvés et aucun n’a été supprimé. Vérifiez à nouveau la boîte pour les supprimer.</translation>
+    </message>
+    <message>
+        <source>The server has no folder marked as the trash (\Trash), so the marked mails were left in the folder %1.</source>
+        <translation>Le serveur n’a aucun dossier marqué comme corbeille (\Trash) : les courriels marqués ont été laissés dans le dossier %1.</translation>
     </message>
 </context>
 <context>
