@@ -7,48 +7,12 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TraceSecrets.h"
 
 #include <QtTest>
 
-#include <cstdlib>
-#include <fstream>
-#include <map>
 
 namespace {
-
-std::string oauthSecret() {
-    std::string dir;
-    if (const char* d = std::getenv("VELMORA_DOVECOT_DIR"); d && *d)
-        dir = d;
-    else if (const char* b = std::getenv("VELMORA_BINARY_DIR"); b && *b)
-        dir = std::string(b) + "/dovecot";
-    std::ifstream in(dir + "/state");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("oauth_secret=", 0) == 0)
-            return line.substr(13);
-    return {};
-}
-
-// A line of the trace, or a base64 word in it decoded, that holds a secret.
-QString secretIn(const QStringList& trace, const QStringList& secrets) {
-    for (const QString& line : trace) {
-        QStringList views{line};
-        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const auto decoded = QByteArray::fromBase64Encoding(
-                word.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-            if (decoded)
-                views << QString::fromLatin1(*decoded);
-        }
-        for (const QString& view : views) {
-            if (view.contains(",p="))
-                return line;
-            for (const QString& s : secrets)
-                if (!s.isEmpty() && view.contains(s))
-                    return line;
-        }
-    }
-    return {};
-}
 
 // The header (up to and with its empty line) and the text of a mail as served.
 std::pair<std::string, std::string> split(const std::string& served) {
@@ -104,7 +68,7 @@ private:
 void TestImapDovecot::initTestCase() {
     StartWinSock();
     server = DovecotServer::fromEnvironment();
-    secret = oauthSecret();
+    secret = server.oauthSecret();
     QVERIFY2(!secret.empty(),
              "the dovecot fixture runs without OAuth2 (VELMORA_DOVECOT_OAUTH=yes)");
     mails = {"Subject: one\r\n\r\nfirst body\r\n", "Subject: two\nFrom: b@example.org\n\nsecond\n",

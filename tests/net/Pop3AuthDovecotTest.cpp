@@ -5,52 +5,11 @@
 #include "net/Pop3Socket.h"
 #include "tests/support/Dovecot.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TraceSecrets.h"
 
 #include <QtTest>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-
-namespace {
-
-// The fixture's introspection server takes "<secret>.<user>" as a valid token.
-std::string oauthSecret() {
-    std::string dir;
-    if (const char* d = std::getenv("VELMORA_DOVECOT_DIR"); d && *d)
-        dir = d;
-    else if (const char* b = std::getenv("VELMORA_BINARY_DIR"); b && *b)
-        dir = std::string(b) + "/dovecot";
-    std::ifstream in(dir + "/state");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("oauth_secret=", 0) == 0)
-            return line.substr(13);
-    return {};
-}
-
-// Every line, and every base64 word in it decoded, is free of the secrets and of a
-// SCRAM client proof (",p=").
-QString secretIn(const QStringList& trace, const QStringList& secrets) {
-    for (const QString& line : trace) {
-        QStringList views{line};
-        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const auto decoded = QByteArray::fromBase64Encoding(
-                word.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-            if (decoded)
-                views << QString::fromLatin1(*decoded);
-        }
-        for (const QString& view : views) {
-            if (view.contains(",p="))
-                return line;
-            for (const QString& s : secrets)
-                if (!s.isEmpty() && view.contains(s))
-                    return line;
-        }
-    }
-    return {};
-}
-
-} // namespace
 
 class TestPop3AuthDovecot : public QObject {
     Q_OBJECT
@@ -84,7 +43,7 @@ private:
 void TestPop3AuthDovecot::initTestCase() {
     StartWinSock();
     server = DovecotServer::fromEnvironment();
-    secret = oauthSecret();
+    secret = server.oauthSecret();
     QVERIFY2(!secret.empty(),
              "the dovecot fixture runs without OAuth2 (VELMORA_DOVECOT_OAUTH=yes)");
     mails = {"Subject: one\r\n\r\nfirst body\r\n", "Subject: two\r\n\r\nsecond body\r\n"};

@@ -194,6 +194,7 @@ DovecotServer DovecotServer::fromStateFile(const std::string& path) {
     s.imapsPort_ = portOf("imaps_port");
     s.caPath_ = need("ca");
     s.logPath_ = v["log"];
+    s.oauthSecret_ = v["oauth_secret"];
     s.configPath_ = (fs::path(path).parent_path() / "dovecot.conf").string();
     s.usersDir_ = need("users_dir");
     s.mailRoot_ = need("mail_root");

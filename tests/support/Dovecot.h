@@ -58,6 +58,9 @@ public:
     // The test CA (PEM) that signed both server certificates.
     std::string caCertificatePath() const { return caPath_; }
     std::string logPath() const { return logPath_; }
+    // The fixture's introspection server takes "<secret>.<user>" as a valid token; empty
+    // when the fixture runs without OAuth2 (VELMORA_DOVECOT_OAUTH=yes starts it).
+    std::string oauthSecret() const { return oauthSecret_; }
 
     // A fresh user with its own password and a maildir holding exactly these mails, byte for
     // byte (CR LF or LF line ends as given).
@@ -95,6 +98,7 @@ private:
     std::uint16_t imapsPort_ = 0;
     std::string caPath_;
     std::string logPath_;
+    std::string oauthSecret_;
     std::string configPath_;
     std::string usersDir_;
     std::string mailRoot_;
