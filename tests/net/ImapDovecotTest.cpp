@@ -11,7 +11,6 @@
 
 #include <QtTest>
 
-
 namespace {
 
 // The header (up to and with its empty line) and the text of a mail as served.
